@@ -1,0 +1,43 @@
+#include "core/models/http_check.h"
+#include "core/models/log_level.h"
+#include "core/models/net_state.h"
+
+namespace {
+QString netStateName(NetState state)
+{
+    switch (state) {
+    case NetState::stopped: return QStringLiteral("stopped");
+    case NetState::idle: return QStringLiteral("idle");
+    case NetState::normal: return QStringLiteral("normal");
+    case NetState::busy: return QStringLiteral("busy");
+    case NetState::unstable: return QStringLiteral("unstable");
+    case NetState::offline: return QStringLiteral("offline");
+    }
+    return {};
+}
+} // namespace
+
+QString label(NetState state) { return netStateName(state).toUpper(); }
+QString enumText(NetState state) { return QStringLiteral("NetState.") + netStateName(state); }
+
+QString levelName(LogLevel level)
+{
+    switch (level) {
+    case LogLevel::info: return QStringLiteral("info");
+    case LogLevel::good: return QStringLiteral("good");
+    case LogLevel::warn: return QStringLiteral("warn");
+    case LogLevel::error: return QStringLiteral("error");
+    }
+    return {};
+}
+QString enumText(LogLevel level) { return QStringLiteral("LogLevel.") + levelName(level); }
+
+QString enumText(HttpCheck check)
+{
+    switch (check) {
+    case HttpCheck::ok: return QStringLiteral("HttpCheck.ok");
+    case HttpCheck::captivePortal: return QStringLiteral("HttpCheck.captivePortal");
+    case HttpCheck::failed: return QStringLiteral("HttpCheck.failed");
+    }
+    return {};
+}

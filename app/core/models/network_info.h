@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The description of the active network connection, as read by the bridge.
+struct NetworkInfo
+{
+    // "wifi", "ethernet", "cellular", "other", "none" or "unknown"
+    QString type = QStringLiteral("unknown");
+    std::optional<QString> name;
+    std::optional<QString> details;
+    std::optional<int> signalPct;
+    std::optional<double> linkMbps;
+    std::optional<QString> gateway;
+    std::optional<QString> localIp;
+    QStringList dnsServers;
+    std::optional<int> interfaceIndex;
+    std::optional<bool> staticDns;
+    std::optional<bool> osInternet;
+
+    bool operator==(const NetworkInfo &) const = default;
+};
+
+// Not read yet, or reading failed.
+NetworkInfo unknownInfo();
+// No active adapter.
+NetworkInfo noneInfo();
+
+// The display text of a type code: Wi-Fi, Mobile data, Ethernet, Disconnected, Other, Unknown.
+QString typeLabel(const QString &type);

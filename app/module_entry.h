@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QStringList>
+#include <QtGlobal>
+
+class QWidget;
+
+// The one symbol the host looks up in the app module. It returns the root view at once
+// (the module's start-up then runs on the event loop and fills it), or nullptr when the
+// module cannot start. The view emits firstFrameReady() once its first frame is drawn.
+extern "C" Q_DECL_EXPORT QWidget *pelinorCreateView(const QStringList *arguments);

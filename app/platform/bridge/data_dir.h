@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// The per-user data directory rule, given the environment it reads (absent = unset).
+// Windows: APPDATA (an empty value is used as it is) or the temporary folder, then "\Quillmark".
+QString windowsDataDir(const std::optional<QString> &appData, const QString &tempDir);
+// Linux: $XDG_CONFIG_HOME/Quillmark, else $HOME/.config/Quillmark, else the temporary folder's.
+QString linuxDataDir(const std::optional<QString> &xdgConfigHome, const std::optional<QString> &home,
+                     const QString &tempDir);

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/models/network_info.h"
+
+#include <QCoroTask>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+// Received and sent bytes since the system started counting.
+struct CounterPair
+{
+    qint64 received = 0;
+    qint64 sent = 0;
+    bool operator==(const CounterPair &) const = default;
+};
+
+// A program that could not be started at all: the only bridge failure that reaches
+// callers as an error rather than as a value.
+class BridgeError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The one way from the application to the operating system. Reads never fail (they give
+// fallback records); changes complete with an optional message (absent = success).
+class PlatformBridge
+{
+public:
+    virtual ~PlatformBridge() = default;
+
+    // The bridge of the platform the program was built for.
+    static std::unique_ptr<PlatformBridge> create();
+
+    // The per-user data directory, without a trailing separator. Never fails; not created here.
+    virtual QCoro::Task<QString> dataDir() = 0;
+    // The active connection; noneInfo() when nothing is up, unknownInfo() when reading failed.
+    virtual QCoro::Task<NetworkInfo> networkInfo() = 0;
+    virtual QCoro::Task<> startBackgroundNotification() = 0;
+    virtual QCoro::Task<> stopBackgroundNotification() = 0;
+    // System-wide byte counters, or absent when they cannot be read.
+    virtual QCoro::Task<std::optional<CounterPair>> trafficCounters() = 0;
+    // Absent on success, else a message for the user. Throws BridgeError when the
+    // elevation program cannot be started at all.
+    virtual QCoro::Task<std::optional<QString>> setDns(int interfaceIndex, QStringList servers) = 0;
+    virtual QCoro::Task<std::optional<QString>> resetDns(int interfaceIndex) = 0;
+    virtual QCoro::Task<std::optional<QString>> flushDns() = 0;
+    virtual QCoro::Task<> openNetworkSettings() = 0;
+};
