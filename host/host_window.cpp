@@ -1,5 +1,6 @@
 #include "host_window.h"
 
+#include <QCloseEvent>
 #include <QLibrary>
 #include <QVBoxLayout>
 
@@ -7,7 +8,8 @@ namespace {
 using CreateView = QWidget *(*)(const QStringList *);
 }
 
-HostWindow::HostWindow()
+HostWindow::HostWindow(LaunchPaths paths)
+    : m_paths(std::move(paths))
 {
     setWindowTitle(QStringLiteral("Pelinor"));
     // Logical pixels: Qt applies the monitor's scale itself.
@@ -19,31 +21,44 @@ HostWindow::HostWindow()
 HostWindow::~HostWindow()
 {
     // The view goes first (it stops monitoring and releases the services), while the
-    // module's code is still loaded.
-    delete m_view;
-    m_view = nullptr;
+    // module's code is still loaded. The library is never unloaded for the same reason.
+    delete m_view.data();
 }
 
-bool HostWindow::embedModule(const QString &modulePath, const QStringList &arguments)
+bool HostWindow::open()
 {
-    m_module = new QLibrary(modulePath, this);
+    if (m_module)
+        return m_view != nullptr;
+    m_module = new QLibrary(m_paths.appModulePath, this);
     if (!m_module->load())
         return false;
     auto create = reinterpret_cast<CreateView>(m_module->resolve("pelinorCreateView"));
     if (!create)
         return false;
-    m_view = create(&arguments);
+    // The module may read its compiled-in assets or files beside it under this prefix.
+    QDir::setSearchPaths(QStringLiteral("assets"), {m_paths.assetsPath});
+    m_view = create(&m_paths.entrypointArguments);
     if (!m_view)
         return false;
-    // Looked up by name: the host knows nothing of the module's classes.
-    connect(m_view, SIGNAL(firstFrameReady()), this, SLOT(reveal()));
+    // Looked up by name: the host knows nothing of the module's classes. Queued, so a
+    // view that reports its frame from inside its own constructor still reveals us
+    // once the event loop runs.
+    connect(m_view, SIGNAL(firstFrameReady()), this, SLOT(reveal()), Qt::QueuedConnection);
     layout()->addWidget(m_view);
     m_view->setFocus();
     return true;
 }
 
+void HostWindow::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    // Deferred: the close may have been asked for from inside the view itself.
+    if (m_view)
+        m_view->deleteLater();
+}
+
 void HostWindow::reveal()
 {
-    if (!isVisible())
+    if (!isVisible() && m_view)
         showNormal();
 }

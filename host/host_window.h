@@ -1,25 +1,38 @@
 #pragma once
 
+#include "launch_paths.h"
+
+#include <QPointer>
 #include <QWidget>
 
 class QLibrary;
 
-// The main window: hidden until the app's first frame is ready, then shown.
+// The main window. It loads the application module named by its LaunchPaths, embeds the
+// module's root view, and stays hidden until that view reports its first frame, so the
+// user never sees an empty window. Closing it tears the view down (the module then stops
+// monitoring) before the event loop ends.
 class HostWindow : public QWidget
 {
     Q_OBJECT
 public:
-    HostWindow();
+    // Takes absolute paths (see LaunchPaths::resolvedAgainst).
+    explicit HostWindow(LaunchPaths paths);
     ~HostWindow() override;
 
-    // Loads the module and embeds its view; false when that fails.
-    bool embedModule(const QString &modulePath, const QStringList &arguments);
+    // Loads the module and embeds its view; false when the module is missing, is not a
+    // loadable library, lacks the entry point, or declines to create a view.
+    bool open();
+
+    const LaunchPaths &launchPaths() const { return m_paths; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
 
 private Q_SLOTS:
     void reveal();
 
 private:
-
+    LaunchPaths m_paths;
     QLibrary *m_module = nullptr;
-    QWidget *m_view = nullptr;
+    QPointer<QWidget> m_view;
 };

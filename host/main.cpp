@@ -1,5 +1,7 @@
-// PelinorDesk: the program the user starts.
+// PelinorDesk: the program the user starts. It opens the main window, loads the
+// application module from data/ next to itself, and exits 0 once the window is closed.
 #include "host_window.h"
+#include "launch_paths.h"
 
 #include <QApplication>
 #include <QDir>
@@ -8,17 +10,16 @@
 
 int main(int argc, char *argv[])
 {
+    // Before QApplication, which removes the options it recognises from argv.
+    QStringList arguments = collectArguments(argc, argv);
     QApplication application(argc, argv);
 
-    // Launch paths are relative to the executable's own folder, not the working directory.
-    const QDir base(QCoreApplication::applicationDirPath());
-    const QString modulePath = base.filePath(QStringLiteral("data/app.so"));
-    QStringList arguments = QCoreApplication::arguments();
-    arguments.removeFirst();
-
-    HostWindow window;
-    if (!window.embedModule(modulePath, arguments)) {
+    const LaunchPaths paths = LaunchPaths::fromBase(QStringLiteral("data"), std::move(arguments))
+                                  .resolvedAgainst(QDir(QCoreApplication::applicationDirPath()));
+    HostWindow window(paths);
+    if (!window.open()) {
         std::fputs("Failed to create view controller.\n", stderr);
+        std::fflush(stderr);
         return 1;
     }
     application.exec();
