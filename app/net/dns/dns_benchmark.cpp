@@ -1,7 +1,142 @@
 #include "net/dns/dns_benchmark.h"
 
-// Placeholder until the real benchmark lands.
-const QList<DnsProvider> &dnsProviders() { static const QList<DnsProvider> p; return p; }
-const QStringList &testDomains() { static const QStringList d; return d; }
-QCoro::Task<QList<DnsResult>> benchmarkDns(QStringList, DnsLookup) { co_return QList<DnsResult>{}; }
-std::optional<DnsResult> dnsRecommendation(const QList<DnsResult> &) { return std::nullopt; }
+#include "net/dns/dns_query.h"
+
+#include <QHostAddress>
+#include <QSet>
+
+#include <algorithm>
+#include <limits>
+
+const QList<DnsProvider> &dnsProviders()
+{
+    static const QList<DnsProvider> providers{
+        {QStringLiteral("Cloudflare"), QStringLiteral("1.1.1.1"), QStringLiteral("1.0.0.1"),
+         QStringLiteral("one.one.one.one")},
+        {QStringLiteral("Google"), QStringLiteral("8.8.8.8"), QStringLiteral("8.8.4.4"), QStringLiteral("dns.google")},
+        {QStringLiteral("Quad9"), QStringLiteral("9.9.9.9"), QStringLiteral("149.112.112.112"),
+         QStringLiteral("dns.quad9.net")},
+        {QStringLiteral("OpenDNS"), QStringLiteral("208.67.222.222"), QStringLiteral("208.67.220.220"),
+         QStringLiteral("resolver1.opendns.com")},
+    };
+    return providers;
+}
+
+const QStringList &testDomains()
+{
+    static const QStringList domains{QStringLiteral("google.com"), QStringLiteral("youtube.com"),
+                                     QStringLiteral("wikipedia.org"), QStringLiteral("amazon.com"),
+                                     QStringLiteral("microsoft.com")};
+    return domains;
+}
+
+QString currentDnsLabel()
+{
+    return QStringLiteral("Current (system)");
+}
+
+QList<DnsBenchmarkEntry> dnsBenchmarkEntries(const QStringList &currentServers, const QList<DnsProvider> &providers)
+{
+    QList<DnsBenchmarkEntry> candidates;
+    for (const QString &server : currentServers) {
+        if (candidates.size() == 2)
+            break;
+        QHostAddress address;
+        if (address.setAddress(server) && address.protocol() == QAbstractSocket::IPv4Protocol)
+            candidates.append({currentDnsLabel(), server});
+    }
+    for (const DnsProvider &provider : providers)
+        candidates.append({provider.name, provider.primary});
+
+    QList<DnsBenchmarkEntry> entries;
+    QSet<QString> seen;
+    for (const auto &entry : candidates) {
+        if (seen.contains(entry.server))
+            continue;
+        seen.insert(entry.server);
+        entries.append(entry);
+    }
+    return entries;
+}
+
+namespace {
+
+// One resolver's five lookups, one after the other so they never overlap.
+QCoro::Task<DnsResult> timeResolver(DnsBenchmarkEntry entry, DnsLookup lookup, QStringList names)
+{
+    DnsResult result{entry.label, entry.server, {}};
+    for (const QString &name : names) {
+        std::optional<double> sample;
+        try {
+            sample = co_await lookup(entry.server, name);
+        } catch (...) {
+            // A lookup that throws counts as one that failed; the benchmark still completes.
+            sample = std::nullopt;
+        }
+        result.samplesMs.append(sample);
+    }
+    co_return result;
+}
+
+QCoro::Task<std::optional<double>> realLookup(QString server, QString name)
+{
+    co_return co_await dnsQueryMs(server, name);
+}
+
+double sortKey(const DnsResult &result)
+{
+    return result.medianMs().value_or(std::numeric_limits<double>::infinity());
+}
+
+} // namespace
+
+QCoro::Task<QList<DnsResult>> benchmarkDns(QStringList currentServers, DnsLookup lookup,
+                                           std::optional<QList<DnsProvider>> providers)
+{
+    if (!lookup)
+        lookup = realLookup;
+    const QList<DnsBenchmarkEntry> entries = dnsBenchmarkEntries(currentServers, providers.value_or(dnsProviders()));
+
+    // Tasks start running when created, so every resolver is timed at the same time.
+    std::vector<QCoro::Task<DnsResult>> tasks;
+    tasks.reserve(entries.size());
+    for (const auto &entry : entries)
+        tasks.push_back(timeResolver(entry, lookup, testDomains()));
+
+    QList<DnsResult> results;
+    for (auto &task : tasks)
+        results.append(co_await std::move(task));
+
+    std::stable_sort(results.begin(), results.end(),
+                     [](const DnsResult &a, const DnsResult &b) { return sortKey(a) < sortKey(b); });
+    co_return results;
+}
+
+std::optional<DnsResult> dnsRecommendation(const QList<DnsResult> &results)
+{
+    const auto candidate = std::find_if(results.cbegin(), results.cend(), [](const DnsResult &r) {
+        return r.failures() == 0 && r.medianMs().has_value();
+    });
+    if (candidate == results.cend() || candidate->isCurrent())
+        return std::nullopt;
+
+    QList<DnsResult> current;
+    for (const auto &r : results)
+        if (r.isCurrent())
+            current.append(r);
+    if (current.isEmpty())
+        return *candidate;
+
+    double currentMs = std::numeric_limits<double>::infinity();
+    for (const auto &r : current)
+        currentMs = std::min(currentMs, r.medianMs().value_or(std::numeric_limits<double>::infinity()));
+    const double gain = currentMs - *candidate->medianMs();
+    if (gain >= 10 && gain >= 0.2 * currentMs)
+        return *candidate;
+
+    const bool allUnreliable =
+        std::all_of(current.cbegin(), current.cend(), [](const DnsResult &r) { return r.failures() > 1; });
+    if (allUnreliable)
+        return *candidate;
+    return std::nullopt;
+}

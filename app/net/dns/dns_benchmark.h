@@ -14,11 +14,35 @@ const QList<DnsProvider> &dnsProviders();
 // Five popular domain names, looked up in this order against every resolver.
 const QStringList &testDomains();
 
+// The label of every entry for a resolver the computer uses now.
+QString currentDnsLabel();
+
 // How one lookup is made; the real dnsQueryMs unless a test gives another.
 using DnsLookup = std::function<QCoro::Task<std::optional<double>>(QString server, QString name)>;
 
-// Times the current resolvers and the providers' primaries, fastest median first.
-QCoro::Task<QList<DnsResult>> benchmarkDns(QStringList currentServers, DnsLookup lookup = {});
+// One resolver to time: its label and the address queried.
+struct DnsBenchmarkEntry
+{
+    QString label;
+    QString server;
+    bool operator==(const DnsBenchmarkEntry &) const = default;
+};
 
-// The result worth switching to, or absent to keep the current resolver.
+// The resolvers a benchmark times, in order: the first two IPv4 literals among the current
+// servers ("Current (system)"), then each provider's primary; duplicates by address keep
+// their first entry.
+QList<DnsBenchmarkEntry> dnsBenchmarkEntries(const QStringList &currentServers,
+                                             const QList<DnsProvider> &providers);
+
+// Times every entry side by side (one lookup per resolver in flight at a time, the five
+// test names in order) and completes with one result per entry, fastest median first,
+// results without a median last, ties in entry order. `providers` replaces the provider
+// table in tests.
+QCoro::Task<QList<DnsResult>> benchmarkDns(QStringList currentServers, DnsLookup lookup = {},
+                                           std::optional<QList<DnsProvider>> providers = std::nullopt);
+
+// The result worth switching to, or absent to keep the current resolver: the fastest
+// fully answering result when it is no current one and either beats the best current
+// median by at least 10 ms and at least 20%, or every current resolver failed two or more
+// lookups (or there is no current resolver).
 std::optional<DnsResult> dnsRecommendation(const QList<DnsResult> &results);

@@ -1,6 +1,85 @@
 #include "net/dns/dns_query.h"
 
-// Placeholder until the real query lands.
-QByteArray buildDnsQuery(int, const QString &) { return {}; }
-bool isDnsResponse(const QByteArray &, int) { return false; }
-QCoro::Task<std::optional<double>> dnsQueryMs(QString, QString, std::chrono::milliseconds, quint16) { co_return std::nullopt; }
+#include "net/probe/wakeup.h"
+
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QNetworkDatagram>
+#include <QUdpSocket>
+
+QRandomGenerator &rng()
+{
+    static QRandomGenerator generator(QRandomGenerator::system()->generate());
+    return generator;
+}
+
+QByteArray buildDnsQuery(int identifier, const QString &name)
+{
+    QByteArray message;
+    message.reserve(12 + name.size() + 6);
+    message.append(char((identifier >> 8) & 0xFF));
+    message.append(char(identifier & 0xFF));
+    const char header[] = {0x01, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+    message.append(header, sizeof(header));
+    for (const QString &label : name.split(QLatin1Char('.'))) {
+        message.append(char(label.size() & 0xFF));
+        for (const QChar unit : label)
+            message.append(char(unit.unicode() & 0xFF));
+    }
+    const char tail[] = {0x00, 0x00, 0x01, 0x00, 0x01};
+    message.append(tail, sizeof(tail));
+    return message;
+}
+
+bool isDnsResponse(const QByteArray &data, int identifier)
+{
+    if (data.size() < 12)
+        return false;
+    const int id = (quint8(data[0]) << 8) | quint8(data[1]);
+    return id == identifier && (quint8(data[2]) & 0x80) != 0;
+}
+
+QCoro::Task<std::optional<double>> dnsQueryMs(QString server, QString name, std::chrono::milliseconds timeout,
+                                              quint16 port)
+{
+    QHostAddress serverAddress;
+    if (!serverAddress.setAddress(server) || serverAddress.protocol() != QAbstractSocket::IPv4Protocol)
+        co_return std::nullopt;
+    if (timeout.count() < 0)
+        timeout = std::chrono::milliseconds(0);
+
+    // One socket per lookup, on a port of its own, so answers to different lookups can
+    // never be confused. It closes with this frame on every path.
+    QUdpSocket socket;
+    if (!socket.bind(QHostAddress::AnyIPv4, 0))
+        co_return std::nullopt;
+
+    const int identifier = int(rng().bounded(65535u));
+    std::optional<double> answerMs;
+    Wakeup answered;
+    QElapsedTimer stopwatch;
+    stopwatch.start();
+
+    // The stopwatch is read in the slot that accepts the answer, so the trip back through
+    // the event loop to this coroutine is not counted.
+    QObject::connect(&socket, &QUdpSocket::readyRead, &socket, [&] {
+        while (socket.hasPendingDatagrams()) {
+            const QNetworkDatagram datagram = socket.receiveDatagram();
+            if (answerMs || !datagram.isValid())
+                continue;
+            if (!datagram.senderAddress().isEqual(serverAddress, QHostAddress::ConvertV4MappedToIPv4))
+                continue;
+            if (!isDnsResponse(datagram.data(), identifier))
+                continue;
+            answerMs = double(stopwatch.nsecsElapsed() / 1000) / 1000.0;
+            answered.wake();
+        }
+    });
+
+    if (socket.writeDatagram(buildDnsQuery(identifier, name), serverAddress, port) < 0)
+        co_return std::nullopt;
+
+    const bool inTime = co_await answered.wait(timeout);
+    socket.close();
+    co_return inTime ? answerMs : std::nullopt;
+}

@@ -2,19 +2,29 @@
 
 #include <QByteArray>
 #include <QCoroTask>
+#include <QRandomGenerator>
 #include <QString>
 
 #include <chrono>
 #include <optional>
 
-// A minimal DNS A query for `name` (RFC 1035 wire format, recursion desired).
+// The one pseudo-random generator of the run that supplies query identifiers; created
+// on first use. Not for anything secret.
+QRandomGenerator &rng();
+
+// A minimal DNS A query for `name` (RFC 1035 wire format, recursion desired): the
+// 12-byte header with `identifier`, the name as labels (one length byte, then one byte
+// per UTF-16 unit, low 8 bits of each, nothing validated), type A, class IN.
 QByteArray buildDnsQuery(int identifier, const QString &name);
 
-// True when the datagram answers the query with that identifier.
+// True when the datagram answers the query with that identifier: at least 12 bytes,
+// the identifier in the first two, the QR bit set. The response code is not read.
 bool isDnsResponse(const QByteArray &data, int identifier);
 
-// Sends one query straight to the resolver over UDP and times the answer; absent when no
-// answer came within the limit. Never throws. `port` is 53 except in tests.
+// Sends one query straight to an IPv4 resolver over UDP from a socket of its own and
+// times the answer from the server's address. Absent when the server is not an IPv4
+// literal, the send fails, or no answer came within the limit. Never throws. `port` is
+// 53 except in tests.
 QCoro::Task<std::optional<double>> dnsQueryMs(QString server, QString name,
                                               std::chrono::milliseconds timeout = std::chrono::seconds(2),
                                               quint16 port = 53);

@@ -1,5 +1,80 @@
 #include "net/probe/system_ping.h"
 
-// Placeholder until the real ping lands.
-QCoro::Task<std::optional<PingResult>> systemPing(QString, int) { co_return std::nullopt; }
-QList<double> parsePingTimes(const QString &) { return {}; }
+#include <QCoroProcess>
+#include <QHostAddress>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <chrono>
+#include <memory>
+
+QString pingProgram()
+{
+    return QStringLiteral("ping");
+}
+
+QStringList pingArguments(const QString &address, int count)
+{
+#ifdef Q_OS_WIN
+    return {QStringLiteral("-n"), QString::number(count), QStringLiteral("-w"), QStringLiteral("1000"), address};
+#else
+    // iputils: numeric output, COUNT requests, one second to wait for each reply.
+    return {QStringLiteral("-n"), QStringLiteral("-c"), QString::number(count), QStringLiteral("-W"),
+            QStringLiteral("1"), address};
+#endif
+}
+
+QList<double> parsePingTimes(const QString &output, bool *ok)
+{
+    static const QRegularExpression replyTime(QStringLiteral("time[=<]([\\d.]+)\\s?ms"));
+    QList<double> times;
+    auto it = replyTime.globalMatch(output);
+    while (it.hasNext()) {
+        const auto match = it.next();
+        bool valid = false;
+        const double value = match.captured(1).toDouble(&valid);
+        if (!valid) {
+            if (ok)
+                *ok = false;
+            return {};
+        }
+        times.append(value);
+    }
+    if (ok)
+        *ok = true;
+    return times;
+}
+
+QCoro::Task<std::optional<PingResult>> systemPing(QString host, int count)
+{
+    QHostAddress address;
+    if (!address.setAddress(host))
+        co_return std::nullopt;
+    // ping reads a count below one as "forever" or rejects it; neither is a measurement.
+    if (count < 1)
+        co_return std::nullopt;
+
+    auto process = std::make_unique<QProcess>();
+    process->setProgram(pingProgram());
+    // The canonical form of the parsed address, never the caller's text, reaches ping.
+    process->setArguments(pingArguments(address.toString(), count));
+    auto coro = qCoro(*process);
+    if (!co_await coro.start())
+        co_return std::nullopt;
+
+    // ping ends on its own after about `count` seconds; the generous backstop only keeps a
+    // hung program from holding its caller for ever.
+    const auto backstop = std::chrono::seconds(2LL * count + 10);
+    const bool finished = co_await coro.waitForFinished(backstop);
+    if (!finished) {
+        process->kill();
+        process->waitForFinished(1000);
+        co_return std::nullopt;
+    }
+
+    bool ok = false;
+    const QList<double> times = parsePingTimes(QString::fromLocal8Bit(process->readAllStandardOutput()), &ok);
+    if (!ok)
+        co_return std::nullopt;
+    co_return PingResult{count, times};
+}

@@ -7,9 +7,17 @@
 
 #include <optional>
 
-// Runs the system ping (no shell) against an IP literal; absent when the host is not an
-// IP literal or ping cannot be run here.
+// Runs the system ping (no shell, an argument list) against an IP literal, `count` echo
+// requests with a one-second wait each. Absent when the host is not an IP literal, the
+// count is below one, ping cannot be run here, a reply time is not a number, or ping
+// hangs far beyond the time its requests can take. Never throws.
 QCoro::Task<std::optional<PingResult>> systemPing(QString host, int count = 5);
 
-// The reply times of a ping report (Windows and iputils forms).
-QList<double> parsePingTimes(const QString &output);
+// The reply times of a ping report, in the order printed (Windows "time=12ms",
+// "time<1ms"; iputils "time=0.045 ms"); empty when there are none. A reply time that
+// is not a number clears the list and sets *ok to false.
+QList<double> parsePingTimes(const QString &output, bool *ok = nullptr);
+
+// The program and exact argument list systemPing starts on this platform.
+QString pingProgram();
+QStringList pingArguments(const QString &address, int count);
