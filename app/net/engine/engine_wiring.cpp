@@ -1,0 +1,37 @@
+#include "net/engine/engine_wiring.h"
+
+#include "net/dns/dns_benchmark.h"
+#include "net/dns/dns_query.h"
+#include "net/probe/http204.h"
+#include "net/probe/system_ping.h"
+#include "net/probe/tcp_rtt.h"
+#include "net/speed_test/speed_tester.h"
+
+namespace {
+
+QCoro::Task<SpeedResult> runOneSpeedTest(qint64 budgetBytes, std::function<void(qint64)> onBytes,
+                                         std::function<void(QString)> onPhase)
+{
+    // The tester lives in this frame for as long as its run.
+    SpeedTester tester;
+    co_return co_await tester.run(budgetBytes, std::move(onBytes), std::move(onPhase));
+}
+
+} // namespace
+
+EngineWiring EngineWiring::production()
+{
+    EngineWiring wiring;
+    wiring.tcpProbe = [](ProbeTarget target, std::chrono::milliseconds timeout) {
+        return tcpRtt(std::move(target), timeout);
+    };
+    wiring.targets = QList<ProbeTarget>{primaryTarget()} + fallbackTargets();
+    wiring.httpProbe = [] { return http204(); };
+    wiring.ping = [](QString host, int count) { return systemPing(std::move(host), count); };
+    wiring.dnsLookup = [](QString server, QString name) { return dnsQueryMs(std::move(server), std::move(name)); };
+    wiring.dnsBenchmark = [](QStringList servers) { return benchmarkDns(std::move(servers)); };
+    wiring.speedTest = runOneSpeedTest;
+    wiring.time = makeSystemTimeSource();
+    wiring.trafficPeriod = std::chrono::seconds(3);
+    return wiring;
+}

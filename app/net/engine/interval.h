@@ -1,0 +1,11 @@
+#pragma once
+
+#include "core/models/net_state.h"
+#include "core/models/settings.h"
+
+#include <chrono>
+
+// The wait after a monitoring step. Manual mode: `manualIntervalSec` as it is. Adaptive
+// mode: the state's own setting (`normalSec` for states without one), with `unstableSec`
+// giving way to `normalSec` once 20 unstable steps have run in a row; never below 2 s.
+std::chrono::seconds intervalFor(NetState state, const Settings &settings, int unstableTicks);

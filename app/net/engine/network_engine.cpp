@@ -1,0 +1,639 @@
+#include "net/engine/network_engine.h"
+
+#include "core/stats/stats.h"
+#include "net/dns/dns_benchmark.h"
+#include "net/engine/decide_state.h"
+#include "net/engine/interval.h"
+#include "net/engine/number_text.h"
+#include "net/engine/recommendations.h"
+#include "net/engine/traffic.h"
+
+#include <QPointer>
+
+#include <cstdlib>
+#include <exception>
+#include <utility>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr qint64 probeBytes = 400;
+constexpr qint64 httpCheckBytes = 900;
+constexpr qint64 routerPingBytes = 592;
+constexpr qint64 dnsQueryBytes = 160;
+constexpr auto probeTimeout = 2s;
+
+QString errorText(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
+// Whole seconds between two readings of the clock. A clock set back counts by its size,
+// so a changed clock cannot hold back a refresh or a diagnosis for the size of the jump.
+qint64 wholeSecondsBetween(const QDateTime &earlier, const QDateTime &later)
+{
+    return std::llabs(earlier.msecsTo(later)) / 1000;
+}
+
+bool live(const QPointer<NetworkEngine> &engine, int generation)
+{
+    return engine && engine->generation() == generation;
+}
+
+EngineWiring completed(EngineWiring wiring)
+{
+    const bool partial = !wiring.tcpProbe || wiring.targets.isEmpty() || !wiring.httpProbe || !wiring.ping
+                         || !wiring.dnsLookup || !wiring.dnsBenchmark || !wiring.speedTest || !wiring.time;
+    if (!partial)
+        return wiring;
+    EngineWiring defaults = EngineWiring::production();
+    if (!wiring.tcpProbe)
+        wiring.tcpProbe = defaults.tcpProbe;
+    if (wiring.targets.isEmpty())
+        wiring.targets = defaults.targets;
+    if (!wiring.httpProbe)
+        wiring.httpProbe = defaults.httpProbe;
+    if (!wiring.ping)
+        wiring.ping = defaults.ping;
+    if (!wiring.dnsLookup)
+        wiring.dnsLookup = defaults.dnsLookup;
+    if (!wiring.dnsBenchmark)
+        wiring.dnsBenchmark = defaults.dnsBenchmark;
+    if (!wiring.speedTest)
+        wiring.speedTest = defaults.speedTest;
+    if (!wiring.time)
+        wiring.time = defaults.time;
+    return wiring;
+}
+
+} // namespace
+
+NetworkEngine::NetworkEngine(PlatformBridge *bridge, AppLog *log, Settings settings, QObject *parent)
+    : NetworkEngine(bridge, log, std::move(settings), EngineWiring::production(), parent)
+{
+}
+
+NetworkEngine::NetworkEngine(PlatformBridge *bridge, AppLog *log, Settings settings, EngineWiring wiring,
+                             QObject *parent)
+    : QObject(parent)
+    , m_bridge(bridge)
+    , m_log(log)
+    , m_settings(std::move(settings))
+    , m_wiring(completed(std::move(wiring)))
+{
+}
+
+NetworkEngine::~NetworkEngine()
+{
+    // A loop still waiting wakes up, sees the new generation and ends before the
+    // engine's fields go away.
+    ++m_generation;
+    cancelTrafficTimer();
+    wakeUp();
+}
+
+// ---------------------------------------------------------------- getters
+
+WindowStats NetworkEngine::stats() const
+{
+    return computeStats(m_window.items());
+}
+
+std::optional<int> NetworkEngine::score() const
+{
+    return stabilityScore(stats());
+}
+
+Thresholds NetworkEngine::thresholds() const
+{
+    return Thresholds::of(m_settings);
+}
+
+QStringList NetworkEngine::recommendations() const
+{
+    const std::optional<DnsResult> dns = m_dnsResults ? dnsRecommendation(*m_dnsResults) : std::nullopt;
+    return buildRecommendations(dns, m_gatewayPing, m_info, m_state, stats(), thresholds());
+}
+
+qint64 NetworkEngine::speedBudgetBytes() const
+{
+    const int megabytes =
+        m_info.type == QLatin1String("cellular") ? m_settings.meteredBudgetMb : m_settings.speedBudgetMb;
+    return qint64(megabytes) * 1048576;
+}
+
+std::optional<double> NetworkEngine::trafficNow() const
+{
+    if (!m_countersAvailable || m_downKbps.isEmpty())
+        return std::nullopt;
+    return totalThroughput(m_downKbps.last(), m_upKbps.last());
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+QCoro::Task<> NetworkEngine::start()
+{
+    if (m_state != NetState::stopped)
+        co_return;
+    QPointer<NetworkEngine> self(this);
+    const int g = ++m_generation;
+
+    m_window.clear();
+    m_consecutiveFailures = 0;
+    m_unstableTicks = 0;
+    m_tick = 0;
+    m_lastCounters.reset();
+    m_state = NetState::normal;
+
+    const QString mode = m_settings.adaptive ? QStringLiteral("Smart Adaptive")
+                                             : QStringLiteral("Manual %1s").arg(m_settings.manualIntervalSec);
+    const QString passive = m_settings.backgroundChecks ? QString() : QStringLiteral(", passive: no outbound checks");
+    m_log->add(QStringLiteral("Monitoring started (%1%2).").arg(mode, passive), LogLevel::good);
+    Q_EMIT changed();
+
+    std::exception_ptr failure;
+    try {
+        co_await m_bridge->startBackgroundNotification();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure)
+        m_log->add(QStringLiteral("Could not start background notification: %1").arg(errorText(failure)),
+                   LogLevel::warn);
+
+    // A failed first read must not leave monitoring switched on with no loop behind it.
+    failure = nullptr;
+    try {
+        co_await refreshInfo();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!live(self, g))
+        co_return;
+    if (failure)
+        logRecovered(errorText(failure));
+
+    startTrafficTimer();
+    guarded(loop(g));
+}
+
+QCoro::Task<> NetworkEngine::stop()
+{
+    if (m_state == NetState::stopped)
+        co_return;
+    ++m_generation;
+    cancelTrafficTimer();
+    wakeUp();
+    m_state = NetState::stopped;
+    m_log->add(QStringLiteral("Monitoring stopped. No further requests will be sent."), LogLevel::info);
+    Q_EMIT changed();
+
+    try {
+        co_await m_bridge->stopBackgroundNotification();
+    } catch (...) {
+        // Monitoring is already off; nothing the user could act on.
+    }
+}
+
+void NetworkEngine::dispose()
+{
+    ++m_generation;
+    cancelTrafficTimer();
+    wakeUp();
+    disconnect(this, &NetworkEngine::changed, nullptr, nullptr);
+}
+
+void NetworkEngine::updateSettings(Settings settings)
+{
+    m_settings = std::move(settings);
+    wakeUp();
+    Q_EMIT changed();
+}
+
+// ---------------------------------------------------------------- the loop
+
+QCoro::Task<> NetworkEngine::loop(int g)
+{
+    QPointer<NetworkEngine> self(this);
+    while (live(self, g)) {
+        std::exception_ptr failure;
+        try {
+            co_await step(g);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!self)
+            co_return;
+        if (failure)
+            logRecovered(errorText(failure));
+        if (!live(self, g))
+            co_return;
+        co_await sleep(intervalFor(m_state, m_settings, m_unstableTicks));
+    }
+}
+
+QCoro::Task<> NetworkEngine::sleep(std::chrono::milliseconds duration)
+{
+    auto done = std::make_shared<Completion>();
+    m_sleeper = done;
+    // Held here: after the wait this frame touches neither the engine nor its fields,
+    // so a wait ended by the engine's destructor is safe.
+    const std::shared_ptr<TimeSource> time = m_wiring.time;
+    const TimeSource::TimerId timer = time->start(duration, false, [done] { done->complete(); });
+    co_await done->wait();
+    time->cancel(timer);
+}
+
+void NetworkEngine::wakeUp()
+{
+    const std::shared_ptr<Completion> sleeper = std::exchange(m_sleeper, nullptr);
+    if (sleeper && !sleeper->isComplete())
+        sleeper->complete();
+}
+
+void NetworkEngine::count(qint64 bytes)
+{
+    m_bytesUsed += bytes;
+    m_ownBytesSinceSample += bytes;
+    ++m_checksSent;
+}
+
+QCoro::Task<> NetworkEngine::step(int g)
+{
+    QPointer<NetworkEngine> self(this);
+    ++m_tick;
+
+    if (!m_infoAt || wholeSecondsBetween(*m_infoAt, now()) >= 60) {
+        co_await refreshInfo();
+        if (!live(self, g))
+            co_return;
+    }
+
+    if (!m_settings.backgroundChecks) {
+        const NetState next = m_info.type == QLatin1String("none")
+                                  ? NetState::offline
+                                  : decideState(std::nullopt, 0, thresholds(), trafficNow(), {});
+        changeState(next);
+        co_return;
+    }
+
+    if (m_speedTesting)
+        co_return;
+
+    const QList<ProbeTarget> targets = m_wiring.targets;
+    const std::optional<double> sample = co_await m_wiring.tcpProbe(targets.first(), probeTimeout);
+    if (!self)
+        co_return;
+    // Sent is sent: a probe of a run that has ended meanwhile is still counted.
+    count(probeBytes);
+    if (!live(self, g))
+        co_return;
+
+    bool reachable = sample.has_value();
+    for (qsizetype i = 1; !reachable && i < targets.size(); ++i) {
+        count(probeBytes);
+        const std::optional<double> answer = co_await m_wiring.tcpProbe(targets[i], probeTimeout);
+        if (!live(self, g))
+            co_return;
+        // A fallback only proves reachability; its time is not the primary's.
+        reachable = answer.has_value();
+    }
+
+    m_window.add(sample);
+    m_latencyHistory.add(sample);
+    m_consecutiveFailures = reachable ? 0 : m_consecutiveFailures + 1;
+
+    if (sample && (m_state == NetState::normal || m_state == NetState::idle))
+        m_baselineMs = m_baselineMs ? 0.95 * *m_baselineMs + 0.05 * *sample : *sample;
+
+    if (reachable && (m_tick % 12 == 1 || m_state == NetState::offline)) {
+        const HttpCheck check = co_await m_wiring.httpProbe();
+        if (!self)
+            co_return;
+        count(httpCheckBytes);
+        if (!live(self, g))
+            co_return;
+        if (check == HttpCheck::captivePortal)
+            m_log->add(QStringLiteral("Captive portal detected: sign in to this network."), LogLevel::warn);
+    }
+
+    changeState(decideState(m_baselineMs, m_consecutiveFailures, thresholds(), trafficNow(), m_window.items()));
+    if (!live(self, g))
+        co_return;
+
+    if (m_state == NetState::unstable) {
+        ++m_unstableTicks;
+        guarded(diagnose());
+    }
+}
+
+// ---------------------------------------------------------------- state and diagnosis
+
+void NetworkEngine::changeState(NetState next)
+{
+    if (next == m_state) {
+        Q_EMIT changed();
+        return;
+    }
+    const NetState old = std::exchange(m_state, next);
+    if (next != NetState::unstable)
+        m_unstableTicks = 0;
+
+    if (next == NetState::offline) {
+        m_offlineSince = now();
+        m_log->add(QStringLiteral("Connection lost. Pausing checks to every %1s.").arg(m_settings.offlineSec),
+                   LogLevel::error);
+    } else if (old == NetState::offline) {
+        // A clock set back reads as an instant recovery, never as a negative duration.
+        const qint64 seconds = m_offlineSince ? std::max<qint64>(0, m_offlineSince->msecsTo(now()) / 1000) : 0;
+        m_log->add(QStringLiteral("Connection restored after %1s.").arg(seconds), LogLevel::good);
+        // The lost samples of the outage would otherwise count against the restored link.
+        m_window.clear();
+        guarded(refreshInfo());
+    } else {
+        QString detail;
+        if (next == NetState::busy || next == NetState::idle) {
+            detail = QStringLiteral(" (traffic %1 kbps)").arg(fixedText(trafficNow(), 0));
+        } else if (next == NetState::unstable) {
+            const WindowStats now = stats();
+            detail = QStringLiteral(" (loss %1%, jitter %2 ms)")
+                         .arg(fixedText(now.lossPct(), 0), fixedText(now.jitterMs, 0));
+        }
+        m_log->add(QStringLiteral("State %1 -> %2%3.").arg(label(old), label(next), detail),
+                   next == NetState::unstable ? LogLevel::warn : LogLevel::info);
+    }
+    Q_EMIT changed();
+}
+
+QCoro::Task<> NetworkEngine::diagnose()
+{
+    QPointer<NetworkEngine> self(this);
+    const QDateTime startedAt = now();
+    if (m_lastDiagnosisAt && wholeSecondsBetween(*m_lastDiagnosisAt, startedAt) < 60)
+        co_return;
+    // Set before the first wait, so that unstable steps meanwhile do not start another.
+    m_lastDiagnosisAt = startedAt;
+    m_log->add(QStringLiteral("Running diagnostics: router ping + DNS response time."), LogLevel::warn);
+
+    if (const std::optional<QString> gateway = m_info.gateway) {
+        const std::optional<PingResult> ping = co_await m_wiring.ping(*gateway, 4);
+        if (!self)
+            co_return;
+        count(routerPingBytes);
+        m_gatewayPing = ping;
+        if (!ping) {
+            m_log->add(QStringLiteral("Router ping unavailable on this device."), LogLevel::info);
+        } else if (ping->timesMs.isEmpty()) {
+            m_log->add(QStringLiteral("Router %1 did not answer ping (many routers block it; not proof of a fault).")
+                           .arg(*gateway),
+                       LogLevel::info);
+        } else {
+            const double avg = ping->avgMs().value_or(0);
+            const double loss = ping->lossPct();
+            m_log->add(QStringLiteral("Router %1: %2 ms avg, %3% loss.")
+                           .arg(*gateway, fixedText(avg, 1), fixedText(loss, 0)),
+                       loss > 0 || avg > 30.0 ? LogLevel::warn : LogLevel::info);
+        }
+    }
+
+    const QString server =
+        m_info.dnsServers.isEmpty() ? QStringLiteral("1.1.1.1") : m_info.dnsServers.first();
+    const QString domain = m_wiring.diagnosisDomain.isEmpty() ? testDomains().value(0) : m_wiring.diagnosisDomain;
+    const std::optional<double> answerMs = co_await m_wiring.dnsLookup(server, domain);
+    if (!self)
+        co_return;
+    count(dnsQueryBytes);
+    if (!answerMs) {
+        m_log->add(QStringLiteral("DNS %1 did not answer within 2 s.").arg(server), LogLevel::warn);
+    } else {
+        m_log->add(QStringLiteral("DNS %1 answered in %2 ms.").arg(server, fixedText(*answerMs, 0)),
+                   *answerMs > 150.0 ? LogLevel::warn : LogLevel::info);
+    }
+    Q_EMIT changed();
+}
+
+// ---------------------------------------------------------------- traffic and network
+
+void NetworkEngine::startTrafficTimer()
+{
+    cancelTrafficTimer();
+    QPointer<NetworkEngine> self(this);
+    m_trafficTimer = m_wiring.time->start(m_wiring.trafficPeriod, true, [self] {
+        // Not awaited: a slow read must not delay the next tick.
+        if (self)
+            self->guarded(self->sampleTraffic());
+    });
+}
+
+void NetworkEngine::cancelTrafficTimer()
+{
+    if (m_trafficTimer)
+        m_wiring.time->cancel(*std::exchange(m_trafficTimer, std::nullopt));
+}
+
+QCoro::Task<> NetworkEngine::sampleTraffic()
+{
+    QPointer<NetworkEngine> self(this);
+    const std::optional<CounterPair> counters = co_await m_bridge->trafficCounters();
+    if (!self)
+        co_return;
+    const QDateTime at = now();
+
+    if (!counters) {
+        if (m_countersAvailable) {
+            m_countersAvailable = false;
+            m_log->add(QStringLiteral("System traffic counters unavailable: busy/idle detection disabled."),
+                       LogLevel::warn);
+        }
+        co_return;
+    }
+
+    const std::optional<CounterPair> previous = std::exchange(m_lastCounters, counters);
+    const std::optional<QDateTime> previousAt = std::exchange(m_lastCountersAt, at);
+    const qint64 ownBytes = std::exchange(m_ownBytesSinceSample, 0);
+    if (!previous || !previousAt)
+        co_return;
+
+    const double seconds = double(previousAt->msecsTo(at)) / 1000.0;
+    const std::optional<TrafficRates> rates = trafficRates(*previous, *counters, seconds, ownBytes);
+    if (!rates)
+        co_return;
+    m_downKbps.add(rates->downKbps);
+    m_upKbps.add(rates->upKbps);
+    Q_EMIT changed();
+}
+
+QCoro::Task<> NetworkEngine::refreshInfo()
+{
+    QPointer<NetworkEngine> self(this);
+    const NetworkInfo old = m_info;
+    // Taken before the wait, so a step meanwhile does not start a second refresh.
+    m_infoAt = now();
+    NetworkInfo fresh = co_await m_bridge->networkInfo();
+    if (!self)
+        co_return;
+    m_info = std::move(fresh);
+    if (old.type != m_info.type && old.type != QLatin1String("unknown"))
+        m_log->add(QStringLiteral("Network changed: %1 -> %2.").arg(typeLabel(old.type), typeLabel(m_info.type)),
+                   LogLevel::info);
+    Q_EMIT changed();
+}
+
+// ---------------------------------------------------------------- on-demand tests
+
+QCoro::Task<std::optional<SpeedResult>> NetworkEngine::runSpeedTest()
+{
+    if (m_speedTesting)
+        co_return std::nullopt;
+    QPointer<NetworkEngine> self(this);
+    m_speedTesting = true;
+    m_speedPhase = QStringLiteral("download");
+    Q_EMIT changed();
+
+    std::optional<SpeedResult> outcome;
+    std::exception_ptr failure;
+    try {
+        const qint64 budget = speedBudgetBytes();
+        m_log->add(QStringLiteral("Speed test started (budget %1 MB max).")
+                       .arg(fixedText(double(budget) * 1.5 / 1048576.0, 0)),
+                   LogLevel::info);
+
+        auto onBytes = [self](qint64 bytes) {
+            if (self)
+                self->m_bytesUsed += bytes;
+        };
+        auto onPhase = [self](QString phase) {
+            if (!self)
+                return;
+            self->m_speedPhase = std::move(phase);
+            Q_EMIT self->changed();
+        };
+        SpeedResult result = co_await m_wiring.speedTest(budget, onBytes, onPhase);
+        if (!self)
+            co_return result;
+
+        m_lastSpeed = result;
+        QList<SpeedResult> history = m_speedHistory;
+        history.append(result);
+        if (history.size() > speedHistoryLimit)
+            history = history.mid(history.size() - speedHistoryLimit);
+        m_speedHistory = std::move(history);
+
+        const auto rate = [](const std::optional<double> &mbps) {
+            return mbps ? fixedText(*mbps, 1) + QStringLiteral(" Mbps") : QStringLiteral("N/A");
+        };
+        const QString note = result.error ? QStringLiteral(" (%1)").arg(*result.error) : QString();
+        m_log->add(QStringLiteral("Speed: down %1, up %2, used %3 MB%4.")
+                       .arg(rate(result.downMbps), rate(result.upMbps),
+                            fixedText(double(result.bytesUsed) / 1048576.0, 1), note),
+                   result.error ? LogLevel::warn : LogLevel::good);
+        outcome = std::move(result);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+
+    if (self) {
+        m_speedTesting = false;
+        m_speedPhase.reset();
+        Q_EMIT changed();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+    co_return outcome;
+}
+
+QCoro::Task<std::optional<QList<DnsResult>>> NetworkEngine::runDnsTest()
+{
+    if (m_dnsTesting)
+        co_return std::nullopt;
+    QPointer<NetworkEngine> self(this);
+    m_dnsTesting = true;
+    Q_EMIT changed();
+
+    std::optional<QList<DnsResult>> outcome;
+    std::exception_ptr failure;
+    try {
+        if (m_info.type == QLatin1String("unknown"))
+            co_await refreshInfo();
+        if (!self)
+            co_return std::nullopt;
+
+        QList<DnsResult> results = co_await m_wiring.dnsBenchmark(m_info.dnsServers);
+        if (!self)
+            co_return results;
+
+        qint64 lookups = 0;
+        for (const DnsResult &result : results)
+            lookups += result.samplesMs.size();
+        m_bytesUsed += dnsQueryBytes * lookups;
+        m_dnsResults = results;
+
+        QStringList summary;
+        for (const DnsResult &result : results)
+            summary << QStringLiteral("%1 %2 ms").arg(result.label, fixedText(result.medianMs(), 0));
+        const std::optional<DnsResult> better = dnsRecommendation(results);
+        const QString verdict = better ? QStringLiteral(" Faster option: %1.").arg(better->label)
+                                       : QStringLiteral(" Current DNS is fine.");
+        m_log->add(QStringLiteral("DNS test: %1.%2").arg(summary.join(QStringLiteral(", ")), verdict),
+                   LogLevel::good);
+        outcome = std::move(results);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+
+    if (self) {
+        m_dnsTesting = false;
+        Q_EMIT changed();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+    co_return outcome;
+}
+
+QCoro::Task<std::optional<PingResult>> NetworkEngine::runGatewayPing()
+{
+    const std::optional<QString> gateway = m_info.gateway;
+    if (!gateway)
+        co_return std::nullopt;
+    QPointer<NetworkEngine> self(this);
+    std::optional<PingResult> result = co_await m_wiring.ping(*gateway, 5);
+    if (!self)
+        co_return result;
+    m_gatewayPing = result;
+    Q_EMIT changed();
+    co_return m_gatewayPing;
+}
+
+// ---------------------------------------------------------------- helpers
+
+void NetworkEngine::logRecovered(const QString &error)
+{
+    m_log->add(QStringLiteral("Engine error (recovered): %1").arg(error), LogLevel::error);
+}
+
+QCoro::Task<> NetworkEngine::guarded(QCoro::Task<> task)
+{
+    QPointer<NetworkEngine> self(this);
+    std::exception_ptr failure;
+    try {
+        co_await std::move(task);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure && self)
+        self->logRecovered(errorText(failure));
+}
+
+QDateTime NetworkEngine::now() const
+{
+    return m_wiring.time->now();
+}

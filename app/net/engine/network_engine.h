@@ -1,0 +1,185 @@
+#pragma once
+
+#include "core/models/app_log.h"
+#include "core/models/dns_result.h"
+#include "core/models/net_state.h"
+#include "core/models/network_info.h"
+#include "core/models/ping_result.h"
+#include "core/models/ring.h"
+#include "core/models/settings.h"
+#include "core/models/speed_result.h"
+#include "core/models/thresholds.h"
+#include "core/models/window_stats.h"
+#include "net/engine/engine_wiring.h"
+#include "platform/bridge/platform_bridge.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+// The live model of the connection: state, network description, recent latency and
+// throughput samples, the program's own data use and the last test results. While
+// monitoring runs it probes once per step, classifies the connection, logs what changed
+// and waits for an interval that fits the state; a separate timer samples the system's
+// traffic counters. Every change is announced through `changed()`; screens read the
+// getters and redraw.
+//
+// Lifetime: `start`, `stop` and `dispose` each start a new loop generation, so work of an
+// earlier run that completes later ends quietly without touching state (bytes of a probe
+// already sent are still counted). Waits outside the loop (diagnosis, refresh, tests) are
+// not cancelled by `stop`; they finish and store their results.
+//
+// Errors: nothing escapes the monitoring loop; an error inside a step is logged as
+// "Engine error (recovered): {error}" and monitoring goes on.
+class NetworkEngine : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int historyCapacity = 120;
+    static constexpr int windowCapacity = 10;
+    static constexpr int speedHistoryLimit = 30;
+
+    // The program's engine: real probes, public targets, the local clock.
+    NetworkEngine(PlatformBridge *bridge, AppLog *log, Settings settings, QObject *parent = nullptr);
+    // The same with other measurement and time wiring (tests and benchmarks).
+    NetworkEngine(PlatformBridge *bridge, AppLog *log, Settings settings, EngineWiring wiring,
+                  QObject *parent = nullptr);
+    ~NetworkEngine() override;
+
+    // --- the monitoring picture ---
+    const Settings &settings() const { return m_settings; }
+    NetState state() const { return m_state; }
+    const NetworkInfo &info() const { return m_info; }
+    // One sample per probing step (absent = no answer), oldest first; up to 120.
+    const Ring<std::optional<double>> &latencyHistory() const { return m_latencyHistory; }
+    // The last 10 probing steps: the basis of every statistic and decision.
+    const Ring<std::optional<double>> &window() const { return m_window; }
+    // Whole-system throughput in kbit/s, one value per traffic sample; up to 120 each.
+    const Ring<double> &downKbps() const { return m_downKbps; }
+    const Ring<double> &upKbps() const { return m_upKbps; }
+    // False once the system counters could not be read; stays false for the run.
+    bool countersAvailable() const { return m_countersAvailable; }
+    // Smoothed latency of calm periods; absent until the first calm answer.
+    std::optional<double> baselineMs() const { return m_baselineMs; }
+    int consecutiveFailures() const { return m_consecutiveFailures; }
+    // Estimate of the bytes the program itself moved: checks, diagnoses and tests.
+    qint64 bytesUsed() const { return m_bytesUsed; }
+    // Checks sent: each probe, HTTP check, router ping run and diagnosis DNS query.
+    qint64 checksSent() const { return m_checksSent; }
+    const std::optional<SpeedResult> &lastSpeed() const { return m_lastSpeed; }
+    // Oldest first, at most 30.
+    const QList<SpeedResult> &speedHistory() const { return m_speedHistory; }
+    const std::optional<QList<DnsResult>> &dnsResults() const { return m_dnsResults; }
+    const std::optional<PingResult> &gatewayPing() const { return m_gatewayPing; }
+    // When the state last became offline.
+    const std::optional<QDateTime> &offlineSince() const { return m_offlineSince; }
+    bool speedTesting() const { return m_speedTesting; }
+    // "download" or "upload" while a speed test runs.
+    const std::optional<QString> &speedPhase() const { return m_speedPhase; }
+    bool dnsTesting() const { return m_dnsTesting; }
+    int generation() const { return m_generation; }
+    // True exactly while monitoring runs.
+    bool trafficTimerRunning() const { return m_trafficTimer.has_value(); }
+    // Steps since the last start.
+    int tick() const { return m_tick; }
+    // Steps in a row that ended unstable.
+    int unstableTicks() const { return m_unstableTicks; }
+    const std::optional<QDateTime> &lastDiagnosisAt() const { return m_lastDiagnosisAt; }
+    const std::optional<QDateTime> &infoAt() const { return m_infoAt; }
+    const std::optional<CounterPair> &lastCounters() const { return m_lastCounters; }
+    const std::optional<QDateTime> &lastCountersAt() const { return m_lastCountersAt; }
+    qint64 ownBytesSinceSample() const { return m_ownBytesSinceSample; }
+
+    // --- computed afresh on every read ---
+    WindowStats stats() const;
+    // 0 to 100; absent with fewer than 3 samples in the window.
+    std::optional<int> score() const;
+    Thresholds thresholds() const;
+    QStringList recommendations() const;
+    // The byte budget of a speed test: the metered budget on mobile data, else the normal one.
+    qint64 speedBudgetBytes() const;
+    // Total system throughput of roughly the last 6 s in kbit/s; absent without counters.
+    std::optional<double> trafficNow() const;
+
+    // --- operations ---
+    // Begins monitoring; does nothing unless stopped. Completes once the first network
+    // read is done and the loop and the traffic timer run.
+    QCoro::Task<> start();
+    // Ends monitoring at once; does nothing when stopped.
+    QCoro::Task<> stop();
+    // Ends everything for good and drops all listeners; logs nothing.
+    void dispose();
+    // Puts new settings in force; a waiting loop starts its next step at once.
+    void updateSettings(Settings settings);
+    // Reads the network description again and logs a change of connection type.
+    QCoro::Task<> refreshInfo();
+    // One sample of the system traffic counters; run by the traffic timer.
+    QCoro::Task<> sampleTraffic();
+    // A speed test under the current budget; absent when one already runs.
+    QCoro::Task<std::optional<SpeedResult>> runSpeedTest();
+    // The DNS benchmark; absent when one already runs.
+    QCoro::Task<std::optional<QList<DnsResult>>> runDnsTest();
+    // Pings the current default gateway; absent (and nothing changed) without a gateway.
+    QCoro::Task<std::optional<PingResult>> runGatewayPing();
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    QCoro::Task<> loop(int generation);
+    QCoro::Task<> step(int generation);
+    QCoro::Task<> sleep(std::chrono::milliseconds duration);
+    void wakeUp();
+    void count(qint64 bytes);
+    void changeState(NetState next);
+    QCoro::Task<> diagnose();
+    void startTrafficTimer();
+    void cancelTrafficTimer();
+    void logRecovered(const QString &error);
+    // Runs a task nobody awaits; its error is logged as a recovered engine error
+    // instead of being dropped with the task.
+    QCoro::Task<> guarded(QCoro::Task<> task);
+    QDateTime now() const;
+
+    PlatformBridge *m_bridge;
+    AppLog *m_log;
+    Settings m_settings;
+    EngineWiring m_wiring;
+
+    NetState m_state = NetState::stopped;
+    NetworkInfo m_info = unknownInfo();
+    Ring<std::optional<double>> m_latencyHistory{historyCapacity};
+    Ring<std::optional<double>> m_window{windowCapacity};
+    Ring<double> m_downKbps{historyCapacity};
+    Ring<double> m_upKbps{historyCapacity};
+    bool m_countersAvailable = true;
+    std::optional<double> m_baselineMs;
+    int m_consecutiveFailures = 0;
+    qint64 m_bytesUsed = 0;
+    qint64 m_checksSent = 0;
+    std::optional<SpeedResult> m_lastSpeed;
+    QList<SpeedResult> m_speedHistory;
+    std::optional<QList<DnsResult>> m_dnsResults;
+    std::optional<PingResult> m_gatewayPing;
+    std::optional<QDateTime> m_offlineSince;
+    bool m_speedTesting = false;
+    std::optional<QString> m_speedPhase;
+    bool m_dnsTesting = false;
+    int m_generation = 0;
+    std::optional<TimeSource::TimerId> m_trafficTimer;
+    std::shared_ptr<Completion> m_sleeper;
+    int m_tick = 0;
+    int m_unstableTicks = 0;
+    std::optional<QDateTime> m_lastDiagnosisAt;
+    std::optional<QDateTime> m_infoAt;
+    std::optional<CounterPair> m_lastCounters;
+    std::optional<QDateTime> m_lastCountersAt;
+    qint64 m_ownBytesSinceSample = 0;
+};

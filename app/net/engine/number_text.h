@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// A number written with a fixed count of decimals, rounded to the nearest with an exact
+// half going away from zero (printf would round an exact binary half to even). A value
+// that is not finite reads "N/A", and a result that rounds to zero carries no sign.
+QString fixedText(double value, int decimals);
+
+// As fixedText, and "N/A" for an absent figure.
+QString fixedText(std::optional<double> value, int decimals);

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/bridge/platform_bridge.h"
+
+#include <QList>
+
+#include <optional>
+
+// Throughput of the whole machine over one sampling interval, kbit/s (1 kbit = 1000 bits).
+struct TrafficRates
+{
+    double downKbps = 0;
+    double upKbps = 0;
+    bool operator==(const TrafficRates &) const = default;
+};
+
+// The rates between two counter readings `seconds` apart, with the program's own check
+// bytes split evenly between the directions and taken off both (never below 0). Absent
+// when no time passed or a counter went backwards (reset), so a reset never reads as
+// negative or infinite traffic.
+std::optional<TrafficRates> trafficRates(const CounterPair &previous, const CounterPair &current, double seconds,
+                                         qint64 ownBytes);
+
+// The total throughput of the newest samples (down plus up, averaged over the one or two
+// newest); absent when there is none.
+std::optional<double> totalThroughput(const QList<double> &newestDown, const QList<double> &newestUp);
