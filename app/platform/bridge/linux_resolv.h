@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The resolver addresses the system uses, from the two places Linux keeps them. Only
+// IPv4 literals are kept, in their order, like the adapter reading of the other platform.
+
+// True for a dotted-decimal IPv4 literal: four decimal numbers 0-255 and nothing else.
+bool isIpv4Literal(const QString &text);
+
+// The `nameserver` entries of an /etc/resolv.conf text.
+QStringList parseResolvConf(const QString &text);
+
+// The servers in the report of `resolvectl dns IF` ("Link 2 (eth0): 192.0.2.53 ...").
+QStringList parseResolvectlDns(const QString &text);
