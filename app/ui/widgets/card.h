@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QColor>
+#include <QPixmap>
+#include <QSize>
+
+class QPainter;
+
+// A rounded card (fill, one-pixel outline) rendered once per size and screen density
+// and then drawn from a pixmap; panels and tiles repaint often (a pulsing chip above
+// them, scrolling) while the card itself never changes.
+class CardCache
+{
+public:
+    CardCache(QColor fill, QColor outline, qreal radius);
+
+    // Draws the card covering (0, 0, size); re-renders only when size or density changed.
+    void draw(QPainter &painter, QSize size, qreal devicePixelRatio);
+    void invalidate() { m_pixmap = QPixmap(); }
+
+private:
+    QColor m_fill;
+    QColor m_outline;
+    qreal m_radius;
+    QPixmap m_pixmap;
+};

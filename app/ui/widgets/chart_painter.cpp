@@ -1,0 +1,168 @@
+#include "ui/widgets/chart_painter.h"
+
+#include "ui/widgets/fonts.h"
+#include "ui/widgets/formatters.h"
+#include "ui/widgets/nice.h"
+#include "ui/widgets/palette.h"
+
+#include <QFontMetricsF>
+#include <QLinearGradient>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace ChartGeometry;
+
+bool isPresentSample(const std::optional<double> &sample)
+{
+    return sample && std::isfinite(*sample);
+}
+
+bool hasPresentSample(const QList<Series> &series)
+{
+    for (const Series &s : series) {
+        if (std::any_of(s.values.cbegin(), s.values.cend(), isPresentSample))
+            return true;
+    }
+    return false;
+}
+
+ChartScale chartScale(const QList<Series> &series, double minTop)
+{
+    ChartScale scale;
+    qsizetype longest = 0;
+    double top = std::isfinite(minTop) ? minTop : 0.0;
+    for (const Series &s : series) {
+        longest = std::max(longest, s.values.size());
+        for (const auto &v : s.values) {
+            if (isPresentSample(v))
+                top = std::max(top, *v);
+        }
+    }
+    scale.n = int(std::clamp<qsizetype>(longest, 2, 1 << 24));
+    scale.top = top;
+    scale.axisMax = nice(top * 1.15);
+    return scale;
+}
+
+QString chartAxisLabel(double v, const QString &unit)
+{
+    QString text;
+    if (v >= 1000)
+        text = fmtThousands(v, 1) + QLatin1Char('k');
+    else if (v > 0 && v < 10)
+        text = fmtFixed(v, 1);
+    else
+        text = fmtFixed(v, 0);
+    if (!unit.isEmpty())
+        text += QLatin1Char(' ') + unit;
+    return text;
+}
+
+double chartSampleX(int i, int len, int n, double w)
+{
+    return labelColumn + (w - labelColumn) * double(n - len + i) / double(n - 1);
+}
+
+SeriesShape seriesShape(const QList<std::optional<double>> &values, int n, double axisMax,
+                        QSizeF size)
+{
+    SeriesShape shape;
+    const double c = size.height() - bottomStrip;
+    const int len = int(std::min<qsizetype>(values.size(), n));
+    // A series longer than n cannot happen (n is the longest); guard anyway by keeping
+    // the newest samples.
+    const qsizetype first = values.size() - len;
+    bool open = false;
+    double lastX = 0;
+    for (int i = 0; i < len; ++i) {
+        const auto &sample = values[first + i];
+        const double x = chartSampleX(i, len, n, size.width());
+        if (!isPresentSample(sample)) {
+            shape.tickXs.append(x);
+            if (open) {
+                shape.fill.lineTo(lastX, c);
+                open = false;
+            }
+            continue;
+        }
+        const double t = axisMax > 0 ? std::clamp(*sample / axisMax, 0.0, 1.0) : 0.0;
+        const double y = c - c * t;
+        if (open) {
+            shape.line.lineTo(x, y);
+        } else {
+            shape.line.moveTo(x, y);
+            shape.fill.moveTo(x, c);
+            open = true;
+        }
+        shape.fill.lineTo(x, y);
+        lastX = x;
+    }
+    if (open)
+        shape.fill.lineTo(lastX, c);
+    return shape;
+}
+
+ChartPainter::ChartPainter(QList<Series> series, QString unit, double minTop)
+    : m_series(std::move(series))
+    , m_unit(std::move(unit))
+    , m_minTop(minTop)
+{
+}
+
+double ChartPainter::nice(double x)
+{
+    return ::nice(x);
+}
+
+void ChartPainter::paint(QPainter &painter, QSizeF size) const
+{
+    const double w = size.width();
+    const double h = size.height();
+    if (!(w > labelColumn) || !(h > bottomStrip))
+        return;
+    const double c = h - bottomStrip;
+    const ChartScale scale = chartScale(m_series, m_minTop);
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+
+    // Grid lines sit on half pixels so that a 1-pixel line stays crisp at scale 1.
+    const QFont labelFont = figureFont(10, QFont::Normal);
+    const QFontMetricsF fm(labelFont);
+    const double labelHeight = fm.height();
+    painter.setFont(labelFont);
+    for (int j = 0; j <= gridIntervals; ++j) {
+        const double y = c - c * j / gridIntervals;
+        const double lineY = std::clamp(std::floor(y) + 0.5, 0.5, h - 0.5);
+        painter.setPen(QPen(C::border, 1));
+        painter.drawLine(QPointF(labelColumn, lineY), QPointF(w, lineY));
+
+        const double v = j * scale.axisMax / gridIntervals;
+        const QString text = chartAxisLabel(v, j == gridIntervals ? m_unit : QString());
+        const double top = std::clamp(y - labelHeight / 2, 0.0, std::max(0.0, h - labelHeight));
+        painter.setPen(C::muted);
+        painter.drawText(QRectF(0, top, w, labelHeight), Qt::AlignLeft | Qt::AlignVCenter, text);
+    }
+
+    for (const Series &s : m_series) {
+        const SeriesShape shape = seriesShape(s.values, scale.n, scale.axisMax, size);
+
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(C::red);
+        for (const double x : shape.tickXs)
+            painter.drawRect(QRectF(x - tickWidth / 2, c - tickHeight, tickWidth, tickHeight));
+
+        QLinearGradient gradient(QPointF(0, 0), QPointF(0, c));
+        gradient.setColorAt(0, C::withAlpha(s.color, 0.22));
+        gradient.setColorAt(1, C::withAlpha(s.color, 0.0));
+        painter.setBrush(gradient);
+        painter.drawPath(shape.fill);
+
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(s.color, 2, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
+        painter.drawPath(shape.line);
+    }
+    painter.restore();
+}

@@ -1,0 +1,68 @@
+#include "ui/widgets/fonts.h"
+
+#include <QFontDatabase>
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString kSans = QStringLiteral("Roboto");
+const QString kIcons = QStringLiteral("Material Icons");
+
+QFont makeFont(const QString &family, qreal pixelSize, QFont::Weight weight)
+{
+    QFont font(family);
+    // Guard against NaN or absurd sizes from a caller's arithmetic.
+    const qreal safe = std::isfinite(pixelSize) ? std::clamp(pixelSize, 1.0, 1000.0) : 12.0;
+    font.setPixelSize(qRound(safe));
+    font.setWeight(weight);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+} // namespace
+
+bool registerFonts()
+{
+    static const bool ok = [] {
+        bool all = true;
+        const QStringList files = {
+            QStringLiteral(":/fonts/Roboto-Regular.ttf"),
+            QStringLiteral(":/fonts/Roboto-Medium.ttf"),
+            QStringLiteral(":/fonts/Roboto-Bold.ttf"),
+            QStringLiteral(":/fonts/Roboto-Black.ttf"),
+            QStringLiteral(":/fonts/MaterialIcons-Regular.ttf"),
+        };
+        for (const QString &file : files)
+            all = QFontDatabase::addApplicationFont(file) >= 0 && all;
+        return all;
+    }();
+    return ok;
+}
+
+QFont uiFont(qreal pixelSize, QFont::Weight weight)
+{
+    return makeFont(kSans, pixelSize, weight);
+}
+
+QFont figureFont(qreal pixelSize, QFont::Weight weight)
+{
+    return makeFont(kSans, pixelSize, weight);
+}
+
+QFont headingFont(qreal pixelSize)
+{
+    QFont font = makeFont(kSans, pixelSize, QFont::DemiBold);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
+    font.setCapitalization(QFont::AllUppercase);
+    return font;
+}
+
+QFont iconFont(qreal pixelSize)
+{
+    QFont font = makeFont(kIcons, pixelSize, QFont::Normal);
+    font.setStyleStrategy(QFont::NoFontMerging);
+    return font;
+}

@@ -1,0 +1,34 @@
+#include "ui/widgets/palette.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace C {
+
+QColor state(NetState state)
+{
+    switch (state) {
+    case NetState::stopped:
+        return muted;
+    case NetState::idle:
+        return blue;
+    case NetState::normal:
+        return green;
+    case NetState::busy:
+        return amber;
+    case NetState::unstable:
+        return orange;
+    case NetState::offline:
+        return red;
+    }
+    return muted;
+}
+
+QColor withAlpha(const QColor &color, qreal alpha)
+{
+    QColor c = color;
+    c.setAlphaF(std::isnan(alpha) ? 0.0f : float(std::clamp(alpha, 0.0, 1.0)));
+    return c;
+}
+
+} // namespace C

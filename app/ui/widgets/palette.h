@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/models/net_state.h"
+
+#include <QColor>
+
+// The dark display palette every screen draws with, and the colour of each
+// connection state. All colours are opaque.
+namespace C {
+
+inline const QColor muted = QColor::fromRgba(0xFF8A94A8);     // secondary text, labels, icons, "N/A"
+inline const QColor border = QColor::fromRgba(0xFF1E2738);    // outlines, chart grid, ring track
+inline const QColor panelFill = QColor::fromRgba(0xFF0F1420); // panel background
+inline const QColor tileFill = QColor::fromRgba(0xFF151C2B);  // metric tile background
+inline const QColor textColor = QColor::fromRgba(0xFFE6EAF2); // primary text
+inline const QColor accent = QColor::fromRgba(0xFF22D3EE);    // live latency, action icons
+inline const QColor green = QColor::fromRgba(0xFF34D399);     // good
+inline const QColor amber = QColor::fromRgba(0xFFFBBF24);     // caution
+inline const QColor red = QColor::fromRgba(0xFFF87171);       // bad, absent chart samples
+inline const QColor blue = QColor::fromRgba(0xFF60A5FA);      // state idle
+inline const QColor violet = QColor::fromRgba(0xFFA78BFA);    // upload
+inline const QColor orange = QColor::fromRgba(0xFFFB923C);    // state unstable
+
+// The window background behind the panels (the dark theme's scaffold).
+inline const QColor background = QColor::fromRgba(0xFF0A0E17);
+
+// stopped muted, idle blue, normal green, busy amber, unstable orange, offline red.
+QColor state(NetState state);
+
+// The same colour with its alpha replaced (0 transparent to 1 opaque; clamped).
+QColor withAlpha(const QColor &color, qreal alpha);
+
+} // namespace C

@@ -1,0 +1,104 @@
+#include "ui/widgets/panel.h"
+
+#include "ui/widgets/fonts.h"
+#include "ui/widgets/palette.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+Panel::Panel(QWidget *parent)
+    : Panel(QString(), nullptr, nullptr, parent)
+{
+}
+
+Panel::Panel(const QString &title, QWidget *content, QWidget *trailing, QWidget *parent)
+    : QWidget(parent)
+    , m_layout(new QVBoxLayout(this))
+    , m_card(C::panelFill, C::border, radius)
+{
+    m_layout->setContentsMargins(insets, insets, insets, insets);
+    m_layout->setSpacing(0);
+
+    m_heading = new QWidget(this);
+    m_headingLayout = new QHBoxLayout(m_heading);
+    m_headingLayout->setContentsMargins(0, 0, 0, headingGap);
+    m_headingLayout->setSpacing(8);
+    m_titleLabel = new QLabel(m_heading);
+    m_titleLabel->setFont(headingFont(11));
+    QPalette pal = m_titleLabel->palette();
+    pal.setColor(QPalette::WindowText, C::muted);
+    m_titleLabel->setPalette(pal);
+    m_titleLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_titleLabel->setMinimumWidth(40);
+    m_headingLayout->addWidget(m_titleLabel, 1);
+    m_layout->addWidget(m_heading);
+
+    m_title = title;
+    if (trailing)
+        setTrailing(trailing);
+    if (content)
+        setContent(content);
+    rebuildHeading();
+}
+
+void Panel::setTitle(const QString &title)
+{
+    if (title == m_title)
+        return;
+    m_title = title;
+    rebuildHeading();
+}
+
+void Panel::setTrailing(QWidget *trailing)
+{
+    if (trailing == m_trailing)
+        return;
+    if (m_trailing)
+        m_trailing->deleteLater();
+    m_trailing = trailing;
+    if (trailing)
+        m_headingLayout->addWidget(trailing, 0, Qt::AlignVCenter);
+    rebuildHeading();
+}
+
+void Panel::setContent(QWidget *content)
+{
+    if (content == m_content)
+        return;
+    if (m_content) {
+        m_layout->removeWidget(m_content);
+        m_content->deleteLater();
+    }
+    m_content = content;
+    if (content)
+        m_layout->addWidget(content);
+}
+
+QLabel *Panel::titleLabel() const
+{
+    return m_title.isEmpty() ? nullptr : m_titleLabel;
+}
+
+void Panel::rebuildHeading()
+{
+    // The trailing element belongs to the heading row: without a title there is none.
+    const bool hasTitle = !m_title.isEmpty();
+    m_titleLabel->setText(m_title.toUpper());
+    m_titleLabel->setAccessibleName(m_title);
+    m_heading->setVisible(hasTitle);
+    setAccessibleName(m_title);
+}
+
+void Panel::resizeEvent(QResizeEvent *event)
+{
+    m_card.invalidate();
+    QWidget::resizeEvent(event);
+}
+
+void Panel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    m_card.draw(painter, size(), devicePixelRatioF());
+}
