@@ -1,6 +1,324 @@
 #include "net/speed_test/speed_tester.h"
 
-// Placeholder until the real speed test lands.
-SpeedEndpoints SpeedEndpoints::defaults() { return {}; }
-SpeedTester::SpeedTester(SpeedEndpoints endpoints) : m_endpoints(std::move(endpoints)) {}
-QCoro::Task<SpeedResult> SpeedTester::run(qint64, std::function<void(qint64)>, std::function<void(QString)>) { co_return SpeedResult{}; }
+#include "net/speed_test/http_stream.h"
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+#include <QUrlQuery>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// What the four streams of one direction share; dies with the direction.
+struct Direction
+{
+    SpeedTester::ByteCounter count;
+    qint64 moved = 0;
+    std::optional<QElapsedTimer> stopwatch;
+    std::optional<qint64> elapsedMicros;
+    bool timedOut = false;
+    std::optional<QString> firstError;
+    // "The client": every connection of the direction, so one call closes them all.
+    QList<QPointer<HttpStream>> client;
+    bool clientClosed = false;
+
+    void add(qint64 bytes)
+    {
+        if (!stopwatch)
+            stopwatch.emplace().start();
+        moved += bytes;
+        if (count)
+            count(bytes);
+    }
+    void fail(const std::exception &failure)
+    {
+        if (!timedOut && !firstError)
+            firstError = QString::fromUtf8(failure.what());
+    }
+    void closeClient()
+    {
+        clientClosed = true;
+        for (const auto &stream : std::as_const(client)) {
+            if (stream)
+                stream->abort();
+        }
+    }
+    void stopStopwatch()
+    {
+        if (stopwatch)
+            elapsedMicros = stopwatch->nsecsElapsed() / 1000;
+    }
+};
+
+struct LaterDeleter
+{
+    // A stream may end while its socket is still inside a signal of its own.
+    void operator()(QObject *object) const { object->deleteLater(); }
+};
+using StreamPtr = std::unique_ptr<HttpStream, LaterDeleter>;
+
+StreamPtr newStream(Direction &direction, const QUrl &url, const std::optional<QSslConfiguration> &tls)
+{
+    StreamPtr stream(new HttpStream(url, tls));
+    direction.client.append(stream.get());
+    if (direction.clientClosed)
+        stream->abort();
+    return stream;
+}
+
+HttpStream::Headers commonHeaders(const QByteArray &referer)
+{
+    HttpStream::Headers headers;
+    // The public host refuses large requests that do not name its own page.
+    if (!referer.isEmpty())
+        headers.append({QByteArrayLiteral("Referer"), referer});
+    return headers;
+}
+
+QCoro::Task<> downloadStream(std::shared_ptr<Direction> d, QUrl url, qint64 share,
+                             SpeedEndpoints endpoints, SpeedLimits limits)
+{
+    try {
+        QUrlQuery query(url);
+        query.removeAllQueryItems(QStringLiteral("bytes"));
+        query.addQueryItem(QStringLiteral("bytes"), QString::number(share));
+        url.setQuery(query);
+
+        StreamPtr stream = newStream(*d, url, endpoints.tls);
+        co_await stream->open(limits.connectTimeout);
+        stream->sendHead(QByteArrayLiteral("GET"), commonHeaders(endpoints.referer));
+        const int status = co_await stream->readStatus();
+        if (status != 200)
+            throw TransferError(QStringLiteral("HTTP %1").arg(status));
+        // A server that sends more than was asked for is not allowed past the budget.
+        qint64 own = 0;
+        while (own < share) {
+            const qint64 n = co_await stream->readBody(share - own);
+            if (n == 0)
+                break;
+            own += n;
+            d->add(n);
+        }
+    } catch (const std::exception &failure) {
+        d->fail(failure);
+    }
+}
+
+QCoro::Task<> uploadStream(std::shared_ptr<Direction> d, QByteArray piece, qint64 share,
+                           SpeedEndpoints endpoints, SpeedLimits limits)
+{
+    try {
+        StreamPtr stream = newStream(*d, endpoints.uploadUrl, endpoints.tls);
+        co_await stream->open(limits.connectTimeout);
+        HttpStream::Headers headers = commonHeaders(endpoints.referer);
+        headers.append({QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/octet-stream")});
+        headers.append({QByteArrayLiteral("Content-Length"), QByteArray::number(share)});
+        stream->sendHead(QByteArrayLiteral("POST"), headers);
+
+        qint64 own = 0;
+        std::optional<QString> sendFailure;
+        try {
+            while (own < share && !d->timedOut) {
+                const qint64 size = std::min<qint64>(piece.size(), share - own);
+                co_await stream->write(piece.constData(), size);
+                own += size;
+                d->add(size);
+            }
+        } catch (const TransferError &failure) {
+            sendFailure = QString::fromUtf8(failure.what());
+        }
+        if (d->timedOut) {
+            stream->abort();
+            co_return;
+        }
+        // A server that refuses the body may answer and close before taking all of it;
+        // its answer says more than the broken write.
+        if (sendFailure && !stream->hasIncoming())
+            throw TransferError(*sendFailure);
+        const int status = co_await stream->readStatus();
+        if (status >= 400)
+            throw TransferError(QStringLiteral("HTTP %1").arg(status));
+        if (sendFailure)
+            throw TransferError(*sendFailure);
+        // The answer's body is read so the exchange ends cleanly; a server that keeps
+        // talking is cut off, as nothing more is needed from it.
+        qint64 drained = 0;
+        while (drained < (1 << 20)) {
+            const qint64 n = co_await stream->readBody((1 << 20) - drained);
+            if (n == 0)
+                break;
+            drained += n;
+        }
+    } catch (const std::exception &failure) {
+        d->fail(failure);
+    }
+}
+
+QCoro::Task<std::optional<double>> finishDirection(std::shared_ptr<Direction> d,
+                                                   std::vector<QCoro::Task<>> streams)
+{
+    for (auto &stream : streams)
+        co_await std::move(stream);
+    d->stopStopwatch();
+    d->closeClient();
+    const std::optional<double> rate = SpeedTester::mbps(d->moved, d->elapsedMicros);
+    if (!rate && d->firstError)
+        throw TransferError(*d->firstError);
+    co_return rate;
+}
+
+QCoro::Task<std::optional<double>> downloadWith(SpeedEndpoints endpoints, SpeedLimits limits,
+                                                qint64 budgetBytes, SpeedTester::ByteCounter count)
+{
+    auto d = std::make_shared<Direction>();
+    d->count = std::move(count);
+
+    // The limit breaks off every transfer still running, stalled or not.
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, [d] {
+        d->timedOut = true;
+        d->closeClient();
+    });
+    limit.start(limits.timeLimit);
+
+    const qint64 share = SpeedTester::shareOf(budgetBytes);
+    std::vector<QCoro::Task<>> streams;
+    for (int i = 0; i < SpeedTester::streams; ++i)
+        streams.push_back(downloadStream(d, endpoints.downloadUrl, share, endpoints, limits));
+    const std::optional<double> rate = co_await finishDirection(d, std::move(streams));
+    co_return rate;
+}
+
+QCoro::Task<std::optional<double>> uploadWith(SpeedEndpoints endpoints, SpeedLimits limits,
+                                              qint64 budgetBytes, SpeedTester::ByteCounter count)
+{
+    auto d = std::make_shared<Direction>();
+    d->count = std::move(count);
+
+    // At the limit the streams stop taking new pieces. A piece the connection does not
+    // take within the grace (a server that stopped reading) would otherwise hold the
+    // whole test, and the monitoring paused with it, for good: the client is closed.
+    QTimer grace;
+    grace.setSingleShot(true);
+    QObject::connect(&grace, &QTimer::timeout, [d] { d->closeClient(); });
+    QTimer limit;
+    limit.setSingleShot(true);
+    const auto graceTime = limits.uploadGrace;
+    QObject::connect(&limit, &QTimer::timeout, [d, &grace, graceTime] {
+        d->timedOut = true;
+        grace.start(graceTime);
+    });
+    limit.start(limits.timeLimit);
+
+    const QByteArray piece(int(SpeedTester::pieceBytes), '\0');
+    const qint64 share = SpeedTester::shareOf(budgetBytes);
+    std::vector<QCoro::Task<>> streams;
+    for (int i = 0; i < SpeedTester::streams; ++i)
+        streams.push_back(uploadStream(d, piece, share, endpoints, limits));
+    const std::optional<double> rate = co_await finishDirection(d, std::move(streams));
+    co_return rate;
+}
+
+QCoro::Task<SpeedResult> runWith(SpeedEndpoints endpoints, SpeedLimits limits, qint64 budgetBytes,
+                                 std::function<void(qint64)> onBytes, std::function<void(QString)> onPhase)
+{
+    auto total = std::make_shared<qint64>(0);
+    SpeedTester::ByteCounter counter = [total, onBytes](qint64 bytes) {
+        *total += bytes;
+        if (onBytes)
+            onBytes(bytes);
+    };
+
+    SpeedResult result;
+    QStringList errors;
+    try {
+        if (onPhase)
+            onPhase(QStringLiteral("download"));
+        result.downMbps = co_await downloadWith(endpoints, limits, budgetBytes, counter);
+    } catch (const std::exception &failure) {
+        errors.append(QStringLiteral("download: ") + SpeedTester::shortText(failure));
+    } catch (...) {
+        errors.append(QStringLiteral("download: unknown failure"));
+    }
+    try {
+        if (onPhase)
+            onPhase(QStringLiteral("upload"));
+        result.upMbps = co_await uploadWith(endpoints, limits, budgetBytes / 2, counter);
+    } catch (const std::exception &failure) {
+        errors.append(QStringLiteral("upload: ") + SpeedTester::shortText(failure));
+    } catch (...) {
+        errors.append(QStringLiteral("upload: unknown failure"));
+    }
+    result.bytesUsed = *total;
+    if (!errors.isEmpty())
+        result.error = errors.join(QStringLiteral("; "));
+    result.at = QDateTime::currentDateTime();
+    co_return result;
+}
+
+} // namespace
+
+SpeedEndpoints SpeedEndpoints::defaults()
+{
+    SpeedEndpoints endpoints;
+    endpoints.downloadUrl = QUrl(QStringLiteral("https://speed.cloudflare.com/__down"));
+    endpoints.uploadUrl = QUrl(QStringLiteral("https://speed.cloudflare.com/__up"));
+    endpoints.referer = QByteArrayLiteral("https://speed.cloudflare.com/");
+    return endpoints;
+}
+
+SpeedTester::SpeedTester(SpeedEndpoints endpoints, SpeedLimits limits)
+    : m_endpoints(std::move(endpoints)), m_limits(limits)
+{
+}
+
+// The public operations copy the settings into the coroutine, so a tester that goes
+// away while a test runs leaves nothing dangling.
+QCoro::Task<SpeedResult> SpeedTester::run(qint64 budgetBytes, std::function<void(qint64)> onBytes,
+                                          std::function<void(QString)> onPhase)
+{
+    return runWith(m_endpoints, m_limits, budgetBytes, std::move(onBytes), std::move(onPhase));
+}
+
+QCoro::Task<std::optional<double>> SpeedTester::download(qint64 budgetBytes, ByteCounter count)
+{
+    return downloadWith(m_endpoints, m_limits, budgetBytes, std::move(count));
+}
+
+QCoro::Task<std::optional<double>> SpeedTester::upload(qint64 budgetBytes, ByteCounter count)
+{
+    return uploadWith(m_endpoints, m_limits, budgetBytes, std::move(count));
+}
+
+std::optional<double> SpeedTester::mbps(qint64 bytes, std::optional<qint64> elapsedMicros)
+{
+    if (!elapsedMicros || bytes < minRateBytes || *elapsedMicros <= 0)
+        return std::nullopt;
+    return double(bytes) * 8.0 / double(*elapsedMicros);
+}
+
+QString SpeedTester::shortText(const std::exception &failure)
+{
+    return shortText(QString::fromUtf8(failure.what()));
+}
+
+QString SpeedTester::shortText(const QString &description)
+{
+    if (description.size() <= maxErrorUnits)
+        return description;
+    qsizetype cut = maxErrorUnits;
+    // Half of a surrogate pair would leave text that is not valid.
+    if (description.at(cut - 1).isHighSurrogate())
+        --cut;
+    return description.left(cut) + QStringLiteral("...");
+}
+
+qint64 SpeedTester::shareOf(qint64 budgetBytes)
+{
+    return std::max<qint64>(budgetBytes / streams, 1);
+}

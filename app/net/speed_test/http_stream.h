@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QAbstractSocket>
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QSslConfiguration>
+#include <QString>
+#include <QTimer>
+#include <QUrl>
+
+#include <QCoroTask>
+
+#include <chrono>
+#include <coroutine>
+#include <optional>
+#include <stdexcept>
+
+// A failed transfer: refused or timed-out connection, TLS failure, unaccepted status,
+// malformed reply or broken body. what() is the description in UTF-8.
+class TransferError : public std::runtime_error
+{
+public:
+    explicit TransferError(const QString &description);
+};
+
+// One HTTP/1.1 exchange over a connection of its own, made for bulk transfers: the
+// request body is written piece by piece and the response body is read and thrown away
+// as it arrives, so neither is ever held whole. No redirects, no keep-alive, no proxy,
+// no compression. TLS is verified against the given configuration (the system's trust
+// store by default).
+//
+// Every wait completes on the event loop (never inside a socket's signal), and every
+// wait ends with a TransferError once abort() was called, so a caller that owns several
+// streams can break them all off from a timer.
+class HttpStream : public QObject
+{
+    Q_OBJECT
+public:
+    using Headers = QList<QPair<QByteArray, QByteArray>>;
+
+    HttpStream(QUrl url, std::optional<QSslConfiguration> tls, QObject *parent = nullptr);
+    ~HttpStream() override;
+
+    // Connects (and completes the TLS handshake for https) within the limit.
+    QCoro::Task<> open(std::chrono::milliseconds connectTimeout);
+
+    // Queues the request line and headers for the stream's URL. Host, Connection: close
+    // and Accept-Encoding: identity are always sent; extra headers must not hold CR or LF.
+    void sendHead(const QByteArray &method, const Headers &extra);
+
+    // Writes a piece of the request body and completes once the connection took all of
+    // it (nothing of it is left in the socket's own buffers).
+    QCoro::Task<> write(const char *data, qint64 size);
+
+    // Reads the response head (skipping interim 1xx answers) and gives the status code.
+    QCoro::Task<int> readStatus();
+
+    // Reads at most maxBytes of the response body and discards them. Gives the count
+    // read, or 0 once the body is complete. A connection lost before the announced end
+    // is an error.
+    QCoro::Task<qint64> readBody(qint64 maxBytes);
+
+    // True when the peer has already sent something, e.g. an early refusal of an upload.
+    bool hasIncoming() const;
+
+    // Forced close: drops the connection at once and makes every pending and later wait
+    // fail. Safe to call at any time, also more than once.
+    void abort();
+    bool isAborted() const { return m_aborted; }
+
+private:
+    struct Wait
+    {
+        HttpStream *stream;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> h) noexcept { stream->m_waiter = h; }
+        void await_resume() const noexcept {}
+    };
+    Wait changed() { return Wait{this}; }
+    void wake();
+    void resumeWaiter();
+    void throwIfBroken() const;
+    bool readLine(QByteArray *line);
+    qint64 discard(qint64 maxBytes);
+    QCoro::Task<qint64> readChunked(qint64 maxBytes);
+
+    enum class Body { none, length, chunked, untilClose };
+    enum class Chunk { size, data, dataEnd, trailer, done };
+
+    QUrl m_url;
+    std::optional<QSslConfiguration> m_tls;
+    QAbstractSocket *m_socket = nullptr;
+    QTimer m_connectTimer;
+    bool m_connectTimedOut = false;
+    bool m_aborted = false;
+    std::optional<QString> m_socketError;
+    std::coroutine_handle<> m_waiter;
+    bool m_wakePosted = false;
+
+    Body m_body = Body::none;
+    qint64 m_remaining = 0;  // of a length-delimited body or of the current chunk
+    Chunk m_chunk = Chunk::size;
+};
