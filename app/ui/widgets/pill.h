@@ -6,7 +6,7 @@
 #include <QVariantAnimation>
 #include <QWidget>
 
-class PulseDot;
+#include "ui/widgets/pulse_dot.h"
 
 // The coloured state chip: a capsule filled with the colour at alpha 0.12 and outlined
 // at alpha 0.35, holding a dot (a pulsing PulseDot or a static 8-pixel dot), 7 pixels
