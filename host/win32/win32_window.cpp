@@ -1,0 +1,218 @@
+#ifdef _WIN32
+#include "win32_window.h"
+
+#include "resource.h"
+#include "system_theme.h"
+#include "window_rect.h"
+
+namespace {
+
+constexpr const wchar_t windowClassName[] = L"PELINOR_DESK_WINDOW";
+
+int liveWindows = 0;
+bool classRegistered = false;
+
+bool registerWindowClass()
+{
+    if (classRegistered)
+        return true;
+    WNDCLASSW windowClass{};
+    windowClass.style = CS_HREDRAW | CS_VREDRAW;
+    windowClass.lpfnWndProc = StaticWindowProc;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.hIcon = LoadIconW(windowClass.hInstance, MAKEINTRESOURCEW(IDI_APP_ICON));
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.lpszClassName = windowClassName;
+    // Only a class that really exists counts, so a failed registration is retried on
+    // the next Open instead of being taken for done.
+    classRegistered = RegisterClassW(&windowClass) != 0;
+    return classRegistered;
+}
+
+void unregisterWindowClass()
+{
+    if (!classRegistered)
+        return;
+    // Fails while a window of the class is still being destroyed (Teardown re-entered
+    // from WM_DESTROY); the outer Teardown then tries again once the window is gone.
+    if (UnregisterClassW(windowClassName, GetModuleHandleW(nullptr)))
+        classRegistered = false;
+}
+
+// Looked up at run time: the function exists only from Windows 10 1607 on.
+void enableNonClientDpiScaling(HWND window)
+{
+    HMODULE user32 = LoadLibraryA("User32.dll");
+    if (!user32)
+        return;
+    using EnableNonClientDpiScalingFn = BOOL(WINAPI *)(HWND);
+    auto enable = reinterpret_cast<EnableNonClientDpiScalingFn>(
+        reinterpret_cast<void *>(GetProcAddress(user32, "EnableNonClientDpiScaling")));
+    if (enable)
+        enable(window);
+    FreeLibrary(user32);
+}
+
+} // namespace
+
+unsigned MonitorDpi(HMONITOR monitor)
+{
+    // Shcore's GetDpiForMonitor (Windows 8.1 on), looked up so the program still starts
+    // where it is missing.
+    HMODULE shcore = LoadLibraryA("Shcore.dll");
+    if (!shcore)
+        return 96;
+    using GetDpiForMonitorFn = HRESULT(WINAPI *)(HMONITOR, int, UINT *, UINT *);
+    auto getDpi = reinterpret_cast<GetDpiForMonitorFn>(
+        reinterpret_cast<void *>(GetProcAddress(shcore, "GetDpiForMonitor")));
+    UINT dpiX = 96;
+    UINT dpiY = 96;
+    const bool known = getDpi && SUCCEEDED(getDpi(monitor, 0 /* MDT_EFFECTIVE_DPI */, &dpiX, &dpiY)) && dpiX > 0;
+    FreeLibrary(shcore);
+    return known ? dpiX : 96;
+}
+
+Win32Window::Win32Window()
+{
+    ++liveWindows;
+}
+
+Win32Window::~Win32Window()
+{
+    --liveWindows;
+    Teardown();
+}
+
+int Win32Window::LiveWindowCount()
+{
+    return liveWindows;
+}
+
+bool Win32Window::IsClassRegistered()
+{
+    return classRegistered;
+}
+
+bool Win32Window::Open(const std::wstring &title, Point origin, Size size)
+{
+    Teardown();
+    if (!registerWindowClass())
+        return false;
+
+    const POINT point{origin.x, origin.y};
+    HMONITOR monitor = MonitorFromPoint(point, MONITOR_DEFAULTTONEAREST);
+    const WindowRect rect = scaledWindowRect(origin.x, origin.y, size.width, size.height, MonitorDpi(monitor));
+
+    HWND window = CreateWindowExW(0, windowClassName, title.c_str(), WS_OVERLAPPEDWINDOW, rect.x, rect.y,
+                                  rect.width, rect.height, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+    if (!window)
+        return false;
+    ApplySystemTheme(window);
+    return AfterCreate();
+}
+
+void Win32Window::Reveal()
+{
+    if (window_handle_)
+        ShowWindow(window_handle_, SW_SHOWNORMAL);
+}
+
+void Win32Window::Teardown()
+{
+    BeforeDestroy();
+    child_content_ = nullptr;
+    if (window_handle_) {
+        // Forgotten first: WM_DESTROY re-enters Teardown and must not destroy it twice.
+        HWND window = window_handle_;
+        window_handle_ = nullptr;
+        DestroyWindow(window);
+    }
+    if (liveWindows == 0)
+        unregisterWindowClass();
+}
+
+void Win32Window::EmbedContent(HWND child)
+{
+    child_content_ = child;
+    if (!window_handle_ || !child)
+        return;
+    SetParent(child, window_handle_);
+    const RECT frame = GetClientArea();
+    MoveWindow(child, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top, TRUE);
+    SetFocus(child);
+}
+
+void Win32Window::SetExitOnClose(bool exitOnClose)
+{
+    exit_on_close_ = exitOnClose;
+}
+
+RECT Win32Window::GetClientArea() const
+{
+    RECT frame{};
+    if (window_handle_)
+        GetClientRect(window_handle_, &frame);
+    return frame;
+}
+
+bool Win32Window::AfterCreate()
+{
+    return true;
+}
+
+void Win32Window::BeforeDestroy()
+{
+}
+
+LRESULT Win32Window::HandleMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) noexcept
+{
+    switch (message) {
+    case WM_DESTROY:
+        window_handle_ = nullptr;
+        Teardown();
+        if (exit_on_close_)
+            PostQuitMessage(0);
+        return 0;
+    case WM_DPICHANGED: {
+        const RECT *suggested = reinterpret_cast<const RECT *>(lparam);
+        SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+    }
+    case WM_SIZE:
+        if (child_content_) {
+            const RECT frame = GetClientArea();
+            MoveWindow(child_content_, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top,
+                       TRUE);
+        }
+        return 0;
+    case WM_ACTIVATE:
+        if (child_content_)
+            SetFocus(child_content_);
+        return 0;
+    case WM_DWMCOLORIZATIONCOLORCHANGED:
+        ApplySystemTheme(window);
+        return 0;
+    default:
+        // The window the message came for, not the stored handle: after WM_DESTROY the
+        // stored one is gone, and WM_NCDESTROY must still reach its default handling.
+        return DefWindowProcW(window, message, wparam, lparam);
+    }
+}
+
+LRESULT CALLBACK StaticWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) noexcept
+{
+    if (message == WM_NCCREATE) {
+        const auto *create = reinterpret_cast<const CREATESTRUCTW *>(lparam);
+        auto *that = static_cast<Win32Window *>(create->lpCreateParams);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(that));
+        enableNonClientDpiScaling(window);
+        if (that)
+            that->window_handle_ = window;
+        return DefWindowProcW(window, message, wparam, lparam);
+    }
+    if (auto *that = reinterpret_cast<Win32Window *>(GetWindowLongPtrW(window, GWLP_USERDATA)))
+        return that->HandleMessage(window, message, wparam, lparam);
+    return DefWindowProcW(window, message, wparam, lparam);
+}
+#endif

@@ -1,0 +1,78 @@
+#pragma once
+#ifdef _WIN32
+
+#include <windows.h>
+
+#include <string>
+
+// A top-level native window with message routing to a C++ object. It opens hidden at a
+// DPI-scaled rectangle, follows the user's light or dark title bar, and can host one
+// child window that always fills its client area. Subclasses add content in AfterCreate
+// and release it in BeforeDestroy.
+class Win32Window
+{
+public:
+    struct Point
+    {
+        int x = 0;
+        int y = 0;
+    };
+    struct Size
+    {
+        int width = 0;
+        int height = 0;
+    };
+
+    Win32Window();
+    Win32Window(const Win32Window &) = delete;
+    Win32Window &operator=(const Win32Window &) = delete;
+    virtual ~Win32Window();
+
+    // Creates the native window, hidden. Origin and size are logical pixels (96 DPI
+    // units), scaled by the DPI of the monitor nearest the origin. False when the window
+    // cannot be created or AfterCreate fails.
+    bool Open(const std::wstring &title, Point origin, Size size);
+
+    // Shows the window in its normal state.
+    void Reveal();
+
+    // Runs BeforeDestroy, destroys the native window if there is one, and unregisters
+    // the window class once no window object is left.
+    void Teardown();
+
+    // Makes child the content: reparented into this window, filling the client area,
+    // focused.
+    void EmbedContent(HWND child);
+
+    // When set, destroying the window ends the message loop (quit code 0).
+    void SetExitOnClose(bool exitOnClose);
+
+    HWND GetHandle() const { return window_handle_; }
+
+    // How many window objects are alive, and whether the window class is registered.
+    static int LiveWindowCount();
+    static bool IsClassRegistered();
+
+protected:
+    virtual LRESULT HandleMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) noexcept;
+    virtual bool AfterCreate();
+    virtual void BeforeDestroy();
+
+    RECT GetClientArea() const;
+
+private:
+    friend LRESULT CALLBACK StaticWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) noexcept;
+
+    bool exit_on_close_ = false;
+    HWND window_handle_ = nullptr;
+    HWND child_content_ = nullptr;
+};
+
+// The window procedure of the host's window class: routes every message to the window
+// object stored with the native window.
+LRESULT CALLBACK StaticWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) noexcept;
+
+// The DPI of a monitor (96 when Windows cannot tell).
+unsigned MonitorDpi(HMONITOR monitor);
+
+#endif

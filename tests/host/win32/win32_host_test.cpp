@@ -1,0 +1,377 @@
+// Checks of the Win32 host pieces, run under wine: text conversion, argument collection,
+// the DPI rectangle, the title-bar theme rule and registry read, the window lifecycle,
+// the runtime window's reveal-after-first-frame, and PelinorDesk.exe's resources.
+#include "runtime_window.h"
+#include "system_theme.h"
+#include "utf8.h"
+#include "win32_window.h"
+#include "window_rect.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+int failures = 0;
+
+#define CHECK(expr)                                                                                                    \
+    do {                                                                                                               \
+        if (!(expr)) {                                                                                                 \
+            ++failures;                                                                                                \
+            std::printf("FAIL %s:%d: %s\n", __FILE__, __LINE__, #expr);                                                \
+        }                                                                                                              \
+    } while (0)
+
+#define CHECK_CASE(name, expr)                                                                                         \
+    do {                                                                                                               \
+        if (!(expr)) {                                                                                                 \
+            ++failures;                                                                                                \
+            std::printf("FAIL %s:%d [%s]: %s\n", __FILE__, __LINE__, name, #expr);                                     \
+        }                                                                                                              \
+    } while (0)
+
+const wchar_t childMarker[] = L"PELINOR_COLLECT_CHILD";
+const wchar_t personalizeKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
+
+std::wstring ownFolder()
+{
+    wchar_t path[MAX_PATH];
+    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring folder(path, length);
+    return folder.substr(0, folder.find_last_of(L"\\/") + 1);
+}
+
+// Drains the queue until predicate holds or a bounded number of rounds passed.
+template <typename Predicate>
+bool pumpUntil(Predicate predicate, int rounds = 200)
+{
+    for (int i = 0; i < rounds && !predicate(); ++i) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        Sleep(10);
+    }
+    return predicate();
+}
+
+void testToUtf8()
+{
+    struct Case
+    {
+        const char *name;
+        const wchar_t *input;
+        std::string expected;
+    };
+    const wchar_t unpairedHigh[] = {L'a', 0xD800, L'b', 0};
+    const wchar_t unpairedLow[] = {0xDC00, 0};
+    const wchar_t reversedPair[] = {0xDE00, 0xD83D, 0};
+    const Case cases[] = {
+        {"ascii", L"plain", "plain"},
+        {"latin letters", L"Gr\u00FC\u00DFe", "Gr\xC3\xBC\xC3\x9F" "e"},
+        {"surrogate pair", L"\U0001F600", "\xF0\x9F\x98\x80"},
+        {"unpaired high surrogate", unpairedHigh, ""},
+        {"unpaired low surrogate", unpairedLow, ""},
+        {"reversed pair", reversedPair, ""},
+        {"empty", L"", ""},
+        {"absent", nullptr, ""},
+    };
+    for (const Case &c : cases)
+        CHECK_CASE(c.name, ToUtf8(c.input) == c.expected);
+
+    const std::wstring longText(40000, L'x');
+    CHECK(ToUtf8(longText.c_str()) == std::string(32767, 'x'));
+}
+
+void testScaledWindowRect()
+{
+    struct Case
+    {
+        unsigned dpi;
+        WindowRect expected;
+    };
+    const Case cases[] = {
+        {96, {10, 10, 1280, 720}},
+        {120, {12, 12, 1600, 900}},
+        {144, {15, 15, 1920, 1080}},
+        {168, {17, 17, 2240, 1260}},
+    };
+    for (const Case &c : cases) {
+        const std::string name = std::to_string(c.dpi) + " dpi";
+        CHECK_CASE(name.c_str(), scaledWindowRect(10, 10, 1280, 720, c.dpi) == c.expected);
+    }
+}
+
+void testTheme()
+{
+    CHECK(titleBarThemeFor(std::nullopt) == TitleBarTheme::unchanged);
+    CHECK(titleBarThemeFor(0) == TitleBarTheme::dark);
+    CHECK(titleBarThemeFor(1) == TitleBarTheme::light);
+
+    // The real registry read: value 0, 1, missing, and a value of the wrong type.
+    DWORD zero = 0;
+    DWORD one = 1;
+    CHECK(RegSetKeyValueW(HKEY_CURRENT_USER, personalizeKey, L"AppsUseLightTheme", REG_DWORD, &zero, sizeof(zero))
+          == ERROR_SUCCESS);
+    CHECK(titleBarThemeFor(readAppsUseLightTheme()) == TitleBarTheme::dark);
+    CHECK(RegSetKeyValueW(HKEY_CURRENT_USER, personalizeKey, L"AppsUseLightTheme", REG_DWORD, &one, sizeof(one))
+          == ERROR_SUCCESS);
+    CHECK(titleBarThemeFor(readAppsUseLightTheme()) == TitleBarTheme::light);
+    const wchar_t text[] = L"0";
+    CHECK(RegSetKeyValueW(HKEY_CURRENT_USER, personalizeKey, L"AppsUseLightTheme", REG_SZ, text, sizeof(text))
+          == ERROR_SUCCESS);
+    CHECK(titleBarThemeFor(readAppsUseLightTheme()) == TitleBarTheme::unchanged);
+    RegDeleteKeyValueW(HKEY_CURRENT_USER, personalizeKey, L"AppsUseLightTheme");
+    CHECK(titleBarThemeFor(readAppsUseLightTheme()) == TitleBarTheme::unchanged);
+}
+
+// In the child: the command line was built by the parent below.
+int collectArgumentsChild()
+{
+    const std::vector<std::string> expected = {"plain", "Gr\xC3\xBC\xC3\x9F" "e w\xC3\xB6rld"};
+    const std::vector<std::string> arguments = CollectArguments();
+    for (const std::string &argument : arguments)
+        std::printf("child argument: %s\n", argument.c_str());
+    return arguments == expected ? 0 : 3;
+}
+
+void testCollectArguments()
+{
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring commandLine = L"\"" + std::wstring(self) + L"\" plain \"Gr\u00FC\u00DFe w\u00F6rld\"";
+    SetEnvironmentVariableW(childMarker, L"1");
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    const BOOL started = CreateProcessW(self, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                                        &startup, &process);
+    SetEnvironmentVariableW(childMarker, nullptr);
+    CHECK(started);
+    if (!started)
+        return;
+    CHECK(WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0);
+    DWORD code = 99;
+    GetExitCodeProcess(process.hProcess, &code);
+    CHECK(code == 0);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+}
+
+// Records its lifecycle so the base class's promises can be checked.
+class ProbeWindow : public Win32Window
+{
+public:
+    bool afterCreateResult = true;
+    int afterCreateCalls = 0;
+    int beforeDestroyCalls = 0;
+
+protected:
+    bool AfterCreate() override
+    {
+        ++afterCreateCalls;
+        return afterCreateResult;
+    }
+    void BeforeDestroy() override { ++beforeDestroyCalls; }
+};
+
+void testWindowLifecycle()
+{
+    {
+        ProbeWindow window;
+        CHECK(Win32Window::LiveWindowCount() == 1);
+        CHECK(window.Open(L"Pelinor", {10, 10}, {1280, 720}));
+        HWND handle = window.GetHandle();
+        CHECK(handle != nullptr);
+        if (!handle)
+            return; // nothing below can run without a window
+        CHECK(Win32Window::IsClassRegistered());
+        CHECK(!IsWindowVisible(handle)); // hidden until revealed
+
+        // The outer rectangle follows the DPI of the monitor nearest the origin.
+        const POINT origin{10, 10};
+        const WindowRect expected =
+            scaledWindowRect(10, 10, 1280, 720, MonitorDpi(MonitorFromPoint(origin, MONITOR_DEFAULTTONEAREST)));
+        RECT outer{};
+        GetWindowRect(handle, &outer);
+        CHECK(outer.left == expected.x && outer.top == expected.y);
+        CHECK(outer.right - outer.left == expected.width && outer.bottom - outer.top == expected.height);
+        wchar_t title[32] = {};
+        GetWindowTextW(handle, title, 32);
+        CHECK(std::wstring(title) == L"Pelinor");
+        CHECK((GetWindowLongW(handle, GWL_STYLE) & WS_OVERLAPPEDWINDOW) == WS_OVERLAPPEDWINDOW);
+
+        // The child content always fills the client area.
+        HWND child = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 5, 5, HWND_MESSAGE, nullptr,
+                                     GetModuleHandleW(nullptr), nullptr);
+        window.EmbedContent(child);
+        CHECK(GetParent(child) == handle);
+        SetWindowPos(handle, nullptr, 0, 0, 900, 500, SWP_NOZORDER | SWP_NOACTIVATE);
+        RECT client{};
+        RECT content{};
+        GetClientRect(handle, &client);
+        GetClientRect(child, &content);
+        CHECK(content.right == client.right && content.bottom == client.bottom);
+
+        window.Reveal();
+        CHECK(IsWindowVisible(handle));
+
+        // Closing destroys the window, runs BeforeDestroy and ends the message loop with 0.
+        window.SetExitOnClose(true);
+        const int before = window.beforeDestroyCalls;
+        PostMessageW(handle, WM_CLOSE, 0, 0);
+        MSG message{};
+        int loops = 0;
+        BOOL got = 0;
+        while (loops++ < 1000 && (got = GetMessageW(&message, nullptr, 0, 0)) > 0) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        CHECK(got == 0);
+        CHECK(message.message == WM_QUIT && message.wParam == 0);
+        CHECK(!IsWindow(handle));
+        CHECK(window.GetHandle() == nullptr);
+        CHECK(window.beforeDestroyCalls > before);
+        // One window object is still alive, so the class stays registered.
+        CHECK(Win32Window::IsClassRegistered());
+    }
+    // The last window object is gone: the class is unregistered.
+    CHECK(Win32Window::LiveWindowCount() == 0);
+    CHECK(!Win32Window::IsClassRegistered());
+
+    {
+        ProbeWindow failing;
+        failing.afterCreateResult = false;
+        CHECK(!failing.Open(L"Pelinor", {10, 10}, {1280, 720}));
+        CHECK(failing.afterCreateCalls == 1);
+    }
+    CHECK(!Win32Window::IsClassRegistered());
+
+    {
+        // Opening again replaces the earlier native window.
+        ProbeWindow window;
+        CHECK(window.Open(L"Pelinor", {10, 10}, {640, 480}));
+        HWND first = window.GetHandle();
+        CHECK(window.Open(L"Pelinor", {10, 10}, {640, 480}));
+        CHECK(!IsWindow(first));
+        CHECK(IsWindow(window.GetHandle()));
+    }
+    CHECK(!Win32Window::IsClassRegistered());
+}
+
+void testRuntimeWindowRevealsAfterFirstFrame()
+{
+    RuntimeWindow window(LaunchPaths::FromBase(L"data"));
+    CHECK(window.Open(L"Pelinor", {10, 10}, {1280, 720}));
+    HWND handle = window.GetHandle();
+    if (!handle)
+        return;
+    // Nothing is shown before the runtime has presented a frame.
+    CHECK(!IsWindowVisible(handle));
+    HWND view = GetWindow(handle, GW_CHILD);
+    CHECK(view != nullptr);
+    CHECK(pumpUntil([handle] { return IsWindowVisible(handle) != 0; }));
+    RECT client{};
+    RECT content{};
+    GetClientRect(handle, &client);
+    GetClientRect(view, &content);
+    CHECK(content.right == client.right && content.bottom == client.bottom);
+}
+
+std::wstring versionString(const std::vector<BYTE> &block, const wchar_t *name)
+{
+    wchar_t *value = nullptr;
+    UINT length = 0;
+    std::wstring query = std::wstring(L"\\StringFileInfo\\040904b0\\") + name;
+    if (!VerQueryValueW(block.data(), query.c_str(), reinterpret_cast<void **>(&value), &length) || !value)
+        return {};
+    return std::wstring(value);
+}
+
+void testExecutableResources()
+{
+    const std::wstring exe = ownFolder() + L"PelinorDesk.exe";
+    HMODULE module = LoadLibraryExW(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    CHECK(module != nullptr);
+    if (!module)
+        return;
+
+#pragma pack(push, 2)
+    struct GroupIconEntry
+    {
+        BYTE width, height, colours, reserved;
+        WORD planes, bitCount;
+        DWORD bytes;
+        WORD id;
+    };
+    struct GroupIconHeader
+    {
+        WORD reserved, type, count;
+    };
+#pragma pack(pop)
+    HRSRC group = FindResourceW(module, MAKEINTRESOURCEW(101), MAKEINTRESOURCEW(14) /* RT_GROUP_ICON */);
+    CHECK(group != nullptr);
+    if (group) {
+        const auto *header = static_cast<const GroupIconHeader *>(LockResource(LoadResource(module, group)));
+        const auto *entries = reinterpret_cast<const GroupIconEntry *>(header + 1);
+        std::vector<int> sizes;
+        bool all32 = true;
+        for (int i = 0; i < header->count; ++i) {
+            sizes.push_back(entries[i].width == 0 ? 256 : entries[i].width);
+            all32 = all32 && entries[i].bitCount == 32;
+        }
+        CHECK((sizes == std::vector<int>{16, 24, 32, 48, 64, 128, 256}));
+        CHECK(all32);
+    }
+
+    HRSRC manifest = FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24) /* RT_MANIFEST */);
+    CHECK(manifest != nullptr);
+    if (manifest) {
+        const char *text = static_cast<const char *>(LockResource(LoadResource(module, manifest)));
+        const std::string body(text, SizeofResource(module, manifest));
+        CHECK(body.find("level=\"asInvoker\" uiAccess=\"false\"") != std::string::npos);
+        CHECK(body.find(">PerMonitorV2<") != std::string::npos);
+        CHECK(body.find("{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}") != std::string::npos);
+    }
+    FreeLibrary(module);
+
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeW(exe.c_str(), &ignored);
+    CHECK(size > 0);
+    std::vector<BYTE> block(size);
+    CHECK(GetFileVersionInfoW(exe.c_str(), 0, size, block.data()));
+    VS_FIXEDFILEINFO *fixed = nullptr;
+    UINT fixedLength = 0;
+    CHECK(VerQueryValueW(block.data(), L"\\", reinterpret_cast<void **>(&fixed), &fixedLength) && fixed);
+    if (fixed) {
+        CHECK(fixed->dwFileVersionMS == 0x00010000 && fixed->dwFileVersionLS == 0x00000001);
+        CHECK(fixed->dwProductVersionMS == 0x00010000 && fixed->dwProductVersionLS == 0x00000001);
+    }
+    CHECK(versionString(block, L"ProductName") == L"Pelinor");
+    CHECK(versionString(block, L"FileDescription") == L"Pelinor");
+    CHECK(versionString(block, L"ProductVersion") == L"1.0.0+1");
+    CHECK(versionString(block, L"FileVersion") == L"1.0.0+1");
+}
+
+} // namespace
+
+int wmain()
+{
+    if (GetEnvironmentVariableW(childMarker, nullptr, 0) > 0)
+        return collectArgumentsChild();
+
+    testToUtf8();
+    testScaledWindowRect();
+    testTheme();
+    testCollectArguments();
+    testWindowLifecycle();
+    testRuntimeWindowRevealsAfterFirstFrame();
+    testExecutableResources();
+
+    std::printf("%s: %d failure(s)\n", failures == 0 ? "PASS" : "FAIL", failures);
+    return failures == 0 ? 0 : 1;
+}
