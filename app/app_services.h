@@ -1,14 +1,24 @@
 #pragma once
 
 #include "core/models/app_log.h"
+#include "core/models/settings.h"
 #include "core/models/settings_store.h"
+#include "net/engine/network_engine.h"
 #include "platform/bridge/platform_bridge.h"
 
+#include <QCoroTask>
+
 // The long-lived services, created once at start-up and handed to every screen.
-// No screen owns a service.
+// No screen owns a service. The settings in force live in the engine.
 struct AppServices
 {
     PlatformBridge *bridge = nullptr;
     SettingsStore *store = nullptr;
     AppLog *log = nullptr;
+    NetworkEngine *engine = nullptr;
+
+    // Puts `settings` in force at once (the engine wakes its loop and notifies), then
+    // writes the settings file. A failed write reaches the caller as SettingsSaveError;
+    // the engine keeps the new settings even then.
+    QCoro::Task<> saveSettings(Settings settings) const;
 };

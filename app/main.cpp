@@ -1,15 +1,17 @@
 // The application module's entry point: wires the long-lived services and hands the
-// root view to the host.
+// root object to the host's view.
 #include "module_entry.h"
 
 #include "app_services.h"
 #include "core/models/app_log.h"
 #include "core/models/settings_store.h"
+#include "corvane_app.h"
+#include "net/engine/network_engine.h"
 #include "platform/bridge/platform_bridge.h"
 #include "root_view.h"
+#include "ui/widgets/fonts.h"
 
 #include <QCoroTask>
-#include <QLabel>
 #include <QPointer>
 #include <QTimer>
 
@@ -17,14 +19,14 @@
 
 namespace {
 
-// Everything start-up creates; lives as long as the root view.
+// Everything start-up creates; lives as long as the root view. Declared so that the
+// engine goes before the log and the bridge it uses.
 struct Services
 {
     std::unique_ptr<PlatformBridge> bridge;
     std::unique_ptr<SettingsStore> store;
     std::unique_ptr<AppLog> log;
-    Settings settings;
-    AppServices bundle;
+    std::unique_ptr<NetworkEngine> engine;
 };
 
 QCoro::Task<> startUp(QPointer<RootView> view)
@@ -33,18 +35,20 @@ QCoro::Task<> startUp(QPointer<RootView> view)
     services->bridge = PlatformBridge::create();
     const QString dir = co_await services->bridge->dataDir();
     services->store = std::make_unique<SettingsStore>(dir);
-    services->settings = co_await services->store->load();
+    const Settings settings = co_await services->store->load();
     services->log = std::make_unique<AppLog>();
     services->log->add(QStringLiteral("Ready. Press START BOOST to begin monitoring."));
-    services->bundle = AppServices{services->bridge.get(), services->store.get(), services->log.get()};
+    services->engine = std::make_unique<NetworkEngine>(services->bridge.get(), services->log.get(), settings);
+    const AppServices bundle{services->bridge.get(), services->store.get(), services->log.get(),
+                             services->engine.get()};
     if (!view)
         co_return;
     view->adopt(services);
 
-    auto *placeholder = new QLabel(QStringLiteral("Pelinor"));
-    placeholder->setAlignment(Qt::AlignCenter);
-    placeholder->setStyleSheet(QStringLiteral("color: white; font-size: 28px;"));
-    view->setContent(placeholder);
+    auto *app = new CorvaneApp(bundle);
+    QObject::connect(view.data(), &RootView::detached, app->appState(),
+                     [state = app->appState()] { state->lifecycleChanged(AppLifecycle::detached); });
+    view->setContent(app);
 }
 
 QCoro::Task<> startUpGuarded(QPointer<RootView> view)
@@ -61,6 +65,7 @@ QCoro::Task<> startUpGuarded(QPointer<RootView> view)
 QWidget *pelinorCreateView(const QStringList *arguments)
 {
     Q_UNUSED(arguments); // passed on by the host, not used
+    registerFonts();
     auto *view = new RootView;
     // Started from the event loop so the host has connected to firstFrameReady first.
     QTimer::singleShot(0, view, [view] { startUpGuarded(QPointer<RootView>(view)); });

@@ -1,0 +1,156 @@
+#include "corvane_app.h"
+
+#include "ui/dashboard/dashboard.h"
+
+#include <QGuiApplication>
+#include <QLocale>
+#include <QPalette>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <cstdio>
+
+namespace {
+
+// Started and left to run: an error inside would otherwise vanish with the task.
+QCoro::Task<> runDetached(QCoro::Task<> task, const char *what)
+{
+    try {
+        co_await std::move(task);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s failed: %s\n", what, e.what());
+    }
+}
+
+AppLifecycle lifecycleOf(Qt::ApplicationState state)
+{
+    switch (state) {
+    case Qt::ApplicationActive:
+        return AppLifecycle::resumed;
+    case Qt::ApplicationInactive:
+        return AppLifecycle::inactive;
+    case Qt::ApplicationHidden:
+        return AppLifecycle::hidden;
+    case Qt::ApplicationSuspended:
+        return AppLifecycle::paused;
+    }
+    return AppLifecycle::resumed;
+}
+
+} // namespace
+
+QPalette themePalette(const CorvaneTheme &theme)
+{
+    QPalette p;
+    p.setColor(QPalette::Window, theme.background);
+    p.setColor(QPalette::WindowText, theme.onSurface);
+    p.setColor(QPalette::Base, theme.surface);
+    p.setColor(QPalette::AlternateBase, theme.background);
+    p.setColor(QPalette::Text, theme.onSurface);
+    p.setColor(QPalette::Button, theme.surface);
+    p.setColor(QPalette::ButtonText, theme.onSurface);
+    p.setColor(QPalette::ToolTipBase, theme.surface);
+    p.setColor(QPalette::ToolTipText, theme.onSurface);
+    p.setColor(QPalette::Highlight, theme.primary);
+    p.setColor(QPalette::HighlightedText, theme.onPrimary);
+    p.setColor(QPalette::Link, theme.primary);
+    p.setColor(QPalette::LinkVisited, theme.secondary);
+    p.setColor(QPalette::PlaceholderText, theme.divider.lighter(250));
+    p.setColor(QPalette::Mid, theme.divider);
+    p.setColor(QPalette::Dark, theme.divider);
+    p.setColor(QPalette::Light, theme.divider.lighter(150));
+    p.setColor(QPalette::BrightText, theme.error);
+    return p;
+}
+
+CorvaneAppState::CorvaneAppState(AppServices services, QObject *parent)
+    : QObject(parent)
+    , m_services(services)
+{
+    if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        connect(app, &QGuiApplication::applicationStateChanged, this,
+                [this](Qt::ApplicationState state) { lifecycleChanged(lifecycleOf(state)); });
+    }
+    // Not awaited: the result arrives through the engine's change notification.
+    runDetached(m_services.engine->refreshInfo(), "Network refresh");
+}
+
+CorvaneAppState::~CorvaneAppState()
+{
+    // Stop listening first, so no lifecycle change reaches a disposed engine.
+    disconnect();
+    if (!m_disposed) {
+        m_disposed = true;
+        m_services.engine->dispose();
+    }
+}
+
+void CorvaneAppState::lifecycleChanged(AppLifecycle state)
+{
+    if (state != AppLifecycle::detached || m_disposed)
+        return;
+    // The stop line is written before stop() first waits, so it reaches the log and the
+    // console even when the event loop has already ended.
+    runDetached(m_services.engine->stop(), "Stopping monitoring");
+}
+
+CorvaneApp::CorvaneApp(AppServices services, QWidget *parent)
+    : QWidget(parent)
+    , m_services(services)
+    , m_state(new CorvaneAppState(services, this))
+    , m_stack(new QStackedWidget(this))
+    , m_dashboard(new Dashboard(services))
+{
+    setWindowTitle(title());
+    setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    setPalette(themePalette());
+    setAutoFillBackground(true);
+    setAccessibleName(title());
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_stack);
+    m_stack->addWidget(m_dashboard);
+    connect(m_dashboard, &Dashboard::settingsRequested, this, &CorvaneApp::openSettings);
+    connect(m_stack, &QStackedWidget::widgetRemoved, this, [this] {
+        if (m_dashboard && m_stack->currentWidget() == m_dashboard)
+            m_dashboard->setFocus();
+    });
+}
+
+CorvaneApp::~CorvaneApp()
+{
+    // Screens go first; the engine is disposed of last, by the state.
+    m_dashboard = nullptr;
+    delete m_stack;
+    m_stack = nullptr;
+    delete m_state;
+    m_state = nullptr;
+}
+
+void CorvaneApp::pushPage(QWidget *page)
+{
+    if (!page)
+        return;
+    page->setAttribute(Qt::WA_DeleteOnClose);
+    m_stack->addWidget(page);
+    m_stack->setCurrentWidget(page);
+    // A page's close() deletes it; the stack then shows the page below (widgetRemoved).
+}
+
+QWidget *CorvaneApp::currentPage() const
+{
+    return m_stack ? m_stack->currentWidget() : nullptr;
+}
+
+void CorvaneApp::setSettingsPageFactory(PageFactory factory)
+{
+    m_settingsFactory = std::move(factory);
+}
+
+void CorvaneApp::openSettings()
+{
+    if (!m_settingsFactory || !m_dashboard || currentPage() != m_dashboard)
+        return;
+    pushPage(m_settingsFactory(m_services));
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "app_services.h"
+
+#include <QColor>
+#include <QObject>
+#include <QWidget>
+
+#include <functional>
+
+class Dashboard;
+class QStackedWidget;
+
+// The one dark theme of the program.
+struct CorvaneTheme
+{
+    QColor background = QColor::fromRgba(0xFF080B12);
+    QColor primary = QColor::fromRgba(0xFF22D3EE);
+    QColor onPrimary = QColor::fromRgba(0xFF000000);
+    QColor secondary = QColor::fromRgba(0xFFA78BFA);
+    QColor onSecondary = QColor::fromRgba(0xFF000000);
+    QColor error = QColor::fromRgba(0xFFCF6679);
+    QColor surface = QColor::fromRgba(0xFF0F1420);
+    QColor onSurface = QColor::fromRgba(0xFFFFFFFF);
+    QColor divider = QColor::fromRgba(0xFF1E2738);
+    // Length of a theme change; kept for when a second theme exists.
+    int transitionMs = 200;
+};
+
+// The theme as a widget palette: windows on the background, surfaces and dialogs on the
+// surface colour with white text, selections in the primary accent with black text.
+QPalette themePalette(const CorvaneTheme &theme = CorvaneTheme());
+
+// The stages of the application's life the root state reacts to. Only `detached` (the
+// view is being torn down) changes anything; a minimised or hidden window keeps
+// monitoring.
+enum class AppLifecycle { resumed, inactive, hidden, paused, detached };
+
+// Ties the engine to the application's life. On creation it starts one network read so
+// the dashboard shows the adapter before monitoring runs; when the view is detached it
+// stops monitoring (logging the stop line only if monitoring ran); when it is destroyed
+// it disposes of the engine, which is the last thing that happens to it.
+class CorvaneAppState : public QObject
+{
+    Q_OBJECT
+public:
+    explicit CorvaneAppState(AppServices services, QObject *parent = nullptr);
+    ~CorvaneAppState() override;
+
+    void lifecycleChanged(AppLifecycle state);
+
+private:
+    AppServices m_services;
+    bool m_disposed = false;
+};
+
+// The root object: the program's title, theme and locale, and the page stack whose home
+// is the dashboard. Pages pushed on top (the settings page) cover the dashboard until
+// they close.
+class CorvaneApp : public QWidget
+{
+    Q_OBJECT
+public:
+    using PageFactory = std::function<QWidget *(const AppServices &services)>;
+
+    explicit CorvaneApp(AppServices services, QWidget *parent = nullptr);
+    ~CorvaneApp() override;
+
+    static QString title() { return QStringLiteral("Pelinor"); }
+
+    const AppServices &services() const { return m_services; }
+    CorvaneAppState *appState() const { return m_state; }
+    Dashboard *dashboard() const { return m_dashboard; }
+
+    // Shows `page` over the dashboard and takes it over; closing or deleting the page
+    // returns to the dashboard.
+    void pushPage(QWidget *page);
+    QWidget *currentPage() const;
+
+    // What the header's settings button opens. Without a factory the button does nothing.
+    void setSettingsPageFactory(PageFactory factory);
+    void openSettings();
+
+private:
+    AppServices m_services;
+    CorvaneAppState *m_state;
+    QStackedWidget *m_stack;
+    Dashboard *m_dashboard;
+    PageFactory m_settingsFactory;
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+class Pill;
+
+// What a chip of the dashboard shows: decided by a pure function of the engine's values,
+// then handed to a Pill.
+struct ChipSpec
+{
+    QString text;
+    QColor color;
+    bool pulsing = false;
+
+    bool operator==(const ChipSpec &) const = default;
+};
+
+// Shows `spec` on `pill`; the pill itself skips what did not change.
+void applyChip(Pill *pill, const ChipSpec &spec);

@@ -1,0 +1,169 @@
+#include "ui/dashboard/dashboard.h"
+
+#include "ui/dashboard/big_button.h"
+#include "ui/dashboard/header.h"
+#include "ui/dashboard/hero_panel.h"
+#include "ui/dashboard/log_panel.h"
+#include "ui/dashboard/measurement_panels.h"
+#include "ui/dashboard/recommendations_panel.h"
+
+#include <QHBoxLayout>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace {
+void ignoreWidthHint(QWidget *w)
+{
+    // Columns split by their stretch factors alone, never by what their texts would like.
+    QSizePolicy policy = w->sizePolicy();
+    policy.setHorizontalPolicy(QSizePolicy::Ignored);
+    w->setSizePolicy(policy);
+}
+} // namespace
+
+Dashboard::Dashboard(AppServices services, QWidget *parent)
+    : QScrollArea(parent)
+    , m_services(services)
+    , m_body(new QWidget)
+    , m_header(new Header(services, m_body))
+    , m_hero(new HeroPanel(services, m_body))
+    , m_controlsSlot(new QWidget(m_body))
+    , m_lower(new QWidget(m_body))
+    , m_latency(new LatencyPanel(services, m_lower))
+    , m_traffic(new TrafficPanel(services, m_lower))
+    , m_speed(new SpeedPanel(services, m_lower))
+    , m_recommendations(new RecommendationsPanel(services, m_lower))
+    , m_log(new LogPanel(services, m_lower))
+{
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setAccessibleName(QStringLiteral("Dashboard"));
+    setFocusPolicy(Qt::NoFocus);
+    viewport()->setAutoFillBackground(false);
+    m_body->setAutoFillBackground(false);
+    verticalScrollBar()->setStyleSheet(QStringLiteral(
+        "QScrollBar:vertical { background: transparent; width: 10px; margin: 2px; }"
+        "QScrollBar::handle:vertical { background: #1E2738; border-radius: 3px; min-height: 40px; }"
+        "QScrollBar::handle:vertical:hover { background: #2A3650; }"
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
+
+    auto *controls = new QVBoxLayout(m_controlsSlot);
+    controls->setContentsMargins(0, 0, 0, 0);
+    m_controlsSlot->setAccessibleName(QStringLiteral("Controls"));
+
+    auto *column = new QVBoxLayout(m_body);
+    column->setSpacing(0);
+    column->addWidget(m_header);
+    column->addSpacing(16);
+    column->addWidget(m_hero);
+    column->addSpacing(16);
+    column->addWidget(m_controlsSlot);
+    // The slot's own gap appears only once it holds the controls panel.
+    column->addWidget(m_lower);
+    column->addStretch(1);
+    for (QWidget *w : {static_cast<QWidget *>(m_header), static_cast<QWidget *>(m_hero), m_controlsSlot, m_lower})
+        ignoreWidthHint(w);
+    for (QWidget *w : std::initializer_list<QWidget *>{m_latency, m_traffic, m_speed, m_recommendations, m_log})
+        ignoreWidthHint(w);
+    m_controlsSlot->hide();
+
+    setWidget(m_body);
+    // Keyboard users land on the main action.
+    setFocusProxy(m_hero->startButton());
+
+    connect(m_header, &Header::settingsRequested, this, &Dashboard::settingsRequested);
+    connect(m_services.engine, &NetworkEngine::changed, this, &Dashboard::refreshEngineViews);
+    connect(m_services.log, &AppLog::changed, this, &Dashboard::refresh);
+
+    applyArrangement(arrangementFor(width()));
+}
+
+void Dashboard::setControls(QWidget *controls)
+{
+    QLayout *slot = m_controlsSlot->layout();
+    while (QLayoutItem *item = slot->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    if (controls) {
+        controls->setParent(m_controlsSlot);
+        slot->addWidget(controls);
+        slot->setContentsMargins(0, 0, 0, m_arrangement.spacing);
+    }
+    m_controlsSlot->setVisible(controls != nullptr);
+}
+
+void Dashboard::refresh()
+{
+    refreshEngineViews();
+    m_log->refresh();
+}
+
+void Dashboard::refreshEngineViews()
+{
+    m_header->refresh();
+    m_hero->refresh();
+    m_latency->refresh();
+    m_traffic->refresh();
+    m_speed->refresh();
+    m_recommendations->refresh();
+}
+
+void Dashboard::resizeEvent(QResizeEvent *event)
+{
+    // The rules follow the screen's width, not the viewport's: a scroll bar appearing
+    // must not flip the arrangement.
+    applyArrangement(arrangementFor(event->size().width()));
+    QScrollArea::resizeEvent(event);
+}
+
+void Dashboard::applyArrangement(const DashboardArrangement &arrangement)
+{
+    if (m_arranged && arrangement == m_arrangement)
+        return;
+    const bool lowerChanged = !m_arranged || arrangement.twoColumns != m_arrangement.twoColumns;
+    m_arrangement = arrangement;
+    m_arranged = true;
+    m_body->layout()->setContentsMargins(arrangement.sideMargin, arrangement.topMargin, arrangement.sideMargin,
+                                         arrangement.bottomMargin);
+    m_hero->setWide(arrangement.heroWide);
+    if (lowerChanged)
+        arrangeLowerPanels();
+}
+
+void Dashboard::arrangeLowerPanels()
+{
+    delete m_lower->layout();
+    const int gap = m_arrangement.spacing;
+    auto *column = new QVBoxLayout(m_lower);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    if (m_arrangement.twoColumns) {
+        auto *top = new QHBoxLayout;
+        top->setSpacing(gap);
+        top->addWidget(m_latency, 3);
+        top->addWidget(m_traffic, 2);
+        column->addLayout(top);
+        column->addSpacing(gap);
+
+        auto *bottom = new QHBoxLayout;
+        bottom->setSpacing(gap);
+        auto *left = new QVBoxLayout;
+        left->setSpacing(gap);
+        left->addWidget(m_speed);
+        left->addWidget(m_recommendations);
+        left->addStretch(1);
+        bottom->addLayout(left, 1);
+        bottom->addWidget(m_log, 1, Qt::AlignTop);
+        column->addLayout(bottom);
+        column->addSpacing(gap);
+    } else {
+        for (QWidget *panel : std::initializer_list<QWidget *>{m_latency, m_traffic, m_speed, m_recommendations, m_log}) {
+            column->addWidget(panel);
+            column->addSpacing(gap);
+        }
+    }
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "app_services.h"
+#include "ui/dashboard/arrangement.h"
+
+#include <QScrollArea>
+
+class Header;
+class HeroPanel;
+class LatencyPanel;
+class LogPanel;
+class RecommendationsPanel;
+class SpeedPanel;
+class TrafficPanel;
+
+// The home screen: header, hero panel, the controls panel's place, the measurement
+// panels, recommendations and the activity log, in one vertically scrolling column that
+// rearranges with the width (see arrangementFor). It holds no data: whenever the engine
+// or the log notifies, every panel reads their current values again.
+class Dashboard : public QScrollArea
+{
+    Q_OBJECT
+public:
+    explicit Dashboard(AppServices services, QWidget *parent = nullptr);
+
+    const AppServices &services() const { return m_services; }
+    DashboardArrangement arrangement() const { return m_arrangement; }
+
+    // Where the controls panel goes, right under the hero panel: an empty container
+    // whose layout takes one widget.
+    QWidget *controlsSlot() const { return m_controlsSlot; }
+    void setControls(QWidget *controls);
+
+    // Reads the engine and the log again (what a notification does).
+    void refresh();
+
+    Header *header() const { return m_header; }
+    HeroPanel *hero() const { return m_hero; }
+    LatencyPanel *latencyPanel() const { return m_latency; }
+    TrafficPanel *trafficPanel() const { return m_traffic; }
+    SpeedPanel *speedPanel() const { return m_speed; }
+    RecommendationsPanel *recommendationsPanel() const { return m_recommendations; }
+    LogPanel *logPanel() const { return m_log; }
+    QWidget *body() const { return m_body; }
+
+Q_SIGNALS:
+    // The header's settings button was pressed.
+    void settingsRequested();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void refreshEngineViews();
+    void applyArrangement(const DashboardArrangement &arrangement);
+    void arrangeLowerPanels();
+
+    AppServices m_services;
+    DashboardArrangement m_arrangement;
+    bool m_arranged = false;
+    QWidget *m_body;
+    Header *m_header;
+    HeroPanel *m_hero;
+    QWidget *m_controlsSlot;
+    QWidget *m_lower;
+    LatencyPanel *m_latency;
+    TrafficPanel *m_traffic;
+    SpeedPanel *m_speed;
+    RecommendationsPanel *m_recommendations;
+    LogPanel *m_log;
+};

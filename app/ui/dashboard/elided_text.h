@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QWidget>
+
+// A text of at most `maxLines` lines that wraps at word boundaries and ends in an
+// ellipsis when it does not fit; its height follows its width. Reads to a screen reader
+// as the whole text.
+class ElidedText : public QWidget
+{
+    Q_OBJECT
+public:
+    ElidedText(const QFont &font, const QColor &color, int maxLines, QWidget *parent = nullptr);
+
+    QString text() const { return m_text; }
+    void setText(const QString &text);
+    QColor color() const { return m_color; }
+    void setColor(const QColor &color);
+
+    // The lines drawn at a width, the last one cut with an ellipsis when needed.
+    QStringList linesFor(int width) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_text;
+    QFont m_font;
+    QColor m_color;
+    int m_maxLines;
+};

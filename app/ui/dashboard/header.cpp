@@ -1,0 +1,138 @@
+#include "ui/dashboard/header.h"
+
+#include "ui/dashboard/elided_text.h"
+#include "ui/widgets/fonts.h"
+#include "ui/widgets/palette.h"
+#include "ui/widgets/pulse_dot.h" // before pill.h, which needs the type complete
+#include "ui/widgets/pill.h"
+
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+ChipSpec connectionChip(NetState state, const NetworkInfo &info)
+{
+    if (state != NetState::stopped)
+        return {label(state), C::state(state), true};
+    if (info.type == QLatin1String("none"))
+        return {QStringLiteral("DISCONNECTED"), C::red, false};
+    return {typeLabel(info.type).toUpper(), C::muted, false};
+}
+
+namespace {
+// The glow reaches this far past the logo on each side.
+constexpr int glowMargin = 14;
+} // namespace
+
+LogoMark::LogoMark(QWidget *parent)
+    : QWidget(parent)
+{
+    setFixedSize(sizeHint());
+    setAccessibleName(QStringLiteral("Pelinor logo"));
+}
+
+QSize LogoMark::sizeHint() const
+{
+    return {logoSize + 2 * glowMargin, logoSize + 2 * glowMargin};
+}
+
+void LogoMark::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    const qreal dpr = devicePixelRatioF();
+    if (m_cache.isNull() || m_cache.devicePixelRatio() != dpr) {
+        // Rendered once: a blurred square under the logo image. The blur comes from
+        // scaling a small image up smoothly, which is cheap and soft enough at this size.
+        const int full = int(width() * dpr);
+        QImage glow(full, full, QImage::Format_ARGB32_Premultiplied);
+        glow.fill(Qt::transparent);
+        {
+            QPainter g(&glow);
+            g.setRenderHint(QPainter::Antialiasing);
+            g.scale(dpr, dpr);
+            g.setPen(Qt::NoPen);
+            g.setBrush(C::withAlpha(C::accent, 0.25));
+            g.drawRoundedRect(QRectF(glowMargin, glowMargin, logoSize, logoSize), 12, 12);
+        }
+        const int small = qMax(4, int(full / (glowBlur / 2.0)));
+        glow = glow.scaled(small, small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                   .scaled(full, full, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        QPixmap layer = QPixmap::fromImage(glow);
+        {
+            QPainter l(&layer);
+            l.setRenderHint(QPainter::SmoothPixmapTransform);
+            l.setRenderHint(QPainter::Antialiasing);
+            const QRectF target(glowMargin * dpr, glowMargin * dpr, logoSize * dpr, logoSize * dpr);
+            QPainterPath clip;
+            clip.addRoundedRect(target, 10 * dpr, 10 * dpr);
+            l.setClipPath(clip);
+            l.drawImage(target, QImage(QStringLiteral(":/assets/logo.png")));
+        }
+        layer.setDevicePixelRatio(dpr);
+        m_cache = layer;
+    }
+    p.drawPixmap(0, 0, m_cache);
+}
+
+Header::Header(AppServices services, QWidget *parent)
+    : QWidget(parent)
+    , m_services(services)
+    , m_chip(new Pill(this))
+    , m_settings(new QToolButton(this))
+{
+    auto *row = new QHBoxLayout(this);
+    // The glow needs room around the logo; the row keeps the logo's own edge in line with
+    // the panels below by pulling the margin back in.
+    row->setContentsMargins(-glowMargin, -glowMargin, 0, -glowMargin);
+    row->setSpacing(0);
+
+    auto *logo = new LogoMark(this);
+    row->addWidget(logo);
+    row->addSpacing(12 - glowMargin);
+
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->setContentsMargins(0, 0, 0, 0);
+    QFont titleFont = uiFont(20, QFont::Bold);
+    titleFont.setLetterSpacing(QFont::AbsoluteSpacing, 3);
+    auto *title = new ElidedText(titleFont, C::textColor, 1, this);
+    title->setText(QStringLiteral("PELINOR"));
+    auto *subtitle = new ElidedText(uiFont(12.5), C::muted, 1, this);
+    subtitle->setText(QStringLiteral("Network checker & doctor"));
+    texts->addStretch(1);
+    texts->addWidget(title);
+    texts->addWidget(subtitle);
+    texts->addStretch(1);
+    row->addLayout(texts, 1);
+
+    row->addSpacing(8);
+    row->addWidget(m_chip, 0, Qt::AlignVCenter);
+    row->addSpacing(8);
+
+    m_settings->setText(Icon::sliders);
+    m_settings->setFont(iconFont(22));
+    m_settings->setToolTip(QStringLiteral("Settings"));
+    m_settings->setAccessibleName(QStringLiteral("Settings"));
+    m_settings->setAutoRaise(true);
+    m_settings->setCursor(Qt::PointingHandCursor);
+    m_settings->setFocusPolicy(Qt::StrongFocus);
+    m_settings->setFixedSize(40, 40);
+    m_settings->setStyleSheet(QStringLiteral(
+        "QToolButton { color: #8A94A8; border: none; border-radius: 20px; background: transparent; }"
+        "QToolButton:hover { background: rgba(255, 255, 255, 18); }"
+        "QToolButton:focus { border: 2px solid #22D3EE; }"));
+    row->addWidget(m_settings, 0, Qt::AlignVCenter);
+    connect(m_settings, &QToolButton::clicked, this, &Header::settingsRequested);
+
+    refresh();
+}
+
+void Header::refresh()
+{
+    const NetworkEngine *engine = m_services.engine;
+    applyChip(m_chip, connectionChip(engine->state(), engine->info()));
+}

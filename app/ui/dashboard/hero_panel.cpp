@@ -1,0 +1,271 @@
+#include "ui/dashboard/hero_panel.h"
+
+#include "ui/dashboard/big_button.h"
+#include "ui/dashboard/elided_text.h"
+#include "ui/dashboard/metric_tiles.h"
+#include "ui/widgets/fonts.h"
+#include "ui/widgets/formatters.h"
+#include "ui/widgets/palette.h"
+#include "ui/widgets/pulse_dot.h" // before pill.h, which needs the type complete
+#include "ui/widgets/pill.h"
+#include "ui/widgets/score_ring.h"
+
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <cstdio>
+
+QString stateSentence(NetState state)
+{
+    switch (state) {
+    case NetState::stopped:
+        return QStringLiteral("Monitoring is off. Nothing is being sent.");
+    case NetState::idle:
+        return QStringLiteral("Network is quiet. Minimal check rate.");
+    case NetState::normal:
+        return QStringLiteral("Regular lightweight checks.");
+    case NetState::busy:
+        return QStringLiteral("Heavy traffic detected. Backing off to stay out of the way.");
+    case NetState::unstable:
+        return QStringLiteral("Loss or jitter detected. Running controlled diagnostics.");
+    case NetState::offline:
+        return QStringLiteral("No connectivity. Waiting for the network to return.");
+    }
+    return {};
+}
+
+ChipSpec stateChip(NetState state)
+{
+    return {label(state), C::state(state), state != NetState::stopped};
+}
+
+LiveFigure liveFigure(NetState state, bool backgroundChecks, const Ring<std::optional<double>> &history)
+{
+    const std::optional<double> newest = history.lastOrNull();
+    const bool stopped = state == NetState::stopped;
+    const QString text = stopped || !backgroundChecks ? naText() : fmtMs(newest);
+    const QColor color = stopped || !newest ? C::muted : C::accent;
+    return {text, color};
+}
+
+QString latencySummary(const WindowStats &stats)
+{
+    const std::optional<double> loss = stats.lossPct();
+    const QString lossText = loss ? fmtFixed(*loss, 0) : naText();
+    return QStringLiteral("median %1 ms · jitter %2 ms · loss %3%")
+        .arg(fmtMs(stats.medianMs), fmtMs(stats.jitterMs), lossText);
+}
+
+std::optional<int> heroScore(NetState state, std::optional<int> engineScore)
+{
+    if (state == NetState::stopped)
+        return std::nullopt;
+    return engineScore;
+}
+
+namespace {
+// An error escaping an unawaited task would vanish silently; report it instead.
+QCoro::Task<> runDetached(QCoro::Task<> task)
+{
+    try {
+        co_await std::move(task);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "Monitoring operation failed: %s\n", e.what());
+    }
+}
+
+QFont bigFigureFont()
+{
+    return figureFont(58, QFont::Black);
+}
+QFont unitFont()
+{
+    return uiFont(18, QFont::Medium);
+}
+constexpr int unitGap = 6;
+} // namespace
+
+FigureRow::FigureRow(QWidget *parent)
+    : QWidget(parent)
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    m_figure = {naText(), C::muted};
+    setAccessibleName(QStringLiteral("Live latency: N/A ms"));
+}
+
+void FigureRow::setFigure(const LiveFigure &figure)
+{
+    if (figure == m_figure)
+        return;
+    const bool resized = figure.text != m_figure.text;
+    m_figure = figure;
+    setAccessibleName(QStringLiteral("Live latency: %1 ms").arg(figure.text));
+    if (resized)
+        updateGeometry();
+    update();
+}
+
+QSize FigureRow::sizeHint() const
+{
+    const QFontMetricsF fm(bigFigureFont());
+    const QFontMetricsF um(unitFont());
+    const qreal w = fm.horizontalAdvance(m_figure.text) + unitGap + um.horizontalAdvance(QStringLiteral("ms"));
+    // Digits and capitals only: the figure needs no room for descenders.
+    return {int(std::ceil(w)) + 2, int(std::ceil(fm.capHeight() + um.descent())) + 4};
+}
+
+void FigureRow::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const QFont ff = bigFigureFont();
+    const QFont uf = unitFont();
+    const QFontMetricsF fm(ff);
+    const QFontMetricsF um(uf);
+    const qreal baseline = height() - um.descent() - 2;
+    p.setFont(ff);
+    p.setPen(m_figure.color);
+    p.drawText(QPointF(0, baseline), m_figure.text);
+    p.setFont(uf);
+    p.setPen(C::muted);
+    p.drawText(QPointF(fm.horizontalAdvance(m_figure.text) + unitGap, baseline), QStringLiteral("ms"));
+}
+
+HeroPanel::HeroPanel(AppServices services, QWidget *parent)
+    : Panel(parent)
+    , m_services(services)
+    , m_body(new QWidget)
+    , m_buttons(new QWidget(m_body))
+    , m_live(new QWidget(m_body))
+    , m_start(new BigButton(QStringLiteral("START BOOST"), Icon::play,
+                            {QColor::fromRgba(0xFF22D3EE), QColor::fromRgba(0xFF3B82F6)}, m_buttons))
+    , m_stop(new BigButton(QStringLiteral("STOP"), Icon::stop,
+                           {QColor::fromRgba(0xFFEF4444), QColor::fromRgba(0xFFB91C1C)}, m_buttons))
+    , m_chip(new Pill(m_buttons))
+    , m_sentence(new ElidedText(uiFont(13), C::muted, 2, m_buttons))
+    , m_figure(new FigureRow(m_live))
+    , m_summary(new QLabel(m_live))
+    , m_ring(new ScoreRing(std::nullopt, 132, m_body))
+    , m_tiles(new MetricTiles(m_body))
+{
+    setAccessibleName(QStringLiteral("Monitoring"));
+    m_start->setAccessibleDescription(QStringLiteral("Start monitoring the connection"));
+    m_stop->setAccessibleDescription(QStringLiteral("Stop monitoring; nothing more is sent"));
+
+    auto *buttons = new QVBoxLayout(m_buttons);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(0);
+    buttons->addWidget(m_start);
+    buttons->addSpacing(10);
+    buttons->addWidget(m_stop);
+    buttons->addSpacing(12);
+    auto *stateRow = new QHBoxLayout;
+    stateRow->setSpacing(8);
+    stateRow->addWidget(m_chip, 0, Qt::AlignTop);
+    stateRow->addWidget(m_sentence, 1);
+    buttons->addLayout(stateRow);
+
+    auto *live = new QVBoxLayout(m_live);
+    live->setContentsMargins(0, 0, 0, 0);
+    live->setSpacing(0);
+    auto *caption = new QLabel(QStringLiteral("LIVE LATENCY"), m_live);
+    QFont captionFont = headingFont(11);
+    caption->setFont(captionFont);
+    QPalette mutedPalette = caption->palette();
+    mutedPalette.setColor(QPalette::WindowText, C::muted);
+    caption->setPalette(mutedPalette);
+    live->addWidget(caption);
+    live->addSpacing(4);
+    live->addWidget(m_figure);
+    m_summary->setFont(figureFont(13, QFont::Normal));
+    m_summary->setPalette(mutedPalette);
+    m_summary->setWordWrap(true);
+    live->addWidget(m_summary);
+
+    setContent(m_body);
+
+    // Stretch the glow holder (this card) whenever a button's glow changes strength.
+    for (BigButton *b : {m_start, m_stop})
+        connect(b, &BigButton::glowChanged, this, [this, b] {
+            update(QRect(b->parentWidget()->mapTo(this, b->glowRect().topLeft()), b->glowRect().size()));
+        });
+    // Started and left to run: the engine notifies at once (state normal or stopped), so
+    // the buttons change before the operation has finished.
+    connect(m_start, &BigButton::clicked, this, [this] { runDetached(m_services.engine->start()); });
+    connect(m_stop, &BigButton::clicked, this, [this] { runDetached(m_services.engine->stop()); });
+
+    arrange();
+    refresh();
+}
+
+void HeroPanel::setWide(bool wide)
+{
+    if (wide == m_wide)
+        return;
+    m_wide = wide;
+    arrange();
+}
+
+void HeroPanel::arrange()
+{
+    delete m_body->layout();
+    auto *column = new QVBoxLayout(m_body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(0);
+    m_ring->setRingSize(m_wide ? 132 : 108);
+    if (m_wide) {
+        m_buttons->setFixedWidth(260);
+        row->addWidget(m_buttons, 0, Qt::AlignVCenter);
+        row->addSpacing(28);
+        row->addWidget(m_live, 1, Qt::AlignVCenter);
+        row->addWidget(m_ring, 0, Qt::AlignVCenter);
+        column->addLayout(row);
+    } else {
+        m_buttons->setMinimumWidth(0);
+        m_buttons->setMaximumWidth(QWIDGETSIZE_MAX);
+        row->addWidget(m_live, 1, Qt::AlignVCenter);
+        row->addWidget(m_ring, 0, Qt::AlignVCenter);
+        column->addLayout(row);
+        column->addSpacing(16);
+        column->addWidget(m_buttons);
+    }
+    column->addSpacing(18);
+    column->addWidget(m_tiles);
+    update();
+}
+
+void HeroPanel::refresh()
+{
+    const NetworkEngine &engine = *m_services.engine;
+    const NetState state = engine.state();
+    const bool stopped = state == NetState::stopped;
+    // STOP first: when START loses keyboard focus by being disabled, it passes to STOP.
+    m_stop->setEnabled(!stopped);
+    m_start->setEnabled(stopped);
+    applyChip(m_chip, stateChip(state));
+    m_sentence->setText(stateSentence(state));
+    m_figure->setFigure(liveFigure(state, engine.settings().backgroundChecks, engine.latencyHistory()));
+    const WindowStats stats = engine.stats();
+    m_summary->setText(latencySummary(stats));
+    m_ring->setScore(heroScore(state, engine.score()));
+    m_tiles->showTiles(heroTiles(engine));
+}
+
+void HeroPanel::paintEvent(QPaintEvent *event)
+{
+    Panel::paintEvent(event);
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (BigButton *b : {m_start, m_stop}) {
+        p.save();
+        p.translate(b->parentWidget()->mapTo(this, QPoint(0, 0)));
+        b->paintGlow(p);
+        p.restore();
+    }
+}

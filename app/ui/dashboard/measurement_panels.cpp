@@ -1,0 +1,188 @@
+#include "ui/dashboard/measurement_panels.h"
+
+#include "ui/dashboard/flow_layout.h"
+#include "ui/widgets/fonts.h"
+#include "ui/widgets/formatters.h"
+#include "ui/widgets/line_chart.h"
+#include "ui/widgets/palette.h"
+#include "ui/widgets/pulse_dot.h" // before pill.h, which needs the type complete
+#include "ui/widgets/pill.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+std::optional<double> lossPercent(const WindowStats &stats)
+{
+    return stats.lossPct();
+}
+
+ChipSpec lossChip(const WindowStats &stats)
+{
+    const std::optional<double> loss = lossPercent(stats);
+    if (!loss)
+        return {QStringLiteral("LOSS ") + naText(), C::muted, false};
+    const QColor color = *loss == 0 ? C::green : *loss < 10 ? C::amber : C::red;
+    return {QStringLiteral("LOSS %1%").arg(fmtFixed(*loss, 0)), color, false};
+}
+
+QString latencyEmptyText(NetState state)
+{
+    return state == NetState::stopped ? QStringLiteral("Press START BOOST to begin")
+                                      : QStringLiteral("Waiting for first probe...");
+}
+
+QString trafficEmptyText(NetState state)
+{
+    return state == NetState::stopped ? QStringLiteral("Shown while monitoring")
+                                      : QStringLiteral("Sampling system counters...");
+}
+
+QString speedEmptyText()
+{
+    return QStringLiteral("Speed tests run only when you press \"Test internet speed\".");
+}
+
+QList<Kv> latencyPairs(NetState state, const WindowStats &stats, std::optional<double> baselineMs)
+{
+    return {
+        kv(QStringLiteral("Activity state"), label(state), C::state(state)),
+        kv(QStringLiteral("Min / max"), QStringLiteral("%1 / %2 ms").arg(fmtMs(stats.minMs), fmtMs(stats.maxMs))),
+        kv(QStringLiteral("Baseline"), fmtMs(baselineMs) + QStringLiteral(" ms")),
+        kv(QStringLiteral("Window"), QStringLiteral("%1/%2 answered").arg(stats.answered).arg(stats.sent)),
+    };
+}
+
+QList<Kv> trafficPairs(const Ring<double> &downKbps, const Ring<double> &upKbps)
+{
+    return {
+        kv(QStringLiteral("Now down"), fmtKbps(downKbps.lastOrNull())),
+        kv(QStringLiteral("Now up"), fmtKbps(upKbps.lastOrNull())),
+    };
+}
+
+namespace {
+
+// A chart with a wrapping row of label/value pairs under it.
+QWidget *chartWithPairs(LineChart *chart, int gapBelowChart, int pairCount, QList<KvLabel *> &pairs,
+                        QWidget *note = nullptr)
+{
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    chart->setParent(body);
+    column->addWidget(chart);
+    column->addSpacing(gapBelowChart);
+    auto *rowHolder = new QWidget(body);
+    auto *row = new FlowLayout(18, 6, rowHolder);
+    for (int i = 0; i < pairCount; ++i) {
+        auto *pair = new KvLabel(rowHolder);
+        row->addWidget(pair);
+        pairs.append(pair);
+    }
+    column->addWidget(rowHolder);
+    if (note) {
+        column->addSpacing(4);
+        note->setParent(body);
+        column->addWidget(note);
+    }
+    return body;
+}
+
+void showPairs(const QList<KvLabel *> &labels, const QList<Kv> &pairs)
+{
+    for (int i = 0; i < labels.size() && i < pairs.size(); ++i)
+        labels[i]->setPair(pairs[i]);
+}
+
+QList<std::optional<double>> inMbps(const Ring<double> &kbps)
+{
+    QList<std::optional<double>> values;
+    const QList<double> items = kbps.items();
+    values.reserve(items.size());
+    for (double v : items)
+        values.append(v / 1000.0);
+    return values;
+}
+
+} // namespace
+
+LatencyPanel::LatencyPanel(AppServices services, QWidget *parent)
+    : Panel(parent)
+    , m_services(services)
+    , m_loss(new Pill)
+    , m_chart(new LineChart({}, QStringLiteral("ms"), 170, 50, QString()))
+{
+    setTitle(QStringLiteral("Live latency (TCP RTT to 1.1.1.1)"));
+    setTrailing(m_loss);
+    setContent(chartWithPairs(m_chart, 10, 4, m_pairs));
+    m_chart->setAccessibleName(QStringLiteral("Latency chart"));
+    refresh();
+}
+
+void LatencyPanel::refresh()
+{
+    const NetworkEngine &engine = *m_services.engine;
+    const WindowStats stats = engine.stats();
+    applyChip(m_loss, lossChip(stats));
+    m_chart->setEmptyText(latencyEmptyText(engine.state()));
+    m_chart->setSeries({Series{QStringLiteral("Latency"), engine.latencyHistory().items(), C::accent}});
+    showPairs(m_pairs, latencyPairs(engine.state(), stats, engine.baselineMs()));
+}
+
+TrafficPanel::TrafficPanel(AppServices services, QWidget *parent)
+    : Panel(parent)
+    , m_services(services)
+    , m_unavailable(new Pill(naText(), C::muted, false))
+    , m_chart(new LineChart({}, QStringLiteral("Mbps"), 150, 1, QString()))
+{
+    setTitle(QStringLiteral("Live throughput (all apps)"));
+    setTrailing(m_unavailable);
+    auto *note = new QLabel(QStringLiteral("Read from OS byte counters. No traffic is generated to measure this."));
+    note->setFont(uiFont(11));
+    note->setWordWrap(true);
+    QPalette muted = note->palette();
+    muted.setColor(QPalette::WindowText, C::muted);
+    note->setPalette(muted);
+    setContent(chartWithPairs(m_chart, 6, 2, m_pairs, note));
+    m_chart->setAccessibleName(QStringLiteral("Throughput chart"));
+    m_unavailable->setAccessibleName(QStringLiteral("Traffic counters unavailable"));
+    refresh();
+}
+
+void TrafficPanel::refresh()
+{
+    const NetworkEngine &engine = *m_services.engine;
+    m_unavailable->setVisible(!engine.countersAvailable());
+    m_chart->setEmptyText(trafficEmptyText(engine.state()));
+    m_chart->setSeries({
+        Series{QStringLiteral("Download"), inMbps(engine.downKbps()), C::green},
+        Series{QStringLiteral("Upload"), inMbps(engine.upKbps()), C::violet},
+    });
+    showPairs(m_pairs, trafficPairs(engine.downKbps(), engine.upKbps()));
+}
+
+SpeedPanel::SpeedPanel(AppServices services, QWidget *parent)
+    : Panel(parent)
+    , m_services(services)
+    , m_chart(new LineChart({}, QStringLiteral("Mbps"), 130, 10, speedEmptyText()))
+{
+    setTitle(QStringLiteral("Speed test history"));
+    setContent(m_chart);
+    m_chart->setAccessibleName(QStringLiteral("Speed test history chart"));
+    refresh();
+}
+
+void SpeedPanel::refresh()
+{
+    QList<std::optional<double>> down;
+    QList<std::optional<double>> up;
+    for (const SpeedResult &r : m_services.engine->speedHistory()) {
+        down.append(r.downMbps);
+        up.append(r.upMbps);
+    }
+    m_chart->setSeries({
+        Series{QStringLiteral("Download"), down, C::green},
+        Series{QStringLiteral("Upload"), up, C::violet},
+    });
+}

@@ -1,0 +1,93 @@
+#include "ui/dashboard/recommendations_panel.h"
+
+#include "ui/widgets/fonts.h"
+#include "ui/widgets/palette.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+QString recommendationsEmptyText(NetState state, const WindowStats &stats)
+{
+    if (state == NetState::stopped)
+        return QStringLiteral("Start monitoring or run a DNS test to get recommendations.");
+    if (stats.sent >= 5)
+        return QStringLiteral("No problems detected. Nothing to change.");
+    return QStringLiteral("Collecting measurements (need at least 5 probes)...");
+}
+
+namespace {
+QPalette textPalette(const QWidget *w, const QColor &color)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, color);
+    return p;
+}
+} // namespace
+
+RecommendationsPanel::RecommendationsPanel(AppServices services, QWidget *parent)
+    : Panel(parent)
+    , m_services(services)
+    , m_body(new QWidget)
+    , m_column(new QVBoxLayout(m_body))
+    , m_empty(new QLabel(m_body))
+{
+    setTitle(QStringLiteral("Optimization recommendations"));
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(0);
+    m_empty->setWordWrap(true);
+    m_empty->setFont(uiFont(13));
+    m_empty->setPalette(textPalette(m_empty, C::muted));
+    // Plain text: recommendation texts may quote names read from the system.
+    m_empty->setTextFormat(Qt::PlainText);
+    m_column->addWidget(m_empty);
+    setContent(m_body);
+    refresh();
+}
+
+QStringList RecommendationsPanel::shownRecommendations() const
+{
+    QStringList texts;
+    for (const QLabel *l : m_texts)
+        texts.append(l->text());
+    return texts;
+}
+
+void RecommendationsPanel::refresh()
+{
+    const NetworkEngine &engine = *m_services.engine;
+    const QStringList advice = engine.recommendations();
+
+    if (advice != shownRecommendations()) {
+        // Rows are rebuilt only when the advice changed; most notifications leave it alone.
+        qDeleteAll(m_rows);
+        m_rows.clear();
+        m_texts.clear();
+        for (const QString &text : advice) {
+            auto *row = new QWidget(m_body);
+            auto *line = new QHBoxLayout(row);
+            line->setContentsMargins(0, 0, 0, 10);
+            line->setSpacing(10);
+            auto *bulb = new QLabel(Icon::lightbulb, row);
+            bulb->setFont(iconFont(16));
+            bulb->setPalette(textPalette(bulb, C::amber));
+            bulb->setContentsMargins(0, 2, 0, 0);
+            bulb->setAccessibleName(QStringLiteral("Recommendation"));
+            auto *label = new QLabel(row);
+            label->setTextFormat(Qt::PlainText);
+            label->setText(text);
+            label->setWordWrap(true);
+            label->setFont(uiFont(13));
+            label->setPalette(textPalette(label, C::textColor));
+            label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            line->addWidget(bulb, 0, Qt::AlignTop);
+            line->addWidget(label, 1, Qt::AlignTop);
+            m_column->insertWidget(m_column->count() - 1, row);
+            m_rows.append(row);
+            m_texts.append(label);
+        }
+    }
+    m_empty->setVisible(advice.isEmpty());
+    if (advice.isEmpty())
+        m_empty->setText(recommendationsEmptyText(engine.state(), engine.stats()));
+}
