@@ -75,7 +75,12 @@ QCoro::Task<QString> LinuxBridge::dataDir()
 
 QCoro::Task<std::optional<QString>> LinuxBridge::read(QString program, QStringList arguments)
 {
-    const CommandOutput out = co_await m_runner->run(program, arguments, m_hooks.readLimit);
+    // A missing program is found out here: asking the runner to start one costs its
+    // whole start-up wait before it gives up.
+    const QString path = m_hooks.findProgram(program);
+    if (path.isEmpty())
+        co_return std::nullopt;
+    const CommandOutput out = co_await m_runner->run(path, arguments, m_hooks.readLimit);
     if (!out.started || out.timedOut || out.exitCode != 0)
         co_return std::nullopt;
     co_return QString::fromLocal8Bit(out.standardOutput);
@@ -199,7 +204,10 @@ QCoro::Task<std::optional<QString>> LinuxBridge::elevatedResolvectl(int interfac
     QStringList command{resolvectl, arguments.takeFirst(), *ifname};
     command += arguments;
     // No time limit: the user may take a while to answer the authentication prompt.
-    const CommandOutput out = co_await m_runner->run(QStringLiteral("pkexec"), command, std::nullopt);
+    const QString pkexec = m_hooks.findProgram(QStringLiteral("pkexec"));
+    if (pkexec.isEmpty())
+        throw BridgeError("pkexec could not be started");
+    const CommandOutput out = co_await m_runner->run(pkexec, command, std::nullopt);
     if (!out.started)
         throw BridgeError("pkexec could not be started");
     co_return elevatedOutcome(out);
@@ -223,8 +231,11 @@ QCoro::Task<std::optional<QString>> LinuxBridge::resetDns(int interfaceIndex)
 
 QCoro::Task<std::optional<QString>> LinuxBridge::flushDns()
 {
+    const QString resolvectl = m_hooks.findProgram(QStringLiteral("resolvectl"));
+    if (resolvectl.isEmpty())
+        throw BridgeError("resolvectl could not be started");
     const QStringList arguments{QStringLiteral("flush-caches")};
-    const CommandOutput out = co_await m_runner->run(QStringLiteral("resolvectl"), arguments, m_hooks.readLimit);
+    const CommandOutput out = co_await m_runner->run(resolvectl, arguments, m_hooks.readLimit);
     if (!out.started)
         throw BridgeError("resolvectl could not be started");
     if (out.timedOut || out.exitCode != 0)

@@ -1,0 +1,309 @@
+// The pure readers of the Linux bridge, fed with texts the kernel and the tools print.
+#include "platform/bridge/linux_iw.h"
+#include "platform/bridge/linux_nmcli.h"
+#include "platform/bridge/linux_resolv.h"
+#include "platform/bridge/linux_resolvectl.h"
+#include "platform/bridge/linux_sysfs.h"
+#include "platform/bridge/proc_net_dev.h"
+#include "platform/bridge/proc_route.h"
+
+#include <QTest>
+
+using OptBool = std::optional<bool>;
+using OptString = std::optional<QString>;
+using OptCounters = std::optional<CounterPair>;
+Q_DECLARE_METATYPE(OptBool)
+Q_DECLARE_METATYPE(OptString)
+Q_DECLARE_METATYPE(OptCounters)
+Q_DECLARE_METATYPE(WlanInfo)
+
+namespace {
+const char *const kRouteHeader =
+    "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n";
+
+QString routeLine(const char *iface, const char *dest, const char *gw, const char *flags, int metric,
+                  const char *mask)
+{
+    return QStringLiteral("%1\t%2\t%3\t%4\t0\t0\t%5\t%6\t0\t0\t0\n")
+        .arg(QLatin1String(iface), QLatin1String(dest), QLatin1String(gw), QLatin1String(flags))
+        .arg(metric)
+        .arg(QLatin1String(mask));
+}
+
+const char *const kDevHeader =
+    "Inter-|   Receive                                                |  Transmit\n"
+    " face |bytes    packets errs drop fifo frame compressed multicast|bytes    packets errs drop fifo colls carrier compressed\n";
+} // namespace
+
+class LinuxReadersTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void routeTable()
+    {
+        const QString text = QLatin1String(kRouteHeader)
+            + routeLine("wlan0", "00000000", "0101A8C0", "0003", 600, "00000000")
+            + routeLine("eth0", "00000000", "010200C0", "0003", 100, "00000000")
+            + routeLine("eth0", "000200C0", "00000000", "0001", 100, "00FFFFFF")
+            + routeLine("wwan0", "00000000", "00000000", "0001", 700, "00000000");
+        const auto routes = parseProcRoute(text);
+        QVERIFY(routes);
+        QCOMPARE(routes->size(), 4);
+
+        const auto all = [](const QString &) { return true; };
+        auto best = pickDefaultRoute(*routes, all);
+        QVERIFY(best);
+        QCOMPARE(best->interfaceName, QStringLiteral("eth0"));
+        QCOMPARE(ipv4Text(best->gateway), QStringLiteral("192.0.2.1"));
+        QVERIFY(best->hasGateway());
+
+        // The best route's interface is down: the next metric wins, not the subnet route.
+        best = pickDefaultRoute(*routes, [](const QString &name) { return name != QLatin1String("eth0"); });
+        QVERIFY(best);
+        QCOMPARE(best->interfaceName, QStringLiteral("wlan0"));
+        QCOMPARE(ipv4Text(best->gateway), QStringLiteral("192.168.1.1"));
+
+        // A default route straight onto a device (point-to-point) has no gateway.
+        best = pickDefaultRoute(*routes, [](const QString &name) { return name == QLatin1String("wwan0"); });
+        QVERIFY(best);
+        QVERIFY(!best->hasGateway());
+
+        QVERIFY(!pickDefaultRoute(*routes, [](const QString &) { return false; }));
+    }
+
+    void routeTableRejectsBadText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("no header") << routeLine("eth0", "00000000", "010200C0", "0003", 0, "00000000");
+        QTest::newRow("short line") << QLatin1String(kRouteHeader) + QStringLiteral("eth0\t00000000\t010200C0\n");
+        QTest::newRow("bad hex") << QLatin1String(kRouteHeader) + routeLine("eth0", "0000ZZ00", "010200C0", "0003", 0, "00000000");
+        QTest::newRow("bad metric") << QLatin1String(kRouteHeader)
+                + QStringLiteral("eth0\t00000000\t010200C0\t0003\t0\t0\tx\t00000000\t0\t0\t0\n");
+    }
+    void routeTableRejectsBadText()
+    {
+        QFETCH(QString, text);
+        QVERIFY(!parseProcRoute(text));
+    }
+
+    void routeTableWithoutRoutes()
+    {
+        const auto routes = parseProcRoute(QLatin1String(kRouteHeader));
+        QVERIFY(routes);
+        QVERIFY(routes->isEmpty());
+    }
+
+    void netDev_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<OptCounters>("expected");
+        const QString header = QLatin1String(kDevHeader);
+        QTest::newRow("loopback left out")
+            << header + QStringLiteral("    lo: 9999 10 0 0 0 0 0 0 9999 10 0 0 0 0 0 0\n"
+                                       "  eth0: 500 5 0 0 0 0 0 0 70 1 0 0 0 0 0 0\n"
+                                       " wlan0: 1000 5 0 0 0 0 0 0 30 1 0 0 0 0 0 0\n")
+            << OptCounters(CounterPair{1500, 100});
+        QTest::newRow("old glued form") << header + QStringLiteral("eth0:123 1 0 0 0 0 0 0 45 1 0 0 0 0 0 0\n")
+                                        << OptCounters(CounterPair{123, 45});
+        QTest::newRow("only loopback") << header + QStringLiteral("    lo: 9 1 0 0 0 0 0 0 9 1 0 0 0 0 0 0\n")
+                                       << OptCounters(CounterPair{0, 0});
+        QTest::newRow("empty") << QString() << OptCounters();
+        QTest::newRow("no header") << QStringLiteral("eth0: 1 1 0 0 0 0 0 0 1 1 0 0 0 0 0 0\n") << OptCounters();
+        QTest::newRow("truncated line") << header + QStringLiteral("eth0: 1 1 0 0\n") << OptCounters();
+        QTest::newRow("not a number") << header + QStringLiteral("eth0: x 1 0 0 0 0 0 0 1 1 0 0 0 0 0 0\n")
+                                      << OptCounters();
+        QTest::newRow("sum beyond 64 bits")
+            << header + QStringLiteral("a: 9223372036854775807 1 0 0 0 0 0 0 1 1 0 0 0 0 0 0\n"
+                                       "b: 1 1 0 0 0 0 0 0 1 1 0 0 0 0 0 0\n")
+            << OptCounters();
+    }
+    void netDev()
+    {
+        QFETCH(QString, text);
+        QFETCH(OptCounters, expected);
+        QCOMPARE(parseProcNetDev(text), expected);
+    }
+
+    void iwLink_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<WlanInfo>("expected");
+        QTest::newRow("5 GHz VHT")
+            << QStringLiteral("Connected to 00:11:22:33:44:55 (on wlan0)\n"
+                              "\tSSID: Home Net 5G \n"
+                              "\tfreq: 5180.0\n"
+                              "\tRX: 123456 bytes (789 packets)\n"
+                              "\tsignal: -57 dBm\n"
+                              "\trx bitrate: 866.7 MBit/s VHT-MCS 9 80MHz short GI VHT-NSS 2\n"
+                              "\ttx bitrate: 650.0 MBit/s VHT-MCS 7 80MHz short GI VHT-NSS 2\n")
+            << WlanInfo{QStringLiteral("Home Net 5G"), QStringLiteral("802.11ac"), QStringLiteral("5 GHz"), 86, 866.7};
+        QTest::newRow("2.4 GHz legacy rx, HT tx")
+            << QStringLiteral("Connected to 00:11:22:33:44:55 (on wlan0)\n"
+                              "\tSSID: cafe\n\tfreq: 2437\n\tsignal: -30 dBm\n"
+                              "\trx bitrate: 1.0 MBit/s\n\ttx bitrate: 72.2 MBit/s MCS 7 short GI\n")
+            << WlanInfo{QStringLiteral("cafe"), QStringLiteral("802.11n"), QStringLiteral("2.4 GHz"), 100, 1.0};
+        QTest::newRow("6 GHz HE, weak")
+            << QStringLiteral("Connected to aa:bb:cc:dd:ee:ff (on wlp2s0)\n"
+                              "\tSSID: six\n\tfreq: 5955\n\tsignal: -101 dBm\n"
+                              "\trx bitrate: 1200.9 MBit/s 80MHz HE-MCS 11 HE-NSS 2 HE-GI 0 HE-DCM 0\n")
+            << WlanInfo{QStringLiteral("six"), QStringLiteral("802.11ax"), QStringLiteral("6 GHz"), 0, 1200.9};
+        QTest::newRow("no rates") << QStringLiteral("Connected to aa:bb:cc:dd:ee:ff (on wlan0)\n\tSSID: x\n")
+                                  << WlanInfo{QStringLiteral("x"), {}, {}, {}, {}};
+        QTest::newRow("not connected") << QStringLiteral("Not connected.\n") << WlanInfo{};
+        QTest::newRow("empty") << QString() << WlanInfo{};
+    }
+    void iwLink()
+    {
+        QFETCH(QString, text);
+        QFETCH(WlanInfo, expected);
+        const WlanInfo got = parseIwLink(text);
+        QCOMPARE(got.ssid, expected.ssid);
+        QCOMPARE(got.radioType, expected.radioType);
+        QCOMPARE(got.band, expected.band);
+        QCOMPARE(got.signalPct, expected.signalPct);
+        QCOMPARE(got.rxMbps, expected.rxMbps);
+    }
+
+    void ipv4Literal_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("plain") << QStringLiteral("1.1.1.1") << true;
+        QTest::newRow("edges") << QStringLiteral("0.255.10.199") << true;
+        QTest::newRow("octet 256") << QStringLiteral("1.1.1.256") << false;
+        QTest::newRow("three parts") << QStringLiteral("1.1.1") << false;
+        QTest::newRow("five parts") << QStringLiteral("1.1.1.1.1") << false;
+        QTest::newRow("leading zero") << QStringLiteral("01.1.1.1") << false;
+        QTest::newRow("blank") << QStringLiteral(" 1.1.1.1") << false;
+        QTest::newRow("trailing text") << QStringLiteral("1.1.1.1; reboot") << false;
+        QTest::newRow("option") << QStringLiteral("--interface=x") << false;
+        QTest::newRow("ipv6") << QStringLiteral("2606:4700::1111") << false;
+        QTest::newRow("host name") << QStringLiteral("dns.test") << false;
+        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("arabic digits") << QStringLiteral("\u0661.1.1.1") << false;
+    }
+    void ipv4Literal()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        QCOMPARE(isIpv4Literal(text), valid);
+    }
+
+    void resolvConf()
+    {
+        const QString text = QStringLiteral("# Generated\n"
+                                            "search lan\n"
+                                            "nameserver 192.0.2.53\n"
+                                            "nameserver\tfe80::1%eth0\n"
+                                            "  nameserver 198.51.100.7  # second\n"
+                                            "#nameserver 10.0.0.1\n"
+                                            "nameserver 300.1.1.1\n"
+                                            "options edns0\n");
+        QCOMPARE(parseResolvConf(text), (QStringList{QStringLiteral("192.0.2.53"), QStringLiteral("198.51.100.7")}));
+        QVERIFY(parseResolvConf(QString()).isEmpty());
+    }
+
+    void resolvectlReport_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("link servers")
+            << QStringLiteral("Link 2 (eth0): 192.0.2.53 fe80::1%eth0 198.51.100.7\n")
+            << QStringList{QStringLiteral("192.0.2.53"), QStringLiteral("198.51.100.7")};
+        QTest::newRow("global line ignored, port and name cut")
+            << QStringLiteral("Global: 9.9.9.9\nLink 3 (wlan0): 192.0.2.1:53#dns.test\n")
+            << QStringList{QStringLiteral("192.0.2.1")};
+        QTest::newRow("link without servers") << QStringLiteral("Link 2 (eth0):\n") << QStringList{};
+        QTest::newRow("error text") << QStringLiteral("Failed to get global data: Unit dbus-org.freedesktop.resolve1.service not found.\n")
+                                    << QStringList{};
+    }
+    void resolvectlReport()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, expected);
+        QCOMPARE(parseResolvectlDns(text), expected);
+    }
+
+    void nmConnectivity_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<OptBool>("expected");
+        QTest::newRow("full") << QStringLiteral("running:full\n") << OptBool(true);
+        QTest::newRow("portal") << QStringLiteral("running:portal\n") << OptBool(false);
+        QTest::newRow("limited") << QStringLiteral("running:limited\n") << OptBool(false);
+        QTest::newRow("none") << QStringLiteral("running:none\n") << OptBool(false);
+        QTest::newRow("check switched off") << QStringLiteral("running:unknown\n") << OptBool();
+        QTest::newRow("not running") << QStringLiteral("Error: NetworkManager is not running.\n") << OptBool();
+        QTest::newRow("empty") << QString() << OptBool();
+    }
+    void nmConnectivity()
+    {
+        QFETCH(QString, text);
+        QFETCH(OptBool, expected);
+        QCOMPARE(parseNmConnectivity(text), expected);
+    }
+
+    void nmConnectionUuid_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<OptString>("expected");
+        QTest::newRow("uuid") << QStringLiteral("2b4c1a0e-6f3d-4c55-9f0a-1b2c3d4e5f60\n")
+                              << OptString(QStringLiteral("2b4c1a0e-6f3d-4c55-9f0a-1b2c3d4e5f60"));
+        QTest::newRow("unmanaged") << QStringLiteral("\n") << OptString();
+        QTest::newRow("option-like") << QStringLiteral("--help") << OptString();
+        QTest::newRow("uuid with extra") << QStringLiteral("2b4c1a0e-6f3d-4c55-9f0a-1b2c3d4e5f60 x") << OptString();
+    }
+    void nmConnectionUuid()
+    {
+        QFETCH(QString, text);
+        QFETCH(OptString, expected);
+        QCOMPARE(parseNmConnectionUuid(text), expected);
+    }
+
+    void linkKind_data()
+    {
+        QTest::addColumn<bool>("wireless");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("uevent");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("ethernet") << false << QStringLiteral("1\n") << QStringLiteral("INTERFACE=eth0\nIFINDEX=2\n") << QStringLiteral("ethernet");
+        QTest::newRow("wireless wins over type 1") << true << QStringLiteral("1") << QStringLiteral("DEVTYPE=wlan") << QStringLiteral("wifi");
+        QTest::newRow("wwan of type 1") << false << QStringLiteral("1") << QStringLiteral("DEVTYPE=wwan\nINTERFACE=wwan0") << QStringLiteral("cellular");
+        QTest::newRow("bridge") << false << QStringLiteral("1") << QStringLiteral("DEVTYPE=bridge") << QStringLiteral("ethernet");
+        QTest::newRow("tunnel") << false << QStringLiteral("65534") << QString() << QStringLiteral("other");
+        QTest::newRow("unreadable") << false << QString() << QString() << QStringLiteral("other");
+    }
+    void linkKind()
+    {
+        QFETCH(bool, wireless);
+        QFETCH(QString, type);
+        QFETCH(QString, uevent);
+        QFETCH(QString, kind);
+        QCOMPARE(classifyLink(wireless, type, uevent), kind);
+    }
+
+    void elevation_data()
+    {
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<OptString>("expected");
+        QTest::newRow("success") << 0 << OptString();
+        QTest::newRow("dismissed") << 126 << OptString(QStringLiteral("Administrator permission was declined."));
+        QTest::newRow("not authorized") << 127 << OptString(QStringLiteral("Administrator permission was declined."));
+        QTest::newRow("command failed") << 1 << OptString(QStringLiteral("Command failed (exit 1)."));
+        QTest::newRow("crashed") << -1 << OptString(QStringLiteral("Command failed (exit -1)."));
+    }
+    void elevation()
+    {
+        QFETCH(int, exitCode);
+        QFETCH(OptString, expected);
+        CommandOutput out;
+        out.started = true;
+        out.exitCode = exitCode;
+        QCOMPARE(elevatedOutcome(out), expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(LinuxReadersTest)
+#include "linux_readers_test.moc"

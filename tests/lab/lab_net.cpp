@@ -1,0 +1,230 @@
+#include "lab_net.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sched.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <thread>
+
+namespace lab {
+
+RunResult run(const QStringList &command, std::chrono::milliseconds limit)
+{
+    RunResult result;
+    if (command.isEmpty())
+        return result;
+    QProcess process;
+    process.start(command.first(), command.mid(1));
+    if (!process.waitForStarted(int(limit.count())))
+        return result;
+    if (!process.waitForFinished(int(limit.count()))) {
+        process.kill();
+        process.waitForFinished(2000);
+        result.standardError = "timed out";
+        return result;
+    }
+    result.standardOutput = process.readAllStandardOutput();
+    result.standardError += process.readAllStandardError();
+    if (process.exitStatus() == QProcess::NormalExit)
+        result.exitCode = process.exitCode();
+    return result;
+}
+
+QString runOk(const QStringList &command, std::chrono::milliseconds limit)
+{
+    const RunResult r = run(command, limit);
+    if (r.ok())
+        return {};
+    return QStringLiteral("'%1' failed (%2): %3")
+        .arg(command.join(QLatin1Char(' ')))
+        .arg(r.exitCode)
+        .arg(QString::fromLocal8Bit(r.standardError).trimmed());
+}
+
+bool isRoot()
+{
+    return geteuid() == 0;
+}
+
+bool haveProgram(const QString &name)
+{
+    return !QStandardPaths::findExecutable(name).isEmpty()
+        || !QStandardPaths::findExecutable(name, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")}).isEmpty();
+}
+
+QString uniqueName(const QString &prefix)
+{
+    return prefix + QString::number(getpid());
+}
+
+void removeStaleNamespaces(const QString &prefix)
+{
+    const QStringList names = QDir(QStringLiteral("/run/netns")).entryList(QDir::Files | QDir::System);
+    for (const QString &name : names) {
+        if (!name.startsWith(prefix))
+            continue;
+        bool ok = false;
+        const int pid = name.mid(prefix.size()).toInt(&ok);
+        if (!ok || (kill(pid, 0) == 0 || errno == EPERM))
+            continue;
+        run({QStringLiteral("ip"), QStringLiteral("netns"), QStringLiteral("del"), name});
+        QDir(QStringLiteral("/etc/netns/") + name).removeRecursively();
+    }
+}
+
+Namespace::Namespace(QString name)
+    : m_name(std::move(name))
+{
+    m_ok = runOk({QStringLiteral("ip"), QStringLiteral("netns"), QStringLiteral("add"), m_name}).isEmpty()
+        && runOk({QStringLiteral("ip"), QStringLiteral("-n"), m_name, QStringLiteral("link"), QStringLiteral("set"),
+                  QStringLiteral("lo"), QStringLiteral("up")})
+               .isEmpty();
+}
+
+Namespace::~Namespace()
+{
+    run({QStringLiteral("ip"), QStringLiteral("netns"), QStringLiteral("del"), m_name});
+    QDir(QStringLiteral("/etc/netns/") + m_name).removeRecursively();
+}
+
+QStringList Namespace::exec(const QStringList &command) const
+{
+    return QStringList{QStringLiteral("ip"), QStringLiteral("netns"), QStringLiteral("exec"), m_name} + command;
+}
+
+bool Namespace::writeEtcFile(const QString &file, const QByteArray &content) const
+{
+    const QString dir = QStringLiteral("/etc/netns/") + m_name;
+    if (!QDir().mkpath(dir))
+        return false;
+    QFile out(dir + QLatin1Char('/') + file);
+    return out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(content) == content.size();
+}
+
+bool Child::start(const QStringList &command, const QString &logFile)
+{
+    stop();
+    const QByteArray log = logFile.isEmpty() ? QByteArray("/dev/null") : QFile::encodeName(logFile);
+    if (command.isEmpty())
+        return false;
+    // Resolved before fork: the path search allocates, which a forked child must not.
+    QString program = QStandardPaths::findExecutable(command.first());
+    if (program.isEmpty())
+        program = QStandardPaths::findExecutable(command.first(), {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
+    if (program.isEmpty())
+        return false;
+    QByteArray programPath = QFile::encodeName(program);
+    QList<QByteArray> args;
+    for (const QString &arg : command)
+        args.append(arg.toLocal8Bit());
+    std::vector<char *> argv;
+    for (QByteArray &arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+
+    const pid_t pid = fork();
+    if (pid < 0)
+        return false;
+    if (pid == 0) {
+        // Child: only async-signal-safe calls until exec.
+        const int fd = open(log.constData(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        if (fd >= 0) {
+            dup2(fd, STDOUT_FILENO);
+            dup2(fd, STDERR_FILENO);
+        }
+        const int null = open("/dev/null", O_RDONLY);
+        if (null >= 0)
+            dup2(null, STDIN_FILENO);
+        execv(programPath.constData(), argv.data());
+        _exit(127);
+    }
+    m_pid = pid;
+    return true;
+}
+
+bool Child::running() const
+{
+    if (m_pid <= 0)
+        return false;
+    int status = 0;
+    return waitpid(m_pid, &status, WNOHANG) == 0;
+}
+
+void Child::stop()
+{
+    if (m_pid <= 0)
+        return;
+    kill(m_pid, SIGTERM);
+    for (int i = 0; i < 50; ++i) {
+        int status = 0;
+        const pid_t r = waitpid(m_pid, &status, WNOHANG);
+        if (r == m_pid || r < 0) {
+            m_pid = -1;
+            return;
+        }
+        usleep(20000);
+    }
+    kill(m_pid, SIGKILL);
+    waitpid(m_pid, nullptr, 0);
+    m_pid = -1;
+}
+
+namespace {
+// setns changes only the calling thread, so the switch happens in a short-lived thread
+// and the socket it makes stays in that namespace after the thread is gone.
+template <typename Fn>
+int inNamespace(const QString &netns, Fn make)
+{
+    int result = -1;
+    std::thread worker([&] {
+        const QByteArray path = QFile::encodeName(QStringLiteral("/run/netns/") + netns);
+        const int nsFd = open(path.constData(), O_RDONLY | O_CLOEXEC);
+        if (nsFd < 0)
+            return;
+        if (setns(nsFd, CLONE_NEWNET) == 0)
+            result = make();
+        close(nsFd);
+    });
+    worker.join();
+    return result;
+}
+} // namespace
+
+int socketInNamespace(const QString &netns, int type)
+{
+    return inNamespace(netns, [type] { return ::socket(AF_INET, type | SOCK_CLOEXEC, 0); });
+}
+
+int listenInNamespace(const QString &netns, const QString &address, quint16 port)
+{
+    const QByteArray addr = address.toLatin1();
+    return inNamespace(netns, [&addr, port] {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0)
+            return -1;
+        const int one = 1;
+        setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        sockaddr_in sa{};
+        sa.sin_family = AF_INET;
+        sa.sin_port = htons(port);
+        if (inet_pton(AF_INET, addr.constData(), &sa.sin_addr) != 1
+            || bind(fd, reinterpret_cast<sockaddr *>(&sa), sizeof sa) != 0 || listen(fd, 64) != 0) {
+            close(fd);
+            return -1;
+        }
+        return fd;
+    });
+}
+
+} // namespace lab

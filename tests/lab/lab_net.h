@@ -1,0 +1,90 @@
+#pragma once
+
+// Building blocks for tests that make their own small networks: bounded runs of system
+// programs, network namespaces that are removed however the test ends, child processes
+// stopped by PID, and sockets opened inside another namespace.
+//
+// Everything here needs root and the `ip` program; callers skip themselves otherwise.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <optional>
+
+namespace lab {
+
+struct RunResult
+{
+    int exitCode = -1;  // -1: could not start, crashed or timed out
+    QByteArray standardOutput;
+    QByteArray standardError;
+    bool ok() const { return exitCode == 0; }
+};
+
+// Runs a program (no shell) and waits at most `limit`; a program past its limit is killed.
+RunResult run(const QStringList &command, std::chrono::milliseconds limit = std::chrono::seconds(10));
+// The same, failing with a message that names the command when it does not exit 0.
+QString runOk(const QStringList &command, std::chrono::milliseconds limit = std::chrono::seconds(10));
+
+bool isRoot();
+bool haveProgram(const QString &name);
+
+// "<prefix><pid>": unique per test process, short enough for interface names.
+QString uniqueName(const QString &prefix);
+
+// Deletes namespaces named "<prefix><pid>" whose process no longer runs, with their
+// /etc/netns folders: what a killed earlier run left behind.
+void removeStaleNamespaces(const QString &prefix);
+
+// A network namespace with loopback up; deleted (and its /etc/netns/NAME folder) when
+// this object goes.
+class Namespace
+{
+public:
+    explicit Namespace(QString name);
+    ~Namespace();
+    Namespace(const Namespace &) = delete;
+    Namespace &operator=(const Namespace &) = delete;
+
+    const QString &name() const { return m_name; }
+    bool ok() const { return m_ok; }
+    // `ip netns exec NAME` followed by the command.
+    QStringList exec(const QStringList &command) const;
+    // Writes /etc/netns/NAME/<file>, which `ip netns exec` shows as /etc/<file>.
+    bool writeEtcFile(const QString &file, const QByteArray &content) const;
+
+private:
+    QString m_name;
+    bool m_ok = false;
+};
+
+// A long-running child process, stopped by its PID (SIGTERM, then SIGKILL) when asked
+// or when this object goes.
+class Child
+{
+public:
+    Child() = default;
+    ~Child() { stop(); }
+    Child(const Child &) = delete;
+    Child &operator=(const Child &) = delete;
+
+    bool start(const QStringList &command, const QString &logFile = {});
+    void stop();
+    pid_t pid() const { return m_pid; }
+    bool running() const;
+
+private:
+    pid_t m_pid = -1;
+};
+
+// A socket of `type` (SOCK_STREAM, SOCK_DGRAM) created inside the namespace, usable from
+// this process; -1 on failure. The kernel keeps a socket in the namespace it was made in.
+int socketInNamespace(const QString &netns, int type);
+// A TCP listening socket bound to address:port inside the namespace; -1 on failure.
+int listenInNamespace(const QString &netns, const QString &address, quint16 port);
+
+} // namespace lab
