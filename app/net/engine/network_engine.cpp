@@ -610,7 +610,8 @@ QCoro::Task<std::optional<PingResult>> NetworkEngine::runGatewayPing()
         co_return result;
     m_gatewayPing = result;
     Q_EMIT changed();
-    co_return m_gatewayPing;
+    // A copy: QCoro 0.8 moves from an lvalue given to co_return, which would empty the field.
+    co_return std::optional<PingResult>(m_gatewayPing);
 }
 
 // ---------------------------------------------------------------- helpers

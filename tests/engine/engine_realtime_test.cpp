@@ -1,0 +1,150 @@
+// The program's own wiring (real handshake probe, real HTTP check, Qt timers, the local
+// clock) monitoring loopback servers in real time with a short manual interval.
+#include "engine_rig.h"
+
+#include "net/probe/http204.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+using namespace engine_testing;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Accepts handshakes and counts them; the probe closes at once, so nothing is read.
+class HandshakeServer : public QTcpServer
+{
+public:
+    int accepted = 0;
+    HandshakeServer()
+    {
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = nextPendingConnection()) {
+                ++accepted;
+                socket->deleteLater();
+            }
+        });
+    }
+};
+
+// Answers every request with 204 and records the request lines.
+class NoContentServer : public QTcpServer
+{
+public:
+    QStringList requestLines;
+    NoContentServer()
+    {
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    const QByteArray request = socket->readAll();
+                    if (!request.contains("\r\n\r\n"))
+                        return;
+                    requestLines << QString::fromLatin1(request.left(request.indexOf("\r\n")));
+                    socket->write("HTTP/1.1 204 No Content\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+                    socket->disconnectFromHost();
+                });
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+};
+
+Settings everySecond()
+{
+    Settings s;
+    s.adaptive = false;
+    s.manualIntervalSec = 1;
+    return s;
+}
+
+EngineWiring loopbackWiring(QList<ProbeTarget> targets, quint16 httpPort)
+{
+    EngineWiring wiring = EngineWiring::production();
+    wiring.targets = std::move(targets);
+    const QUrl checkUrl(QStringLiteral("http://127.0.0.1:%1/generate_204").arg(httpPort));
+    wiring.httpProbe = [checkUrl] { return http204(checkUrl); };
+    return wiring;
+}
+
+quint16 closedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return port;
+}
+
+} // namespace
+
+class EngineRealtimeTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void monitorsLoopbackServers()
+    {
+        HandshakeServer target;
+        NoContentServer check;
+        QVERIFY(target.listen(QHostAddress::LocalHost));
+        QVERIFY(check.listen(QHostAddress::LocalHost));
+
+        TestBridge bridge;
+        bridge.info = unknownInfo();
+        bridge.info.type = QStringLiteral("ethernet");
+        AppLog log;
+        log.setConsoleWriter([](const QByteArray &) {});
+        NetworkEngine engine(&bridge, &log, everySecond(),
+                             loopbackWiring({{QStringLiteral("127.0.0.1"), target.serverPort()}}, check.serverPort()));
+
+        testing_support::awaitVoid(engine.start(), 5s);
+        QTRY_VERIFY_WITH_TIMEOUT(engine.window().size() >= 3, 8000);
+        QCOMPARE(engine.state(), NetState::normal);
+        for (const auto &sample : engine.window().items()) {
+            QVERIFY(sample.has_value());
+            QVERIFY(*sample >= 0 && *sample < 1000);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(check.requestLines.size() == 1, 2000);
+        QCOMPARE(check.requestLines.first(), QStringLiteral("GET /generate_204 HTTP/1.1"));
+
+        testing_support::awaitVoid(engine.stop(), 2s);
+        const qint64 checks = engine.checksSent();
+        QCOMPARE(engine.bytesUsed(), 400 * (checks - 1) + 900);
+        QTRY_COMPARE_WITH_TIMEOUT(target.accepted, int(checks - 1), 2000);
+        // Nothing more goes out once stopped.
+        QTest::qWait(1300);
+        QCOMPARE(target.accepted, int(checks - 1));
+        QCOMPARE(engine.checksSent(), checks);
+        QCOMPARE(check.requestLines.size(), 1);
+    }
+
+    void refusedPrimaryFallsBack()
+    {
+        HandshakeServer fallback;
+        NoContentServer check;
+        QVERIFY(fallback.listen(QHostAddress::LocalHost));
+        QVERIFY(check.listen(QHostAddress::LocalHost));
+
+        TestBridge bridge;
+        AppLog log;
+        log.setConsoleWriter([](const QByteArray &) {});
+        NetworkEngine engine(&bridge, &log, everySecond(),
+                             loopbackWiring({{QStringLiteral("127.0.0.1"), closedPort()},
+                                             {QStringLiteral("127.0.0.1"), fallback.serverPort()}},
+                                            check.serverPort()));
+
+        testing_support::awaitVoid(engine.start(), 5s);
+        QTRY_VERIFY_WITH_TIMEOUT(engine.window().size() >= 2, 8000);
+        testing_support::awaitVoid(engine.stop(), 2s);
+        const int steps = int(engine.latencyHistory().size());
+        QCOMPARE(engine.bytesUsed(), 800 * steps + 900);
+        QCOMPARE(engine.consecutiveFailures(), 0);
+        QCOMPARE(engine.stats().answered, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(fallback.accepted, steps, 2000);
+    }
+};
+
+QTEST_GUILESS_MAIN(EngineRealtimeTest)
+#include "engine_realtime_test.moc"

@@ -1,0 +1,895 @@
+// The monitoring engine on simulated time: lifecycle, the loop and its waits, the probe
+// sequence and byte accounting, state changes and their log lines, diagnosis, traffic
+// sampling, network refresh and the on-demand tests.
+#include "engine_rig.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace engine_testing;
+using namespace std::chrono_literals;
+
+Q_DECLARE_METATYPE(NetState)
+Q_DECLARE_METATYPE(LogLevel)
+
+namespace {
+
+Settings manual(int seconds)
+{
+    Settings s;
+    s.adaptive = false;
+    s.manualIntervalSec = seconds;
+    return s;
+}
+
+NetworkInfo infoOf(const QString &type, std::optional<QString> gateway = std::nullopt,
+                   QStringList dnsServers = QStringList())
+{
+    NetworkInfo info = unknownInfo();
+    info.type = type;
+    info.gateway = std::move(gateway);
+    info.dnsServers = std::move(dnsServers);
+    return info;
+}
+
+} // namespace
+
+class EngineTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void startLine_data()
+    {
+        QTest::addColumn<bool>("adaptive");
+        QTest::addColumn<bool>("backgroundChecks");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("adaptive") << true << true << "Monitoring started (Smart Adaptive).";
+        QTest::newRow("manual") << false << true << "Monitoring started (Manual 10s).";
+        QTest::newRow("passive") << true << false << "Monitoring started (Smart Adaptive, passive: no outbound checks).";
+    }
+    void startLine()
+    {
+        QFETCH(bool, adaptive);
+        QFETCH(bool, backgroundChecks);
+        QFETCH(QString, line);
+        Settings settings;
+        settings.adaptive = adaptive;
+        settings.backgroundChecks = backgroundChecks;
+        EngineRig rig(settings);
+        rig.start();
+        QVERIFY(rig.hasEntry(line, LogLevel::good));
+    }
+
+    void startRunsFirstStepWithHttpCheck()
+    {
+        EngineRig rig;
+        rig.bridge.info = infoOf(QStringLiteral("ethernet"));
+        QSignalSpy changes(rig.engine.get(), &NetworkEngine::changed);
+        rig.start();
+        rig.start(); // already running: nothing
+
+        QCOMPARE(rig.linesContaining(QStringLiteral("Monitoring started")), 1);
+        QCOMPARE(rig.bridge.backgroundStarts, 1);
+        QCOMPARE(rig.engine->state(), NetState::normal);
+        QCOMPARE(rig.engine->info().type, QStringLiteral("ethernet"));
+        QVERIFY(rig.engine->trafficTimerRunning());
+        // The first step ran at once: one probe and the HTTP check.
+        QCOMPARE(rig.probed, QStringList{primary.host});
+        QCOMPARE(rig.httpChecks, 1);
+        QCOMPARE(rig.engine->bytesUsed(), 1300);
+        QCOMPARE(rig.engine->checksSent(), 2);
+        QCOMPARE(rig.engine->window().items(), (QList<std::optional<double>>{20.0}));
+        QCOMPARE(rig.engine->baselineMs(), std::optional<double>(20.0));
+        QVERIFY(changes.count() >= 2);
+
+        // The HTTP check comes back on ticks 13, 25, ...
+        rig.runSteps(11);
+        QCOMPARE(rig.httpChecks, 1);
+        rig.runSteps(1);
+        QCOMPARE(rig.httpChecks, 2);
+        QCOMPARE(rig.engine->tick(), 13);
+    }
+
+    void loopWaitsTheStateInterval()
+    {
+        EngineRig rig;
+        rig.start();
+        QCOMPARE(rig.probed.size(), 1);
+        rig.time->advance(4999ms);
+        QCOMPARE(rig.probed.size(), 1);
+        rig.time->advance(1ms);
+        QCOMPARE(rig.probed.size(), 2);
+    }
+
+    void failedBackgroundStartIsAWarning()
+    {
+        EngineRig rig;
+        rig.bridge.failBackgroundStart = true;
+        rig.start();
+        QVERIFY(rig.hasEntry(QStringLiteral("Could not start background notification: notifier missing"),
+                             LogLevel::warn));
+        QCOMPARE(rig.engine->state(), NetState::normal);
+        QCOMPARE(rig.probed.size(), 1);
+    }
+
+    void stopWhileWaiting()
+    {
+        EngineRig rig;
+        rig.start();
+        const int probesBefore = int(rig.probed.size());
+        const qint64 bytesBefore = rig.engine->bytesUsed();
+        QSignalSpy changes(rig.engine.get(), &NetworkEngine::changed);
+
+        rig.stop();
+        QCOMPARE(rig.engine->state(), NetState::stopped);
+        QVERIFY(!rig.engine->trafficTimerRunning());
+        // The wait ended at once: nothing is left scheduled.
+        QCOMPARE(rig.time->pendingTimers(), 0);
+        QCOMPARE(rig.log.entries().first().message,
+                 QStringLiteral("Monitoring stopped. No further requests will be sent."));
+        QCOMPARE(rig.log.entries().first().level, LogLevel::info);
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(rig.bridge.backgroundStops, 1);
+
+        rig.time->advance(1h);
+        QCOMPARE(rig.probed.size(), probesBefore);
+        QCOMPARE(rig.engine->bytesUsed(), bytesBefore);
+
+        rig.stop(); // already stopped: nothing
+        QCOMPARE(rig.linesContaining(QStringLiteral("Monitoring stopped")), 1);
+    }
+
+    void stopThenStartWithOutstandingProbe()
+    {
+        EngineRig rig;
+        rig.probeGate = std::make_shared<Completion>();
+        const std::shared_ptr<Completion> oldProbe = rig.probeGate;
+        rig.start();
+        QCOMPARE(rig.probesInFlight, 1);
+
+        rig.stop();
+        rig.start();
+        // The new run's first step is done; the old run's probe is still out.
+        QCOMPARE(rig.probesInFlight, 1);
+        QCOMPARE(rig.engine->checksSent(), 2);
+        const auto windowBefore = rig.engine->window().items();
+        const auto historyBefore = rig.engine->latencyHistory().items();
+        const int linesBefore = int(rig.console.size());
+
+        oldProbe->complete();
+        QCOMPARE(rig.probesInFlight, 0);
+        // Its 400 bytes are counted, nothing else is touched.
+        QCOMPARE(rig.engine->bytesUsed(), 400 + 1300);
+        QCOMPARE(rig.engine->checksSent(), 3);
+        QCOMPARE(rig.engine->window().items(), windowBefore);
+        QCOMPARE(rig.engine->latencyHistory().items(), historyBefore);
+        QCOMPARE(rig.engine->tick(), 1);
+        QCOMPARE(rig.console.size(), linesBefore);
+        QCOMPARE(rig.httpChecks, 1);
+
+        // The new run goes on normally.
+        rig.runSteps(2);
+        QCOMPARE(rig.engine->tick(), 3);
+        QCOMPARE(rig.engine->window().size(), 3);
+        QCOMPARE(rig.engine->state(), NetState::normal);
+    }
+
+    void updateSettingsWakesTheLoop()
+    {
+        EngineRig rig;
+        rig.start();
+        rig.time->advance(1s);
+        QCOMPARE(rig.probed.size(), 1);
+        rig.engine->updateSettings(manual(7));
+        // The next step ran at once, and the wait after it is the new one.
+        QCOMPARE(rig.probed.size(), 2);
+        rig.time->advance(6999ms);
+        QCOMPARE(rig.probed.size(), 2);
+        rig.time->advance(1ms);
+        QCOMPARE(rig.probed.size(), 3);
+    }
+
+    void disposeEndsEverythingQuietly()
+    {
+        EngineRig rig;
+        rig.start();
+        QSignalSpy changes(rig.engine.get(), &NetworkEngine::changed);
+        const int lines = int(rig.console.size());
+        const int generation = rig.engine->generation();
+        rig.engine->dispose();
+        QCOMPARE(rig.engine->generation(), generation + 1);
+        QCOMPARE(rig.engine->state(), NetState::normal);
+        QCOMPARE(rig.time->pendingTimers(), 0);
+        rig.time->advance(1h);
+        QCOMPARE(rig.probed.size(), 1);
+        rig.engine->updateSettings(Settings());
+        QCOMPARE(changes.count(), 0);
+        QCOMPARE(rig.console.size(), lines);
+    }
+
+    void destroyingWhileAProbeIsOutIsSafe()
+    {
+        EngineRig rig;
+        rig.probeGate = std::make_shared<Completion>();
+        const std::shared_ptr<Completion> gate = rig.probeGate;
+        rig.start();
+        rig.engine.reset();
+        gate->complete();
+        QCOMPARE(rig.probesInFlight, 0);
+        rig.time->advance(1min);
+    }
+
+    // Which targets answer decides what one step costs and where the state goes.
+    void probeSequence_data()
+    {
+        QTest::addColumn<bool>("primaryUp");
+        QTest::addColumn<bool>("fallbackAUp");
+        QTest::addColumn<bool>("fallbackBUp");
+        QTest::addColumn<int>("bytesPerStep");
+        QTest::addColumn<int>("checksPerStep");
+        QTest::addColumn<NetState>("afterThree");
+        QTest::addColumn<NetState>("afterTwenty");
+
+        QTest::newRow("primary answers") << true << false << false << 400 << 1 << NetState::normal << NetState::normal;
+        QTest::newRow("primary blocked, 8.8.8.8 answers")
+            << false << true << false << 800 << 2 << NetState::normal << NetState::unstable;
+        QTest::newRow("only 9.9.9.9 answers")
+            << false << false << true << 1200 << 3 << NetState::normal << NetState::unstable;
+        QTest::newRow("nothing reachable")
+            << false << false << false << 1200 << 3 << NetState::offline << NetState::offline;
+    }
+    void probeSequence()
+    {
+        QFETCH(bool, primaryUp);
+        QFETCH(bool, fallbackAUp);
+        QFETCH(bool, fallbackBUp);
+        QFETCH(int, bytesPerStep);
+        QFETCH(int, checksPerStep);
+        QFETCH(NetState, afterThree);
+        QFETCH(NetState, afterTwenty);
+
+        EngineRig rig;
+        rig.answers = {{primary.host, primaryUp ? std::optional<double>(20) : std::nullopt},
+                       {fallbackA.host, fallbackAUp ? std::optional<double>(30) : std::nullopt},
+                       {fallbackB.host, fallbackBUp ? std::optional<double>(40) : std::nullopt}};
+        rig.start();
+        const bool reachable = primaryUp || fallbackAUp || fallbackBUp;
+        QCOMPARE(rig.engine->bytesUsed(), bytesPerStep + (reachable ? 900 : 0));
+
+        rig.runSteps(1);
+        const qint64 bytes = rig.engine->bytesUsed();
+        const qint64 checks = rig.engine->checksSent();
+        rig.runSteps(1);
+        QCOMPARE(rig.engine->state(), afterThree);
+        if (afterThree != NetState::offline) {
+            QCOMPARE(rig.engine->bytesUsed() - bytes, bytesPerStep);
+            QCOMPARE(rig.engine->checksSent() - checks, checksPerStep);
+        }
+        // Targets are tried in order and stop at the first answer.
+        const QStringList order{primary.host, fallbackA.host, fallbackB.host};
+        QCOMPARE(rig.probed.mid(0, checksPerStep), order.mid(0, checksPerStep));
+
+        bool everOffline = rig.engine->state() == NetState::offline;
+        for (int i = 0; i < 17; ++i) {
+            rig.runSteps(1);
+            everOffline = everOffline || rig.engine->state() == NetState::offline;
+        }
+        QCOMPARE(rig.engine->state(), afterTwenty);
+        QCOMPARE(everOffline, !reachable);
+        QCOMPARE(rig.engine->consecutiveFailures(), reachable ? 0 : 20);
+        // A fallback answer proves reachability, never latency.
+        QCOMPARE(rig.engine->stats().answered, primaryUp ? 10 : 0);
+        QCOMPARE(rig.engine->latencyHistory().size(), 20);
+    }
+
+    void fallbackLossBecomesUnstableAtThreshold()
+    {
+        EngineRig rig;
+        rig.answers = {{fallbackA.host, 30.0}};
+        rig.start();
+        rig.runSteps(3);
+        QCOMPARE(rig.engine->state(), NetState::normal); // 4 samples: too few to judge
+        rig.runSteps(1);
+        QCOMPARE(rig.engine->state(), NetState::unstable);
+        QVERIFY(rig.hasEntry(QStringLiteral("State NORMAL -> UNSTABLE (loss 100%, jitter N/A ms)."), LogLevel::warn));
+    }
+
+    void offlineAndRestored()
+    {
+        Settings settings;
+        settings.offlineSec = 90;
+        EngineRig rig(settings);
+        rig.answers.clear();
+        rig.start();
+        rig.runSteps(2);
+        QCOMPARE(rig.engine->state(), NetState::offline);
+        QVERIFY(rig.hasEntry(QStringLiteral("Connection lost. Pausing checks to every 90s."), LogLevel::error));
+        QCOMPARE(rig.linesContaining(QStringLiteral("State ")), 0);
+        const QDateTime lostAt = *rig.engine->offlineSince();
+        QCOMPARE(lostAt, rig.time->now());
+        QCOMPARE(rig.httpChecks, 0);
+
+        // The next step's probe takes 5.7 s and answers 95.7 s after the loss.
+        rig.answers = {{primary.host, 25.0}};
+        rig.probeDelay = 5700ms;
+        rig.time->advance(90s + 5700ms);
+        QCOMPARE(lostAt.msecsTo(rig.time->now()), 95700);
+        QCOMPARE(rig.engine->state(), NetState::normal);
+        QCOMPARE(rig.log.entries().first().message, QStringLiteral("Connection restored after 95s."));
+        QCOMPARE(rig.log.entries().first().level, LogLevel::good);
+        QCOMPARE(rig.linesContaining(QStringLiteral("State ")), 0);
+        QVERIFY(rig.engine->window().isEmpty());
+        // Leaving offline reads the network again (the step's own read was 5.7 s earlier).
+        QCOMPARE(rig.engine->infoAt(), std::optional<QDateTime>(rig.time->now()));
+        // In offline every answering step runs the HTTP check.
+        QCOMPARE(rig.httpChecks, 1);
+    }
+
+    void longOutageLeavesThroughUnstable()
+    {
+        // The step that leaves offline decides on the window of the outage; the window is
+        // emptied only afterwards, so the following step judges the restored link alone.
+        EngineRig rig;
+        rig.answers.clear();
+        rig.start();
+        rig.runSteps(7);
+        QCOMPARE(rig.engine->state(), NetState::offline);
+        rig.answers = {{primary.host, 25.0}};
+        rig.runSteps(1);
+        QCOMPARE(rig.engine->state(), NetState::unstable);
+        QCOMPARE(rig.linesContaining(QStringLiteral("Running diagnostics")), 1);
+        QVERIFY(rig.hasEntry(QStringLiteral("Connection restored after 60s."), LogLevel::good));
+        QVERIFY(rig.engine->window().isEmpty());
+        rig.runSteps(1);
+        QCOMPARE(rig.engine->state(), NetState::normal);
+        QCOMPARE(rig.engine->window().size(), 1);
+    }
+
+    void captivePortalIsLogged()
+    {
+        EngineRig rig;
+        rig.httpOutcome = HttpCheck::captivePortal;
+        rig.start();
+        QVERIFY(rig.hasEntry(QStringLiteral("Captive portal detected: sign in to this network."), LogLevel::warn));
+    }
+
+    void stepErrorIsRecovered()
+    {
+        EngineRig rig;
+        rig.probeThrows = QStringLiteral("probe exploded");
+        rig.start();
+        QVERIFY(rig.hasEntry(QStringLiteral("Engine error (recovered): probe exploded"), LogLevel::error));
+        QCOMPARE(rig.engine->checksSent(), 0);
+        // The loop goes on with its normal wait.
+        rig.runSteps(1);
+        QCOMPARE(rig.engine->checksSent(), 1);
+        QCOMPARE(rig.engine->window().size(), 1);
+        QCOMPARE(rig.linesContaining(QStringLiteral("Engine error")), 1);
+    }
+
+    void failedFirstReadStillStartsTheLoop()
+    {
+        EngineRig rig;
+        rig.bridge.failInfoRead = true;
+        rig.start();
+        QVERIFY(rig.hasEntry(QStringLiteral("Engine error (recovered): info read exploded"), LogLevel::error));
+        QVERIFY(rig.engine->trafficTimerRunning());
+        QCOMPARE(rig.engine->state(), NetState::normal);
+        rig.bridge.failInfoRead = false;
+        rig.time->advance(65s);
+        QCOMPARE(rig.engine->window().size(), 10);
+        QCOMPARE(rig.bridge.infoReads, 2);
+        QCOMPARE(rig.linesContaining(QStringLiteral("Engine error")), 1);
+    }
+
+    void passiveModeSendsNothing()
+    {
+        EngineRig rig;
+        rig.bridge.info = infoOf(QStringLiteral("wifi"));
+        rig.bridge.autoReceived = 0;
+        rig.start();
+        rig.runSteps(3);
+        const auto windowBefore = rig.engine->window().items();
+        const qint64 checksBefore = rig.engine->checksSent();
+        const int probesBefore = int(rig.probed.size());
+        const int httpBefore = rig.httpChecks;
+
+        Settings passive;
+        passive.backgroundChecks = false;
+        rig.engine->updateSettings(passive);
+        const int readsBefore = rig.bridge.infoReads;
+        // Counters that barely move: idle, 20 s steps.
+        rig.time->advance(10min);
+        QCOMPARE(rig.probed.size(), probesBefore);
+        QCOMPARE(rig.httpChecks, httpBefore);
+        QCOMPARE(rig.engine->checksSent(), checksBefore);
+        QCOMPARE(rig.engine->window().items(), windowBefore);
+        QCOMPARE(rig.engine->state(), NetState::idle);
+        QCOMPARE(rig.engine->consecutiveFailures(), 0);
+        // The network description is still read at least every 60 s.
+        QVERIFY(rig.bridge.infoReads - readsBefore >= 9);
+        QVERIFY(rig.engine->infoAt()->secsTo(rig.time->now()) < 80);
+
+        // No active adapter: offline without a single probe.
+        rig.bridge.info = noneInfo();
+        rig.time->advance(2min);
+        QCOMPARE(rig.engine->state(), NetState::offline);
+        QCOMPARE(rig.probed.size(), probesBefore);
+        QVERIFY(rig.hasEntry(QStringLiteral("Network changed: Wi-Fi -> Disconnected."), LogLevel::info));
+    }
+
+    void trafficLines()
+    {
+        Settings passive;
+        passive.backgroundChecks = false;
+        EngineRig rig(passive);
+        rig.bridge.counters = CounterPair{1000, 1000};
+        rig.bridge.autoReceived = 0;
+        rig.start();
+        // Moves the received counter by `bytes` before each of `samples` traffic samples.
+        const auto feed = [&rig](qint64 bytes, int samples) {
+            for (int i = 0; i < samples; ++i) {
+                rig.bridge.counters->received += bytes;
+                rig.time->advance(3s);
+            }
+        };
+
+        // 462900 bytes per 3 s: 1234.4 kbit/s.
+        feed(462900, 4);
+        QCOMPARE(*rig.engine->trafficNow(), 1234.4);
+        QCOMPARE(rig.engine->state(), NetState::busy);
+        QVERIFY(rig.hasEntry(QStringLiteral("State NORMAL -> BUSY (traffic 1234 kbps)."), LogLevel::info));
+
+        // 100 kbit/s: back to normal, a line without detail.
+        feed(37500, 12);
+        QCOMPARE(rig.engine->state(), NetState::normal);
+        QCOMPARE(rig.log.entries().first().message, QStringLiteral("State BUSY -> NORMAL."));
+        QCOMPARE(rig.log.entries().first().level, LogLevel::info);
+
+        // A quiet machine: idle, with its traffic figure.
+        feed(0, 20);
+        QCOMPARE(rig.engine->state(), NetState::idle);
+        QVERIFY(rig.hasEntry(QStringLiteral("State NORMAL -> IDLE (traffic 0 kbps)."), LogLevel::info));
+    }
+
+    void sameStateNotifiesWithoutALine()
+    {
+        EngineRig rig;
+        rig.start();
+        QSignalSpy changes(rig.engine.get(), &NetworkEngine::changed);
+        const int lines = int(rig.console.size());
+        rig.runSteps(1);
+        QCOMPARE(rig.engine->state(), NetState::normal);
+        QVERIFY(changes.count() >= 1);
+        QCOMPARE(rig.console.size(), lines);
+    }
+
+    void trafficSampleSubtractsOwnChecks()
+    {
+        // Nothing reachable and a 3 s manual interval: each step adds exactly 1200 own
+        // bytes, and each sample sees the step of 3 s before.
+        EngineRig rig(manual(3));
+        rig.answers.clear();
+        rig.bridge.counters = CounterPair{1000, 1000};
+        rig.bridge.autoReceived = 0;
+        rig.start();
+        rig.time->advance(3s); // first sample: reference only
+        QVERIFY(rig.engine->downKbps().isEmpty());
+        QCOMPARE(rig.engine->lastCounters(), std::optional<CounterPair>(CounterPair{1000, 1000}));
+
+        rig.bridge.counters = CounterPair{1000 + 3000000, 1000 + 600000};
+        rig.time->advance(3s);
+        QCOMPARE(rig.engine->downKbps().size(), 1);
+        QCOMPARE(*rig.engine->downKbps().lastOrNull(), 7998.4);
+        QCOMPARE(*rig.engine->upKbps().lastOrNull(), 1598.4);
+        QCOMPARE(*rig.engine->trafficNow(), 9596.8);
+    }
+
+    void counterResetSkipsOneSample()
+    {
+        Settings passive;
+        passive.backgroundChecks = false;
+        EngineRig rig(passive);
+        rig.bridge.counters = CounterPair{5000000, 5000000};
+        rig.bridge.autoReceived = 0;
+        rig.start();
+        rig.time->advance(3s);
+        rig.bridge.counters = CounterPair{100, 5000000}; // the received counter was reset
+        rig.time->advance(3s);
+        QVERIFY(rig.engine->downKbps().isEmpty());
+        QCOMPARE(rig.engine->lastCounters()->received, 100);
+        rig.bridge.counters = CounterPair{100 + 3000, 5000000};
+        rig.time->advance(3s);
+        QCOMPARE(rig.engine->downKbps().items(), QList<double>{8.0});
+        QCOMPARE(rig.engine->upKbps().items(), QList<double>{0.0});
+    }
+
+    void countersUnavailableWarnOnce()
+    {
+        EngineRig rig;
+        rig.bridge.counters = std::nullopt;
+        rig.start();
+        for (int i = 0; i < 2; ++i) {
+            rig.time->advance(30min);
+            rig.stop();
+            rig.start();
+        }
+        QVERIFY(rig.bridge.counterReads > 1000);
+        QCOMPARE(rig.linesContaining(QStringLiteral("System traffic counters unavailable: busy/idle detection disabled.")),
+                 1);
+        QVERIFY(!rig.engine->countersAvailable());
+        QVERIFY(!rig.engine->trafficNow().has_value());
+        QCOMPARE(rig.linesContaining(QStringLiteral("BUSY")) + rig.linesContaining(QStringLiteral("IDLE")), 0);
+    }
+
+    void networkChangeLines_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("unknown to wifi: silent") << "unknown" << "wifi" << "";
+        QTest::newRow("wifi to ethernet") << "wifi" << "ethernet" << "Network changed: Wi-Fi -> Ethernet.";
+        QTest::newRow("ethernet to none") << "ethernet" << "none" << "Network changed: Ethernet -> Disconnected.";
+        QTest::newRow("cellular to unknown") << "cellular" << "unknown" << "Network changed: Mobile data -> Unknown.";
+        QTest::newRow("same type: silent") << "wifi" << "wifi" << "";
+    }
+    void networkChangeLines()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, line);
+        EngineRig rig;
+        rig.bridge.info = infoOf(from);
+        testing_support::awaitVoid(rig.engine->refreshInfo(), 1s);
+        const int lines = int(rig.console.size());
+        rig.bridge.info = infoOf(to, QStringLiteral("10.0.0.1"));
+        QSignalSpy changes(rig.engine.get(), &NetworkEngine::changed);
+        testing_support::awaitVoid(rig.engine->refreshInfo(), 1s);
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(rig.engine->info().gateway, std::optional<QString>(QStringLiteral("10.0.0.1")));
+        QCOMPARE(rig.engine->infoAt(), std::optional<QDateTime>(rig.time->now()));
+        if (line.isEmpty()) {
+            QCOMPARE(rig.console.size(), lines);
+        } else {
+            QCOMPARE(rig.console.size(), lines + 1);
+            QVERIFY(rig.hasEntry(line, LogLevel::info));
+        }
+    }
+
+    void oneDiagnosisPerMinute()
+    {
+        Settings settings;
+        settings.unstableSec = 5;
+        EngineRig rig(settings);
+        rig.bridge.info = infoOf(QStringLiteral("ethernet"), QStringLiteral("10.0.0.1"), {QStringLiteral("10.0.0.53")});
+        // Alternating 10 and 100 ms: jitter 90 ms.
+        int n = 0;
+        rig.answerFn = [&n](const ProbeTarget &) { return std::optional<double>(++n % 2 ? 10.0 : 100.0); };
+        rig.start();
+        rig.runSteps(4);
+        QCOMPARE(rig.engine->state(), NetState::unstable);
+        QVERIFY(rig.hasEntry(QStringLiteral("State NORMAL -> UNSTABLE (loss 0%, jitter 90 ms)."), LogLevel::warn));
+        QCOMPARE(rig.linesContaining(QStringLiteral("Running diagnostics")), 1);
+        const QDateTime firstAt = rig.time->now();
+        QCOMPARE(rig.engine->lastDiagnosisAt(), std::optional<QDateTime>(firstAt));
+
+        // Another unstable step 5 s later starts none, nor does any within the minute.
+        rig.runSteps(1);
+        QCOMPARE(rig.engine->state(), NetState::unstable);
+        QCOMPARE(rig.linesContaining(QStringLiteral("Running diagnostics")), 1);
+        rig.time->advance(50s);
+        QCOMPARE(firstAt.secsTo(rig.time->now()), 55);
+        QCOMPARE(rig.linesContaining(QStringLiteral("Running diagnostics")), 1);
+        // The step 60 s after the first diagnosis starts the next one.
+        rig.time->advance(5s);
+        QCOMPARE(rig.linesContaining(QStringLiteral("Running diagnostics")), 2);
+        QCOMPARE(firstAt.secsTo(*rig.engine->lastDiagnosisAt()), 60);
+
+        QCOMPARE(rig.pinged, (QStringList{QStringLiteral("10.0.0.1"), QStringLiteral("10.0.0.1")}));
+        QCOMPARE(rig.pingCounts.first(), 4);
+        QCOMPARE(rig.dnsAsked.first(), QStringLiteral("10.0.0.53"));
+        QCOMPARE(rig.engine->unstableTicks(), 13);
+    }
+
+    void longUnstableSpellSlowsToNormalPace()
+    {
+        EngineRig rig;
+        rig.answers = {{fallbackA.host, 30.0}};
+        rig.start();
+        rig.runSteps(4);
+        QCOMPARE(rig.engine->state(), NetState::unstable);
+        QCOMPARE(rig.currentInterval(), 3s);
+        rig.runSteps(18);
+        QCOMPARE(rig.engine->unstableTicks(), 19);
+        QCOMPARE(rig.currentInterval(), 3s);
+        rig.runSteps(1);
+        QCOMPARE(rig.engine->unstableTicks(), 20);
+        QCOMPARE(rig.currentInterval(), 5s);
+        const int probes = int(rig.probed.size());
+        rig.time->advance(4999ms);
+        QCOMPARE(rig.probed.size(), probes);
+        rig.time->advance(1ms);
+        QVERIFY(rig.probed.size() > probes);
+    }
+
+    void diagnosisLines_data()
+    {
+        QTest::addColumn<std::optional<QString>>("gateway");
+        QTest::addColumn<std::optional<PingResult>>("ping");
+        QTest::addColumn<QStringList>("dnsServers");
+        QTest::addColumn<std::optional<double>>("dnsMs");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QList<LogLevel>>("levels");
+        QTest::addColumn<int>("bytes");
+
+        const std::optional<QString> gw = QStringLiteral("192.168.1.1");
+        const QStringList dns{QStringLiteral("192.168.1.53")};
+        const QString running = QStringLiteral("Running diagnostics: router ping + DNS response time.");
+        using Levels = QList<LogLevel>;
+
+        QTest::newRow("router fine, DNS fine")
+            << gw << std::optional<PingResult>(PingResult{4, {12.3, 12.3, 12.3, 12.3}}) << dns
+            << std::optional<double>(23.5)
+            << QStringList{running, QStringLiteral("Router 192.168.1.1: 12.3 ms avg, 0% loss."),
+                           QStringLiteral("DNS 192.168.1.53 answered in 24 ms.")}
+            << Levels{LogLevel::warn, LogLevel::info, LogLevel::info} << 752;
+        QTest::newRow("router loses one of four, DNS slow")
+            << gw << std::optional<PingResult>(PingResult{4, {10, 10, 10}}) << dns << std::optional<double>(150.5)
+            << QStringList{running, QStringLiteral("Router 192.168.1.1: 10.0 ms avg, 25% loss."),
+                           QStringLiteral("DNS 192.168.1.53 answered in 151 ms.")}
+            << Levels{LogLevel::warn, LogLevel::warn, LogLevel::warn} << 752;
+        QTest::newRow("router slow on average")
+            << gw << std::optional<PingResult>(PingResult{4, {30.2, 30.2, 30.2, 30.2}}) << dns
+            << std::optional<double>(150.0)
+            << QStringList{running, QStringLiteral("Router 192.168.1.1: 30.2 ms avg, 0% loss."),
+                           QStringLiteral("DNS 192.168.1.53 answered in 150 ms.")}
+            << Levels{LogLevel::warn, LogLevel::warn, LogLevel::info} << 752;
+        QTest::newRow("router silent, DNS silent")
+            << gw << std::optional<PingResult>(PingResult{4, {}}) << dns << std::optional<double>()
+            << QStringList{running,
+                           QStringLiteral("Router 192.168.1.1 did not answer ping (many routers block it; not proof of "
+                                          "a fault)."),
+                           QStringLiteral("DNS 192.168.1.53 did not answer within 2 s.")}
+            << Levels{LogLevel::warn, LogLevel::info, LogLevel::warn} << 752;
+        QTest::newRow("ping cannot run")
+            << gw << std::optional<PingResult>() << dns << std::optional<double>(5.0)
+            << QStringList{running, QStringLiteral("Router ping unavailable on this device."),
+                           QStringLiteral("DNS 192.168.1.53 answered in 5 ms.")}
+            << Levels{LogLevel::warn, LogLevel::info, LogLevel::info} << 752;
+        QTest::newRow("no gateway, no DNS servers: 1.1.1.1 is timed")
+            << std::optional<QString>() << std::optional<PingResult>() << QStringList() << std::optional<double>(9.0)
+            << QStringList{running, QStringLiteral("DNS 1.1.1.1 answered in 9 ms.")}
+            << Levels{LogLevel::warn, LogLevel::info} << 160;
+    }
+    void diagnosisLines()
+    {
+        QFETCH(std::optional<QString>, gateway);
+        QFETCH(std::optional<PingResult>, ping);
+        QFETCH(QStringList, dnsServers);
+        QFETCH(std::optional<double>, dnsMs);
+        QFETCH(QStringList, lines);
+        QFETCH(QList<LogLevel>, levels);
+        QFETCH(int, bytes);
+
+        EngineRig rig;
+        rig.bridge.info = infoOf(QStringLiteral("ethernet"), gateway, dnsServers);
+        rig.pingResult = ping;
+        rig.dnsAnswerMs = dnsMs;
+        rig.answers = {{primary.host, std::nullopt}, {fallbackA.host, 30.0}};
+        rig.start();
+        rig.runSteps(3);
+        const qint64 bytesBefore = rig.engine->bytesUsed();
+        const qint64 checksBefore = rig.engine->checksSent();
+        rig.runSteps(1); // the fifth step: unstable, the diagnosis runs
+
+        QCOMPARE(rig.engine->state(), NetState::unstable);
+        QCOMPARE(rig.engine->bytesUsed() - bytesBefore, 800 + bytes);
+        QCOMPARE(rig.engine->checksSent() - checksBefore, 2 + lines.size() - 1);
+        QCOMPARE(rig.engine->gatewayPing(), gateway ? ping : std::nullopt);
+        QStringList newest = rig.newestMessages(int(lines.size()));
+        std::reverse(newest.begin(), newest.end());
+        QCOMPARE(newest, lines);
+        for (int i = 0; i < levels.size(); ++i)
+            QCOMPARE(rig.log.entries().at(int(levels.size()) - 1 - i).level, levels.at(i));
+    }
+
+    void diagnosisRunningAtStopCompletes()
+    {
+        EngineRig rig;
+        rig.answers = {{fallbackA.host, 30.0}};
+        rig.dnsAnswerMs = 12.0;
+        rig.dnsGate = std::make_shared<Completion>();
+        const std::shared_ptr<Completion> slowDns = rig.dnsGate;
+        rig.start();
+        rig.runSteps(4);
+        QCOMPARE(rig.linesContaining(QStringLiteral("Running diagnostics")), 1);
+        rig.stop();
+
+        const qint64 bytes = rig.engine->bytesUsed();
+        slowDns->complete();
+        QVERIFY(rig.hasEntry(QStringLiteral("DNS 1.1.1.1 answered in 12 ms."), LogLevel::info));
+        QCOMPARE(rig.engine->bytesUsed(), bytes + 160);
+        QCOMPARE(rig.engine->state(), NetState::stopped);
+    }
+
+    void gatewayPingOnDemand()
+    {
+        EngineRig rig;
+        QSignalSpy changes(rig.engine.get(), &NetworkEngine::changed);
+        // No gateway: nothing changes, nobody is told.
+        QCOMPARE(testing_support::awaitTask(rig.engine->runGatewayPing(), 1s), std::optional<PingResult>());
+        QCOMPARE(changes.count(), 0);
+        QVERIFY(rig.pinged.isEmpty());
+
+        rig.bridge.info = infoOf(QStringLiteral("wifi"), QStringLiteral("10.1.1.1"));
+        testing_support::awaitVoid(rig.engine->refreshInfo(), 1s);
+        rig.pingResult = PingResult{5, {1, 2, 3, 4, 5}};
+        changes.clear();
+        QCOMPARE(testing_support::awaitTask(rig.engine->runGatewayPing(), 1s), rig.pingResult);
+        QCOMPARE(rig.pingCounts, QList<int>{5});
+        QCOMPARE(rig.engine->gatewayPing(), rig.pingResult);
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(rig.engine->bytesUsed(), 0);
+        QCOMPARE(rig.engine->checksSent(), 0);
+    }
+
+    void speedTestPausesProbes()
+    {
+        EngineRig rig;
+        rig.start();
+        rig.speedGate = std::make_shared<Completion>();
+        const std::shared_ptr<Completion> gate = rig.speedGate;
+        rig.speedResult = SpeedResult{93.46, std::nullopt, 12897484, QStringLiteral("upload: HTTP 503"), rig.time->now()};
+        std::optional<SpeedResult> outcome;
+        bool done = false;
+        auto run = [](NetworkEngine *engine, std::optional<SpeedResult> *out, bool *finished) -> QCoro::Task<> {
+            *out = co_await engine->runSpeedTest();
+            *finished = true;
+        };
+        auto task = run(rig.engine.get(), &outcome, &done);
+
+        QVERIFY(rig.engine->speedTesting());
+        QCOMPARE(rig.engine->speedPhase(), std::optional<QString>(QStringLiteral("download")));
+        QVERIFY(rig.hasEntry(QStringLiteral("Speed test started (budget 60 MB max)."), LogLevel::info));
+        QCOMPARE(rig.speedBudgets, QList<qint64>{40 * 1048576LL});
+        // A second test while one runs: absent at once.
+        QCOMPARE(testing_support::awaitTask(rig.engine->runSpeedTest(), 1s), std::optional<SpeedResult>());
+
+        const int probes = int(rig.probed.size());
+        const NetState state = rig.engine->state();
+        rig.time->advance(2min);
+        QCOMPARE(rig.probed.size(), probes);
+        QCOMPARE(rig.engine->state(), state);
+        QVERIFY(rig.engine->tick() > 20);
+
+        const qint64 bytes = rig.engine->bytesUsed();
+        const qint64 checks = rig.engine->checksSent();
+        rig.speedOnPhase(QStringLiteral("upload"));
+        QCOMPARE(rig.engine->speedPhase(), std::optional<QString>(QStringLiteral("upload")));
+        rig.speedOnBytes(5000);
+        QCOMPARE(rig.engine->bytesUsed(), bytes + 5000);
+        QCOMPARE(rig.engine->checksSent(), checks);
+        QCOMPARE(rig.engine->ownBytesSinceSample(), 0);
+
+        gate->complete();
+        QVERIFY(done);
+        QCOMPARE(outcome, std::optional<SpeedResult>(rig.speedResult));
+        QVERIFY(!rig.engine->speedTesting());
+        QCOMPARE(rig.engine->speedPhase(), std::optional<QString>());
+        QCOMPARE(rig.engine->lastSpeed(), outcome);
+        QCOMPARE(rig.engine->speedHistory().size(), 1);
+        QVERIFY(rig.hasEntry(QStringLiteral("Speed: down 93.5 Mbps, up N/A, used 12.3 MB (upload: HTTP 503)."),
+                             LogLevel::warn));
+        // Probing resumes.
+        rig.runSteps(1);
+        QCOMPARE(rig.probed.size(), probes + 1);
+    }
+
+    void speedTestBudgetAndHistory_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<int>("budgetMb");
+        QTest::addColumn<int>("meteredMb");
+        QTest::addColumn<qint64>("budgetBytes");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("default") << "ethernet" << 40 << 8 << 40 * 1048576LL << "Speed test started (budget 60 MB max).";
+        QTest::newRow("mobile data, 1 MB: 1.5 goes up") << "cellular" << 40 << 1 << 1048576LL
+                                                         << "Speed test started (budget 2 MB max).";
+        QTest::newRow("mobile data default") << "cellular" << 40 << 8 << 8 * 1048576LL
+                                             << "Speed test started (budget 12 MB max).";
+    }
+    void speedTestBudgetAndHistory()
+    {
+        QFETCH(QString, type);
+        QFETCH(int, budgetMb);
+        QFETCH(int, meteredMb);
+        QFETCH(qint64, budgetBytes);
+        QFETCH(QString, line);
+        Settings settings;
+        settings.speedBudgetMb = budgetMb;
+        settings.meteredBudgetMb = meteredMb;
+        EngineRig rig(settings);
+        rig.bridge.info = infoOf(type);
+        testing_support::awaitVoid(rig.engine->refreshInfo(), 1s);
+        QCOMPARE(rig.engine->speedBudgetBytes(), budgetBytes);
+
+        for (int i = 0; i < 31; ++i) {
+            rig.speedResult = SpeedResult{double(i), 1.25, 1048576, std::nullopt, rig.time->now()};
+            testing_support::awaitTask(rig.engine->runSpeedTest(), 1s);
+        }
+        QVERIFY(rig.hasEntry(line, LogLevel::info));
+        QVERIFY(rig.hasEntry(QStringLiteral("Speed: down 30.0 Mbps, up 1.3 Mbps, used 1.0 MB."), LogLevel::good));
+        QCOMPARE(rig.speedBudgets.first(), budgetBytes);
+        QCOMPARE(rig.engine->speedHistory().size(), 30);
+        QCOMPARE(rig.engine->speedHistory().first().downMbps, std::optional<double>(1.0));
+        QCOMPARE(rig.engine->speedHistory().last().downMbps, std::optional<double>(30.0));
+    }
+
+    void dnsTest()
+    {
+        EngineRig rig;
+        rig.bridge.info = infoOf(QStringLiteral("wifi"), std::nullopt, {QStringLiteral("192.168.1.1")});
+        rig.benchmarkResults = {
+            DnsResult{QStringLiteral("Cloudflare"), QStringLiteral("1.1.1.1"), {10, 12, 11, 13, 12}},
+            DnsResult{QStringLiteral("Current (system)"), QStringLiteral("192.168.1.1"), {40, 42, 41, 45, 44}},
+            DnsResult{QStringLiteral("Quad9"), QStringLiteral("9.9.9.9"), {std::nullopt, std::nullopt, std::nullopt,
+                                                                         std::nullopt, std::nullopt}},
+        };
+        rig.benchmarkGate = std::make_shared<Completion>();
+        const std::shared_ptr<Completion> gate = rig.benchmarkGate;
+        QSignalSpy changes(rig.engine.get(), &NetworkEngine::changed);
+
+        std::optional<QList<DnsResult>> outcome;
+        bool done = false;
+        auto run = [](NetworkEngine *engine, std::optional<QList<DnsResult>> *out, bool *finished) -> QCoro::Task<> {
+            *out = co_await engine->runDnsTest();
+            *finished = true;
+        };
+        auto task = run(rig.engine.get(), &outcome, &done);
+        QVERIFY(rig.engine->dnsTesting());
+        // The network was unknown, so it was read first.
+        QCOMPARE(rig.bridge.infoReads, 1);
+        QCOMPARE(rig.benchmarkServers, QList<QStringList>{{QStringLiteral("192.168.1.1")}});
+        QCOMPARE(testing_support::awaitTask(rig.engine->runDnsTest(), 1s), std::optional<QList<DnsResult>>());
+
+        gate->complete();
+        QVERIFY(done);
+        QVERIFY(!rig.engine->dnsTesting());
+        QCOMPARE(outcome, std::optional<QList<DnsResult>>(rig.benchmarkResults));
+        QCOMPARE(rig.engine->dnsResults(), outcome);
+        QCOMPARE(rig.engine->bytesUsed(), 160 * 15);
+        QCOMPARE(rig.engine->checksSent(), 0);
+        QCOMPARE(rig.engine->ownBytesSinceSample(), 0);
+        QCOMPARE(changes.count(), 3); // started, refreshed, ended
+        QVERIFY(rig.hasEntry(QStringLiteral("DNS test: Cloudflare 12 ms, Current (system) 42 ms, Quad9 N/A ms. Faster "
+                                            "option: Cloudflare."),
+                             LogLevel::good));
+        QVERIFY(rig.engine->recommendations().contains(
+            QStringLiteral("Cloudflare DNS answered in 12 ms, faster than your current DNS. Consider switching (DNS "
+                           "only affects lookup time, not download speed).")));
+
+        // The current resolver fastest: it is fine, and no refresh is needed this time.
+        std::swap(rig.benchmarkResults[0], rig.benchmarkResults[1]);
+        testing_support::awaitTask(rig.engine->runDnsTest(), 1s);
+        QCOMPARE(rig.bridge.infoReads, 1);
+        QCOMPARE(rig.log.entries().first().message,
+                 QStringLiteral("DNS test: Current (system) 42 ms, Cloudflare 12 ms, Quad9 N/A ms. Current DNS is fine."));
+    }
+
+    void recommendationsFollowTheEngine()
+    {
+        EngineRig rig;
+        rig.answers.clear();
+        rig.bridge.info = infoOf(QStringLiteral("cellular"));
+        rig.start();
+        rig.runSteps(2);
+        QCOMPARE(rig.engine->recommendations(),
+                 QStringList{QStringLiteral("No connection. Check that mobile data is on, then try reconnecting or "
+                                            "restarting your router.")});
+        QCOMPARE(rig.engine->score(), std::optional<int>(0));
+        QCOMPARE(rig.engine->thresholds(), Thresholds{});
+    }
+};
+
+QTEST_GUILESS_MAIN(EngineTest)
+#include "engine_test.moc"
