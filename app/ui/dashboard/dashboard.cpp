@@ -102,6 +102,17 @@ void Dashboard::refresh()
     m_log->refresh();
 }
 
+void Dashboard::setClock(std::function<QDateTime()> clock)
+{
+    m_hero->setClock(std::move(clock));
+}
+
+int Dashboard::contentHeight() const
+{
+    m_body->layout()->activate();
+    return m_lower->geometry().bottom() + 1 + m_arrangement.bottomMargin;
+}
+
 void Dashboard::refreshEngineViews()
 {
     m_header->refresh();

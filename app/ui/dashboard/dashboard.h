@@ -3,7 +3,10 @@
 #include "app_services.h"
 #include "ui/dashboard/arrangement.h"
 
+#include <QDateTime>
 #include <QScrollArea>
+
+#include <functional>
 
 class Header;
 class HeroPanel;
@@ -33,6 +36,14 @@ public:
 
     // Reads the engine and the log again (what a notification does).
     void refresh();
+
+    // The clock the "ago" captions are measured against (a simulated one in tests and
+    // pictures); the local clock by default.
+    void setClock(std::function<QDateTime()> clock);
+
+    // Height of the content at the current width: the body's margins and every panel,
+    // without the free space below them.
+    int contentHeight() const;
 
     Header *header() const { return m_header; }
     HeroPanel *hero() const { return m_hero; }

@@ -202,6 +202,12 @@ HeroPanel::HeroPanel(AppServices services, QWidget *parent)
     refresh();
 }
 
+void HeroPanel::setClock(std::function<QDateTime()> clock)
+{
+    m_clock = std::move(clock);
+    refresh();
+}
+
 void HeroPanel::setWide(bool wide)
 {
     if (wide == m_wide)
@@ -254,7 +260,7 @@ void HeroPanel::refresh()
     const WindowStats stats = engine.stats();
     m_summary->setText(latencySummary(stats));
     m_ring->setScore(heroScore(state, engine.score()));
-    m_tiles->showTiles(heroTiles(engine));
+    m_tiles->showTiles(heroTiles(engine, m_clock ? m_clock() : QDateTime::currentDateTime()));
 }
 
 void HeroPanel::paintEvent(QPaintEvent *event)

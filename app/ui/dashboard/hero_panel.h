@@ -8,6 +8,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class BigButton;
@@ -79,6 +80,9 @@ public:
     // Reads the engine again.
     void refresh();
 
+    // The clock the "ago" captions are measured against; the local clock by default.
+    void setClock(std::function<QDateTime()> clock);
+
     BigButton *startButton() const { return m_start; }
     BigButton *stopButton() const { return m_stop; }
     Pill *stateChipWidget() const { return m_chip; }
@@ -95,6 +99,7 @@ private:
     void arrange();
 
     AppServices m_services;
+    std::function<QDateTime()> m_clock;
     bool m_wide = true;
     QWidget *m_body;
     QWidget *m_buttons;

@@ -1,0 +1,77 @@
+#pragma once
+// A monitoring engine on simulated time with scripted probes, traffic and speed tests,
+// driven into the named states the dashboard is checked and pictured in. Used by the
+// screenshot command, the dashboard tests and the UI benchmarks; nothing here touches
+// the network.
+
+#include "app_services.h"
+#include "net/engine/time_source.h"
+
+#include <QHash>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace scenes {
+
+// Network description and counters under the caller's control.
+class SceneBridge : public PlatformBridge
+{
+public:
+    NetworkInfo info = unknownInfo();
+    // Absent: the counters cannot be read.
+    std::optional<CounterPair> counters = CounterPair{0, 0};
+    // Bytes added before each counter read, cycling through the list.
+    QList<QPair<qint64, qint64>> trafficSteps{{45000, 9000}, {60000, 12000}, {30000, 6000}};
+    int trafficIndex = 0;
+
+    QCoro::Task<QString> dataDir() override;
+    QCoro::Task<NetworkInfo> networkInfo() override;
+    QCoro::Task<> startBackgroundNotification() override;
+    QCoro::Task<> stopBackgroundNotification() override;
+    QCoro::Task<std::optional<CounterPair>> trafficCounters() override;
+    QCoro::Task<std::optional<QString>> setDns(int, QStringList) override;
+    QCoro::Task<std::optional<QString>> resetDns(int) override;
+    QCoro::Task<std::optional<QString>> flushDns() override;
+    QCoro::Task<> openNetworkSettings() override;
+};
+
+// A Wi-Fi connection with a known signal and link rate.
+NetworkInfo homeWifi();
+
+// Everything the dashboard reads, wired to simulated time.
+struct SceneRig
+{
+    SceneBridge bridge;
+    AppLog log;
+    std::shared_ptr<SimulatedTimeSource> time = std::make_shared<SimulatedTimeSource>();
+    // The answer of the primary target for each probe, in turn; fallbacks answer when
+    // `fallbacksAnswer` is set.
+    std::function<std::optional<double>(int probeIndex)> primaryAnswer;
+    bool fallbacksAnswer = true;
+    int probes = 0;
+    // Results the next speed tests give, in turn.
+    QList<SpeedResult> speedResults;
+    std::unique_ptr<NetworkEngine> engine;
+
+    explicit SceneRig(Settings settings = Settings(), bool quietConsole = true);
+    ~SceneRig();
+
+    AppServices services();
+
+    void start();
+    void stop();
+    // Lets the loop run `n` steps, each after the interval the engine chose.
+    void runSteps(int n);
+    // Runs one scripted speed test to completion.
+    void runSpeedTest();
+};
+
+// The named states: "first-start", "normal", "unstable", "offline", "no-counters".
+QStringList sceneNames();
+// Builds the rig of a named state; nullptr for an unknown name.
+std::unique_ptr<SceneRig> makeScene(const QString &name);
+
+} // namespace scenes
