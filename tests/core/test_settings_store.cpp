@@ -45,8 +45,8 @@ private Q_SLOTS:
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("not json") << QByteArray("adaptive=true");
         QTest::newRow("array") << QByteArray("[1,2]");
-        QTest::newRow("wrong type") << QByteArray(R"({"adaptive":"yes","dnsBackup":{"index":3}})");
-        QTest::newRow("truncated") << QByteArray(R"({"adaptive":true,"idle)");
+        QTest::newRow("wrong type") << QByteArray("{\"adaptive\":\"yes\",\"dnsBackup\":{\"index\":3}}");
+        QTest::newRow("truncated") << QByteArray("{\"adaptive\":true,\"idle");
         QTest::newRow("invalid utf-8") << QByteArray("{\"x\":\"\xff\xfe\"}");
         QTest::newRow("deep nesting") << QByteArray(5000, '[') + QByteArray(5000, ']');
         QTest::newRow("nul bytes") << QByteArray("{\0}", 3);
@@ -90,7 +90,7 @@ private Q_SLOTS:
     {
         QTemporaryDir tmp;
         SettingsStore store(tmp.path());
-        const QByteArray precious = R"({"adaptive":"yes","dnsBackup":{"index":7,"static":true,"servers":["10.0.0.53"]}})";
+        const QByteArray precious = "{\"adaptive\":\"yes\",\"dnsBackup\":{\"index\":7,\"static\":true,\"servers\":[\"10.0.0.53\"]}}";
         writeFile(store.file() + QStringLiteral(".bad"), "older");
         writeFile(store.file(), precious);
         QCOMPARE(awaitTask(store.load()), Settings{});
