@@ -12,6 +12,7 @@ namespace {
 // A response head larger than this is not an answer a transfer can use.
 constexpr qint64 maxLineBytes = 8 * 1024;
 constexpr int maxHeadLines = 200;
+constexpr qint64 readBufferBytes = 16 * 1024;
 
 QString socketDescription(QAbstractSocket *socket)
 {
@@ -150,6 +151,12 @@ QCoro::Task<> HttpStream::open(std::chrono::milliseconds connectTimeout)
     }
     // Proxies would change what is measured; the transfer goes straight to the host.
     m_socket->setProxy(QNetworkProxy::NoProxy);
+    // Without a bound the socket takes in (and for TLS decrypts) all the kernel has on a
+    // fast link before a single byte is read out: memory grows by hundreds of MB. The
+    // bound is one TLS record, because the socket keeps and reuses buffers up to that
+    // size, while larger ones go back to the allocator after every read, which costs
+    // more than the extra wake-ups (measured: a third of the rate on loopback).
+    m_socket->setReadBufferSize(readBufferBytes);
     connect(m_socket, &QAbstractSocket::readyRead, this, &HttpStream::wake);
     connect(m_socket, &QAbstractSocket::bytesWritten, this, &HttpStream::wake);
     connect(m_socket, &QAbstractSocket::connected, this, &HttpStream::wake);
