@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/bridge/command_runner.h"
+
+#include <QHash>
+#include <QList>
+
+// A runner that records every program with its arguments and time limit, and answers
+// from canned outputs by program name. A program without an answer cannot be started.
+class RecordingRunner final : public CommandRunner
+{
+public:
+    struct Call
+    {
+        QString program;
+        QStringList arguments;
+        std::optional<std::chrono::milliseconds> limit;
+    };
+
+    QHash<QString, CommandOutput> answers;
+    bool detachedStarts = true;
+    QList<Call> calls;
+    QList<Call> detached;
+
+    static CommandOutput ran(QByteArray standardOutput, int exitCode = 0)
+    {
+        CommandOutput output;
+        output.started = true;
+        output.exitCode = exitCode;
+        output.standardOutput = std::move(standardOutput);
+        return output;
+    }
+
+    static CommandOutput timedOut(QByteArray partialOutput = {})
+    {
+        CommandOutput output = ran(std::move(partialOutput), -1);
+        output.timedOut = true;
+        return output;
+    }
+
+    QCoro::Task<CommandOutput> run(QString program, QStringList arguments,
+                                   std::optional<std::chrono::milliseconds> limit) override
+    {
+        calls.append(Call{program, arguments, limit});
+        co_return answers.value(program, CommandOutput{});
+    }
+
+    bool startDetached(const QString &program, const QStringList &arguments) override
+    {
+        detached.append(Call{program, arguments, std::nullopt});
+        return detachedStarts;
+    }
+};
