@@ -89,8 +89,10 @@ SceneRig::SceneRig(Settings settings, bool quietConsole)
     EngineWiring w;
     w.tcpProbe = [this](ProbeTarget target, std::chrono::milliseconds) {
         std::optional<double> answer;
-        if (target.host == QLatin1String("1.1.1.1"))
-            answer = primaryAnswer ? primaryAnswer(probes++) : std::optional<double>(18.0);
+        if (target.host == QLatin1String("1.1.1.1")) {
+            const int index = probes++;
+            answer = primaryAnswer ? primaryAnswer(index) : std::optional<double>(18.0);
+        }
         else if (fallbacksAnswer)
             answer = 30.0;
         return ready(answer);

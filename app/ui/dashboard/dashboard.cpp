@@ -125,9 +125,9 @@ void Dashboard::refreshEngineViews()
 
 void Dashboard::resizeEvent(QResizeEvent *event)
 {
-    // The rules follow the screen's width, not the viewport's: a scroll bar appearing
-    // must not flip the arrangement.
-    applyArrangement(arrangementFor(event->size().width()));
+    // The rules follow the screen's width, not the viewport's (which is what `event`
+    // describes here): a scroll bar appearing must not flip the arrangement.
+    applyArrangement(arrangementFor(width()));
     QScrollArea::resizeEvent(event);
 }
 

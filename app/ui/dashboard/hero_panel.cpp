@@ -48,7 +48,8 @@ LiveFigure liveFigure(NetState state, bool backgroundChecks, const Ring<std::opt
     const std::optional<double> newest = history.lastOrNull();
     const bool stopped = state == NetState::stopped;
     const QString text = stopped || !backgroundChecks ? naText() : fmtMs(newest);
-    const QColor color = stopped || !newest ? C::muted : C::accent;
+    // "N/A" is always drawn muted, as everywhere else, also in passive mode.
+    const QColor color = stopped || !newest || text == naText() ? C::muted : C::accent;
     return {text, color};
 }
 

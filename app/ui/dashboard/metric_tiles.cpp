@@ -26,6 +26,15 @@ QString connectionIcon(const QString &type)
 }
 } // namespace
 
+std::pair<QString, QString> splitBytes(qint64 bytes)
+{
+    const QString text = fmtBytes(bytes);
+    const qsizetype space = text.indexOf(QLatin1Char(' '));
+    if (space < 0)
+        return {text, QString()};
+    return {text.left(space), text.mid(space + 1)};
+}
+
 TileSpec connectionTile(const NetworkInfo &info)
 {
     TileSpec tile;
@@ -52,8 +61,7 @@ QList<TileSpec> heroTiles(const NetworkEngine &engine, const QDateTime &now)
     const QString speedCaption =
         speed ? QStringLiteral("Last test ") + ago(speed->at, now) : QStringLiteral("Run a speed test");
 
-    const QString bytes = fmtBytes(engine.bytesUsed());
-    const qsizetype space = bytes.indexOf(QLatin1Char(' '));
+    const auto [bytesValue, bytesUnit] = splitBytes(engine.bytesUsed());
 
     return {
         {QStringLiteral("Download"), fmtMbps(speed ? speed->downMbps : std::nullopt), QStringLiteral("Mbps"),
@@ -61,7 +69,7 @@ QList<TileSpec> heroTiles(const NetworkEngine &engine, const QDateTime &now)
         {QStringLiteral("Upload"), fmtMbps(speed ? speed->upMbps : std::nullopt), QStringLiteral("Mbps"),
          C::violet, speedCaption, Icon::arrowUp},
         connectionTile(engine.info()),
-        {QStringLiteral("Data used by app"), bytes.left(space), bytes.mid(space + 1), C::amber,
+        {QStringLiteral("Data used by app"), bytesValue, bytesUnit, C::amber,
          QStringLiteral("%1 checks sent").arg(engine.checksSent()), Icon::dataUsage},
     };
 }

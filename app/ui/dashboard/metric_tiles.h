@@ -8,6 +8,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <utility>
+
 class Metric;
 
 // What one metric tile of the hero panel shows.
@@ -25,6 +27,9 @@ struct TileSpec
 
 // The four tiles, in order: Download, Upload, the connection, Data used by app.
 QList<TileSpec> heroTiles(const NetworkEngine &engine, const QDateTime &now = QDateTime::currentDateTime());
+
+// The text of fmtBytes split at its single space: the number and the unit (B, KB, MB).
+std::pair<QString, QString> splitBytes(qint64 bytes);
 
 // The connection tile's figure: the Wi-Fi signal in percent when known, else the link
 // rate, else "N/A" without a unit.

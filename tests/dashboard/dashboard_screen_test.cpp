@@ -1,0 +1,379 @@
+// The real dashboard widgets, offscreen, over a scripted engine on simulated time.
+#include "dashboard_scenes.h"
+
+#include "corvane_app.h"
+#include "ui/dashboard/big_button.h"
+#include "ui/dashboard/dashboard.h"
+#include "ui/dashboard/elided_text.h"
+#include "ui/dashboard/header.h"
+#include "ui/dashboard/hero_panel.h"
+#include "ui/dashboard/kv.h"
+#include "ui/dashboard/log_panel.h"
+#include "ui/dashboard/measurement_panels.h"
+#include "ui/dashboard/metric_tiles.h"
+#include "ui/dashboard/recommendations_panel.h"
+#include "ui/widgets/fonts.h"
+#include "ui/widgets/line_chart.h"
+#include "ui/widgets/metric.h"
+#include "ui/widgets/palette.h"
+#include "ui/widgets/pulse_dot.h"
+#include "ui/widgets/pill.h"
+#include "ui/widgets/score_ring.h"
+
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+using scenes::SceneRig;
+
+namespace {
+// A shown dashboard of a given width over a rig.
+std::unique_ptr<Dashboard> showDashboard(SceneRig &rig, int width, int height = 900)
+{
+    auto dashboard = std::make_unique<Dashboard>(rig.services());
+    const std::shared_ptr<SimulatedTimeSource> clock = rig.time;
+    dashboard->setClock([clock] { return clock->now(); });
+    dashboard->resize(width, height);
+    dashboard->show();
+    QCoreApplication::processEvents();
+    return dashboard;
+}
+
+QPoint topLeftIn(const QWidget *w, const QWidget *ancestor)
+{
+    return w->mapTo(ancestor, QPoint(0, 0));
+}
+} // namespace
+
+class DashboardScreenTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { registerFonts(); }
+
+    void arrangementFollowsWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("margin");
+        QTest::addColumn<bool>("heroWide");
+        QTest::addColumn<bool>("twoColumns");
+        QTest::newRow("599") << 599 << 14 << false << false;
+        QTest::newRow("600") << 600 << 24 << false << false;
+        QTest::newRow("759") << 759 << 24 << false << false;
+        QTest::newRow("760") << 760 << 24 << true << false;
+        QTest::newRow("1079") << 1079 << 24 << true << false;
+        QTest::newRow("1080") << 1080 << 24 << true << true;
+    }
+    void arrangementFollowsWidth()
+    {
+        QFETCH(int, width);
+        QFETCH(int, margin);
+        QFETCH(bool, heroWide);
+        QFETCH(bool, twoColumns);
+        SceneRig rig;
+        auto dashboard = showDashboard(rig, width);
+        QWidget *body = dashboard->body();
+
+        QCOMPARE(dashboard->hero()->isWide(), heroWide);
+        QCOMPARE(topLeftIn(dashboard->hero(), body).x(), margin);
+        QCOMPARE(topLeftIn(dashboard->latencyPanel(), body).x(), margin);
+        QCOMPARE(dashboard->hero()->gauge()->ringSize(), heroWide ? 132 : 108);
+
+        const QRect latency(topLeftIn(dashboard->latencyPanel(), body), dashboard->latencyPanel()->size());
+        const QRect traffic(topLeftIn(dashboard->trafficPanel(), body), dashboard->trafficPanel()->size());
+        const QRect log(topLeftIn(dashboard->logPanel(), body), dashboard->logPanel()->size());
+        const QRect speed(topLeftIn(dashboard->speedPanel(), body), dashboard->speedPanel()->size());
+        if (twoColumns) {
+            // One row of three fifths and two fifths, equally tall; below, two halves.
+            QCOMPARE(latency.top(), traffic.top());
+            QCOMPARE(latency.height(), traffic.height());
+            QCOMPARE(traffic.left() - latency.right() - 1, 16);
+            QVERIFY(qAbs(latency.width() * 2 - traffic.width() * 3) <= 5);
+            QCOMPARE(log.top(), speed.top());
+            QVERIFY(qAbs(log.width() - speed.width()) <= 1);
+            QCOMPARE(speed.top() - latency.bottom() - 1, 16);
+        } else {
+            QCOMPARE(traffic.top() - latency.bottom() - 1, 16);
+            // The margins hold on both sides of the scrolling body.
+            QCOMPARE(latency.width(), dashboard->viewport()->width() - 2 * margin);
+            QCOMPARE(traffic.width(), latency.width());
+            QVERIFY(log.top() > speed.top());
+        }
+        // Wide: the buttons block sits left of the figure at 260 pixels; narrow: below it.
+        BigButton *start = dashboard->hero()->startButton();
+        if (heroWide) {
+            QCOMPARE(start->width(), 260);
+            QVERIFY(start->mapTo(body, QPoint()).x() < dashboard->hero()->figure()->mapTo(body, QPoint()).x());
+        } else {
+            QVERIFY(start->mapTo(body, QPoint()).y() > dashboard->hero()->figure()->mapTo(body, QPoint()).y());
+        }
+    }
+
+    void tilesWrapIntoTwoColumnsWhenNarrow()
+    {
+        SceneRig rig;
+        auto dashboard = showDashboard(rig, 700);
+        MetricTiles *tiles = dashboard->hero()->tiles();
+        QVERIFY(tiles->width() < 700);
+        QCOMPARE(tiles->columns(), 2);
+        QCOMPARE(tiles->tiles()[1]->y(), tiles->tiles()[0]->y());
+        QVERIFY(tiles->tiles()[2]->y() > tiles->tiles()[0]->y());
+        QCOMPARE(tiles->tiles()[2]->x(), tiles->tiles()[0]->x());
+
+        dashboard->resize(1000, 900);
+        QCoreApplication::processEvents();
+        QVERIFY(tiles->width() >= 700);
+        QCOMPARE(tiles->tiles()[3]->y(), tiles->tiles()[0]->y());
+        QCOMPARE(tiles->tiles()[1]->x() - tiles->tiles()[0]->geometry().right() - 1, 12);
+    }
+
+    void stoppedScreen()
+    {
+        std::unique_ptr<SceneRig> rig = scenes::makeScene(QStringLiteral("first-start"));
+        auto dashboard = showDashboard(*rig, 1280);
+        HeroPanel *hero = dashboard->hero();
+        QVERIFY(hero->startButton()->isEnabled());
+        QCOMPARE(hero->startButton()->shownOpacity(), 1.0);
+        QVERIFY(!hero->stopButton()->isEnabled());
+        QTRY_COMPARE(hero->stopButton()->shownOpacity(), BigButton::disabledOpacity);
+
+        Pill *headerChip = dashboard->header()->chip();
+        QCOMPARE(headerChip->text(), QStringLiteral("WI-FI"));
+        QCOMPARE(headerChip->color(), C::muted);
+        QVERIFY(!headerChip->isPulsing());
+        QCOMPARE(hero->stateChipWidget()->text(), QStringLiteral("STOPPED"));
+        QVERIFY(!hero->stateChipWidget()->isPulsing());
+        QCOMPARE(hero->sentence()->text(), QStringLiteral("Monitoring is off. Nothing is being sent."));
+        QCOMPARE(hero->figure()->text(), QStringLiteral("N/A"));
+        QCOMPARE(hero->figure()->color(), C::muted);
+        QCOMPARE(hero->gauge()->score(), std::nullopt);
+        QCOMPARE(hero->summary()->text(), QStringLiteral("median N/A ms · jitter N/A ms · loss N/A%"));
+
+        const QList<Metric *> &tiles = hero->tiles()->tiles();
+        QCOMPARE(tiles[0]->value(), QStringLiteral("N/A"));
+        QCOMPARE(tiles[0]->caption(), QStringLiteral("Run a speed test"));
+        QCOMPARE(tiles[2]->label(), QStringLiteral("Wi-Fi"));
+        QCOMPARE(tiles[2]->value(), QStringLiteral("72"));
+        QCOMPARE(tiles[2]->caption(), QStringLiteral("Home-5G"));
+        QCOMPARE(tiles[3]->caption(), QStringLiteral("0 checks sent"));
+
+        QCOMPARE(dashboard->latencyPanel()->chart()->emptyText(), QStringLiteral("Press START BOOST to begin"));
+        QVERIFY(dashboard->latencyPanel()->chart()->showsEmptyText());
+        QCOMPARE(dashboard->latencyPanel()->lossChipWidget()->text(), QStringLiteral("LOSS N/A"));
+        QCOMPARE(dashboard->trafficPanel()->chart()->emptyText(), QStringLiteral("Shown while monitoring"));
+        QVERIFY(dashboard->trafficPanel()->unavailableChip()->isHidden());
+        QCOMPARE(dashboard->speedPanel()->chart()->emptyText(), speedEmptyText());
+        QCOMPARE(dashboard->recommendationsPanel()->emptyLabel()->text(),
+                 QStringLiteral("Start monitoring or run a DNS test to get recommendations."));
+        QCOMPARE(dashboard->logPanel()->list()->model()->rowCount(), 1);
+    }
+
+    void disconnectedHeaderChip()
+    {
+        SceneRig rig;
+        rig.bridge.info = noneInfo();
+        auto task = rig.engine->refreshInfo();
+        Q_UNUSED(task);
+        auto dashboard = showDashboard(rig, 900);
+        QCOMPARE(dashboard->header()->chip()->text(), QStringLiteral("DISCONNECTED"));
+        QCOMPARE(dashboard->header()->chip()->color(), C::red);
+    }
+
+    void startAndStopFromTheKeyboard()
+    {
+        SceneRig rig;
+        rig.bridge.info = scenes::homeWifi();
+        rig.primaryAnswer = [](int) { return std::nullopt; }; // first probe lost, fallbacks answer
+        auto dashboard = showDashboard(rig, 1280);
+        HeroPanel *hero = dashboard->hero();
+        QCOMPARE(hero->startButton()->focusPolicy(), Qt::StrongFocus);
+
+        QTest::keyClick(hero->startButton(), Qt::Key_Space);
+        QCOMPARE(rig.engine->state(), NetState::normal);
+        QVERIFY(!hero->startButton()->isEnabled());
+        QVERIFY(hero->stopButton()->isEnabled());
+        QCOMPARE(dashboard->header()->chip()->text(), QStringLiteral("NORMAL"));
+        QVERIFY(dashboard->header()->chip()->isPulsing());
+        QVERIFY(hero->stateChipWidget()->isPulsing());
+        // One probe sent and lost: the chart has no present sample yet.
+        QCOMPARE(dashboard->latencyPanel()->chart()->emptyText(), QStringLiteral("Waiting for first probe..."));
+        QVERIFY(dashboard->latencyPanel()->chart()->showsEmptyText());
+        QCOMPARE(dashboard->trafficPanel()->chart()->emptyText(), QStringLiteral("Sampling system counters..."));
+        QCOMPARE(dashboard->recommendationsPanel()->emptyLabel()->text(),
+                 QStringLiteral("Collecting measurements (need at least 5 probes)..."));
+
+        QTest::mouseClick(hero->stopButton(), Qt::LeftButton);
+        QCOMPARE(rig.engine->state(), NetState::stopped);
+        QVERIFY(hero->startButton()->isEnabled());
+        QVERIFY(!hero->stateChipWidget()->isPulsing());
+        QCOMPARE(rig.log.entries().first().message, QStringLiteral("Monitoring stopped. No further requests will be sent."));
+    }
+
+    void liveFigureFollowsTheEngine()
+    {
+        SceneRig rig;
+        rig.primaryAnswer = [](int i) { return std::optional<double>(i == 7 ? 9.94 : 30.0); };
+        auto dashboard = showDashboard(rig, 1280);
+        rig.start();
+        rig.runSteps(7);
+        HeroPanel *hero = dashboard->hero();
+        QCOMPARE(hero->figure()->text(), QStringLiteral("9.9"));
+        QCOMPARE(hero->figure()->color(), C::accent);
+        QVERIFY(hero->gauge()->score().has_value());
+        QCOMPARE(dashboard->recommendationsPanel()->emptyLabel()->text(),
+                 QStringLiteral("No problems detected. Nothing to change."));
+        QCOMPARE(dashboard->latencyPanel()->lossChipWidget()->text(), QStringLiteral("LOSS 0%"));
+        QCOMPARE(dashboard->latencyPanel()->lossChipWidget()->color(), C::green);
+        QCOMPARE(dashboard->latencyPanel()->pairs()[3]->pair().value, QStringLiteral("8/8 answered"));
+
+        // Passive mode: the figure reads N/A although the history still holds samples.
+        Settings passive = rig.engine->settings().copy();
+        passive.backgroundChecks = false;
+        rig.engine->updateSettings(passive);
+        QCOMPARE(hero->figure()->text(), QStringLiteral("N/A"));
+        QVERIFY(!dashboard->latencyPanel()->chart()->showsEmptyText());
+    }
+
+    void lossOfOneInEightReadsThirteen()
+    {
+        SceneRig rig;
+        rig.primaryAnswer = [](int i) { return i == 3 ? std::nullopt : std::optional<double>(20.0); };
+        auto dashboard = showDashboard(rig, 1280);
+        rig.start();
+        rig.runSteps(7);
+        QCOMPARE(rig.engine->stats().sent, 8);
+        QVERIFY(dashboard->hero()->summary()->text().endsWith(QStringLiteral("loss 13%")));
+        QCOMPARE(dashboard->latencyPanel()->lossChipWidget()->text(), QStringLiteral("LOSS 13%"));
+        QCOMPARE(dashboard->latencyPanel()->lossChipWidget()->color(), C::red);
+    }
+
+    void namedStates()
+    {
+        std::unique_ptr<SceneRig> unstable = scenes::makeScene(QStringLiteral("unstable"));
+        auto dashboard = showDashboard(*unstable, 1280);
+        QCOMPARE(unstable->engine->state(), NetState::unstable);
+        QCOMPARE(dashboard->header()->chip()->color(), C::orange);
+        const QStringList advice = unstable->engine->recommendations();
+        QVERIFY(!advice.isEmpty());
+        QCOMPARE(dashboard->recommendationsPanel()->shownRecommendations(), advice);
+        QVERIFY(dashboard->recommendationsPanel()->emptyLabel()->isHidden());
+
+        std::unique_ptr<SceneRig> noCounters = scenes::makeScene(QStringLiteral("no-counters"));
+        auto second = showDashboard(*noCounters, 1280);
+        TrafficPanel *traffic = second->trafficPanel();
+        QVERIFY(!traffic->unavailableChip()->isHidden());
+        QCOMPARE(traffic->unavailableChip()->text(), QStringLiteral("N/A"));
+        QCOMPARE(traffic->chart()->emptyText(), QStringLiteral("Sampling system counters..."));
+        QVERIFY(traffic->chart()->showsEmptyText());
+        QCOMPARE(traffic->pairs()[0]->pair().value, QStringLiteral("N/A"));
+        QCOMPARE(traffic->pairs()[1]->pair().value, QStringLiteral("N/A"));
+        // Counters that come back later fill the chart; the chip stays for the run.
+        noCounters->bridge.counters = CounterPair{0, 0};
+        noCounters->runSteps(4);
+        QVERIFY(!traffic->unavailableChip()->isHidden());
+
+        std::unique_ptr<SceneRig> normal = scenes::makeScene(QStringLiteral("normal"));
+        auto third = showDashboard(*normal, 1280);
+        const QList<Metric *> &tiles = third->hero()->tiles()->tiles();
+        QCOMPARE(tiles[0]->value(), QStringLiteral("176.3"));
+        QVERIFY2(tiles[0]->caption().startsWith(QStringLiteral("Last test ")), qPrintable(tiles[0]->caption()));
+        QCOMPARE(tiles[1]->value(), QStringLiteral("36.9"));
+        QVERIFY(!third->speedPanel()->chart()->showsEmptyText());
+        QCOMPARE(third->speedPanel()->chart()->series()[0].values.size(), 3);
+
+        std::unique_ptr<SceneRig> offline = scenes::makeScene(QStringLiteral("offline"));
+        auto fourth = showDashboard(*offline, 1280);
+        QCOMPARE(offline->engine->state(), NetState::offline);
+        QCOMPARE(fourth->hero()->stateChipWidget()->text(), QStringLiteral("OFFLINE"));
+        QCOMPARE(fourth->hero()->figure()->text(), QStringLiteral("N/A"));
+        QCOMPARE(fourth->hero()->tiles()->tiles()[2]->value(), QStringLiteral("1000"));
+    }
+
+    void logPanelListsClearsAndScrolls()
+    {
+        SceneRig rig;
+        auto dashboard = showDashboard(rig, 1280);
+        LogPanel *panel = dashboard->logPanel();
+        QCOMPARE(panel->list()->height(), LogPanel::listHeight);
+        QCOMPARE(panel->list()->model()->rowCount(), 1);
+
+        QTest::mouseClick(panel->clearButton(), Qt::LeftButton);
+        QCOMPARE(panel->list()->model()->rowCount(), 0);
+        rig.log.add(QStringLiteral("Only line"), LogLevel::warn);
+        QCOMPARE(panel->list()->model()->rowCount(), 1);
+        const QModelIndex first = panel->list()->model()->index(0, 0);
+        QCOMPARE(first.data(LogListModel::MessageRole).toString(), QStringLiteral("Only line"));
+        QCOMPARE(first.data(LogListModel::TimeRole).toString(), QStringLiteral("12:00:00"));
+
+        for (int i = 0; i < 305; ++i)
+            rig.log.add(QStringLiteral("Line %1 with enough words to wrap onto a second row in a narrow list").arg(i));
+        QCOMPARE(panel->list()->model()->rowCount(), AppLog::maxEntries);
+        QCoreApplication::processEvents();
+        QScrollBar *bar = panel->list()->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum());
+        QCoreApplication::processEvents();
+        // The newest line is at the top and the oldest kept one at the bottom.
+        QCOMPARE(panel->list()->model()->index(0, 0).data(LogListModel::MessageRole).toString(),
+                 QStringLiteral("Line 304 with enough words to wrap onto a second row in a narrow list"));
+        const QModelIndex bottom = panel->list()->indexAt(QPoint(10, panel->list()->viewport()->height() - 5));
+        QCOMPARE(bottom.row(), AppLog::maxEntries - 1);
+    }
+
+    void everyControlHasAnAccessibleName()
+    {
+        SceneRig rig;
+        auto dashboard = showDashboard(rig, 1280);
+        QCOMPARE(dashboard->hero()->startButton()->accessibleName(), QStringLiteral("START BOOST"));
+        QCOMPARE(dashboard->hero()->stopButton()->accessibleName(), QStringLiteral("STOP"));
+        QCOMPARE(dashboard->header()->settingsButton()->accessibleName(), QStringLiteral("Settings"));
+        QCOMPARE(dashboard->header()->settingsButton()->toolTip(), QStringLiteral("Settings"));
+        QVERIFY(!dashboard->logPanel()->clearButton()->accessibleName().isEmpty());
+        QCOMPARE(dashboard->hero()->figure()->accessibleName(), QStringLiteral("Live latency: N/A ms"));
+        QCOMPARE(dashboard->latencyPanel()->pairs()[3]->accessibleName(), QStringLiteral("Window: 0/0 answered"));
+        for (QWidget *w : {static_cast<QWidget *>(dashboard->hero()->startButton()),
+                           static_cast<QWidget *>(dashboard->header()->settingsButton()),
+                           static_cast<QWidget *>(dashboard->logPanel()->clearButton())})
+            QVERIFY(w->focusPolicy() & Qt::TabFocus);
+    }
+
+    void settingsButtonAsksForTheSettingsPage()
+    {
+        SceneRig rig;
+        CorvaneApp app(rig.services());
+        int built = 0;
+        app.setSettingsPageFactory([&built](const AppServices &) {
+            ++built;
+            return new QLabel(QStringLiteral("settings"));
+        });
+        app.resize(900, 700);
+        app.show();
+        QTest::mouseClick(app.dashboard()->header()->settingsButton(), Qt::LeftButton);
+        QCOMPARE(built, 1);
+        QWidget *page = app.currentPage();
+        QVERIFY(page != app.dashboard());
+        page->close(); // closing the page returns to the dashboard
+        QTRY_COMPARE(app.currentPage(), static_cast<QWidget *>(app.dashboard()));
+    }
+
+    void pulsingStopsWhenHidden()
+    {
+        SceneRig rig;
+        auto dashboard = showDashboard(rig, 1280);
+        rig.start();
+        PulseDot *dot = dashboard->header()->chip()->pulseDot();
+        QVERIFY(dot);
+        QTRY_VERIFY(dot->isAnimating());
+        dashboard->hide();
+        QVERIFY(!dot->isAnimating());
+        dashboard->show();
+        QTRY_VERIFY(dot->isAnimating());
+    }
+};
+
+QTEST_MAIN(DashboardScreenTest)
+#include "dashboard_screen_test.moc"
