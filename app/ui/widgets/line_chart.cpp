@@ -5,6 +5,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QResizeEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -124,20 +125,24 @@ int LineChart::heightForWidth(int width) const
     return m_chartHeight + legendHeight(width);
 }
 
+// The height hints follow the current width: a fixed-height widget gets exactly its
+// hint from a layout, and the legend wraps by width.
 QSize LineChart::sizeHint() const
 {
-    return {320, heightForWidth(320)};
+    return {320, heightForWidth(width() > 0 ? width() : 320)};
 }
 
 QSize LineChart::minimumSizeHint() const
 {
-    return {120, heightForWidth(120)};
+    return {120, sizeHint().height()};
 }
 
 void LineChart::resizeEvent(QResizeEvent *event)
 {
     m_cache = QPixmap();
     QWidget::resizeEvent(event);
+    if (hasLegend() && legendHeight(event->oldSize().width()) != legendHeight(width()))
+        updateGeometry();
 }
 
 void LineChart::updateAccessibleText()
@@ -155,7 +160,7 @@ void LineChart::updateAccessibleText()
                                               : QStringLiteral("Newest: ") + newest.join(QStringLiteral(", ")));
 }
 
-void LineChart::render(QPainter &painter) const
+void LineChart::renderChart(QPainter &painter) const
 {
     const QSizeF area(width(), m_chartHeight);
     if (showsEmptyText()) {
@@ -191,7 +196,7 @@ void LineChart::paintEvent(QPaintEvent *)
         m_cache.fill(Qt::transparent);
         QPainter p(&m_cache);
         p.setRenderHint(QPainter::TextAntialiasing, true);
-        render(p);
+        renderChart(p);
     }
     painter.drawPixmap(0, 0, m_cache);
 }

@@ -49,7 +49,7 @@ protected:
 
 private:
     void changed(bool geometry);
-    void render(QPainter &painter) const;
+    void renderChart(QPainter &painter) const;
     void updateAccessibleText();
 
     QList<Series> m_series;

@@ -103,7 +103,10 @@ QSize Pill::sizeHint() const
     const qreal textWidth = fm.horizontalAdvance(m_text);
     const qreal contentHeight = std::max<qreal>(fm.height(), kDotArea);
     const int w = int(std::ceil(kPadX + kDotArea + kGap + textWidth + kPadX));
-    const int h = int(std::ceil(kPadY + contentHeight + kPadY));
+    // An even height puts the dot's centre on a pixel boundary, where the pulse dot
+    // widget (whole-pixel geometry, even size) can sit exactly.
+    int h = int(std::ceil(kPadY + contentHeight + kPadY));
+    h += h % 2;
     return {w, h};
 }
 
