@@ -86,10 +86,22 @@ HttpStream::~HttpStream()
     }
 }
 
+void HttpStream::progress()
+{
+    // Data in or out is the hot path (tens of thousands of times a second on a fast
+    // link), so the waiting transfer resumes right inside the socket's signal, the way
+    // a readyRead slot would. Callers never abort or delete a stream from there: the
+    // speed test lets every resume end in deleteLater or a queued close.
+    if (m_aborted)
+        return;
+    if (auto waiter = std::exchange(m_waiter, {}))
+        waiter.resume();
+}
+
 void HttpStream::wake()
 {
-    // Resuming inside a socket's signal would let the caller delete or abort that
-    // socket from within its own emission; a queued hop keeps every resume clean.
+    // Set-up, errors and closes resume through the event loop, so nothing that ends a
+    // transfer runs inside the socket's own emission of them.
     if (!m_waiter || m_wakePosted)
         return;
     m_wakePosted = true;
@@ -157,8 +169,8 @@ QCoro::Task<> HttpStream::open(std::chrono::milliseconds connectTimeout)
     // size, while larger ones go back to the allocator after every read, which costs
     // more than the extra wake-ups (measured: a third of the rate on loopback).
     m_socket->setReadBufferSize(readBufferBytes);
-    connect(m_socket, &QAbstractSocket::readyRead, this, &HttpStream::wake);
-    connect(m_socket, &QAbstractSocket::bytesWritten, this, &HttpStream::wake);
+    connect(m_socket, &QAbstractSocket::readyRead, this, &HttpStream::progress);
+    connect(m_socket, &QAbstractSocket::bytesWritten, this, &HttpStream::progress);
     connect(m_socket, &QAbstractSocket::connected, this, &HttpStream::wake);
     connect(m_socket, &QAbstractSocket::disconnected, this, &HttpStream::wake);
     connect(m_socket, &QAbstractSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
@@ -170,7 +182,7 @@ QCoro::Task<> HttpStream::open(std::chrono::milliseconds connectTimeout)
     });
     if (tls) {
         connect(tls, &QSslSocket::encrypted, this, &HttpStream::wake);
-        connect(tls, &QSslSocket::encryptedBytesWritten, this, &HttpStream::wake);
+        connect(tls, &QSslSocket::encryptedBytesWritten, this, &HttpStream::progress);
         connect(tls, &QSslSocket::sslErrors, this, [this](const QList<QSslError> &errors) {
             // Not ignored: the socket refuses the peer after this signal.
             if (!m_socketError && !errors.isEmpty())

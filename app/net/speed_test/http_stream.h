@@ -32,9 +32,12 @@ public:
 // no compression. TLS is verified against the given configuration (the system's trust
 // store by default).
 //
-// Every wait completes on the event loop (never inside a socket's signal), and every
-// wait ends with a TransferError once abort() was called, so a caller that owns several
-// streams can break them all off from a timer.
+// A wait for data in or out may complete inside the socket's readyRead or bytesWritten
+// signal (as a slot would): a caller must not abort() or delete a stream straight after
+// such a wait, only through deleteLater or after a trip through the event loop. Every
+// other wait completes from the event loop. Every wait ends with a TransferError once
+// abort() was called, so a caller that owns several streams can break them all off from
+// a timer.
 class HttpStream : public QObject
 {
     Q_OBJECT
@@ -80,6 +83,7 @@ private:
         void await_resume() const noexcept {}
     };
     Wait changed() { return Wait{this}; }
+    void progress();
     void wake();
     void resumeWaiter();
     void throwIfBroken() const;

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QUrlQuery>
 
+#include <coroutine>
 #include <memory>
 #include <vector>
 
@@ -52,6 +53,17 @@ struct Direction
         if (stopwatch)
             elapsedMicros = stopwatch->nsecsElapsed() / 1000;
     }
+};
+
+// Resumes the awaiting coroutine from the event loop.
+struct EventLoopHop
+{
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> waiter) const
+    {
+        QTimer::singleShot(0, [waiter] { waiter.resume(); });
+    }
+    void await_resume() const noexcept {}
 };
 
 struct LaterDeleter
@@ -131,10 +143,8 @@ QCoro::Task<> uploadStream(std::shared_ptr<Direction> d, QByteArray piece, qint6
         } catch (const TransferError &failure) {
             sendFailure = QString::fromUtf8(failure.what());
         }
-        if (d->timedOut) {
-            stream->abort();
-            co_return;
-        }
+        if (d->timedOut)
+            co_return;  // the stream's deleter drops the connection
         // A server that refuses the body may answer and close before taking all of it;
         // its answer says more than the broken write.
         if (sendFailure && !stream->hasIncoming())
@@ -164,6 +174,9 @@ QCoro::Task<std::optional<double>> finishDirection(std::shared_ptr<Direction> d,
     for (auto &stream : streams)
         co_await std::move(stream);
     d->stopStopwatch();
+    // The last stream may have ended inside its socket's signal; closing the client
+    // from there would abort that socket within its own emission.
+    co_await EventLoopHop{};
     d->closeClient();
     const std::optional<double> rate = SpeedTester::mbps(d->moved, d->elapsedMicros);
     if (!rate && d->firstError)
