@@ -13,11 +13,12 @@ public:
                                    std::optional<std::chrono::milliseconds> limit) override
     {
         CommandOutput out;
+        // Declared before the process, whose signals may still write it while it is destroyed.
+        bool failedToStart = false;
         auto process = std::make_unique<QProcess>();
         process->setProgram(program);
         process->setArguments(arguments);
         auto coro = qCoro(*process);
-        bool failedToStart = false;
         QObject::connect(process.get(), &QProcess::errorOccurred, process.get(),
                          [&failedToStart](QProcess::ProcessError error) {
                              if (error == QProcess::FailedToStart)
