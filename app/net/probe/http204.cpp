@@ -18,12 +18,14 @@ namespace {
 // The three waits of one check, in order; each has its own time limit.
 enum class Stage { opening, awaitingHeaders, readingBody, done };
 
-// Transport failures (no connection, reset, time-out, TLS, proxy) and broken or
-// unintelligible responses; the status-code errors (4xx, 5xx) are answers, not failures.
+// Transport failures: no connection, a reset or cut, a time-out, TLS or proxy trouble.
+// Qt also reports many HTTP statuses as errors (400 and 418 even as protocol errors), and
+// 407 as a proxy error; those are answers, and the status code decides.
 bool isTransportFailure(QNetworkReply::NetworkError error)
 {
     const int code = int(error);
-    return (code >= 1 && code < 200) || (code >= 300 && code < 400);
+    return (code >= 1 && code < 100)
+        || (code > 100 && code < 200 && error != QNetworkReply::ProxyAuthenticationRequiredError);
 }
 
 } // namespace

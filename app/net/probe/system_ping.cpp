@@ -1,12 +1,13 @@
 #include "net/probe/system_ping.h"
 
-#include <QCoroProcess>
+#include "net/probe/wakeup.h"
+
 #include <QHostAddress>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 #include <chrono>
-#include <memory>
 
 QString pingProgram()
 {
@@ -54,26 +55,41 @@ QCoro::Task<std::optional<PingResult>> systemPing(QString host, int count)
     if (count < 1)
         co_return std::nullopt;
 
-    auto process = std::make_unique<QProcess>();
-    process->setProgram(pingProgram());
-    // The canonical form of the parsed address, never the caller's text, reaches ping.
-    process->setArguments(pingArguments(address.toString(), count));
-    auto coro = qCoro(*process);
-    if (!co_await coro.start())
+    // Resolved here, so that a missing program is known at once rather than after the
+    // process facility gives up waiting for it to start.
+    const QString program = QStandardPaths::findExecutable(pingProgram());
+    if (program.isEmpty())
         co_return std::nullopt;
+
+    QProcess process;
+    process.setProgram(program);
+    // The canonical form of the parsed address, never the caller's text, reaches ping.
+    process.setArguments(pingArguments(address.toString(), count));
+    Wakeup ended;
+    bool failedToStart = false;
+    QObject::connect(&process, &QProcess::finished, &process, [&ended] { ended.wake(); });
+    QObject::connect(&process, &QProcess::errorOccurred, &process, [&](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart) {
+            failedToStart = true;
+            ended.wake();
+        }
+    });
+    process.start();
 
     // ping ends on its own after about `count` seconds; the generous backstop only keeps a
     // hung program from holding its caller for ever.
     const auto backstop = std::chrono::seconds(2LL * count + 10);
-    const bool finished = co_await coro.waitForFinished(backstop);
-    if (!finished) {
-        process->kill();
-        process->waitForFinished(1000);
+    const bool inTime = co_await ended.wait(backstop);
+    if (failedToStart)
+        co_return std::nullopt;
+    if (!inTime || process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished(1000);
         co_return std::nullopt;
     }
 
     bool ok = false;
-    const QList<double> times = parsePingTimes(QString::fromLocal8Bit(process->readAllStandardOutput()), &ok);
+    const QList<double> times = parsePingTimes(QString::fromLocal8Bit(process.readAllStandardOutput()), &ok);
     if (!ok)
         co_return std::nullopt;
     co_return PingResult{count, times};
