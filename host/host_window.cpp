@@ -1,6 +1,7 @@
 #include "host_window.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QLibrary>
 #include <QVBoxLayout>
 
@@ -55,6 +56,10 @@ void HostWindow::closeEvent(QCloseEvent *event)
     // Deferred: the close may have been asked for from inside the view itself.
     if (m_view)
         m_view->deleteLater();
+    // Not left to quitOnLastWindowClosed: a window the module shows, or one shown before
+    // the loop started, can keep that from firing and leave an invisible process behind.
+    if (m_exitOnClose)
+        QCoreApplication::quit();
 }
 
 void HostWindow::reveal()

@@ -25,6 +25,10 @@ public:
 
     const LaunchPaths &launchPaths() const { return m_paths; }
 
+    // When set, closing the window ends the event loop, whatever other top-level
+    // windows (dialogs, notices) the module still has open.
+    void setExitOnClose(bool exitOnClose) { m_exitOnClose = exitOnClose; }
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -35,4 +39,5 @@ private:
     LaunchPaths m_paths;
     QLibrary *m_module = nullptr;
     QPointer<QWidget> m_view;
+    bool m_exitOnClose = false;
 };

@@ -22,6 +22,7 @@ int main(int argc, char *argv[])
         std::fflush(stderr);
         return 1;
     }
+    window.setExitOnClose(true);
     application.exec();
     return 0;
 }

@@ -1,0 +1,185 @@
+// The real PelinorDesk started as a process on the offscreen platform: with the real app
+// module, with probe modules that report what the host did, and with missing or broken
+// modules.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString desk = QStringLiteral(PELINOR_DESK);
+const QString probeModule = QStringLiteral(PROBE_MODULE);
+const QString probeWithoutEntry = QStringLiteral(PROBE_WITHOUT_ENTRY);
+const QByteArray readyLine = "[info] Ready. Press START BOOST to begin monitoring.";
+const QByteArray failureText = "Failed to create view controller.\n";
+
+// A private install: a copy of the executable and, when given, a file as data/app.so.
+struct Install
+{
+    QTemporaryDir dir;
+    QString executable;
+
+    explicit Install(const QString &module = {}, const QByteArray &moduleBytes = {})
+    {
+        executable = dir.filePath(QStringLiteral("PelinorDesk"));
+        QFile::copy(desk, executable);
+        QDir(dir.path()).mkdir(QStringLiteral("data"));
+        const QString target = dir.filePath(QStringLiteral("data/app.so"));
+        if (!module.isEmpty())
+            QFile::copy(module, target);
+        if (!moduleBytes.isEmpty()) {
+            QFile file(target);
+            if (file.open(QIODevice::WriteOnly))
+                file.write(moduleBytes);
+        }
+    }
+};
+
+QProcessEnvironment environment(const QString &scratch, const QByteArray &probeMode = {})
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), scratch);
+    env.insert(QStringLiteral("APPDATA"), scratch);
+    env.insert(QStringLiteral("HOME"), scratch);
+    if (!probeMode.isEmpty())
+        env.insert(QStringLiteral("PELINOR_PROBE_MODE"), QString::fromLatin1(probeMode));
+    return env;
+}
+
+// Waits for the process to end by itself; a process still running after the limit is
+// killed, its output shown, and the wait reported as failed.
+bool finishes(QProcess &process, QByteArray *out, int limitMs = 30000)
+{
+    const bool ended = process.waitForFinished(limitMs);
+    if (!ended) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+    *out = process.readAllStandardOutput();
+    if (!ended)
+        qWarning("still running after %d ms; output:\n%s", limitMs, out->constData());
+    return ended;
+}
+
+QList<QByteArray> lines(const QByteArray &text)
+{
+    QList<QByteArray> result = text.split('\n');
+    if (!result.isEmpty() && result.last().isEmpty())
+        result.removeLast();
+    return result;
+}
+
+} // namespace
+
+class HostProcessTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void realModulePrintsReadyOnceFromAnyFolder()
+    {
+        // Started from an unrelated working directory: the module is found next to the
+        // executable, not in the current folder.
+        QTemporaryDir scratch;
+        QProcess process;
+        process.setWorkingDirectory(scratch.path());
+        process.setProcessEnvironment(environment(scratch.path()));
+        process.start(desk, {});
+        QVERIFY(process.waitForStarted(10000));
+        QByteArray out;
+        QTRY_VERIFY_WITH_TIMEOUT((out += process.readAllStandardOutput()).contains(readyLine), 20000);
+        // Anything the host might add would follow at once; give it a moment to show.
+        QTest::qWait(500);
+        out += process.readAllStandardOutput();
+        QCOMPARE(process.state(), QProcess::Running);
+        process.terminate();
+        QVERIFY(process.waitForFinished(10000));
+        out += process.readAllStandardOutput();
+        QCOMPARE(out.count(readyLine), 1);
+        QCOMPARE(lines(out).first(), readyLine);
+        QVERIFY2(!process.readAllStandardError().contains("Failed"), "the host reported a failure");
+    }
+
+    void windowHiddenUntilFirstFrameThenShownAndClosedWithZero()
+    {
+        Install install(probeModule);
+        QProcess process;
+        process.setProcessEnvironment(environment(install.dir.path(), "close"));
+        process.start(install.executable, {});
+        QByteArray out;
+        QVERIFY(finishes(process, &out));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 0);
+        QVERIFY2(out.contains("probe: visible before first frame no\n"), out.constData());
+        QVERIFY2(out.contains("probe: shown \"Pelinor\" 10,10 1280x720\n"), out.constData());
+        // The view is torn down (the module stops its work) before the process ends.
+        QVERIFY2(out.endsWith("probe: detached\n"), out.constData());
+    }
+
+    void argumentsReachTheModuleAsUtf8_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("none") << QStringList{};
+        QTest::newRow("two, one non-ASCII") << QStringList{QStringLiteral("plain"), QStringLiteral("Grüße wörld")};
+        // Options Qt would consume reach the module all the same.
+        QTest::newRow("toolkit options kept")
+            << QStringList{QStringLiteral("-reverse"), QStringLiteral("-style"), QStringLiteral("fusion")};
+        QTest::newRow("spaces and empty") << QStringList{QStringLiteral("a b"), QString(), QStringLiteral("日本")};
+    }
+    void argumentsReachTheModuleAsUtf8()
+    {
+        QFETCH(QStringList, arguments);
+        Install install(probeModule);
+        QProcess process;
+        process.setProcessEnvironment(environment(install.dir.path(), "close"));
+        process.start(install.executable, arguments);
+        QByteArray out;
+        QVERIFY(finishes(process, &out));
+        QCOMPARE(process.exitCode(), 0);
+        QList<QByteArray> received;
+        const QList<QByteArray> output = lines(out);
+        for (const QByteArray &line : output) {
+            if (line.startsWith("probe: argument "))
+                received.append(QByteArray::fromHex(line.mid(int(qstrlen("probe: argument ")))));
+        }
+        QVERIFY(output.contains("probe: arguments " + QByteArray::number(arguments.size())));
+        QList<QByteArray> expected;
+        for (const QString &argument : arguments)
+            expected.append(argument.toUtf8());
+        QCOMPARE(received, expected);
+    }
+
+    void brokenModuleExitsOneWithMessage_data()
+    {
+        QTest::addColumn<QString>("module");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("probeMode");
+        QTest::newRow("module missing") << QString() << QByteArray() << QByteArray();
+        QTest::newRow("not a library") << QString() << QByteArray("not a shared object\n") << QByteArray();
+        QTest::newRow("empty file") << QString() << QByteArray(1, '\0') << QByteArray();
+        QTest::newRow("no entry point") << probeWithoutEntry << QByteArray() << QByteArray();
+        QTest::newRow("entry point declines") << probeModule << QByteArray() << QByteArray("decline");
+    }
+    void brokenModuleExitsOneWithMessage()
+    {
+        QFETCH(QString, module);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, probeMode);
+        Install install(module, bytes);
+        QProcess process;
+        process.setProcessEnvironment(environment(install.dir.path(), probeMode));
+        process.start(install.executable, {});
+        QByteArray out;
+        QVERIFY(finishes(process, &out));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 1);
+        QVERIFY(process.readAllStandardError().endsWith(failureText));
+        QVERIFY(!out.contains("probe: shown"));
+    }
+};
+
+QTEST_GUILESS_MAIN(HostProcessTest)
+#include "tst_host_process.moc"
