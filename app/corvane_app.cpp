@@ -111,6 +111,7 @@ CorvaneApp::CorvaneApp(AppServices services, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_stack);
     m_stack->addWidget(m_dashboard);
+    setFocusProxy(m_dashboard);
     connect(m_dashboard, &Dashboard::settingsRequested, this, &CorvaneApp::openSettings);
     connect(m_stack, &QStackedWidget::widgetRemoved, this, [this] {
         if (m_dashboard && m_stack->currentWidget() == m_dashboard)

@@ -30,6 +30,10 @@ void RootView::setContent(QWidget *content)
     delete m_content;
     m_content = content;
     m_layout->addWidget(content);
+    // The host focuses the view; keyboard input belongs to the home screen's main action.
+    setFocusProxy(content);
+    if (hasFocus())
+        content->setFocus();
     // A hidden window does not paint, so the first frame is drawn offscreen: it lays out
     // and polishes every widget, and the window is never shown empty.
     QTimer::singleShot(0, this, [this] {
