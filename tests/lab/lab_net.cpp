@@ -78,8 +78,21 @@ void removeStaleNamespaces(const QString &prefix)
         const int pid = name.mid(prefix.size()).toInt(&ok);
         if (!ok || (kill(pid, 0) == 0 || errno == EPERM))
             continue;
+        stopProcessesIn(name);
         run({QStringLiteral("ip"), QStringLiteral("netns"), QStringLiteral("del"), name});
         QDir(QStringLiteral("/etc/netns/") + name).removeRecursively();
+    }
+}
+
+void stopProcessesIn(const QString &netns)
+{
+    const RunResult r = run({QStringLiteral("ip"), QStringLiteral("netns"), QStringLiteral("pids"), netns});
+    const QStringList pids = QString::fromLatin1(r.standardOutput).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString &text : pids) {
+        bool ok = false;
+        const pid_t pid = text.trimmed().toInt(&ok);
+        if (ok && pid > 1 && pid != getpid())
+            kill(pid, SIGKILL);
     }
 }
 
@@ -115,7 +128,7 @@ bool Namespace::writeEtcFile(const QString &file, const QByteArray &content) con
 bool Child::start(const QStringList &command, const QString &logFile)
 {
     stop();
-    const QByteArray log = logFile.isEmpty() ? QByteArray("/dev/null") : QFile::encodeName(logFile);
+    const QByteArray log = QFile::encodeName(logFile);
     if (command.isEmpty())
         return false;
     // Resolved before fork: the path search allocates, which a forked child must not.
@@ -138,7 +151,7 @@ bool Child::start(const QStringList &command, const QString &logFile)
         return false;
     if (pid == 0) {
         // Child: only async-signal-safe calls until exec.
-        const int fd = open(log.constData(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        const int fd = log.isEmpty() ? -1 : open(log.constData(), O_WRONLY | O_CREAT | O_APPEND, 0600);
         if (fd >= 0) {
             dup2(fd, STDOUT_FILENO);
             dup2(fd, STDERR_FILENO);
@@ -159,6 +172,17 @@ bool Child::running() const
         return false;
     int status = 0;
     return waitpid(m_pid, &status, WNOHANG) == 0;
+}
+
+int Child::wait()
+{
+    if (m_pid <= 0)
+        return 1;
+    int status = 0;
+    while (waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    m_pid = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }
 
 void Child::stop()

@@ -40,6 +40,10 @@ QString uniqueName(const QString &prefix);
 // /etc/netns folders: what a killed earlier run left behind.
 void removeStaleNamespaces(const QString &prefix);
 
+// Kills, by PID, every process still running inside the namespace (what a crashed test
+// left there); our own process is spared.
+void stopProcessesIn(const QString &netns);
+
 // A network namespace with loopback up; deleted (and its /etc/netns/NAME folder) when
 // this object goes.
 class Namespace
@@ -72,8 +76,11 @@ public:
     Child(const Child &) = delete;
     Child &operator=(const Child &) = delete;
 
+    // Output goes to `logFile`, or where ours goes when it is empty.
     bool start(const QStringList &command, const QString &logFile = {});
     void stop();
+    // Waits for the child to end by itself; its exit code, or 1 when it was killed.
+    int wait();
     pid_t pid() const { return m_pid; }
     bool running() const;
 
