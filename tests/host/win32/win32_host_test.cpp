@@ -357,6 +357,42 @@ void testExecutableResources()
     CHECK(versionString(block, L"FileVersion") == L"1.0.0+1");
 }
 
+// The real entry point: PelinorDesk.exe opens its window, shows it after the first frame,
+// and ends with exit code 0 when the window is closed.
+void testExecutableOpensAndClosesWithZero()
+{
+    const std::wstring exe = ownFolder() + L"PelinorDesk.exe";
+    std::wstring commandLine = L"\"" + exe + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    const BOOL started =
+        CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process);
+    CHECK(started);
+    if (!started)
+        return;
+    HWND window = nullptr;
+    for (int i = 0; i < 300 && !window; ++i) {
+        HWND found = FindWindowW(L"PELINOR_DESK_WINDOW", L"Pelinor");
+        if (found && IsWindowVisible(found))
+            window = found;
+        else
+            Sleep(50);
+    }
+    CHECK(window != nullptr);
+    if (window)
+        PostMessageW(window, WM_CLOSE, 0, 0);
+    const bool ended = WaitForSingleObject(process.hProcess, 20000) == WAIT_OBJECT_0;
+    CHECK(ended);
+    if (!ended)
+        TerminateProcess(process.hProcess, 99);
+    DWORD code = 99;
+    GetExitCodeProcess(process.hProcess, &code);
+    CHECK(code == 0);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+}
+
 } // namespace
 
 int wmain()
@@ -371,6 +407,7 @@ int wmain()
     testWindowLifecycle();
     testRuntimeWindowRevealsAfterFirstFrame();
     testExecutableResources();
+    testExecutableOpensAndClosesWithZero();
 
     std::printf("%s: %d failure(s)\n", failures == 0 ? "PASS" : "FAIL", failures);
     return failures == 0 ? 0 : 1;
