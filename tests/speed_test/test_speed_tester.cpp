@@ -261,6 +261,34 @@ private Q_SLOTS:
         QCOMPARE(rate.has_value(), counted >= SpeedTester::minRateBytes);
     }
 
+    // What goes on the wire: the host refuses big shares without its page as Referer.
+    void requestsNameTheShareAndTheReferer()
+    {
+        QByteArrayList heads;
+        ScriptedServer server([&heads](QTcpSocket *socket, const QByteArray &head) {
+            heads.append(head);
+            socket->write("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
+            socket->disconnectFromHost();
+        });
+        SpeedEndpoints endpoints{server.url("/__down"), server.url("/__up"), "https://host.test/", std::nullopt};
+        SpeedTester tester(endpoints, shortLimits());
+        awaitTask(tester.run(500 * MiB, {}, {}), 10s);
+        QCOMPARE(heads.size(), 8);
+        const QByteArray host = "Host: 127.0.0.1:" + QByteArray::number(server.url("/").port()) + "\r\n";
+        for (int i = 0; i < 8; ++i) {
+            const QByteArray &head = heads.at(i);
+            QVERIFY2(head.contains("\r\nReferer: https://host.test/\r\n"), head.constData());
+            QVERIFY(head.contains(host));
+            if (i < 4) {
+                QVERIFY2(head.startsWith("GET /__down?bytes=131072000 HTTP/1.1\r\n"), head.constData());
+            } else {
+                QVERIFY2(head.startsWith("POST /__up HTTP/1.1\r\n"), head.constData());
+                QVERIFY(head.contains("\r\nContent-Length: 65536000\r\n"));
+                QVERIFY(head.contains("\r\nContent-Type: application/octet-stream\r\n"));
+            }
+        }
+    }
+
     // Replies no real speed-test host sends: the outcome is clear and stays in budget.
     void hostileReplies_data()
     {
