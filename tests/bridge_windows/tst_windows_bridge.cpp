@@ -471,7 +471,10 @@ private Q_SLOTS:
             << list({"\xEF\xBC\x91.1.1.1", "\xD9\xA1.1.1.1"}) << QString();
         QTest::newRow("zone and port") << list({"1.1.1.1%12", "1.1.1.1:53"}) << QString();
         QTest::newRow("two in one text") << list({"1.1.1.1,8.8.8.8", "1.1.1.1','8.8.8.8"}) << QString();
-        QTest::newRow("IPv6 literals") << list({"2606:4700:4700::1111", "::1"}) << QString();
+        QTest::newRow("IPv6 literals") << list({"2606:4700:4700::1111", "::1", "::ffff:1.2.3.4"})
+                                       << "'2606:4700:4700::1111','::1','::ffff:1.2.3.4'";
+        QTest::newRow("malformed IPv6") << list({"fe80::1%12", "1:2:3:4:5:6:7:8:9", "2001:db8::g", ":::", "[::1]"})
+                                        << QString();
         QTest::newRow("quote breaks out")
             << list({"1.1.1.1'); Remove-Item -Recurse -Force C:\\Users; ('"}) << QString();
         QTest::newRow("subexpression and variable") << list({"$(Stop-Computer)", "$env:TEMP"}) << QString();
@@ -496,10 +499,10 @@ private Q_SLOTS:
         QCOMPARE(f.runner->calls.size(), 1);
         const QString inner = innerScriptOf(f.runner->calls[0]);
         QCOMPARE(inner, setDnsInner(QStringLiteral("12"), sent));
-        // Whatever came in, the command holds a decimal index and quoted IPv4 literals only.
+        // Whatever came in, the command holds a decimal index and quoted address literals only.
         static const QRegularExpression shape(QStringLiteral(
             "\\Atry \\{ Set-DnsClientServerAddress -InterfaceIndex [0-9]+ -ServerAddresses "
-            "@\\('[0-9]{1,3}(\\.[0-9]{1,3}){3}'(,'[0-9]{1,3}(\\.[0-9]{1,3}){3}')*\\) -ErrorAction Stop; "
+            "@\\('[0-9a-f:.]+'(,'[0-9a-f:.]+')*\\) -ErrorAction Stop; "
             "ipconfig /flushdns \\| Out-Null; exit 0 \\} catch \\{ exit 1 \\}\\z"));
         QVERIFY2(shape.match(inner).hasMatch(), qPrintable(inner));
     }

@@ -1,8 +1,11 @@
 #include "platform/bridge/windows_dns_address.h"
 
+#include <QHostAddress>
 #include <QRegularExpression>
 
-bool isDnsServerLiteral(const QString &text)
+namespace {
+
+bool isIpv4Text(const QString &text)
 {
     // Spelled out digit by digit rather than through an address parser: parsers accept
     // shorthand ("1.1", "0x1.1.1.1", "1.1.1.1 ") that must not reach a command.
@@ -10,4 +13,22 @@ bool isDnsServerLiteral(const QString &text)
         "\\A(?:(?:25[0-5]|2[0-4][0-9]|1[0-9][0-9]|[1-9]?[0-9])\\.){3}"
         "(?:25[0-5]|2[0-4][0-9]|1[0-9][0-9]|[1-9]?[0-9])\\z"));
     return pattern.match(text).hasMatch();
+}
+
+bool isIpv6Text(const QString &text)
+{
+    // Only hex digits, colons and the dots of an embedded IPv4 tail may appear, so no
+    // zone ("%12"), blank or quote can slip through; the parser then checks the form.
+    static const QRegularExpression alphabet(QStringLiteral("\\A[0-9A-Fa-f:.]+\\z"));
+    if (!text.contains(QLatin1Char(':')) || !alphabet.match(text).hasMatch())
+        return false;
+    QHostAddress address;
+    return address.setAddress(text) && address.protocol() == QAbstractSocket::IPv6Protocol;
+}
+
+} // namespace
+
+bool isDnsServerLiteral(const QString &text)
+{
+    return isIpv4Text(text) || isIpv6Text(text);
 }
