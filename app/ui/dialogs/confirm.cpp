@@ -1,0 +1,196 @@
+#include "ui/dialogs/confirm.h"
+
+#include "corvane_app.h"
+#include "ui/widgets/fonts.h"
+#include "ui/widgets/palette.h"
+
+#include <QCoroSignal>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+// Carries the dialog's outcome to the waiting coroutine. It lives in the coroutine, so
+// the wait ends even when the dialog is destroyed with its window instead of closing.
+class Outcome : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+Q_SIGNALS:
+    void decided(bool confirmed);
+};
+
+QString bodyHtml(const QString &message)
+{
+    // Rich text only for the line height; the message itself stays plain text.
+    QString escaped = message.toHtmlEscaped();
+    escaped.replace(QLatin1Char('\n'), QLatin1String("<br>"));
+    return QStringLiteral("<p style=\"line-height:145%; margin:0\">") + escaped + QStringLiteral("</p>");
+}
+
+constexpr int cardRadius = 16;
+constexpr int cardInsets = 24;
+
+} // namespace
+
+void styleTextButton(QPushButton *button)
+{
+    button->setFont(uiFont(14, QFont::DemiBold));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral(
+        "QPushButton { color: #22D3EE; background: transparent; border: 1px solid transparent;"
+        " border-radius: 10px; padding: 8px 14px; }"
+        "QPushButton:hover { background: rgba(34, 211, 238, 28); }"
+        "QPushButton:focus { border-color: #22D3EE; }"
+        "QPushButton:disabled { color: #4B5568; }"));
+}
+
+void styleFilledButton(QPushButton *button)
+{
+    button->setFont(uiFont(14, QFont::DemiBold));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral(
+        "QPushButton { color: #000000; background: #22D3EE; border: 1px solid #22D3EE;"
+        " border-radius: 10px; padding: 8px 18px; }"
+        "QPushButton:hover { background: #5EE0F3; }"
+        "QPushButton:focus { border-color: #E6EAF2; }"
+        "QPushButton:disabled { color: #3A4254; background: #1E2738; border-color: #1E2738; }"));
+}
+
+bool screenStillShown(const QPointer<QWidget> &screen)
+{
+    return screen && screen->window() && screen->window()->isVisible();
+}
+
+ConfirmDialog::ConfirmDialog(QWidget *window, const QString &title, const QString &message, const QString &ok)
+    : QDialog(window, Qt::Dialog | Qt::FramelessWindowHint)
+    , m_owner(window)
+    , m_card(new QWidget(this))
+    , m_title(new QLabel(title))
+    , m_message(new QLabel(bodyHtml(message)))
+    , m_plainMessage(message)
+    , m_cancel(new QPushButton(QStringLiteral("Cancel")))
+    , m_ok(new QPushButton(ok))
+{
+    setModal(true);
+    setWindowTitle(title);
+    // The dialog covers its window with a dimming scrim; only the card in its middle is
+    // solid, so a click beside the card is a click outside the dialog.
+    setAttribute(Qt::WA_TranslucentBackground);
+    setPalette(themePalette());
+
+    m_card->setObjectName(QStringLiteral("confirmCard"));
+    m_card->setFixedWidth(cardWidth);
+    auto *cardLayout = new QVBoxLayout(m_card);
+    cardLayout->setContentsMargins(cardInsets, cardInsets, cardInsets, 18);
+    cardLayout->setSpacing(0);
+
+    m_title->setFont(uiFont(20, QFont::DemiBold));
+    m_title->setTextFormat(Qt::PlainText);
+    m_title->setWordWrap(true);
+    QPalette titlePal = m_title->palette();
+    titlePal.setColor(QPalette::WindowText, C::textColor);
+    m_title->setPalette(titlePal);
+    cardLayout->addWidget(m_title);
+    cardLayout->addSpacing(14);
+
+    m_message->setObjectName(QStringLiteral("confirmMessage"));
+    m_message->setTextFormat(Qt::RichText);
+    m_message->setWordWrap(true);
+    m_message->setFont(uiFont(14));
+    QPalette bodyPal = m_message->palette();
+    bodyPal.setColor(QPalette::WindowText, QColor::fromRgba(0xFFC3CAD8));
+    m_message->setPalette(bodyPal);
+    m_message->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    cardLayout->addWidget(m_message);
+    cardLayout->addSpacing(22);
+
+    styleTextButton(m_cancel);
+    styleFilledButton(m_ok);
+    m_ok->setDefault(true);
+    m_cancel->setAutoDefault(false);
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    buttons->addStretch(1);
+    buttons->addWidget(m_cancel);
+    buttons->addWidget(m_ok);
+    cardLayout->addLayout(buttons);
+
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(16, 16, 16, 16);
+    outer->addStretch(1);
+    outer->addWidget(m_card, 0, Qt::AlignHCenter);
+    outer->addStretch(1);
+
+    coverOwner();
+}
+
+void ConfirmDialog::coverOwner()
+{
+    if (!m_owner)
+        return;
+    const QRect area(m_owner->mapToGlobal(QPoint(0, 0)), m_owner->size());
+    // A window narrower than the card still shows the whole card.
+    const QSize needed = m_card->sizeHint() + QSize(32, 32);
+    setGeometry(QRect(area.topLeft(), area.size().expandedTo(needed)));
+}
+
+void ConfirmDialog::showEvent(QShowEvent *event)
+{
+    coverOwner();
+    QDialog::showEvent(event);
+    m_ok->setFocus();
+}
+
+void ConfirmDialog::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(rect(), QColor(0, 0, 0, 140));
+    QPainterPath card;
+    card.addRoundedRect(QRectF(m_card->geometry()).adjusted(0.5, 0.5, -0.5, -0.5), cardRadius, cardRadius);
+    p.fillPath(card, QColor::fromRgba(0xFF151C2B));
+    p.setPen(QPen(C::border, 1));
+    p.drawPath(card);
+}
+
+void ConfirmDialog::mousePressEvent(QMouseEvent *event)
+{
+    if (!m_card->geometry().contains(event->position().toPoint())) {
+        reject();
+        return;
+    }
+    QDialog::mousePressEvent(event);
+}
+
+QCoro::Task<bool> confirm(QWidget *screen, QString title, QString message, QString ok)
+{
+    const QPointer<QWidget> guard(screen);
+    if (!guard || !guard->window())
+        co_return false;
+
+    Outcome outcome;
+    QPointer<ConfirmDialog> dialog = new ConfirmDialog(guard->window(), title, message, ok);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(dialog.data(), &QDialog::finished, &outcome,
+                     [&outcome](int result) { Q_EMIT outcome.decided(result == QDialog::Accepted); });
+    QObject::connect(dialog.data(), &QObject::destroyed, &outcome, [&outcome] { Q_EMIT outcome.decided(false); });
+    dialog->open();
+
+    // The first signal decides (closing emits finished, then destroyed).
+    const bool confirmed = co_await qCoro(&outcome, &Outcome::decided);
+    co_return confirmed;
+}
+
+#include "confirm.moc"
