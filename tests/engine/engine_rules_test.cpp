@@ -8,7 +8,11 @@
 
 #include "core/stats/stats.h"
 
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTest>
+
+#include <cmath>
 
 using Samples = QList<std::optional<double>>;
 using OptReal = std::optional<double>;
@@ -219,6 +223,10 @@ private Q_SLOTS:
         QTest::newRow("router average") << 12.3 << 1 << "12.3";
         QTest::newRow("large value") << 9596.8 << 1 << "9596.8";
         QTest::newRow("negative rounding to zero has no sign") << -0.4 << 0 << "0";
+        QTest::newRow("exact half at 6 decimals") << 0.0078125 << 6 << "0.007813";
+        QTest::newRow("below the half at 5 decimals") << 0.0078125 << 5 << "0.00781";
+        QTest::newRow("small value, 2 decimals") << 0.004 << 2 << "0.00";
+        QTest::newRow("huge value") << 1e20 << 1 << "100000000000000000000.0";
         QTest::newRow("not a number") << std::nan("") << 1 << "N/A";
         QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << 0 << "N/A";
     }
@@ -228,6 +236,18 @@ private Q_SLOTS:
         QFETCH(int, decimals);
         QFETCH(QString, text);
         QCOMPARE(fixedText(value, decimals), text);
+    }
+
+    // Away from exact halves the rounding agrees with printf's.
+    void fixedAgreesWithPrintfOffTheHalves()
+    {
+        QRandomGenerator random(20240301);
+        for (int i = 0; i < 20000; ++i) {
+            const double value = (random.generateDouble() - 0.3) * std::pow(10.0, random.bounded(-3, 7));
+            const int decimals = random.bounded(0, 6);
+            QCOMPARE(fixedText(value, decimals), QString::asprintf("%.*f", decimals, value).replace(
+                QRegularExpression(QStringLiteral("^-(?=0(\\.0*)?$)")), QString()));
+        }
     }
 
     void absentFigureReadsNA()

@@ -3,6 +3,7 @@
 // sampling, network refresh and the on-demand tests.
 #include "engine_rig.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -30,6 +31,17 @@ NetworkInfo infoOf(const QString &type, std::optional<QString> gateway = std::nu
     info.gateway = std::move(gateway);
     info.dnsServers = std::move(dnsServers);
     return info;
+}
+
+long residentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return 0;
 }
 
 } // namespace
@@ -874,6 +886,67 @@ private Q_SLOTS:
         QCOMPARE(rig.bridge.infoReads, 1);
         QCOMPARE(rig.log.entries().first().message,
                  QStringLiteral("DNS test: Current (system) 42 ms, Cloudflare 12 ms, Quad9 N/A ms. Current DNS is fine."));
+    }
+
+    // A day of monitoring with calm hours, jitter bursts, lost probes, outages and swinging
+    // traffic: everything stays bounded and no step ever fails.
+    void aSimulatedDayStaysBounded()
+    {
+        EngineRig rig;
+        rig.bridge.info = infoOf(QStringLiteral("wifi"), QStringLiteral("192.168.1.1"), {QStringLiteral("192.168.1.1")});
+        quint64 n = 0;
+        const SimulatedTimeSource *clock = rig.time.get();
+        const QDateTime dayStart = clock->now();
+        rig.answerFn = [&n, clock, dayStart](const ProbeTarget &target) -> std::optional<double> {
+            ++n;
+            const qint64 minute = dayStart.secsTo(clock->now()) / 60;
+            if (minute % 180 < 3)
+                return std::nullopt; // a three-minute outage every three hours
+            if (target.host != primary.host)
+                return 30.0;
+            if (minute % 47 < 4)
+                return n % 2 ? 15.0 : 150.0; // jitter bursts
+            if (n % 29 == 0)
+                return std::nullopt;
+            return 18.0 + double(n % 5);
+        };
+        rig.bridge.autoReceived = 0;
+        rig.start();
+
+        long halfDayRssKb = 0;
+        for (int minute = 0; minute < 24 * 60; ++minute) {
+            if (minute == 12 * 60)
+                halfDayRssKb = residentKb();
+            // Heavy downloads for a few minutes of every half hour, otherwise light use.
+            rig.bridge.counters->received += (minute % 30 < 4) ? 30000000 : 20000;
+            rig.bridge.counters->sent += 60000;
+            rig.time->advance(1min);
+        }
+
+        QCOMPARE(dayStart.secsTo(rig.time->now()), 24 * 3600);
+        // The second half of the day runs in the memory of the first (a loose bound: the
+        // allocator may keep a little more).
+        QVERIFY2(residentKb() - halfDayRssKb < 2048,
+                 qPrintable(QStringLiteral("grew %1 kB").arg(residentKb() - halfDayRssKb)));
+        QCOMPARE(rig.linesContaining(QStringLiteral("Engine error")), 0);
+        QVERIFY(rig.console.size() > AppLog::maxEntries);
+        QCOMPARE(rig.log.entries().size(), AppLog::maxEntries);
+        // Every kind of day went by.
+        for (const char *seen : {"Connection lost.", "Connection restored", "-> BUSY", "-> UNSTABLE", "Running diagnostics"})
+            QVERIFY2(rig.linesContaining(QString::fromLatin1(seen)) > 0, seen);
+        // No interval is longer than 30 s.
+        QVERIFY(rig.engine->tick() >= 24 * 3600 / 30);
+        QCOMPARE(rig.engine->latencyHistory().size(), NetworkEngine::historyCapacity);
+        QCOMPARE(rig.engine->window().size(), NetworkEngine::windowCapacity);
+        QCOMPARE(rig.engine->downKbps().size(), NetworkEngine::historyCapacity);
+        QCOMPARE(rig.engine->upKbps().size(), NetworkEngine::historyCapacity);
+        // Only the loop's wait and the traffic timer are scheduled; no probe is left hanging.
+        QCOMPARE(rig.time->pendingTimers(), 2);
+        QCOMPARE(rig.probesInFlight, 0);
+        QVERIFY(rig.engine->state() != NetState::stopped);
+
+        rig.stop();
+        QCOMPARE(rig.time->pendingTimers(), 0);
     }
 
     void recommendationsFollowTheEngine()

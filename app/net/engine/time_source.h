@@ -32,11 +32,12 @@ public:
 std::shared_ptr<TimeSource> makeSystemTimeSource();
 
 // Simulated time: nothing fires until `advance` moves the clock, and then every timer
-// that falls due fires in due order, with `now()` reading its due time.
+// that falls due fires in due order, with `now()` reading its due time. It starts in UTC
+// unless told otherwise: no daylight-saving jumps, and no time-zone lookup per reading.
 class SimulatedTimeSource final : public TimeSource
 {
 public:
-    explicit SimulatedTimeSource(QDateTime start = QDateTime(QDate(2024, 3, 1), QTime(12, 0)));
+    explicit SimulatedTimeSource(QDateTime start = QDateTime(QDate(2024, 3, 1), QTime(12, 0), Qt::UTC));
 
     QDateTime now() const override;
     TimerId start(std::chrono::milliseconds interval, bool repeating, std::function<void()> callback) override;
