@@ -22,6 +22,7 @@
 #include <QTimer>
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cmath>
@@ -31,15 +32,24 @@
 
 namespace {
 
+// CPU time of the whole process (all threads), in ms: unlike the wall clock it does
+// not count the time other programs on a busy machine hold the cores.
+double processCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+// Median CPU time of one run of the work.
 double medianMs(int runs, const std::function<void()> &work)
 {
     std::vector<double> times;
     times.reserve(runs);
     for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
+        const double start = processCpuMs();
         work();
-        times.push_back(t.nsecsElapsed() / 1e6);
+        times.push_back(processCpuMs() - start);
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
@@ -166,6 +176,33 @@ int main(int argc, char **argv)
         ring.render(&ringImage);
     });
 
+    // The dashboard's three charts as they are filled in use: latency (one series of
+    // 120), throughput (two of 120), speed history (two of 30).
+    LineChart latency({{QStringLiteral("Latency"), fullRing(30, 10, 3), C::accent}}, QStringLiteral("ms"), 170,
+                      50, QString());
+    latency.resize(700, latency.heightForWidth(700));
+    auto speedDown = fullRing(80, 20, 1).mid(90);
+    auto speedUp = fullRing(20, 5, 2).mid(90);
+    LineChart speed({{QStringLiteral("Download"), speedDown, C::green}, {QStringLiteral("Upload"), speedUp, C::violet}},
+                    QStringLiteral("Mbps"), 130, 10, QString());
+    speed.resize(700, speed.heightForWidth(700));
+    QImage panelImage(QSize(700, 220), QImage::Format_ARGB32_Premultiplied);
+    const auto fresh = [&](LineChart &c) {
+        auto series = c.series();
+        series[0].values.last() = series[0].values.last().value_or(0) + ((++flip % 2) ? 1 : -1);
+        c.setSeries(series);
+        panelImage.fill(Qt::transparent);
+        c.render(&panelImage);
+    };
+    const double dashboardChartsMs = medianMs(runs, [&] {
+        fresh(latency);
+        fresh(chart);
+        fresh(speed);
+        ring.setRingSize(ring.ringSize() == 132 ? 131 : 132);
+        ringImage.fill(Qt::transparent);
+        ring.render(&ringImage);
+    });
+
     QLabel reference(QStringLiteral("A plain Qt label of the chart's size, for reference"));
     reference.resize(700, 200);
     const double referenceMs = medianMs(runs, [&] {
@@ -173,15 +210,17 @@ int main(int argc, char **argv)
         reference.render(&chartImage);
     });
 
-    std::printf("Full repaint, median of %d runs (rendered to an image):\n", runs);
+    std::printf("Full repaint, median CPU time of %d runs (rendered to an image):\n", runs);
     std::printf("  LineChart 2 x 120 samples, new data : %7.3f ms\n", chartMs);
     std::printf("  LineChart, unchanged (cached)       : %7.3f ms\n", chartCachedMs);
     std::printf("  ScoreRing 132 px                    : %7.3f ms\n", ringMs);
     std::printf("  ScoreRing 132 px, track not cached  : %7.3f ms\n", ringColdMs);
     std::printf("  reference: plain QLabel 700 x 200   : %7.3f ms\n", referenceMs);
-    const double dashboardMs = 3 * chartMs + ringColdMs;
-    std::printf("  three charts + one ring, all fresh  : %7.3f ms (budget 5 ms: %s)\n", dashboardMs,
-                dashboardMs < 5 ? "within" : "OVER");
+    std::printf("  dashboard's 3 charts + ring, fresh  : %7.3f ms (budget 5 ms: %s)\n", dashboardChartsMs,
+                dashboardChartsMs < 5 ? "within" : "OVER");
+    const double worstMs = 3 * chartMs + ringColdMs;
+    std::printf("  worst case, 3 x (2 x 120) + ring    : %7.3f ms (budget 5 ms: %s)\n", worstMs,
+                worstMs < 5 ? "within" : "OVER");
 
     // 2. CPU of pulsing chips against naive 60 fps dots, each window shown in turn.
     const int windowMs = 4000;
