@@ -1,5 +1,6 @@
 #include "corvane_app.h"
 
+#include "ui/dashboard/controls_panel.h"
 #include "ui/dashboard/dashboard.h"
 
 #include <QGuiApplication>
@@ -111,6 +112,7 @@ CorvaneApp::CorvaneApp(AppServices services, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_stack);
     m_stack->addWidget(m_dashboard);
+    m_dashboard->setControls(new ControlsPanel(services, m_dashboard));
     setFocusProxy(m_dashboard);
     connect(m_dashboard, &Dashboard::settingsRequested, this, &CorvaneApp::openSettings);
     connect(m_stack, &QStackedWidget::widgetRemoved, this, [this] {

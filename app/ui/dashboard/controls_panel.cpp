@@ -1,0 +1,144 @@
+#include "ui/dashboard/controls_panel.h"
+
+#include "ui/dashboard/action_button.h"
+#include "ui/dashboard/flow_layout.h"
+#include "ui/dashboard/mode_selector.h"
+#include "ui/dashboard/toggle_switch.h"
+#include "ui/dialogs/test_flows.h"
+#include "ui/widgets/fonts.h"
+
+namespace {
+
+constexpr int controlGap = 12;
+
+QString errorText(const std::exception &e)
+{
+    return QString::fromLocal8Bit(e.what());
+}
+
+// Nobody waits for these tasks: their failures are written to the log here, or they
+// would vanish with the task.
+QCoro::Task<> saveInBackground(AppServices services, Settings settings)
+{
+    AppLog *log = services.log;
+    try {
+        co_await services.saveSettings(std::move(settings));
+    } catch (const std::exception &e) {
+        log->add(QStringLiteral("Settings could not be saved: ") + errorText(e), LogLevel::error);
+    }
+}
+
+QCoro::Task<> runInBackground(QCoro::Task<> flow, AppLog *log, QString what)
+{
+    try {
+        co_await std::move(flow);
+    } catch (const std::exception &e) {
+        log->add(what + QStringLiteral(" failed: ") + errorText(e), LogLevel::error);
+    }
+}
+
+} // namespace
+
+QString speedButtonLabel(bool testing, const std::optional<QString> &phase)
+{
+    if (!testing)
+        return QStringLiteral("Test internet speed");
+    return QStringLiteral("Testing ") + phase.value_or(QString()) + QStringLiteral("...");
+}
+
+QString dnsButtonLabel(bool testing)
+{
+    return testing ? QStringLiteral("Testing DNS...") : QStringLiteral("Test DNS");
+}
+
+QString backgroundChecksLine(bool on)
+{
+    return on ? QStringLiteral("Background checks enabled.")
+              : QStringLiteral("Background checks disabled: passive mode, no outbound traffic.");
+}
+
+ControlsPanel::ControlsPanel(AppServices services, QWidget *screen, QWidget *parent)
+    : Panel(parent)
+    , m_services(services)
+    , m_screen(screen)
+    , m_mode(new ModeSelector(new SegmentButton(Icon::autoMode, QStringLiteral("Auto adaptive")),
+                              new SegmentButton(Icon::timer, QStringLiteral("Manual"))))
+    , m_capsule(new SwitchCapsule(QStringLiteral("Background checks")))
+    , m_speed(new ActionButton(Icon::speed, speedButtonLabel(false, std::nullopt)))
+    , m_dns(new ActionButton(Icon::dns, dnsButtonLabel(false)))
+    , m_diagnostics(new ActionButton(Icon::troubleshoot, QStringLiteral("Diagnostics")))
+{
+    setTitle(QStringLiteral("Controls"));
+    setAccessibleName(QStringLiteral("Controls"));
+    m_mode->setAccessibleName(QStringLiteral("Monitoring mode"));
+
+    auto *content = new QWidget;
+    auto *flow = new FlowLayout(controlGap, controlGap, content);
+    flow->setContentsMargins(0, 0, 0, 0);
+    for (QWidget *w : std::initializer_list<QWidget *>{m_mode, m_capsule, m_speed, m_dns, m_diagnostics})
+        flow->addWidget(w);
+    setContent(content);
+
+    // Tab order follows the reading order of the row.
+    setTabOrder(m_mode->segment(true), m_mode->segment(false));
+    setTabOrder(m_mode->segment(false), m_capsule->toggle());
+    setTabOrder(m_capsule->toggle(), m_speed);
+    setTabOrder(m_speed, m_dns);
+    setTabOrder(m_dns, m_diagnostics);
+
+    connect(m_mode, &ModeSelector::chosen, this, &ControlsPanel::chooseMode);
+    connect(m_capsule->toggle(), &QAbstractButton::clicked, this, &ControlsPanel::switchBackgroundChecks);
+    connect(m_speed, &QAbstractButton::clicked, this,
+            [this] { launch(runSpeedTestFlow, QStringLiteral("Speed test")); });
+    connect(m_dns, &QAbstractButton::clicked, this, [this] { launch(runDnsFlow, QStringLiteral("DNS test")); });
+    connect(m_diagnostics, &QAbstractButton::clicked, this,
+            [this] { launch(showDiagnostics, QStringLiteral("Diagnostics")); });
+
+    connect(m_services.engine, &NetworkEngine::changed, this, &ControlsPanel::refresh);
+    connect(m_services.log, &AppLog::changed, this, &ControlsPanel::refresh);
+    refresh();
+}
+
+ToggleSwitch *ControlsPanel::backgroundSwitch() const
+{
+    return m_capsule->toggle();
+}
+
+void ControlsPanel::refresh()
+{
+    const NetworkEngine *engine = m_services.engine;
+    const Settings &settings = engine->settings();
+    m_mode->setValue(settings.adaptive);
+    m_capsule->toggle()->setChecked(settings.backgroundChecks);
+
+    m_speed->setBusy(engine->speedTesting());
+    m_speed->setLabel(speedButtonLabel(engine->speedTesting(), engine->speedPhase()));
+    m_dns->setBusy(engine->dnsTesting());
+    m_dns->setLabel(dnsButtonLabel(engine->dnsTesting()));
+}
+
+void ControlsPanel::chooseMode(bool adaptive)
+{
+    Settings next = m_services.engine->settings().copy();
+    if (next.adaptive == adaptive)
+        return;
+    next.adaptive = adaptive;
+    saveInBackground(m_services, std::move(next));
+}
+
+void ControlsPanel::switchBackgroundChecks(bool on)
+{
+    Settings next = m_services.engine->settings().copy();
+    if (next.backgroundChecks == on)
+        return;
+    next.backgroundChecks = on;
+    // The engine holds the new settings when this call returns; the file follows later.
+    saveInBackground(m_services, std::move(next));
+    m_services.log->add(backgroundChecksLine(on));
+}
+
+void ControlsPanel::launch(FlowStarter flow, const QString &what)
+{
+    QWidget *screen = m_screen ? m_screen.data() : this;
+    runInBackground(flow(screen, m_services), m_services.log, what);
+}

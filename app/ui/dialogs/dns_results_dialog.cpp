@@ -1,0 +1,507 @@
+#include "ui/dialogs/dns_results_dialog.h"
+
+#include "net/dns/dns_benchmark.h"
+#include "ui/dialogs/toast.h"
+#include "ui/platform_words.h"
+#include "ui/widgets/fonts.h"
+#include "ui/widgets/formatters.h"
+#include "ui/widgets/palette.h"
+
+#include <QCoroSignal>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr int labelColumn = 150;
+constexpr int valueColumn = 76;
+constexpr int barHeight = 8;
+constexpr int rowGap = 14;
+constexpr int columnGap = 12;
+
+QString errorText(const std::exception &e)
+{
+    return QString::fromLocal8Bit(e.what());
+}
+
+void setInk(QWidget *w, const QColor &color)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, color);
+    w->setPalette(pal);
+}
+
+QLabel *plainLabel(const QString &text, const QFont &font, const QColor &color)
+{
+    auto *label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    setInk(label, color);
+    return label;
+}
+
+// A row's median as a bar on a dark track.
+class DnsBar : public QWidget
+{
+public:
+    DnsBar(double fraction, QColor color)
+        : m_fraction(std::clamp(fraction, 0.0, 1.0))
+        , m_color(color)
+    {
+        setFixedHeight(barHeight);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setProperty("fraction", m_fraction);
+        setProperty("barColor", m_color);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        const qreal r = height() / 2.0;
+        p.setBrush(C::border);
+        p.drawRoundedRect(QRectF(rect()), r, r);
+        if (m_fraction <= 0)
+            return;
+        p.setBrush(m_color);
+        p.drawRoundedRect(QRectF(0, 0, qMax(qreal(height()), width() * m_fraction), height()), r, r);
+    }
+
+private:
+    double m_fraction;
+    QColor m_color;
+};
+
+// Carries the dialog's end to the waiting flow, even when the dialog is destroyed with
+// its window instead of closing.
+class Closed : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+Q_SIGNALS:
+    void done();
+};
+
+} // namespace
+
+double dnsBarScale(const QList<DnsResult> &results)
+{
+    double scale = 1.0;
+    for (const DnsResult &r : results)
+        if (const auto m = r.medianMs(); m && *m > scale)
+            scale = *m;
+    return scale;
+}
+
+double dnsBarFraction(const DnsResult &result, double scale)
+{
+    const auto m = result.medianMs();
+    if (!m || scale <= 0)
+        return 0.0;
+    return std::clamp(*m / scale, 0.0, 1.0);
+}
+
+QString dnsMedianText(const DnsResult &result)
+{
+    const auto m = result.medianMs();
+    return m ? fmtMs(m) + QStringLiteral(" ms") : naText();
+}
+
+QString dnsFailuresText(const DnsResult &result)
+{
+    const int failures = result.failures();
+    return failures > 0 ? QString::number(failures) + QStringLiteral(" failed") : QString();
+}
+
+std::optional<DnsProvider> providerForPrimary(const QString &server)
+{
+    for (const DnsProvider &p : dnsProviders())
+        if (p.primary == server)
+            return p;
+    return std::nullopt;
+}
+
+QString dnsRecommendationText(const QList<DnsResult> &results)
+{
+    const std::optional<DnsResult> best = dnsRecommendation(results);
+    if (!best)
+        return QStringLiteral("Recommendation: keep your current DNS. No server was meaningfully faster.");
+    return QStringLiteral("Recommendation: ") + best->label + QStringLiteral(" (") + fmtMs(best->medianMs())
+        + QStringLiteral(" ms) is meaningfully faster than your current DNS.");
+}
+
+QColor dnsRecommendationColor(const QList<DnsResult> &results)
+{
+    return dnsRecommendation(results) ? C::green : C::textColor;
+}
+
+DnsQuestion applyQuestion(const DnsProvider &provider, const NetworkInfo &info)
+{
+    const QString adapter = info.name.value_or(QStringLiteral("active adapter"));
+    const QString current = info.staticDns.value_or(false)
+        ? QStringLiteral("manual: ") + info.dnsServers.join(QStringLiteral(", "))
+        : QStringLiteral("automatic / DHCP");
+    DnsQuestion q;
+    q.title = QStringLiteral("Change DNS to ") + provider.name + QStringLiteral("?");
+    q.ok = QStringLiteral("Change DNS");
+    q.message = QStringLiteral("This sets DNS on \"") + adapter + QStringLiteral("\" to ") + provider.primary
+        + QStringLiteral(" and ") + provider.secondary + QStringLiteral(".\n\n") + adminPermissionSentence()
+        + QStringLiteral(" Your current settings (") + current
+        + QStringLiteral(") are saved so you can restore them at any time.");
+    return q;
+}
+
+DnsBackupView readDnsBackup(const QJsonObject &backup)
+{
+    DnsBackupView view;
+    const QJsonValue index = backup.value(QStringLiteral("index"));
+    if (index.isDouble()) {
+        const double whole = std::trunc(index.toDouble());
+        // Only a value an adapter index can have reaches the bridge as an integer.
+        if (std::isfinite(whole) && whole >= 0 && whole <= double(std::numeric_limits<int>::max()))
+            view.index = int(whole);
+    }
+    view.isStatic = backup.value(QStringLiteral("static")) == QJsonValue(true);
+    const QJsonValue servers = backup.value(QStringLiteral("servers"));
+    if (servers.isArray()) {
+        for (const QJsonValue &s : servers.toArray()) {
+            if (!s.isString()) {
+                view.readable = false;
+                break;
+            }
+            view.servers << s.toString();
+        }
+    } else if (!servers.isUndefined() && !servers.isNull()) {
+        view.readable = false;
+    }
+    if (!view.readable)
+        view.servers.clear();
+    return view;
+}
+
+QJsonObject makeDnsBackup(const NetworkInfo &info)
+{
+    QJsonObject backup;
+    backup.insert(QStringLiteral("index"), info.interfaceIndex.value_or(0));
+    backup.insert(QStringLiteral("static"), info.staticDns.value_or(false));
+    backup.insert(QStringLiteral("servers"), QJsonArray::fromStringList(info.dnsServers));
+    return backup;
+}
+
+DnsQuestion restoreQuestion(const DnsBackupView &backup)
+{
+    // Named by what the restore will really do: a manual backup without servers goes
+    // back to automatic DNS, so it is not announced as "manual DNS".
+    const QString what = backup.toManual()
+        ? QStringLiteral("manual DNS ") + backup.servers.join(QStringLiteral(", "))
+        : QStringLiteral("automatic DNS (DHCP)");
+    DnsQuestion q;
+    q.title = QStringLiteral("Restore previous DNS?");
+    q.ok = QStringLiteral("Restore");
+    q.message = QStringLiteral("Restore ") + what + QStringLiteral(". ") + adminPermissionSentence();
+    return q;
+}
+
+QString unrestorableBackupText()
+{
+    return QStringLiteral("The saved DNS settings are incomplete and cannot be restored.");
+}
+
+DnsDialog::DnsDialog(QWidget *window, AppServices services, QList<DnsResult> results)
+    : OverlayDialog(window, bodyWidth + 2 * cardInsets)
+    , m_services(services)
+    , m_results(std::move(results))
+    , m_note(plainLabel(QStringLiteral("Median of 5 real lookups per server, sent directly (OS cache bypassed). "
+                                       "DNS speed affects how fast connections start, not download speed."),
+                        uiFont(12), C::muted))
+    , m_scroll(new QScrollArea)
+    , m_recommendation(plainLabel(dnsRecommendationText(m_results), uiFont(14, QFont::DemiBold),
+                                  dnsRecommendationColor(m_results)))
+    , m_restore(new QPushButton(QStringLiteral("Restore previous DNS")))
+    , m_close(new QPushButton(QStringLiteral("Close")))
+{
+    setWindowTitle(QStringLiteral("DNS performance"));
+    setAccessibleName(QStringLiteral("DNS performance"));
+    QVBoxLayout *layout = cardLayout();
+    layout->addWidget(dialogTitle(QStringLiteral("DNS performance")));
+    layout->addSpacing(10);
+    m_note->setWordWrap(true);
+    layout->addWidget(m_note);
+    layout->addSpacing(16);
+
+    const std::optional<DnsResult> recommended = dnsRecommendation(m_results);
+    const double scale = dnsBarScale(m_results);
+    auto *body = new QWidget;
+    body->setAutoFillBackground(false);
+    auto *grid = new QGridLayout(body);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(columnGap);
+    grid->setVerticalSpacing(rowGap);
+    grid->setColumnMinimumWidth(0, labelColumn);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnMinimumWidth(2, valueColumn);
+    grid->setColumnMinimumWidth(3, 32);
+    for (int i = 0; i < m_results.size(); ++i) {
+        const DnsResult &result = m_results.at(i);
+        const bool isRecommended = recommended && *recommended == result;
+        Row row;
+        auto *names = new QWidget;
+        auto *nameColumn = new QVBoxLayout(names);
+        nameColumn->setContentsMargins(0, 0, 0, 0);
+        nameColumn->setSpacing(2);
+        row.label = plainLabel(result.label, uiFont(14, QFont::Bold), isRecommended ? C::green : C::textColor);
+        row.server = plainLabel(result.server, uiFont(12), C::muted);
+        row.server->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        nameColumn->addWidget(row.label);
+        nameColumn->addWidget(row.server);
+        names->setFixedWidth(labelColumn);
+        grid->addWidget(names, i, 0);
+
+        row.bar = new DnsBar(dnsBarFraction(result, scale), isRecommended ? C::green : C::accent);
+        grid->addWidget(row.bar, i, 1, Qt::AlignVCenter);
+
+        QString value = dnsMedianText(result);
+        if (const QString failed = dnsFailuresText(result); !failed.isEmpty())
+            value += QLatin1Char('\n') + failed;
+        row.value = plainLabel(value, figureFont(13, QFont::Medium), result.failures() > 0 ? C::amber : C::textColor);
+        row.value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        row.value->setFixedWidth(valueColumn);
+        grid->addWidget(row.value, i, 2);
+
+        if (const std::optional<DnsProvider> provider = providerForPrimary(result.server)) {
+            auto *button = new QToolButton;
+            const QString tip = QStringLiteral("Use ") + result.label + QStringLiteral(" DNS");
+            button->setText(Icon::check);
+            button->setFont(iconFont(20));
+            button->setToolTip(tip);
+            button->setAccessibleName(tip);
+            button->setCursor(Qt::PointingHandCursor);
+            button->setFocusPolicy(Qt::StrongFocus);
+            button->setStyleSheet(QStringLiteral(
+                "QToolButton { color: #22D3EE; background: transparent; border: 1px solid transparent;"
+                " border-radius: 8px; padding: 3px; }"
+                "QToolButton:hover { background: rgba(34, 211, 238, 28); }"
+                "QToolButton:focus { border-color: #22D3EE; }"
+                "QToolButton:disabled { color: #4B5568; }"));
+            const DnsProvider chosen = *provider;
+            connect(button, &QToolButton::clicked, this, [this, chosen] {
+                if (!m_busy)
+                    runGuarded(QPointer<DnsDialog>(this), apply(chosen), QStringLiteral("DNS change failed: "));
+            });
+            row.switchButton = button;
+            grid->addWidget(button, i, 3);
+        }
+        m_rows << row;
+    }
+
+    m_scroll->setWidget(body);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    body->setStyleSheet(QStringLiteral("background: transparent;"));
+    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    m_scroll->setFixedWidth(bodyWidth);
+    // Short lists take just their height; long ones scroll inside the card.
+    m_scroll->setMinimumHeight(qMin(body->sizeHint().height(), 120));
+    m_scroll->setMaximumHeight(body->sizeHint().height());
+    m_scroll->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    layout->addWidget(m_scroll, 1);
+    layout->addSpacing(16);
+
+    m_recommendation->setWordWrap(true);
+    layout->addWidget(m_recommendation);
+    layout->addSpacing(20);
+
+    styleTextButton(m_restore);
+    styleFilledButton(m_close);
+    m_close->setDefault(true);
+    m_restore->setAutoDefault(false);
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    buttons->addStretch(1);
+    buttons->addWidget(m_restore);
+    buttons->addWidget(m_close);
+    layout->addLayout(buttons);
+
+    connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_restore, &QPushButton::clicked, this, [this] {
+        if (!m_busy)
+            runGuarded(QPointer<DnsDialog>(this), restore(), QStringLiteral("DNS restore failed: "));
+    });
+    redraw();
+}
+
+QCoro::Task<> DnsDialog::runGuarded(QPointer<DnsDialog> dialog, QCoro::Task<> task, QString failurePrefix)
+{
+    // Started by a button and awaited by nobody: whatever goes wrong inside must still
+    // free the dialog and reach the user, or the buttons would stay disabled for good.
+    AppLog *log = dialog ? dialog->m_services.log : nullptr;
+    try {
+        co_await std::move(task);
+    } catch (const std::exception &e) {
+        if (!dialog || !dialog->stillShown())
+            co_return;
+        dialog->setBusy(false);
+        if (log)
+            log->add(failurePrefix + errorText(e), LogLevel::error);
+        toast(dialog, errorText(e));
+    }
+}
+
+bool DnsDialog::stillShown() const
+{
+    return isVisible();
+}
+
+void DnsDialog::setBusy(bool busy)
+{
+    if (busy == m_busy)
+        return;
+    m_busy = busy;
+    redraw();
+}
+
+void DnsDialog::redraw()
+{
+    for (const Row &row : std::as_const(m_rows))
+        if (row.switchButton)
+            row.switchButton->setEnabled(!m_busy);
+    m_restore->setVisible(m_services.engine->settings().dnsBackup.has_value());
+    m_restore->setEnabled(!m_busy);
+}
+
+QCoro::Task<> DnsDialog::apply(DnsProvider provider)
+{
+    const QPointer<DnsDialog> self(this);
+    // The dialog may be gone by the time the change completes; the services are not.
+    const AppServices services = m_services;
+    const NetworkInfo info = services.engine->info();
+    if (!info.interfaceIndex) {
+        toast(this, QStringLiteral("Active network adapter not found."));
+        co_return;
+    }
+    const DnsQuestion question = applyQuestion(provider, info);
+    const bool confirmed = co_await confirm(this, question.title, question.message, question.ok);
+    if (!confirmed || !self || self->m_busy)
+        co_return;
+    self->setBusy(true);
+
+    std::optional<QString> failure;
+    Settings withBackup = services.engine->settings().copy();
+    if (!withBackup.dnsBackup)
+        withBackup.dnsBackup = makeDnsBackup(info);
+    try {
+        co_await services.saveSettings(withBackup);
+    } catch (const std::exception &e) {
+        // Without the backup on disk a restart could lose the only record of the
+        // previous servers, so nothing is changed.
+        failure = QStringLiteral("The DNS backup could not be saved, so DNS was not changed: ") + errorText(e);
+    }
+    if (!failure) {
+        try {
+            const QStringList servers{provider.primary, provider.secondary};
+            failure = co_await services.bridge->setDns(*info.interfaceIndex, servers);
+        } catch (const std::exception &e) {
+            failure = errorText(e);
+        }
+    }
+    co_await services.engine->refreshInfo();
+
+    if (!self || !self->stillShown())
+        co_return;
+    self->setBusy(false);
+    if (!failure) {
+        services.log->add(QStringLiteral("DNS changed to ") + provider.name + QStringLiteral("."), LogLevel::good);
+        toast(self, QStringLiteral("DNS changed to ") + provider.name
+                        + QStringLiteral(". Run the DNS test again to compare."));
+    } else {
+        services.log->add(QStringLiteral("DNS change failed: ") + *failure, LogLevel::error);
+        toast(self, *failure);
+    }
+}
+
+QCoro::Task<> DnsDialog::restore()
+{
+    const QPointer<DnsDialog> self(this);
+    const AppServices services = m_services;
+    const std::optional<QJsonObject> stored = services.engine->settings().dnsBackup;
+    if (!stored)
+        co_return;
+    const DnsBackupView backup = readDnsBackup(*stored);
+    const DnsQuestion question = restoreQuestion(backup);
+    const bool confirmed = co_await confirm(this, question.title, question.message, question.ok);
+    if (!confirmed || !self || self->m_busy)
+        co_return;
+    if (!backup.restorable()) {
+        // Only a hand-edited file gets here; the backup stays for the user to mend.
+        services.log->add(QStringLiteral("DNS restore failed: ") + unrestorableBackupText(), LogLevel::error);
+        toast(self, unrestorableBackupText());
+        co_return;
+    }
+    self->setBusy(true);
+
+    std::optional<QString> failure;
+    try {
+        if (backup.toManual())
+            failure = co_await services.bridge->setDns(*backup.index, backup.servers);
+        else
+            failure = co_await services.bridge->resetDns(*backup.index);
+    } catch (const std::exception &e) {
+        failure = errorText(e);
+    }
+    std::optional<QString> saveFailure;
+    if (!failure) {
+        Settings withoutBackup = services.engine->settings().copy();
+        withoutBackup.dnsBackup.reset();
+        try {
+            co_await services.saveSettings(withoutBackup);
+        } catch (const std::exception &e) {
+            saveFailure = errorText(e);
+        }
+    }
+    co_await services.engine->refreshInfo();
+
+    if (!self || !self->stillShown())
+        co_return;
+    self->setBusy(false);
+    if (!failure) {
+        services.log->add(QStringLiteral("Previous DNS settings restored."), LogLevel::good);
+        toast(self, QStringLiteral("Previous DNS settings restored."));
+        if (saveFailure)
+            services.log->add(QStringLiteral("Settings could not be saved: ") + *saveFailure, LogLevel::error);
+    } else {
+        services.log->add(QStringLiteral("DNS restore failed: ") + *failure, LogLevel::error);
+        toast(self, *failure);
+    }
+}
+
+QCoro::Task<> showDnsResultsDialog(QWidget *screen, AppServices services, QList<DnsResult> results)
+{
+    const QPointer<QWidget> guard(screen);
+    if (!guard || !guard->window())
+        co_return;
+    Closed closed;
+    QPointer<DnsDialog> dialog = new DnsDialog(guard->window(), services, std::move(results));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(dialog.data(), &QDialog::finished, &closed, &Closed::done);
+    QObject::connect(dialog.data(), &QObject::destroyed, &closed, &Closed::done);
+    dialog->open();
+    co_await qCoro(&closed, &Closed::done);
+}
+
+#include "dns_results_dialog.moc"

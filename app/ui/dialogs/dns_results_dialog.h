@@ -1,0 +1,131 @@
+#pragma once
+
+#include "app_services.h"
+#include "core/models/dns_provider.h"
+#include "core/models/dns_result.h"
+#include "ui/dialogs/confirm.h"
+
+#include <QCoroTask>
+#include <QColor>
+#include <QJsonObject>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QToolButton;
+
+// --- the rules of the dialog, free of widgets ---
+
+// The bars' scale: the largest median of the results, never below 1.
+double dnsBarScale(const QList<DnsResult> &results);
+// A row's bar length as a share of the track (0 to 1); an absent median gives 0.
+double dnsBarFraction(const DnsResult &result, double scale);
+// "8.3 ms", "13 ms", or "N/A" without a unit.
+QString dnsMedianText(const DnsResult &result);
+// "5 failed", or an empty text without failures.
+QString dnsFailuresText(const DnsResult &result);
+// The provider whose primary address is `server`, if any.
+std::optional<DnsProvider> providerForPrimary(const QString &server);
+// The line under the rows, and its colour.
+QString dnsRecommendationText(const QList<DnsResult> &results);
+QColor dnsRecommendationColor(const QList<DnsResult> &results);
+
+// The question before a switch: title, message and its confirming button.
+struct DnsQuestion
+{
+    QString title;
+    QString message;
+    QString ok;
+};
+DnsQuestion applyQuestion(const DnsProvider &provider, const NetworkInfo &info);
+
+// A DNS backup as the restore reads it. `index` is absent when the stored value is
+// missing or is no number a network adapter can have; `readable` is false when the
+// "servers" entry is present but not a list of texts. Either way the backup cannot be
+// restored and is kept.
+struct DnsBackupView
+{
+    std::optional<int> index;
+    bool isStatic = false;
+    QStringList servers;
+    bool readable = true;
+
+    bool restorable() const { return index.has_value() && readable; }
+    // Whether the restore goes back to fixed servers (else to automatic DNS).
+    bool toManual() const { return isStatic && !servers.isEmpty(); }
+};
+DnsBackupView readDnsBackup(const QJsonObject &backup);
+// The backup the first switch writes for an adapter.
+QJsonObject makeDnsBackup(const NetworkInfo &info);
+DnsQuestion restoreQuestion(const DnsBackupView &backup);
+
+// What the user sees when a stored backup cannot be restored.
+QString unrestorableBackupText();
+
+// The results of a DNS benchmark, one row per resolver with its median drawn as a bar,
+// and a recommendation. From here the user can switch the active adapter to one of the
+// public providers (each switch is confirmed, and the DNS settings in force before the
+// first switch are saved as a backup in the settings file before anything changes) and
+// go back to that backup.
+//
+// `busy` is true while a switch or a restore runs; the switch and restore buttons are
+// then disabled, "Close" never is. An operation still waiting when the dialog closes
+// runs to its end (the change, the saving and the refresh happen) but logs and shows
+// nothing.
+class DnsDialog : public OverlayDialog
+{
+    Q_OBJECT
+public:
+    static constexpr int bodyWidth = 520;
+
+    DnsDialog(QWidget *window, AppServices services, QList<DnsResult> results);
+
+    const QList<DnsResult> &results() const { return m_results; }
+    bool busy() const { return m_busy; }
+
+    // One row's widgets; `switchButton` is null for an address no provider uses.
+    struct Row
+    {
+        QLabel *label = nullptr;
+        QLabel *server = nullptr;
+        QWidget *bar = nullptr;
+        QLabel *value = nullptr;
+        QToolButton *switchButton = nullptr;
+    };
+    const QList<Row> &rows() const { return m_rows; }
+    QLabel *noteLabel() const { return m_note; }
+    QLabel *recommendationLabel() const { return m_recommendation; }
+    QPushButton *restoreButton() const { return m_restore; }
+    QPushButton *closeButton() const { return m_close; }
+    QScrollArea *scrollArea() const { return m_scroll; }
+
+    // The dialog's two actions, as its buttons start them.
+    QCoro::Task<> apply(DnsProvider provider);
+    QCoro::Task<> restore();
+
+private:
+    static QCoro::Task<> runGuarded(QPointer<DnsDialog> dialog, QCoro::Task<> task, QString failurePrefix);
+    void setBusy(bool busy);
+    void redraw();
+    bool stillShown() const;
+
+    AppServices m_services;
+    QList<DnsResult> m_results;
+    bool m_busy = false;
+    QList<Row> m_rows;
+    QLabel *m_note;
+    QScrollArea *m_scroll;
+    QLabel *m_recommendation;
+    QPushButton *m_restore;
+    QPushButton *m_close;
+};
+
+// Opens the results dialog modally over the window of `screen` and completes when the
+// user has closed it. A null or deleted screen opens nothing.
+QCoro::Task<> showDnsResultsDialog(QWidget *screen, AppServices services, QList<DnsResult> results);

@@ -1,0 +1,71 @@
+#include "ui/dialogs/test_flows.h"
+
+#include "net/speed_test/speed_tester.h"
+#include "ui/dialogs/confirm.h"
+#include "ui/dialogs/diagnostics_dialog.h"
+#include "ui/dialogs/dns_results_dialog.h"
+#include "ui/dialogs/toast.h"
+#include "ui/widgets/formatters.h"
+
+#include <QPointer>
+#include <QWidget>
+
+bool flowScreenShown(QWidget *screen)
+{
+    // A dashboard covered by another page still has an open window; isVisible() also
+    // knows that the page stack has hidden it.
+    return screenStillShown(QPointer<QWidget>(screen)) && screen->isVisible();
+}
+
+QString speedDataFigure(qint64 budgetBytes)
+{
+    return fmtFixed(double(budgetBytes) / 1048576.0 * 1.5, 0);
+}
+
+QString mobileDataMessage(const QString &figure, const QString &host)
+{
+    return QStringLiteral("You are on a metered connection. The speed test downloads and uploads up to ") + figure
+        + QStringLiteral(" MB of test data from ") + host + QStringLiteral(" (limit adjustable in Settings).");
+}
+
+QString speedTestHost()
+{
+    return SpeedEndpoints::defaults().downloadUrl.host();
+}
+
+QCoro::Task<> runSpeedTestFlow(QWidget *screen, AppServices services)
+{
+    const QPointer<QWidget> guard(screen);
+    NetworkEngine *engine = services.engine;
+    const QString figure = speedDataFigure(engine->speedBudgetBytes());
+    if (engine->info().type == QLatin1String("cellular")) {
+        if (!flowScreenShown(guard))
+            co_return;
+        const bool go = co_await confirm(guard, QStringLiteral("Use mobile data?"),
+                                         mobileDataMessage(figure, speedTestHost()), QStringLiteral("Continue"));
+        if (!go || !guard)
+            co_return;
+    }
+    const std::optional<SpeedResult> result = co_await engine->runSpeedTest();
+    if (!result || !result->error || !flowScreenShown(guard))
+        co_return;
+    toast(guard, QStringLiteral("Speed test issue: ") + *result->error);
+}
+
+QCoro::Task<> runDnsFlow(QWidget *screen, AppServices services)
+{
+    const QPointer<QWidget> guard(screen);
+    const std::optional<QList<DnsResult>> results = co_await services.engine->runDnsTest();
+    if (!results || !flowScreenShown(guard))
+        co_return;
+    co_await showDnsResultsDialog(guard, services, *results);
+}
+
+QCoro::Task<> showDiagnostics(QWidget *screen, AppServices services)
+{
+    const QPointer<QWidget> guard(screen);
+    co_await services.engine->refreshInfo();
+    if (!flowScreenShown(guard))
+        co_return;
+    co_await showDiagnosticsDialog(guard, services);
+}
