@@ -25,7 +25,7 @@ class Outcome : public QObject
 public:
     using QObject::QObject;
 Q_SIGNALS:
-    void decided(bool confirmed);
+    void decided(int result);
 };
 
 QString bodyHtml(const QString &message)
@@ -35,9 +35,6 @@ QString bodyHtml(const QString &message)
     escaped.replace(QLatin1Char('\n'), QLatin1String("<br>"));
     return QStringLiteral("<p style=\"line-height:145%; margin:0\">") + escaped + QStringLiteral("</p>");
 }
-
-constexpr int cardRadius = 16;
-constexpr int cardInsets = 24;
 
 } // namespace
 
@@ -70,90 +67,64 @@ bool screenStillShown(const QPointer<QWidget> &screen)
     return screen && screen->window() && screen->window()->isVisible();
 }
 
-ConfirmDialog::ConfirmDialog(QWidget *window, const QString &title, const QString &message, const QString &ok)
+QLabel *dialogTitle(const QString &text)
+{
+    auto *title = new QLabel(text);
+    title->setTextFormat(Qt::PlainText);
+    title->setWordWrap(true);
+    title->setFont(uiFont(20, QFont::DemiBold));
+    QPalette pal = title->palette();
+    pal.setColor(QPalette::WindowText, C::textColor);
+    title->setPalette(pal);
+    return title;
+}
+
+OverlayDialog::OverlayDialog(QWidget *window, int cardWidth)
     : QDialog(window, Qt::Dialog | Qt::FramelessWindowHint)
     , m_owner(window)
     , m_card(new QWidget(this))
-    , m_title(new QLabel(title))
-    , m_message(new QLabel(bodyHtml(message)))
-    , m_plainMessage(message)
-    , m_cancel(new QPushButton(QStringLiteral("Cancel")))
-    , m_ok(new QPushButton(ok))
+    , m_cardLayout(new QVBoxLayout(m_card))
 {
     setModal(true);
-    setWindowTitle(title);
-    // The dialog covers its window with a dimming scrim; only the card in its middle is
-    // solid, so a click beside the card is a click outside the dialog.
+    // Only the card is solid, so a click beside it is a click outside the dialog.
     setAttribute(Qt::WA_TranslucentBackground);
     setPalette(themePalette());
 
-    m_card->setObjectName(QStringLiteral("confirmCard"));
+    m_card->setObjectName(QStringLiteral("dialogCard"));
     m_card->setFixedWidth(cardWidth);
-    auto *cardLayout = new QVBoxLayout(m_card);
-    cardLayout->setContentsMargins(cardInsets, cardInsets, cardInsets, 18);
-    cardLayout->setSpacing(0);
-
-    m_title->setFont(uiFont(20, QFont::DemiBold));
-    m_title->setTextFormat(Qt::PlainText);
-    m_title->setWordWrap(true);
-    QPalette titlePal = m_title->palette();
-    titlePal.setColor(QPalette::WindowText, C::textColor);
-    m_title->setPalette(titlePal);
-    cardLayout->addWidget(m_title);
-    cardLayout->addSpacing(14);
-
-    m_message->setObjectName(QStringLiteral("confirmMessage"));
-    m_message->setTextFormat(Qt::RichText);
-    m_message->setWordWrap(true);
-    m_message->setFont(uiFont(14));
-    QPalette bodyPal = m_message->palette();
-    bodyPal.setColor(QPalette::WindowText, QColor::fromRgba(0xFFC3CAD8));
-    m_message->setPalette(bodyPal);
-    m_message->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    cardLayout->addWidget(m_message);
-    cardLayout->addSpacing(22);
-
-    styleTextButton(m_cancel);
-    styleFilledButton(m_ok);
-    m_ok->setDefault(true);
-    m_cancel->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
-    buttons->addStretch(1);
-    buttons->addWidget(m_cancel);
-    buttons->addWidget(m_ok);
-    cardLayout->addLayout(buttons);
-
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+    m_cardLayout->setContentsMargins(cardInsets, cardInsets, cardInsets, 18);
+    m_cardLayout->setSpacing(0);
 
     auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(16, 16, 16, 16);
+    outer->setContentsMargins(scrimMargin, scrimMargin, scrimMargin, scrimMargin);
     outer->addStretch(1);
     outer->addWidget(m_card, 0, Qt::AlignHCenter);
     outer->addStretch(1);
-
-    coverOwner();
 }
 
-void ConfirmDialog::coverOwner()
+void OverlayDialog::coverOwner()
 {
     if (!m_owner)
         return;
     const QRect area(m_owner->mapToGlobal(QPoint(0, 0)), m_owner->size());
     // A window narrower than the card still shows the whole card.
-    const QSize needed = m_card->sizeHint() + QSize(32, 32);
+    const QSize needed(m_card->width() + 2 * scrimMargin, m_card->minimumSizeHint().height() + 2 * scrimMargin);
     setGeometry(QRect(area.topLeft(), area.size().expandedTo(needed)));
 }
 
-void ConfirmDialog::showEvent(QShowEvent *event)
+void OverlayDialog::showEvent(QShowEvent *event)
 {
     coverOwner();
     QDialog::showEvent(event);
-    m_ok->setFocus();
 }
 
-void ConfirmDialog::paintEvent(QPaintEvent *)
+void OverlayDialog::resizeEvent(QResizeEvent *event)
+{
+    m_card->setMaximumHeight(qMax(0, height() - 2 * scrimMargin));
+    QDialog::resizeEvent(event);
+}
+
+void OverlayDialog::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -165,7 +136,7 @@ void ConfirmDialog::paintEvent(QPaintEvent *)
     p.drawPath(card);
 }
 
-void ConfirmDialog::mousePressEvent(QMouseEvent *event)
+void OverlayDialog::mousePressEvent(QMouseEvent *event)
 {
     if (!m_card->geometry().contains(event->position().toPoint())) {
         reject();
@@ -174,23 +145,70 @@ void ConfirmDialog::mousePressEvent(QMouseEvent *event)
     QDialog::mousePressEvent(event);
 }
 
+ConfirmDialog::ConfirmDialog(QWidget *window, const QString &title, const QString &message, const QString &ok)
+    : OverlayDialog(window, cardWidth)
+    , m_title(dialogTitle(title))
+    , m_message(new QLabel(bodyHtml(message)))
+    , m_plainMessage(message)
+    , m_cancel(new QPushButton(QStringLiteral("Cancel")))
+    , m_ok(new QPushButton(ok))
+{
+    setWindowTitle(title);
+    QVBoxLayout *layout = cardLayout();
+    layout->addWidget(m_title);
+    layout->addSpacing(14);
+
+    m_message->setObjectName(QStringLiteral("confirmMessage"));
+    m_message->setTextFormat(Qt::RichText);
+    m_message->setWordWrap(true);
+    m_message->setFont(uiFont(14));
+    QPalette bodyPal = m_message->palette();
+    bodyPal.setColor(QPalette::WindowText, QColor::fromRgba(0xFFC3CAD8));
+    m_message->setPalette(bodyPal);
+    m_message->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(m_message);
+    layout->addSpacing(22);
+
+    styleTextButton(m_cancel);
+    styleFilledButton(m_ok);
+    m_ok->setDefault(true);
+    m_cancel->setAutoDefault(false);
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    buttons->addStretch(1);
+    buttons->addWidget(m_cancel);
+    buttons->addWidget(m_ok);
+    layout->addLayout(buttons);
+
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void ConfirmDialog::showEvent(QShowEvent *event)
+{
+    OverlayDialog::showEvent(event);
+    m_ok->setFocus();
+}
+
+QCoro::Task<int> showModal(QDialog *dialog)
+{
+    Outcome outcome;
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(dialog, &QDialog::finished, &outcome, [&outcome](int result) { Q_EMIT outcome.decided(result); });
+    QObject::connect(dialog, &QObject::destroyed, &outcome, [&outcome] { Q_EMIT outcome.decided(QDialog::Rejected); });
+    dialog->open();
+    // The first signal decides (closing emits finished, then destroyed).
+    const int result = co_await qCoro(&outcome, &Outcome::decided);
+    co_return result;
+}
+
 QCoro::Task<bool> confirm(QWidget *screen, QString title, QString message, QString ok)
 {
     const QPointer<QWidget> guard(screen);
     if (!guard || !guard->window())
         co_return false;
-
-    Outcome outcome;
-    QPointer<ConfirmDialog> dialog = new ConfirmDialog(guard->window(), title, message, ok);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(dialog.data(), &QDialog::finished, &outcome,
-                     [&outcome](int result) { Q_EMIT outcome.decided(result == QDialog::Accepted); });
-    QObject::connect(dialog.data(), &QObject::destroyed, &outcome, [&outcome] { Q_EMIT outcome.decided(false); });
-    dialog->open();
-
-    // The first signal decides (closing emits finished, then destroyed).
-    const bool confirmed = co_await qCoro(&outcome, &Outcome::decided);
-    co_return confirmed;
+    const int result = co_await showModal(new ConfirmDialog(guard->window(), title, message, ok));
+    co_return result == QDialog::Accepted;
 }
 
 #include "confirm.moc"

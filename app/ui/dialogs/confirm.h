@@ -7,6 +7,7 @@
 
 class QLabel;
 class QPushButton;
+class QVBoxLayout;
 class QWidget;
 
 // The one way every screen asks the user a yes/no question.
@@ -19,6 +20,11 @@ class QWidget;
 QCoro::Task<bool> confirm(QWidget *screen, QString title, QString message,
                           QString ok = QStringLiteral("Continue"));
 
+// Opens `dialog` (modal, deleted once closed) and completes with its result code when it
+// has closed; a dialog destroyed without closing (its window went first) gives
+// QDialog::Rejected.
+QCoro::Task<int> showModal(QDialog *dialog);
+
 // Whether a screen a caller kept across a wait is still there to show something on:
 // it still exists and its window is open. Callers hold the screen in a QPointer and ask
 // this after every wait before opening a dialog or a notice over it.
@@ -29,15 +35,45 @@ bool screenStillShown(const QPointer<QWidget> &screen);
 void styleTextButton(QPushButton *button);
 void styleFilledButton(QPushButton *button);
 
-// The card the dialogs draw: panel fill, one-pixel border, rounded corners, white title.
-// Exposed so tests can drive it; callers use confirm().
-class ConfirmDialog : public QDialog
+// A modal dialog drawn the program's way: it covers the window it was opened over with a
+// dimming scrim and shows its content on a dark rounded card in the middle, at most as
+// tall as the window (content that needs more must scroll). Escape or a click on the
+// scrim beside the card rejects it.
+class OverlayDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    OverlayDialog(QWidget *window, int cardWidth);
+
+    QWidget *card() const { return m_card; }
+    // Where subclasses put their content, top to bottom.
+    QVBoxLayout *cardLayout() const { return m_cardLayout; }
+
+    static constexpr int cardRadius = 16;
+    static constexpr int cardInsets = 24;
+    static constexpr int scrimMargin = 16;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void coverOwner();
+
+    QPointer<QWidget> m_owner;
+    QWidget *m_card;
+    QVBoxLayout *m_cardLayout;
+};
+
+// The question dialog of confirm(). Exposed so tests can drive it; callers use confirm().
+class ConfirmDialog : public OverlayDialog
 {
     Q_OBJECT
 public:
     ConfirmDialog(QWidget *window, const QString &title, const QString &message, const QString &ok);
 
-    QWidget *card() const { return m_card; }
     QLabel *titleLabel() const { return m_title; }
     QLabel *messageLabel() const { return m_message; }
     // The message as given (the label holds it as formatted text).
@@ -48,18 +84,15 @@ public:
     static constexpr int cardWidth = 420;
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
-    void coverOwner();
-
-    QPointer<QWidget> m_owner;
-    QWidget *m_card;
     QLabel *m_title;
     QLabel *m_message;
     QString m_plainMessage;
     QPushButton *m_cancel;
     QPushButton *m_ok;
 };
+
+// A dialog heading: large, semi-bold, in the text colour, plain text.
+QLabel *dialogTitle(const QString &text);

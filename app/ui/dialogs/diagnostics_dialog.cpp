@@ -1,0 +1,297 @@
+#include "ui/dialogs/diagnostics_dialog.h"
+
+#include "net/probe/http204.h"
+#include "ui/dialogs/toast.h"
+#include "ui/platform_words.h"
+#include "ui/widgets/fonts.h"
+#include "ui/widgets/formatters.h"
+#include "ui/widgets/palette.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <cstdio>
+
+namespace {
+
+QString orNa(const std::optional<QString> &text)
+{
+    // An empty text tells the user as little as a missing one.
+    return text && !text->isEmpty() ? *text : naText();
+}
+
+QString yesNo(const std::optional<bool> &value, const QString &yes, const QString &no)
+{
+    if (!value)
+        return naText();
+    return *value ? yes : no;
+}
+
+QString pingText(const std::optional<PingResult> &ping)
+{
+    if (!ping)
+        return QStringLiteral("Not run");
+    const std::optional<double> avg = ping->avgMs();
+    if (!avg)
+        return QStringLiteral("No reply (router may block ping)");
+    return QStringLiteral("%1 ms avg, %2% loss").arg(fmtMs(avg), fmtFixed(ping->lossPct(), 0));
+}
+
+// Button actions run unawaited; an error must not vanish with the task.
+QCoro::Task<> runDetached(QCoro::Task<> task, AppLog *log)
+{
+    try {
+        co_await std::move(task);
+    } catch (const std::exception &e) {
+        log->add(QString::fromUtf8(e.what()), LogLevel::error);
+    }
+}
+
+QCoro::Task<HttpCheck> productCheck()
+{
+    return http204();
+}
+
+} // namespace
+
+QString httpCheckText(HttpCheck check)
+{
+    switch (check) {
+    case HttpCheck::ok:
+        return QStringLiteral("OK (HTTP 204)");
+    case HttpCheck::captivePortal:
+        return QStringLiteral("Intercepted: captive portal / sign-in page");
+    case HttpCheck::failed:
+        break;
+    }
+    return QStringLiteral("Failed");
+}
+
+QList<QPair<QString, QString>> diagnosticsRows(const NetworkInfo &info, const std::optional<PingResult> &gatewayPing,
+                                                const std::optional<QString> &httpText)
+{
+    QList<QPair<QString, QString>> rows;
+    auto row = [&rows](const char *label, const QString &value) { rows.append(qMakePair(QString::fromUtf8(label), value)); };
+    row("Connection", typeLabel(info.type));
+    row("Name", orNa(info.name));
+    row("Details", orNa(info.details));
+    row("Signal", info.signalPct ? QStringLiteral("%1%").arg(*info.signalPct) : naText());
+    row("Link rate", info.linkMbps ? fmtFixed(*info.linkMbps, 0) + QStringLiteral(" Mbps") : naText());
+    row("Metered", naText());
+    row("Local IP", orNa(info.localIp));
+    row("Gateway (router)", orNa(info.gateway));
+    row("DNS servers", info.dnsServers.isEmpty() ? naText() : info.dnsServers.join(QStringLiteral(", ")));
+    row("DNS mode", yesNo(info.staticDns, QStringLiteral("Manual"), QStringLiteral("Automatic (DHCP)")));
+    row("OS says internet", yesNo(info.osInternet, QStringLiteral("Yes"), QStringLiteral("No")));
+    row("Router ping", pingText(gatewayPing));
+    row("HTTP check", httpText.value_or(QStringLiteral("Not run")));
+    return rows;
+}
+
+DiagnosticsDialog::DiagnosticsDialog(AppServices services, QWidget *window)
+    : OverlayDialog(window, bodyWidth + 2 * cardInsets)
+    , m_services(services)
+    , m_httpCheck(productCheck)
+    , m_scroll(new QScrollArea)
+    , m_test(new QPushButton)
+    , m_flush(new QPushButton(QStringLiteral("Flush DNS cache")))
+    , m_settings(new QPushButton(networkSettingsLabel()))
+    , m_close(new QPushButton(QStringLiteral("Close")))
+{
+    setWindowTitle(diagnosticsTitle());
+    QVBoxLayout *layout = cardLayout();
+    layout->addWidget(dialogTitle(diagnosticsTitle()));
+    layout->addSpacing(16);
+
+    auto *table = new QWidget;
+    table->setObjectName(QStringLiteral("diagnosticsTable"));
+    auto *grid = new QGridLayout(table);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(12);
+    grid->setVerticalSpacing(9);
+    grid->setColumnMinimumWidth(0, labelWidth);
+    grid->setColumnStretch(1, 1);
+    QPalette labelPal;
+    labelPal.setColor(QPalette::WindowText, C::muted);
+    QPalette valuePal;
+    valuePal.setColor(QPalette::WindowText, C::textColor);
+    valuePal.setColor(QPalette::Highlight, C::accent);
+    valuePal.setColor(QPalette::HighlightedText, Qt::black);
+    const auto rows = diagnosticsRows(unknownInfo(), std::nullopt, std::nullopt);
+    for (int i = 0; i < rows.size(); ++i) {
+        auto *label = new QLabel(rows[i].first);
+        label->setFont(uiFont(14));
+        label->setPalette(labelPal);
+        label->setFixedWidth(labelWidth);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        auto *value = new QLabel;
+        value->setFont(uiFont(14, QFont::Medium));
+        value->setPalette(valuePal);
+        value->setTextFormat(Qt::PlainText);
+        value->setWordWrap(true);
+        // Selectable, so the user can copy a value into a support request.
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        value->setCursor(Qt::IBeamCursor);
+        value->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        grid->addWidget(label, i, 0);
+        grid->addWidget(value, i, 1);
+        m_rows.append(qMakePair(label, value));
+    }
+
+    m_scroll->setWidget(table);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    m_scroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    m_scroll->setMinimumHeight(80);
+    m_scroll->setStyleSheet(QStringLiteral(
+        "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
+        "QScrollBar:vertical { background: transparent; width: 8px; }"
+        "QScrollBar::handle:vertical { background: #2A3447; border-radius: 4px; min-height: 24px; }"
+        "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"));
+    layout->addWidget(m_scroll, 1);
+    layout->addSpacing(20);
+
+    styleTextButton(m_test);
+    styleTextButton(m_flush);
+    styleTextButton(m_settings);
+    styleFilledButton(m_close);
+    m_settings->setToolTip(networkSettingsTarget());
+    m_close->setDefault(true);
+    for (QPushButton *b : {m_test, m_flush, m_settings})
+        b->setAutoDefault(false);
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(4);
+    buttons->addWidget(m_test);
+    buttons->addWidget(m_flush);
+    buttons->addWidget(m_settings);
+    buttons->addStretch(1);
+    buttons->addWidget(m_close);
+    layout->addLayout(buttons);
+
+    connect(m_test, &QPushButton::clicked, this, [this] { runDetached(runTest(), m_services.log); });
+    connect(m_flush, &QPushButton::clicked, this, [this] { runDetached(flushDns(), m_services.log); });
+    connect(m_settings, &QPushButton::clicked, this, [this] { runDetached(openSettings(), m_services.log); });
+    connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
+
+    redraw();
+}
+
+void DiagnosticsDialog::setHttpCheck(HttpCheckFn check)
+{
+    m_httpCheck = std::move(check);
+}
+
+void DiagnosticsDialog::redraw()
+{
+    const NetworkInfo &info = m_services.engine->info();
+    const auto rows = diagnosticsRows(info, m_services.engine->gatewayPing(), m_httpText);
+    for (int i = 0; i < rows.size() && i < m_rows.size(); ++i)
+        m_rows[i].second->setText(rows[i].second);
+    m_test->setText(m_busy ? QStringLiteral("Testing...") : QStringLiteral("Test router & HTTP"));
+    m_test->setEnabled(!m_busy && info.gateway.has_value());
+}
+
+void DiagnosticsDialog::setBusy(bool busy)
+{
+    m_busy = busy;
+    redraw();
+}
+
+QString DiagnosticsDialog::valueOf(const QString &label) const
+{
+    const QLabel *value = valueLabel(label);
+    return value ? value->text() : QString();
+}
+
+QLabel *DiagnosticsDialog::valueLabel(const QString &label) const
+{
+    for (const auto &row : m_rows) {
+        if (row.first->text() == label)
+            return row.second;
+    }
+    return nullptr;
+}
+
+QStringList DiagnosticsDialog::labels() const
+{
+    QStringList texts;
+    for (const auto &row : m_rows)
+        texts.append(row.first->text());
+    return texts;
+}
+
+QCoro::Task<> DiagnosticsDialog::runTest()
+{
+    if (m_busy)
+        co_return;
+    // After each wait only these locals may be used until `self` says the dialog is there.
+    const QPointer<DiagnosticsDialog> self(this);
+    NetworkEngine *engine = m_services.engine;
+    const HttpCheckFn check = m_httpCheck;
+    setBusy(true);
+    HttpCheck outcome = HttpCheck::failed;
+    try {
+        outcome = co_await check();
+        co_await engine->runGatewayPing();
+    } catch (...) {
+        // The dialog must not stay "Testing..." after an unexpected error.
+        if (self && self->isVisible())
+            self->setBusy(false);
+        throw;
+    }
+    if (!self || !self->isVisible())
+        co_return;
+    self->m_httpText = httpCheckText(outcome);
+    self->setBusy(false);
+}
+
+QCoro::Task<> DiagnosticsDialog::flushDns()
+{
+    const QPointer<DiagnosticsDialog> self(this);
+    PlatformBridge *bridge = m_services.bridge;
+    AppLog *log = m_services.log;
+    QString text;
+    LogLevel level = LogLevel::good;
+    try {
+        const std::optional<QString> error = co_await bridge->flushDns();
+        text = error ? *error : QStringLiteral("DNS cache flushed.");
+        level = error ? LogLevel::error : LogLevel::good;
+    } catch (const BridgeError &e) {
+        // The flush program could not be started at all: said like a failed flush, so
+        // the press is never left without an answer.
+        text = QString::fromUtf8(e.what());
+        level = LogLevel::error;
+    }
+    log->add(text, level);
+    if (self && self->isVisible())
+        toast(self, text);
+}
+
+QCoro::Task<> DiagnosticsDialog::openSettings()
+{
+    const QPointer<DiagnosticsDialog> self(this);
+    AppLog *log = m_services.log;
+    try {
+        co_await m_services.bridge->openNetworkSettings();
+    } catch (const BridgeError &e) {
+        const QString text = QString::fromUtf8(e.what());
+        log->add(text, LogLevel::error);
+        if (self && self->isVisible())
+            toast(self, text);
+    }
+}
+
+QCoro::Task<> showDiagnosticsDialog(QWidget *screen, AppServices services)
+{
+    const QPointer<QWidget> guard(screen);
+    if (!guard || !guard->window())
+        co_return;
+    co_await showModal(new DiagnosticsDialog(services, guard->window()));
+}

@@ -1,0 +1,376 @@
+// The diagnostics dialog: its rows as a pure function, then the real dialog offscreen,
+// driven by clicks, over a recording bridge and scripted router pings.
+#include "pages_rig.h"
+
+#include "http_test_server.h"
+#include "net/probe/http204.h"
+#include "ui/dialogs/diagnostics_dialog.h"
+#include "ui/dialogs/toast.h"
+#include "ui/platform_words.h"
+#include "ui/widgets/fonts.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTest>
+#include <QTcpServer>
+
+using namespace pages_test;
+
+namespace {
+
+NetworkInfo wifi()
+{
+    NetworkInfo info;
+    info.type = QStringLiteral("wifi");
+    info.name = QStringLiteral("Home-5G");
+    info.details = QStringLiteral("Intel(R) Wi-Fi 6 AX201");
+    info.signalPct = 86;
+    info.linkMbps = 866.7;
+    info.gateway = QStringLiteral("192.168.1.1");
+    info.localIp = QStringLiteral("192.168.1.23");
+    info.dnsServers = {QStringLiteral("192.168.1.1"), QStringLiteral("1.1.1.1")};
+    info.interfaceIndex = 7;
+    info.staticDns = false;
+    info.osInternet = true;
+    return info;
+}
+
+NetworkInfo ethernet()
+{
+    NetworkInfo info;
+    info.type = QStringLiteral("ethernet");
+    info.name = QStringLiteral("Ethernet");
+    info.linkMbps = 1000;
+    info.staticDns = true;
+    info.osInternet = false;
+    return info;
+}
+
+PingResult ping(int sent, QList<double> times)
+{
+    PingResult r;
+    r.sent = sent;
+    r.timesMs = times;
+    return r;
+}
+
+QString rowValue(const QList<QPair<QString, QString>> &rows, const QString &label)
+{
+    for (const auto &row : rows)
+        if (row.first == label)
+            return row.second;
+    return QStringLiteral("<missing>");
+}
+
+// A shown main window and a diagnostics dialog opened over it, as the flow opens it.
+struct Opened
+{
+    std::unique_ptr<QWidget> window;
+    QPointer<DiagnosticsDialog> dialog;
+    std::shared_ptr<bool> done = std::make_shared<bool>(false);
+    QCoro::Task<> task;
+};
+
+QCoro::Task<> showAndMark(QWidget *screen, AppServices services, std::shared_ptr<bool> done)
+{
+    co_await showDiagnosticsDialog(screen, services);
+    *done = true;
+}
+
+std::unique_ptr<Opened> open(PagesRig &rig)
+{
+    auto opened = std::make_unique<Opened>();
+    opened->window = std::make_unique<QWidget>();
+    opened->window->resize(900, 700);
+    opened->window->show();
+    opened->task = showAndMark(opened->window.get(), rig.services(), opened->done);
+    for (int i = 0; i < 100 && !opened->dialog; ++i) {
+        opened->dialog = opened->window->findChild<DiagnosticsDialog *>();
+        if (!opened->dialog)
+            QTest::qWait(10);
+    }
+    return opened;
+}
+
+QCoro::Task<HttpCheck> heldCheck(Gate *gate, HttpCheck result)
+{
+    co_await passGate(gate);
+    co_return result;
+}
+
+QString newestLine(const AppLog &log)
+{
+    return log.entries().isEmpty() ? QString() : log.entries().first().message;
+}
+
+} // namespace
+
+class DiagnosticsDialogTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { registerFonts(); }
+    void init() { toasts::clear(); }
+
+    void rows_data()
+    {
+        QTest::addColumn<NetworkInfo>("info");
+        QTest::addColumn<std::optional<PingResult>>("gatewayPing");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("value");
+        const std::optional<PingResult> none;
+        QTest::newRow("wifi signal") << wifi() << none << "Signal" << "86%";
+        QTest::newRow("link rate rounded") << wifi() << none << "Link rate" << "867 Mbps";
+        QTest::newRow("connection label") << wifi() << none << "Connection" << "Wi-Fi";
+        QTest::newRow("dns servers joined") << wifi() << none << "DNS servers" << "192.168.1.1, 1.1.1.1";
+        QTest::newRow("dns automatic") << wifi() << none << "DNS mode" << "Automatic (DHCP)";
+        QTest::newRow("os internet yes") << wifi() << none << "OS says internet" << "Yes";
+        QTest::newRow("metered on wifi") << wifi() << none << "Metered" << "N/A";
+        QTest::newRow("ethernet signal") << ethernet() << none << "Signal" << "N/A";
+        QTest::newRow("ethernet metered") << ethernet() << none << "Metered" << "N/A";
+        QTest::newRow("ethernet dns manual") << ethernet() << none << "DNS mode" << "Manual";
+        QTest::newRow("os internet no") << ethernet() << none << "OS says internet" << "No";
+        QTest::newRow("no gateway") << ethernet() << none << "Gateway (router)" << "N/A";
+        QTest::newRow("no dns servers") << ethernet() << none << "DNS servers" << "N/A";
+        QTest::newRow("unknown type") << unknownInfo() << none << "Connection" << "Unknown";
+        QTest::newRow("dns mode absent") << unknownInfo() << none << "DNS mode" << "N/A";
+        QTest::newRow("os internet absent") << unknownInfo() << none << "OS says internet" << "N/A";
+        QTest::newRow("name absent") << unknownInfo() << none << "Name" << "N/A";
+        QTest::newRow("disconnected") << noneInfo() << none << "Connection" << "Disconnected";
+        QTest::newRow("ping not run") << wifi() << none << "Router ping" << "Not run";
+        QTest::newRow("ping 4 of 5 below 10 ms")
+            << wifi() << std::optional<PingResult>(ping(5, {1, 2, 3, 4})) << "Router ping" << "2.5 ms avg, 20% loss";
+        QTest::newRow("ping 3 of 4 from 10 ms")
+            << wifi() << std::optional<PingResult>(ping(4, {12, 14, 16})) << "Router ping" << "14 ms avg, 25% loss";
+        QTest::newRow("ping no reply")
+            << wifi() << std::optional<PingResult>(ping(5, {})) << "Router ping" << "No reply (router may block ping)";
+        QTest::newRow("http not run") << wifi() << none << "HTTP check" << "Not run";
+    }
+    void rows()
+    {
+        QFETCH(NetworkInfo, info);
+        QFETCH(std::optional<PingResult>, gatewayPing);
+        QFETCH(QString, label);
+        QFETCH(QString, value);
+        const auto rows = diagnosticsRows(info, gatewayPing, std::nullopt);
+        QCOMPARE(rows.size(), 13);
+        QCOMPARE(rowValue(rows, label), value);
+    }
+
+    void dialogShowsEveryRowSelectable()
+    {
+        PagesRig rig;
+        rig.setInfo(ethernet());
+        auto opened = open(rig);
+        QVERIFY(opened->dialog);
+        DiagnosticsDialog *dialog = opened->dialog;
+        QVERIFY(dialog->isModal());
+        QCOMPARE(dialog->windowTitle(), diagnosticsTitle());
+        const QStringList expected = {"Connection", "Name", "Details", "Signal", "Link rate", "Metered",
+                                      "Local IP", "Gateway (router)", "DNS servers", "DNS mode",
+                                      "OS says internet", "Router ping", "HTTP check"};
+        QCOMPARE(dialog->labels(), expected);
+        for (const QString &label : expected)
+            QVERIFY2(dialog->valueLabel(label)->textInteractionFlags() & Qt::TextSelectableByMouse, qPrintable(label));
+        QCOMPARE(dialog->valueOf(QStringLiteral("Link rate")), QStringLiteral("1000 Mbps"));
+        QCOMPARE(dialog->valueOf(QStringLiteral("HTTP check")), QStringLiteral("Not run"));
+        // Body 520 wide; buttons in order, Close filled and default.
+        QCOMPARE(dialog->findChild<QScrollArea *>()->width(), DiagnosticsDialog::bodyWidth);
+        QCOMPARE(dialog->testButton()->text(), QStringLiteral("Test router & HTTP"));
+        QVERIFY(!dialog->testButton()->isEnabled()); // no gateway known
+        QVERIFY(dialog->flushButton()->isEnabled());
+        QVERIFY(dialog->settingsButton()->isEnabled());
+        QVERIFY(dialog->closeButton()->isDefault());
+        const int x1 = dialog->testButton()->mapTo(dialog, QPoint()).x();
+        const int x2 = dialog->flushButton()->mapTo(dialog, QPoint()).x();
+        const int x3 = dialog->settingsButton()->mapTo(dialog, QPoint()).x();
+        const int x4 = dialog->closeButton()->mapTo(dialog, QPoint()).x();
+        QVERIFY(x1 < x2 && x2 < x3 && x3 < x4);
+        QVERIFY(dialog->closeButton()->geometry().right() <= dialog->card()->width());
+
+        QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
+        QTRY_VERIFY(*opened->done);
+    }
+
+    void escapeAndClickOutsideClose()
+    {
+        PagesRig rig;
+        auto first = open(rig);
+        QVERIFY(first->dialog);
+        QTest::keyClick(first->dialog, Qt::Key_Escape);
+        QTRY_VERIFY(*first->done);
+
+        auto second = open(rig);
+        QVERIFY(second->dialog);
+        QTest::mouseClick(second->dialog, Qt::LeftButton, {}, QPoint(3, 3));
+        QTRY_VERIFY(*second->done);
+    }
+
+    void routerAndHttpTest()
+    {
+        PagesRig rig;
+        rig.setInfo(wifi());
+        rig.pingResult = ping(5, {1, 2, 3, 4});
+        auto opened = open(rig);
+        DiagnosticsDialog *dialog = opened->dialog;
+        QVERIFY(dialog);
+        Gate gate;
+        gate.closed = true;
+        dialog->setHttpCheck([&gate] { return heldCheck(&gate, HttpCheck::ok); });
+        const int logLines = rig.log.entries().size();
+        const qint64 checks = rig.engine->checksSent();
+
+        QVERIFY(dialog->testButton()->isEnabled());
+        QTest::mouseClick(dialog->testButton(), Qt::LeftButton);
+        QCOMPARE(dialog->testButton()->text(), QStringLiteral("Testing..."));
+        QVERIFY(!dialog->testButton()->isEnabled());
+        // A second press while busy does nothing.
+        QTest::mouseClick(dialog->testButton(), Qt::LeftButton);
+        gate.open();
+        QTRY_COMPARE(dialog->valueOf(QStringLiteral("HTTP check")), QStringLiteral("OK (HTTP 204)"));
+        QCOMPARE(dialog->valueOf(QStringLiteral("Router ping")), QStringLiteral("2.5 ms avg, 20% loss"));
+        QCOMPARE(dialog->testButton()->text(), QStringLiteral("Test router & HTTP"));
+        QVERIFY(dialog->testButton()->isEnabled());
+        QCOMPARE(rig.pinged, QStringList{QStringLiteral("192.168.1.1 x5")});
+        QVERIFY(rig.engine->gatewayPing().has_value());
+        QCOMPARE(rig.log.entries().size(), logLines);
+        QCOMPARE(rig.engine->checksSent(), checks);
+        dialog->close();
+        QTRY_VERIFY(*opened->done);
+    }
+
+    void testClosedWhileWaitingStoresPingShowsNothing()
+    {
+        PagesRig rig;
+        rig.setInfo(wifi());
+        rig.pingResult = ping(5, {});
+        auto opened = open(rig);
+        Gate gate;
+        gate.closed = true;
+        opened->dialog->setHttpCheck([&gate] { return heldCheck(&gate, HttpCheck::failed); });
+        QTest::mouseClick(opened->dialog->testButton(), Qt::LeftButton);
+        QTest::mouseClick(opened->dialog->closeButton(), Qt::LeftButton);
+        QTRY_VERIFY(*opened->done);
+        QTRY_VERIFY(!opened->dialog); // deleted on close
+        gate.open();
+        QTRY_VERIFY(rig.engine->gatewayPing().has_value());
+        QCOMPARE(rig.engine->gatewayPing()->timesMs.size(), 0);
+    }
+
+    // The real HTTP check against local servers: 204, a redirect, a port nobody serves.
+    void httpOutcomeTexts_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("204") << "/generate_204" << "OK (HTTP 204)";
+        QTest::newRow("redirect") << "/portal" << "Intercepted: captive portal / sign-in page";
+        QTest::newRow("nobody listening") << "closed" << "Failed";
+    }
+    void httpOutcomeTexts()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, text);
+        HttpTestServer server;
+        server.route(QStringLiteral("/generate_204"), {204, {}, {}, HttpTestServer::Behaviour::answer});
+        server.route(QStringLiteral("/portal"),
+                     {302, {{"Location", "http://portal.test/login"}}, {}, HttpTestServer::Behaviour::answer});
+        QUrl url = server.url(route);
+        if (route == QLatin1String("closed")) {
+            QTcpServer probe;
+            probe.listen(QHostAddress::LocalHost, 0);
+            url = QUrl(QStringLiteral("http://127.0.0.1:%1/generate_204").arg(probe.serverPort()));
+        } // the port is free again here
+
+        PagesRig rig;
+        rig.setInfo(wifi());
+        rig.pingResult = ping(5, {1, 1, 1, 1, 1});
+        auto opened = open(rig);
+        opened->dialog->setHttpCheck([url] { return http204(url, std::chrono::seconds(2)); });
+        QTest::mouseClick(opened->dialog->testButton(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(opened->dialog->valueOf(QStringLiteral("HTTP check")), text, 5000);
+        opened->dialog->close();
+        QTRY_VERIFY(*opened->done);
+    }
+
+    void flushOutcomes_data()
+    {
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<LogLevel>("level");
+        QTest::newRow("success") << int(Outcome::success) << "DNS cache flushed." << LogLevel::good;
+        QTest::newRow("failed") << int(Outcome::failed) << "ipconfig /flushdns failed (exit 1)" << LogLevel::error;
+        QTest::newRow("cannot start") << int(Outcome::cannotStart) << "ipconfig could not be started" << LogLevel::error;
+    }
+    void flushOutcomes()
+    {
+        QFETCH(int, outcome);
+        QFETCH(QString, text);
+        QFETCH(LogLevel, level);
+        PagesRig rig;
+        rig.bridge.flushOutcome = Outcome(outcome);
+        auto opened = open(rig);
+        QTest::mouseClick(opened->dialog->flushButton(), Qt::LeftButton);
+        QTRY_COMPARE(newestLine(rig.log), text);
+        QCOMPARE(rig.log.entries().first().level, level);
+        QCOMPARE(toasts::history(), QStringList{text});
+        QCOMPARE(rig.bridge.calls, QStringList{QStringLiteral("flushDns")});
+        // The flush has no guard: a second press flushes again, told on its own.
+        QTest::mouseClick(opened->dialog->flushButton(), Qt::LeftButton);
+        QTRY_COMPARE(toasts::history().size(), 2);
+        QVERIFY(opened->dialog->isVisible());
+        opened->dialog->close();
+        QTRY_VERIFY(*opened->done);
+    }
+
+    void flushClosedWhileWaitingIsLoggedNotTold()
+    {
+        PagesRig rig;
+        rig.bridge.flushGate.closed = true;
+        auto opened = open(rig);
+        QTest::mouseClick(opened->dialog->flushButton(), Qt::LeftButton);
+        QTest::keyClick(opened->dialog, Qt::Key_Escape);
+        QTRY_VERIFY(*opened->done);
+        rig.bridge.flushGate.open();
+        QTRY_COMPARE(newestLine(rig.log), QStringLiteral("DNS cache flushed."));
+        QVERIFY(toasts::history().isEmpty());
+    }
+
+    void networkSettings_data()
+    {
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QStringList>("told");
+        QTest::newRow("opens") << int(Outcome::success) << QStringList();
+        QTest::newRow("no tool can start") << int(Outcome::cannotStart)
+                                           << QStringList{QStringLiteral("no network settings tool could be started")};
+    }
+    void networkSettings()
+    {
+        QFETCH(int, outcome);
+        QFETCH(QStringList, told);
+        PagesRig rig;
+        rig.bridge.settingsOutcome = Outcome(outcome);
+        const int logLines = rig.log.entries().size();
+        auto opened = open(rig);
+        QCOMPARE(opened->dialog->settingsButton()->text(), QStringLiteral("Network settings"));
+        QTest::mouseClick(opened->dialog->settingsButton(), Qt::LeftButton);
+        QTRY_COMPARE(rig.bridge.calls, QStringList{QStringLiteral("openNetworkSettings")});
+        QTRY_COMPARE(toasts::history(), told);
+        QCOMPARE(rig.log.entries().size(), logLines + told.size());
+        if (!told.isEmpty())
+            QCOMPARE(rig.log.entries().first().level, LogLevel::error);
+        opened->dialog->close();
+        QTRY_VERIFY(*opened->done);
+    }
+
+    void noScreenOpensNothing()
+    {
+        PagesRig rig;
+        auto done = std::make_shared<bool>(false);
+        auto task = showAndMark(nullptr, rig.services(), done);
+        QVERIFY(*done);
+    }
+};
+
+QTEST_MAIN(DiagnosticsDialogTest)
+#include "diagnostics_dialog_test.moc"
