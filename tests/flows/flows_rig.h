@@ -1,0 +1,273 @@
+#pragma once
+// The real services over test parts: an engine whose probes, benchmark and speed test
+// answer as a test says (each can be held at a gate), a bridge that records every DNS
+// change and answers with a chosen outcome, the real settings store in a temporary
+// folder, and a shown window to start flows from.
+
+#include "app_services.h"
+#include "core/models/settings_store.h"
+#include "net/engine/network_engine.h"
+#include "net/engine/time_source.h"
+#include "ui/dialogs/confirm.h"
+#include "ui/dialogs/toast.h"
+#include "ui/widgets/fonts.h"
+
+#include "coro_wait.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPushButton>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+namespace flows_testing {
+
+using namespace std::chrono_literals;
+
+// How the bridge answers a DNS change.
+enum class DnsOutcome { success, declined, failed, cannotStart };
+
+struct DnsCall
+{
+    QString op; // "setDns" or "resetDns"
+    int index = 0;
+    QStringList servers;
+    bool operator==(const DnsCall &) const = default;
+};
+
+class RecordingBridge : public PlatformBridge
+{
+public:
+    NetworkInfo info = unknownInfo();
+    DnsOutcome outcome = DnsOutcome::success;
+    // When set, the next DNS change waits for it (used once).
+    std::shared_ptr<Completion> gate;
+    QList<DnsCall> calls;
+    int infoReads = 0;
+
+    QCoro::Task<QString> dataDir() override { co_return QStringLiteral("/nonexistent"); }
+    QCoro::Task<NetworkInfo> networkInfo() override
+    {
+        ++infoReads;
+        co_return NetworkInfo(info);
+    }
+    QCoro::Task<> startBackgroundNotification() override { co_return; }
+    QCoro::Task<> stopBackgroundNotification() override { co_return; }
+    QCoro::Task<std::optional<CounterPair>> trafficCounters() override
+    {
+        co_return std::optional<CounterPair>(CounterPair{0, 0});
+    }
+    QCoro::Task<std::optional<QString>> setDns(int index, QStringList servers) override
+    {
+        calls << DnsCall{QStringLiteral("setDns"), index, servers};
+        co_return co_await answer(servers, true);
+    }
+    QCoro::Task<std::optional<QString>> resetDns(int index) override
+    {
+        calls << DnsCall{QStringLiteral("resetDns"), index, {}};
+        co_return co_await answer(QStringList(), false);
+    }
+    QCoro::Task<std::optional<QString>> flushDns() override { co_return std::nullopt; }
+    QCoro::Task<> openNetworkSettings() override { co_return; }
+
+private:
+    QCoro::Task<std::optional<QString>> answer(QStringList servers, bool manual)
+    {
+        if (auto g = std::exchange(gate, nullptr))
+            co_await g->wait();
+        switch (outcome) {
+        case DnsOutcome::success:
+            // What the system would then report for the adapter.
+            info.staticDns = manual;
+            info.dnsServers = manual ? servers : QStringList{QStringLiteral("192.168.1.1")};
+            co_return std::nullopt;
+        case DnsOutcome::declined:
+            co_return QStringLiteral("Administrator permission was declined.");
+        case DnsOutcome::failed:
+            co_return QStringLiteral("Command failed (exit 1).");
+        case DnsOutcome::cannotStart:
+            throw BridgeError("pkexec could not be started");
+        }
+        co_return std::nullopt;
+    }
+};
+
+// An adapter on automatic DNS from the router.
+inline NetworkInfo wifiInfo()
+{
+    NetworkInfo info;
+    info.type = QStringLiteral("wifi");
+    info.name = QStringLiteral("Wi-Fi");
+    info.gateway = QStringLiteral("192.168.1.1");
+    info.localIp = QStringLiteral("192.168.1.20");
+    info.dnsServers = QStringList{QStringLiteral("192.168.1.1")};
+    info.interfaceIndex = 12;
+    info.staticDns = false;
+    return info;
+}
+
+struct FlowRig
+{
+    QTemporaryDir dir;
+    RecordingBridge bridge;
+    std::unique_ptr<SettingsStore> store;
+    AppLog log;
+    std::shared_ptr<SimulatedTimeSource> time = std::make_shared<SimulatedTimeSource>();
+    std::unique_ptr<NetworkEngine> engine;
+    // The window flows start from.
+    std::unique_ptr<QWidget> screen;
+
+    // The benchmark's answer and an optional gate it waits at (used once).
+    QList<DnsResult> benchmarkResults;
+    std::shared_ptr<Completion> benchmarkGate;
+    int benchmarks = 0;
+    // The speed test's answer, the budgets it was given and its gate (used once).
+    SpeedResult speedResult;
+    std::shared_ptr<Completion> speedGate;
+    QList<qint64> speedBudgets;
+    // The phase the speed test announces first; none when empty.
+    QString firstPhase = QStringLiteral("download");
+
+    explicit FlowRig(Settings settings = Settings(), NetworkInfo info = wifiInfo())
+    {
+        bridge.info = info;
+        store = std::make_unique<SettingsStore>(dir.path());
+        log.setConsoleWriter([](const QByteArray &) {});
+        engine = std::make_unique<NetworkEngine>(&bridge, &log, std::move(settings), wiring());
+        testing_support::awaitVoid(engine->refreshInfo(), 2s);
+        screen = std::make_unique<QWidget>();
+        screen->setPalette(QApplication::palette());
+        screen->resize(900, 700);
+        screen->show();
+        toasts::clear();
+    }
+
+    ~FlowRig()
+    {
+        // A question or dialog a failed test left open must not outlive the services.
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<QDialog *>(w))
+                delete w;
+        toasts::clear();
+    }
+
+    AppServices services() { return AppServices{&bridge, store.get(), &log, engine.get()}; }
+
+    EngineWiring wiring()
+    {
+        EngineWiring w;
+        w.tcpProbe = [](ProbeTarget, std::chrono::milliseconds) -> QCoro::Task<std::optional<double>> {
+            co_return std::optional<double>(20.0);
+        };
+        w.targets = {ProbeTarget{QStringLiteral("127.0.0.1"), 443}};
+        w.httpProbe = []() -> QCoro::Task<HttpCheck> { co_return HttpCheck::ok; };
+        w.ping = [](QString, int) -> QCoro::Task<std::optional<PingResult>> {
+            co_return std::optional<PingResult>();
+        };
+        w.dnsLookup = [](QString, QString) -> QCoro::Task<std::optional<double>> {
+            co_return std::optional<double>(10.0);
+        };
+        w.dnsBenchmark = [this](QStringList) { return benchmark(); };
+        w.speedTest = [this](qint64 budget, std::function<void(qint64)> onBytes, std::function<void(QString)> onPhase) {
+            return speed(budget, std::move(onBytes), std::move(onPhase));
+        };
+        w.time = time;
+        return w;
+    }
+
+    QCoro::Task<QList<DnsResult>> benchmark()
+    {
+        ++benchmarks;
+        if (auto g = std::exchange(benchmarkGate, nullptr))
+            co_await g->wait();
+        co_return QList<DnsResult>(benchmarkResults);
+    }
+
+    QCoro::Task<SpeedResult> speed(qint64 budget, std::function<void(qint64)>, std::function<void(QString)> onPhase)
+    {
+        speedBudgets << budget;
+        if (!firstPhase.isEmpty())
+            onPhase(firstPhase);
+        if (auto g = std::exchange(speedGate, nullptr))
+            co_await g->wait();
+        co_return SpeedResult(speedResult);
+    }
+
+    // The settings file as JSON, or an empty object when there is none.
+    QJsonObject fileSettings() const
+    {
+        QFile f(store->file());
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QJsonDocument::fromJson(f.readAll()).object();
+    }
+
+    bool hasEntry(const QString &message, LogLevel level) const
+    {
+        for (const LogEntry &e : log.entries())
+            if (e.message == message && e.level == level)
+                return true;
+        return false;
+    }
+    int entriesContaining(const QString &text) const
+    {
+        int n = 0;
+        for (const LogEntry &e : log.entries())
+            n += e.message.contains(text) ? 1 : 0;
+        return n;
+    }
+};
+
+// The first shown top-level widget of type T, waiting up to `limit` for it.
+template <typename T>
+T *waitForWindow(std::chrono::milliseconds limit = 2s)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < limit.count()) {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *t = qobject_cast<T *>(w); t && t->isVisible())
+                return t;
+        QTest::qWait(5);
+    }
+    return nullptr;
+}
+
+// Every shown top-level widget of type T now.
+template <typename T>
+QList<T *> shownWindows()
+{
+    QList<T *> found;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *t = qobject_cast<T *>(w); t && t->isVisible())
+            found << t;
+    return found;
+}
+
+// Answers the open question with its confirming button or "Cancel" and returns it (its
+// texts stay readable until control returns to the event loop).
+inline QString answerQuestion(bool yes, QString *title = nullptr)
+{
+    ConfirmDialog *q = waitForWindow<ConfirmDialog>();
+    if (!q)
+        return QStringLiteral("<no question>");
+    const QString message = q->message();
+    if (title)
+        *title = q->windowTitle();
+    QTest::mouseClick(yes ? q->okButton() : q->cancelButton(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    return message;
+}
+
+} // namespace flows_testing
