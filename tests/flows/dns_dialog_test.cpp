@@ -1,0 +1,444 @@
+// The DNS results dialog, offscreen, driven with clicks over a bridge that records every
+// change and the real settings file in a temporary folder.
+#include "flows_rig.h"
+
+#include "ui/dialogs/dns_results_dialog.h"
+#include "ui/platform_words.h"
+#include "ui/widgets/palette.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QToolButton>
+
+using namespace flows_testing;
+
+namespace {
+
+DnsResult result(const QString &label, const QString &server, QList<std::optional<double>> samples)
+{
+    return DnsResult{label, server, samples};
+}
+
+QList<std::optional<double>> five(double ms)
+{
+    return {ms, ms, ms, ms, ms};
+}
+
+QList<std::optional<double>> none()
+{
+    return {std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
+}
+
+// Google clearly faster than the router's resolver.
+QList<DnsResult> googleWins()
+{
+    return {result(QStringLiteral("Google"), QStringLiteral("8.8.8.8"), five(12)),
+            result(QStringLiteral("Cloudflare"), QStringLiteral("1.1.1.1"), five(14)),
+            result(QStringLiteral("Current (system)"), QStringLiteral("192.168.1.1"), five(40))};
+}
+
+// The dialog opened the way the DNS flow opens it; the task completes when it closes.
+struct Opened
+{
+    QCoro::Task<> task;
+    DnsDialog *dialog = nullptr;
+};
+
+Opened openDialog(FlowRig &rig, QList<DnsResult> results)
+{
+    Opened o{showDnsResultsDialog(rig.screen.get(), rig.services(), std::move(results)), nullptr};
+    o.dialog = waitForWindow<DnsDialog>();
+    return o;
+}
+
+int rowOf(DnsDialog *dialog, const QString &server)
+{
+    for (int i = 0; i < dialog->rows().size(); ++i)
+        if (dialog->rows()[i].server->text() == server)
+            return i;
+    return -1;
+}
+
+QToolButton *switchFor(DnsDialog *dialog, const QString &server)
+{
+    const int i = rowOf(dialog, server);
+    return i < 0 ? nullptr : dialog->rows()[i].switchButton;
+}
+
+QColor inkOf(QWidget *w)
+{
+    return w->palette().color(QPalette::WindowText);
+}
+
+QJsonObject backupJson(const QString &text)
+{
+    return QJsonDocument::fromJson(text.toUtf8()).object();
+}
+
+Settings withBackup(const QString &text)
+{
+    Settings s;
+    s.dnsBackup = backupJson(text);
+    return s;
+}
+
+QString autoDhcpQuestion()
+{
+    return QStringLiteral("Restore automatic DNS (DHCP). ") + adminPermissionSentence();
+}
+
+} // namespace
+
+class DnsDialogTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { registerFonts(); }
+
+    // The fastest is the current resolver: no recommendation, nothing green; figures
+    // with one or no decimal; failures in amber; switch buttons for providers' primaries
+    // only, whatever the row's label.
+    void rowsShowTheResults()
+    {
+        FlowRig rig;
+        Opened o = openDialog(rig, {result(QStringLiteral("Current (system)"), QStringLiteral("1.1.1.1"), five(8.26)),
+                                    result(QStringLiteral("Google"), QStringLiteral("8.8.8.8"), five(12.6)),
+                                    result(QStringLiteral("Current (system)"), QStringLiteral("192.168.1.1"), none())});
+        DnsDialog *d = o.dialog;
+        QVERIFY(d);
+        QCOMPARE(d->windowTitle(), QStringLiteral("DNS performance"));
+        QCOMPARE(d->rows().size(), 3);
+        QCOMPARE(d->rows()[0].value->text(), QStringLiteral("8.3 ms"));
+        QCOMPARE(d->rows()[1].value->text(), QStringLiteral("13 ms"));
+        QCOMPARE(d->rows()[2].value->text(), QStringLiteral("N/A\n5 failed"));
+        QCOMPARE(inkOf(d->rows()[2].value), C::amber);
+        QCOMPARE(d->rows()[2].bar->property("fraction").toDouble(), 0.0);
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(inkOf(d->rows()[i].label), C::textColor);
+            QCOMPARE(d->rows()[i].bar->property("barColor").value<QColor>(), C::accent);
+        }
+        QCOMPARE(inkOf(d->rows()[0].value), C::textColor);
+        QCOMPARE(d->recommendationLabel()->text(),
+                 QStringLiteral("Recommendation: keep your current DNS. No server was meaningfully faster."));
+        QCOMPARE(inkOf(d->recommendationLabel()), C::textColor);
+        QVERIFY(!d->restoreButton()->isVisible());
+
+        QVERIFY(!switchFor(d, QStringLiteral("192.168.1.1")));
+        QToolButton *current = switchFor(d, QStringLiteral("1.1.1.1"));
+        QVERIFY(current);
+        QCOMPARE(current->toolTip(), QStringLiteral("Use Current (system) DNS"));
+        QCOMPARE(switchFor(d, QStringLiteral("8.8.8.8"))->toolTip(), QStringLiteral("Use Google DNS"));
+
+        // That button applies the Cloudflare provider.
+        QTest::mouseClick(current, Qt::LeftButton);
+        QString title;
+        answerQuestion(true, &title);
+        QCOMPARE(title, QStringLiteral("Change DNS to Cloudflare?"));
+        QTRY_COMPARE_WITH_TIMEOUT(rig.bridge.calls.size(), 1, 2000);
+        QCOMPARE(rig.bridge.calls.first(),
+                 (DnsCall{QStringLiteral("setDns"), 12, {QStringLiteral("1.1.1.1"), QStringLiteral("1.0.0.1")}}));
+    }
+
+    void barsAndRecommendation_data()
+    {
+        QTest::addColumn<QList<DnsResult>>("results");
+        QTest::addColumn<QList<double>>("fractions");
+        QTest::addColumn<int>("green"); // the recommended row, -1 for none
+        QTest::addColumn<QString>("line");
+        QTest::newRow("medians below 1 ms: scale 1")
+            << QList<DnsResult>{result(QStringLiteral("Current (system)"), QStringLiteral("10.0.0.1"), five(0.4)),
+                                result(QStringLiteral("Quad9"), QStringLiteral("9.9.9.9"), five(0.2))}
+            << QList<double>{0.4, 0.2} << -1
+            << QStringLiteral("Recommendation: keep your current DNS. No server was meaningfully faster.");
+        QTest::newRow("provider meaningfully faster")
+            << googleWins() << QList<double>{0.3, 0.35, 1.0} << 0
+            << QStringLiteral("Recommendation: Google (12 ms) is meaningfully faster than your current DNS.");
+    }
+    void barsAndRecommendation()
+    {
+        QFETCH(QList<DnsResult>, results);
+        QFETCH(QList<double>, fractions);
+        QFETCH(int, green);
+        QFETCH(QString, line);
+        FlowRig rig;
+        DnsDialog *d = openDialog(rig, results).dialog;
+        QVERIFY(d);
+        for (int i = 0; i < fractions.size(); ++i) {
+            QVERIFY(qAbs(d->rows()[i].bar->property("fraction").toDouble() - fractions[i]) < 1e-9);
+            QCOMPARE(inkOf(d->rows()[i].label), i == green ? C::green : C::textColor);
+            QCOMPARE(d->rows()[i].bar->property("barColor").value<QColor>(), i == green ? C::green : C::accent);
+        }
+        QCOMPARE(d->recommendationLabel()->text(), line);
+        QCOMPARE(inkOf(d->recommendationLabel()), green >= 0 ? C::green : C::textColor);
+    }
+
+    // The whole round trip on an adapter with automatic DNS.
+    void switchTwiceThenRestore()
+    {
+        FlowRig rig;
+        DnsDialog *d = openDialog(rig, googleWins()).dialog;
+        QVERIFY(d);
+
+        QTest::mouseClick(switchFor(d, QStringLiteral("8.8.8.8")), Qt::LeftButton);
+        QString title;
+        const QString question = answerQuestion(true, &title);
+        QCOMPARE(title, QStringLiteral("Change DNS to Google?"));
+        QCOMPARE(question, QStringLiteral("This sets DNS on \"Wi-Fi\" to 8.8.8.8 and 8.8.4.4.\n\n")
+                               + adminPermissionSentence()
+                               + QStringLiteral(" Your current settings (automatic / DHCP) are saved so you can "
+                                                "restore them at any time."));
+        QTRY_VERIFY_WITH_TIMEOUT(!d->busy() && rig.bridge.calls.size() == 1, 2000);
+        const QJsonObject firstBackup = backupJson(QStringLiteral(R"({"index":12,"static":false,"servers":["192.168.1.1"]})"));
+        QCOMPARE(rig.fileSettings().value(QStringLiteral("dnsBackup")).toObject(), firstBackup);
+        QVERIFY(rig.fileSettings().value(QStringLiteral("dnsBackup")).toObject().value(QStringLiteral("index")).isDouble());
+        QVERIFY(rig.hasEntry(QStringLiteral("DNS changed to Google."), LogLevel::good));
+        QCOMPARE(toasts::history(), QStringList{QStringLiteral("DNS changed to Google. Run the DNS test again to compare.")});
+        QVERIFY(d->restoreButton()->isVisible());
+        // The refresh after the change reached the engine.
+        QCOMPARE(rig.engine->info().dnsServers, (QStringList{QStringLiteral("8.8.8.8"), QStringLiteral("8.8.4.4")}));
+
+        // A second switch leaves the first backup alone.
+        QTest::mouseClick(switchFor(d, QStringLiteral("1.1.1.1")), Qt::LeftButton);
+        QVERIFY(answerQuestion(true).contains(QStringLiteral("(manual: 8.8.8.8, 8.8.4.4)")));
+        QTRY_VERIFY_WITH_TIMEOUT(!d->busy() && rig.bridge.calls.size() == 2, 2000);
+        QCOMPARE(rig.fileSettings().value(QStringLiteral("dnsBackup")).toObject(), firstBackup);
+
+        // Restore goes back to automatic DNS on the saved adapter and drops the backup.
+        rig.bridge.info.interfaceIndex = 99;
+        QTest::mouseClick(d->restoreButton(), Qt::LeftButton);
+        QCOMPARE(answerQuestion(true, &title), autoDhcpQuestion());
+        QCOMPARE(title, QStringLiteral("Restore previous DNS?"));
+        QTRY_VERIFY_WITH_TIMEOUT(!d->busy() && rig.bridge.calls.size() == 3, 2000);
+        QCOMPARE(rig.bridge.calls.last(), (DnsCall{QStringLiteral("resetDns"), 12, {}}));
+        QVERIFY(!rig.engine->settings().dnsBackup);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.fileSettings().value(QStringLiteral("dnsBackup")).isNull(), 2000);
+        QVERIFY(rig.fileSettings().contains(QStringLiteral("dnsBackup")));
+        QVERIFY(rig.hasEntry(QStringLiteral("Previous DNS settings restored."), LogLevel::good));
+        QCOMPARE(toasts::history().last(), QStringLiteral("Previous DNS settings restored."));
+        QVERIFY(!d->restoreButton()->isVisible());
+    }
+
+    // How a stored backup is read back. One that names no usable adapter, or whose
+    // servers are not a list of texts, stops before any bridge call and stays.
+    void restoreReadsTheBackup_data()
+    {
+        QTest::addColumn<QString>("backup");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QList<DnsCall>>("calls");
+        const QString manual = QStringLiteral("Restore manual DNS 10.0.0.53, 10.0.0.54. ") + adminPermissionSentence();
+        const QList<DnsCall> reset7{DnsCall{QStringLiteral("resetDns"), 7, {}}};
+        QTest::newRow("manual servers")
+            << R"({"index":7,"static":true,"servers":["10.0.0.53","10.0.0.54"]})" << manual
+            << QList<DnsCall>{DnsCall{QStringLiteral("setDns"), 7, {QStringLiteral("10.0.0.53"), QStringLiteral("10.0.0.54")}}};
+        QTest::newRow("manual without servers") << R"({"index":7,"static":true,"servers":[]})" << autoDhcpQuestion() << reset7;
+        QTest::newRow("static not a boolean") << R"({"index":7,"static":"yes","servers":["10.0.0.53"]})"
+                                              << autoDhcpQuestion() << reset7;
+        QTest::newRow("no servers entry") << R"({"index":7,"static":false})" << autoDhcpQuestion() << reset7;
+        QTest::newRow("fractional index") << R"({"index":7.9,"static":false,"servers":[]})" << autoDhcpQuestion() << reset7;
+        QTest::newRow("index a text") << R"({"index":"7","static":false,"servers":[]})" << autoDhcpQuestion()
+                                      << QList<DnsCall>{};
+        QTest::newRow("index missing") << R"({"static":false,"servers":["10.0.0.53"]})" << autoDhcpQuestion()
+                                       << QList<DnsCall>{};
+        QTest::newRow("negative index") << R"({"index":-3,"static":false,"servers":[]})" << autoDhcpQuestion()
+                                        << QList<DnsCall>{};
+        QTest::newRow("servers a single text") << R"({"index":7,"static":true,"servers":"10.0.0.53"})"
+                                               << autoDhcpQuestion() << QList<DnsCall>{};
+        QTest::newRow("servers with a number") << R"({"index":7,"static":true,"servers":["10.0.0.53",5]})"
+                                               << autoDhcpQuestion() << QList<DnsCall>{};
+    }
+    void restoreReadsTheBackup()
+    {
+        QFETCH(QString, backup);
+        QFETCH(QString, question);
+        QFETCH(QList<DnsCall>, calls);
+        FlowRig rig(withBackup(backup));
+        DnsDialog *d = openDialog(rig, googleWins()).dialog;
+        QVERIFY(d);
+        QVERIFY(d->restoreButton()->isVisible());
+        QTest::mouseClick(d->restoreButton(), Qt::LeftButton);
+        QCOMPARE(answerQuestion(true), question);
+        QTRY_VERIFY_WITH_TIMEOUT(!d->busy(), 2000);
+        QCOMPARE(rig.bridge.calls, calls);
+        if (calls.isEmpty()) {
+            QCOMPARE(rig.engine->settings().dnsBackup, std::optional<QJsonObject>(backupJson(backup)));
+            QVERIFY(!QFile::exists(rig.store->file()));
+            QCOMPARE(toasts::history(), QStringList{unrestorableBackupText()});
+            QVERIFY(rig.hasEntry(QStringLiteral("DNS restore failed: ") + unrestorableBackupText(), LogLevel::error));
+            QVERIFY(d->restoreButton()->isVisible());
+            QVERIFY(d->restoreButton()->isEnabled());
+        } else {
+            QVERIFY(!rig.engine->settings().dnsBackup);
+            QVERIFY(!d->restoreButton()->isVisible());
+        }
+    }
+
+    // Every failure of a change is logged at level error and told; the dialog is free
+    // again and the backup stays.
+    void failedChanges_data()
+    {
+        QTest::addColumn<bool>("restoring");
+        QTest::addColumn<DnsOutcome>("outcome");
+        QTest::addColumn<QString>("error");
+        const QString declined = QStringLiteral("Administrator permission was declined.");
+        const QString failed = QStringLiteral("Command failed (exit 1).");
+        const QString cannotStart = QStringLiteral("pkexec could not be started");
+        QTest::newRow("switch declined") << false << DnsOutcome::declined << declined;
+        QTest::newRow("switch failed") << false << DnsOutcome::failed << failed;
+        QTest::newRow("switch cannot start") << false << DnsOutcome::cannotStart << cannotStart;
+        QTest::newRow("restore declined") << true << DnsOutcome::declined << declined;
+        QTest::newRow("restore failed") << true << DnsOutcome::failed << failed;
+        QTest::newRow("restore cannot start") << true << DnsOutcome::cannotStart << cannotStart;
+    }
+    void failedChanges()
+    {
+        QFETCH(bool, restoring);
+        QFETCH(DnsOutcome, outcome);
+        QFETCH(QString, error);
+        const QString stored = QStringLiteral(R"({"index":5,"static":true,"servers":["10.0.0.53"]})");
+        FlowRig rig(restoring ? withBackup(stored) : Settings());
+        rig.bridge.outcome = outcome;
+        DnsDialog *d = openDialog(rig, googleWins()).dialog;
+        QVERIFY(d);
+        QTest::mouseClick(restoring ? static_cast<QWidget *>(d->restoreButton()) : switchFor(d, QStringLiteral("8.8.8.8")),
+                          Qt::LeftButton);
+        answerQuestion(true);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.bridge.calls.size() == 1 && !d->busy(), 2000);
+        const QString prefix = restoring ? QStringLiteral("DNS restore failed: ") : QStringLiteral("DNS change failed: ");
+        QVERIFY(rig.hasEntry(prefix + error, LogLevel::error));
+        QCOMPARE(toasts::history(), QStringList{error});
+        QVERIFY(switchFor(d, QStringLiteral("8.8.8.8"))->isEnabled());
+        // The backup from before the first switch stays, so it can still be restored.
+        const QJsonObject expected = restoring
+            ? backupJson(stored)
+            : backupJson(QStringLiteral(R"({"index":12,"static":false,"servers":["192.168.1.1"]})"));
+        QCOMPARE(rig.engine->settings().dnsBackup, std::optional<QJsonObject>(expected));
+        QVERIFY(d->restoreButton()->isVisible());
+        QVERIFY(d->restoreButton()->isEnabled());
+        if (!restoring)
+            QCOMPARE(rig.fileSettings().value(QStringLiteral("dnsBackup")).toObject(), expected);
+    }
+
+    // While a change waits for the permission prompt only "Close" works; closing then
+    // shows nothing afterwards, but the change, the save and the refresh still happen.
+    void closingWhileAChangeWaits()
+    {
+        FlowRig rig(withBackup(QStringLiteral(R"({"index":12,"static":false,"servers":["192.168.1.1"]})")));
+        const auto gate = rig.bridge.gate = std::make_shared<Completion>();
+        Opened o = openDialog(rig, googleWins());
+        DnsDialog *d = o.dialog;
+        QVERIFY(d);
+        QTest::mouseClick(switchFor(d, QStringLiteral("8.8.8.8")), Qt::LeftButton);
+        answerQuestion(true);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.bridge.calls.size() == 1, 2000);
+        QVERIFY(d->busy());
+        for (const DnsDialog::Row &row : d->rows())
+            if (row.switchButton)
+                QVERIFY(!row.switchButton->isEnabled());
+        QVERIFY(d->restoreButton()->isVisible());
+        QVERIFY(!d->restoreButton()->isEnabled());
+        QVERIFY(d->closeButton()->isEnabled());
+        // A press on a disabled switch starts nothing.
+        QTest::mouseClick(switchFor(d, QStringLiteral("1.1.1.1")), Qt::LeftButton);
+        QVERIFY(shownWindows<ConfirmDialog>().isEmpty());
+
+        const int reads = rig.bridge.infoReads;
+        const int lines = rig.log.entries().size();
+        QTest::mouseClick(d->closeButton(), Qt::LeftButton);
+        testing_support::awaitVoid(std::move(o.task), 2s);
+        QVERIFY(shownWindows<DnsDialog>().isEmpty());
+        gate->complete();
+        QTRY_COMPARE_WITH_TIMEOUT(rig.bridge.infoReads, reads + 1, 2000);
+        QCOMPARE(rig.engine->info().dnsServers, (QStringList{QStringLiteral("8.8.8.8"), QStringLiteral("8.8.4.4")}));
+        QCOMPARE(rig.log.entries().size(), lines);
+        QVERIFY(toasts::history().isEmpty());
+        QCOMPARE(rig.bridge.calls.size(), 1);
+    }
+
+    // Cases that end before anything changes.
+    void nothingChanges_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("notices");
+        QTest::newRow("no adapter index") << "no index" << QStringList{QStringLiteral("Active network adapter not found.")};
+        QTest::newRow("question declined") << "declined" << QStringList{};
+    }
+    void nothingChanges()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QStringList, notices);
+        NetworkInfo info = wifiInfo();
+        if (kind == QLatin1String("no index"))
+            info.interfaceIndex.reset();
+        FlowRig rig(Settings(), info);
+        DnsDialog *d = openDialog(rig, googleWins()).dialog;
+        QVERIFY(d);
+        const int lines = rig.log.entries().size();
+        QTest::mouseClick(switchFor(d, QStringLiteral("8.8.8.8")), Qt::LeftButton);
+        if (kind == QLatin1String("declined"))
+            answerQuestion(false);
+        else
+            QVERIFY(shownWindows<ConfirmDialog>().isEmpty());
+        QCoreApplication::processEvents();
+        QCOMPARE(toasts::history(), notices);
+        QVERIFY(rig.bridge.calls.isEmpty());
+        QCOMPARE(rig.log.entries().size(), lines);
+        QVERIFY(!QFile::exists(rig.store->file()));
+        QVERIFY(!d->busy());
+    }
+
+    // Without the backup on disk nothing is changed: a restart could otherwise lose
+    // the only record of the previous servers.
+    void noChangeWhenTheBackupCannotBeSaved()
+    {
+        FlowRig rig;
+        // A plain file where the settings folder should be: the save cannot succeed.
+        const QString blocker = rig.dir.filePath(QStringLiteral("blocked"));
+        QFile f(blocker);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        rig.store = std::make_unique<SettingsStore>(blocker);
+        DnsDialog *d = openDialog(rig, googleWins()).dialog;
+        QVERIFY(d);
+        QTest::mouseClick(switchFor(d, QStringLiteral("8.8.8.8")), Qt::LeftButton);
+        answerQuestion(true);
+        QTRY_COMPARE_WITH_TIMEOUT(toasts::history().size(), 1, 2000);
+        QVERIFY(rig.bridge.calls.isEmpty());
+        QVERIFY(!d->busy());
+        QVERIFY(toasts::history().first().startsWith(
+            QStringLiteral("The DNS backup could not be saved, so DNS was not changed: ")));
+        QCOMPARE(rig.entriesContaining(QStringLiteral("DNS change failed: The DNS backup could not be saved")), 1);
+    }
+
+    // Pictures to look at: set PELINOR_SHOTS to a folder.
+    void renderPictures()
+    {
+        const QString folder = qEnvironmentVariable("PELINOR_SHOTS");
+        if (folder.isEmpty())
+            QSKIP("PELINOR_SHOTS not set");
+        FlowRig rig(withBackup(QStringLiteral(R"({"index":12,"static":false,"servers":["192.168.1.1"]})")));
+        QList<DnsResult> results = googleWins();
+        results << result(QStringLiteral("Quad9"), QStringLiteral("9.9.9.9"), {20, std::nullopt, 22, 21, 19})
+                << result(QStringLiteral("OpenDNS"), QStringLiteral("208.67.222.222"), none());
+        DnsDialog *d = openDialog(rig, results).dialog;
+        QVERIFY(d);
+        QTest::qWait(50);
+        QVERIFY(d->grab().save(QDir(folder).filePath(QStringLiteral("dns-dialog.png"))));
+        rig.bridge.gate = std::make_shared<Completion>();
+        const auto gate = rig.bridge.gate;
+        QTest::mouseClick(switchFor(d, QStringLiteral("8.8.8.8")), Qt::LeftButton);
+        ConfirmDialog *q = waitForWindow<ConfirmDialog>();
+        QVERIFY(q);
+        QTest::qWait(50);
+        QVERIFY(q->grab().save(QDir(folder).filePath(QStringLiteral("dns-question.png"))));
+        QTest::mouseClick(q->okButton(), Qt::LeftButton);
+        QTRY_VERIFY(d->busy());
+        QVERIFY(d->grab().save(QDir(folder).filePath(QStringLiteral("dns-dialog-busy.png"))));
+        gate->complete();
+    }
+};
+
+Q_DECLARE_METATYPE(DnsOutcome)
+Q_DECLARE_METATYPE(DnsCall)
+
+QTEST_MAIN(DnsDialogTest)
+#include "dns_dialog_test.moc"
