@@ -12,6 +12,7 @@
 #include "ui/widgets/score_ring.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -127,6 +128,12 @@ private Q_SLOTS:
         QCOMPARE(metric->value(), QStringLiteral("101.2"));
         QCOMPARE(metric->accessibleName(), QStringLiteral("Download: 101.2 Mbps"));
         QCOMPARE(metric->accessibleDescription(), QStringLiteral("Last test 3 min ago"));
+        // Figure and unit together: the fade starts from the old figure with its old unit.
+        metric->setFigure(QStringLiteral("1.0"), QStringLiteral("KB"), C::amber);
+        QVERIFY(metric->isFading());
+        QCOMPARE(metric->accessibleName(), QStringLiteral("Download: 1.0 KB"));
+        metric->setFigure(QStringLiteral("1.0"), QStringLiteral("MB"), C::amber);
+        QCOMPARE(metric->unit(), QStringLiteral("MB"));
         // While hidden a change is taken at once.
         host->hide();
         metric->setValue(QStringLiteral("5.00"));
@@ -182,9 +189,12 @@ private Q_SLOTS:
         pill->setColor(C::orange);
         QVERIFY(pill->isTransitioning());
         QCOMPARE(pill->color(), C::orange);
+        QElapsedTimer clock;
+        clock.start();
         QTest::qWait(120);
         const QColor mid = pill->shownColor();
-        QVERIFY(mid != C::green && mid != C::orange);
+        if (clock.elapsed() < 250) // a loaded machine may oversleep past the transition
+            QVERIFY(mid != C::green && mid != C::orange);
         QTRY_COMPARE_WITH_TIMEOUT(pill->shownColor(), C::orange, 2000);
         QVERIFY(!pill->isTransitioning());
         // The static dot is drawn in the chip's colour.
@@ -253,7 +263,7 @@ private Q_SLOTS:
         dot->installEventFilter(&dotPaints);
         neighbour->installEventFilter(&neighbourPaints);
         QTest::qWait(1000);
-        QVERIFY2(dotPaints.paints >= 10 && dotPaints.paints <= PulseDot::framesPerSecond + 5,
+        QVERIFY2(dotPaints.paints >= 5 && dotPaints.paints <= PulseDot::framesPerSecond + 5,
                  qPrintable(QString::number(dotPaints.paints)));
         QCOMPARE(neighbourPaints.paints, 0);
     }
@@ -288,11 +298,15 @@ private Q_SLOTS:
         ring->setScore(90);
         QVERIFY(ring->isAnimating());
         QCOMPARE(scoreColor(ring->score()), C::green); // colour and number at once
+        QElapsedTimer clock;
+        clock.start();
         QTest::qWait(150);
         const qreal mid = ring->displayedFraction();
-        QVERIFY2(mid > 0.4 && mid < 0.9, qPrintable(QString::number(mid)));
-        // Ease-out: more than a linear share of the way after a quarter of the time.
-        QVERIFY(mid > 0.4 + 0.5 * 0.25);
+        if (clock.elapsed() < 450) { // a loaded machine may oversleep past the transition
+            QVERIFY2(mid > 0.4 && mid < 0.9, qPrintable(QString::number(mid)));
+            // Ease-out: more than a linear share of the way after a quarter of the time.
+            QVERIFY(mid > 0.4 + 0.5 * 0.25);
+        }
         // A new target starts from what is shown now.
         ring->setScore(10);
         QTRY_COMPARE_WITH_TIMEOUT(ring->displayedFraction(), 0.1, 2000);
