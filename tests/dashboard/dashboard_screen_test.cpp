@@ -123,6 +123,9 @@ private Q_SLOTS:
         QCOMPARE(tiles->tiles()[1]->y(), tiles->tiles()[0]->y());
         QVERIFY(tiles->tiles()[2]->y() > tiles->tiles()[0]->y());
         QCOMPARE(tiles->tiles()[2]->x(), tiles->tiles()[0]->x());
+        // The second row is inside the tiles area and the hero card, not cut off.
+        QVERIFY(tiles->tiles()[3]->geometry().bottom() < tiles->height());
+        QVERIFY(tiles->mapTo(dashboard->hero(), QPoint(0, tiles->height())).y() <= dashboard->hero()->height());
 
         dashboard->resize(1000, 900);
         QCoreApplication::processEvents();

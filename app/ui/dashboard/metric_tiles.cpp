@@ -128,6 +128,11 @@ int MetricTiles::heightForWidth(int width) const
 void MetricTiles::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    // The holding panel sizes by hints, not by height-for-width: a change from one row of
+    // tiles to two must reach it as a new fixed height.
+    const int needed = heightForWidth(width());
+    if (height() != needed || minimumHeight() != needed)
+        setFixedHeight(needed);
     place();
 }
 

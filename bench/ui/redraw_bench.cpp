@@ -1,0 +1,96 @@
+// One full dashboard redraw with full rings (120 latency and throughput samples, 30
+// speed results): the panels read the engine again and every pixel is painted, against
+// painting a plain Qt window of the same size in the same run.
+//   QT_QPA_PLATFORM=offscreen offline-run build-x/bench/ui/ui_redraw_bench [ITERATIONS]
+#include "dashboard_scenes.h"
+
+#include "corvane_app.h"
+#include "ui/dashboard/dashboard.h"
+#include "ui/widgets/fonts.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPainter>
+#include <QPixmap>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+// A plain window: a filled background and a few lines of text.
+class PlainWindow : public QWidget
+{
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), QColor(0xFF080B12));
+        p.setPen(Qt::white);
+        for (int y = 40; y < height(); y += 40)
+            p.drawText(20, y, QStringLiteral("Plain Qt reference line %1").arg(y));
+    }
+};
+
+double median(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.isEmpty() ? 0 : v[v.size() / 2];
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    registerFonts();
+    const int iterations = argc > 1 ? qBound(10, atoi(argv[1]), 5000) : 200;
+
+    std::unique_ptr<scenes::SceneRig> rig = scenes::makeScene(QStringLiteral("normal"));
+    for (int i = 0; i < 30; ++i)
+        rig->speedResults.append(SpeedResult{150.0 + i, 30.0 + i % 7, 1048576, std::nullopt, {}});
+    for (int i = 0; i < 27; ++i)
+        rig->runSpeedTest();
+    rig->runSteps(140);
+    std::printf("rings: latency %lld, down %lld, speed %lld\n", qlonglong(rig->engine->latencyHistory().size()),
+                qlonglong(rig->engine->downKbps().size()), qlonglong(rig->engine->speedHistory().size()));
+
+    Dashboard dashboard(rig->services());
+    dashboard.setPalette(themePalette());
+    dashboard.resize(1280, 720);
+    dashboard.show();
+    QApplication::processEvents();
+
+    PlainWindow plain;
+    plain.resize(1280, 720);
+    plain.show();
+    QApplication::processEvents();
+
+    QPixmap target(1280, 720);
+    QList<double> redraw;
+    QList<double> refreshOnly;
+    QList<double> reference;
+    for (int i = 0; i < iterations; ++i) {
+        // New data each time, so no chart can reuse its last picture.
+        rig->runSteps(1);
+        QElapsedTimer t;
+        t.start();
+        dashboard.refresh();
+        const double afterRefresh = t.nsecsElapsed() / 1e6;
+        dashboard.render(&target);
+        redraw.append(t.nsecsElapsed() / 1e6);
+        refreshOnly.append(afterRefresh);
+
+        QElapsedTimer r;
+        r.start();
+        plain.render(&target);
+        reference.append(r.nsecsElapsed() / 1e6);
+    }
+    const double full = median(redraw);
+    std::printf("full dashboard redraw (read engine + paint 1280x720): median %.2f ms, p90 %.2f ms\n", full,
+                [&] { auto v = redraw; std::sort(v.begin(), v.end()); return v[int(v.size() * 0.9)]; }());
+    std::printf("  of which reading the engine and updating panels: median %.2f ms\n", median(refreshOnly));
+    std::printf("reference, plain Qt window 1280x720 paint: median %.2f ms\n", median(reference));
+    std::printf("budget 5 ms: %s\n", full < 5.0 ? "met" : "NOT met");
+    return full < 5.0 ? 0 : 1;
+}
