@@ -9,6 +9,7 @@
 #include "net/engine/network_engine.h"
 #include "platform/bridge/platform_bridge.h"
 #include "root_view.h"
+#include "ui/settings_page/settings_page.h"
 #include "ui/widgets/fonts.h"
 
 #include <QCoroTask>
@@ -46,6 +47,7 @@ QCoro::Task<> startUp(QPointer<RootView> view)
     view->adopt(services);
 
     auto *app = new CorvaneApp(bundle);
+    app->setSettingsPageFactory([](const AppServices &s) { return new SettingsPage(s); });
     QObject::connect(view.data(), &RootView::detached, app->appState(),
                      [state = app->appState()] { state->lifecycleChanged(AppLifecycle::detached); });
     view->setContent(app);

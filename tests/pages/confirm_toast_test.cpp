@@ -86,6 +86,9 @@ private Q_SLOTS:
         QCOMPARE(dialog->message(), QStringLiteral("Line one\nLine two"));
         QVERIFY(dialog->messageLabel()->text().contains(QStringLiteral("line-height:145%")));
         QVERIFY(dialog->messageLabel()->text().contains(QStringLiteral("Line one<br>Line two")));
+        // Both lines fit at the taller line height: the last one is not cut off.
+        const int lineSpacing = dialog->messageLabel()->fontMetrics().lineSpacing();
+        QVERIFY(dialog->messageLabel()->height() >= int(2 * lineSpacing * 1.4));
 
         if (how == QLatin1String("ok")) {
             QTest::mouseClick(dialog->okButton(), Qt::LeftButton);

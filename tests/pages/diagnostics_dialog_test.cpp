@@ -177,7 +177,7 @@ private Q_SLOTS:
         QCOMPARE(dialog->valueOf(QStringLiteral("HTTP check")), QStringLiteral("Not run"));
         // Body 520 wide; buttons in order, Close filled and default.
         QCOMPARE(dialog->findChild<QScrollArea *>()->width(), DiagnosticsDialog::bodyWidth);
-        QCOMPARE(dialog->testButton()->text(), QStringLiteral("Test router & HTTP"));
+        QCOMPARE(dialog->testButton()->text(), QStringLiteral("Test router && HTTP")); // shown as one "&"
         QVERIFY(!dialog->testButton()->isEnabled()); // no gateway known
         QVERIFY(dialog->flushButton()->isEnabled());
         QVERIFY(dialog->settingsButton()->isEnabled());
@@ -230,7 +230,7 @@ private Q_SLOTS:
         gate.open();
         QTRY_COMPARE(dialog->valueOf(QStringLiteral("HTTP check")), QStringLiteral("OK (HTTP 204)"));
         QCOMPARE(dialog->valueOf(QStringLiteral("Router ping")), QStringLiteral("2.5 ms avg, 20% loss"));
-        QCOMPARE(dialog->testButton()->text(), QStringLiteral("Test router & HTTP"));
+        QCOMPARE(dialog->testButton()->text(), QStringLiteral("Test router && HTTP")); // shown as one "&"
         QVERIFY(dialog->testButton()->isEnabled());
         QCOMPARE(rig.pinged, QStringList{QStringLiteral("192.168.1.1 x5")});
         QVERIFY(rig.engine->gatewayPing().has_value());

@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QTextDocument>
+#include <QtMath>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -151,7 +153,7 @@ ConfirmDialog::ConfirmDialog(QWidget *window, const QString &title, const QStrin
     , m_message(new QLabel(bodyHtml(message)))
     , m_plainMessage(message)
     , m_cancel(new QPushButton(QStringLiteral("Cancel")))
-    , m_ok(new QPushButton(ok))
+    , m_ok(new QPushButton(QString(ok).replace(QLatin1Char('&'), QLatin1String("&&"))))
 {
     setWindowTitle(title);
     QVBoxLayout *layout = cardLayout();
@@ -166,6 +168,14 @@ ConfirmDialog::ConfirmDialog(QWidget *window, const QString &title, const QStrin
     bodyPal.setColor(QPalette::WindowText, QColor::fromRgba(0xFFC3CAD8));
     m_message->setPalette(bodyPal);
     m_message->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // The label's own height estimate leaves out the extra line height, which would cut
+    // off the last line; the document it draws with knows the real height.
+    QTextDocument measure;
+    measure.setDefaultFont(m_message->font());
+    measure.setDocumentMargin(0);
+    measure.setHtml(m_message->text());
+    measure.setTextWidth(cardWidth - 2 * cardInsets);
+    m_message->setMinimumHeight(qCeil(measure.size().height()) + 2);
     layout->addWidget(m_message);
     layout->addSpacing(22);
 

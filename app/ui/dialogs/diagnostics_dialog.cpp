@@ -52,6 +52,20 @@ QCoro::Task<> runDetached(QCoro::Task<> task, AppLog *log)
     }
 }
 
+// As tall as its table at the body width, so the card shows every row when the window
+// has room and scrolls only when it has not.
+class BodyScroll : public QScrollArea
+{
+public:
+    QSize sizeHint() const override
+    {
+        const QWidget *table = widget();
+        if (!table || !table->layout())
+            return QScrollArea::sizeHint();
+        return QSize(DiagnosticsDialog::bodyWidth, table->layout()->totalHeightForWidth(DiagnosticsDialog::bodyWidth));
+    }
+};
+
 QCoro::Task<HttpCheck> productCheck()
 {
     return http204();
@@ -97,7 +111,7 @@ DiagnosticsDialog::DiagnosticsDialog(AppServices services, QWidget *window)
     : OverlayDialog(window, bodyWidth + 2 * cardInsets)
     , m_services(services)
     , m_httpCheck(productCheck)
-    , m_scroll(new QScrollArea)
+    , m_scroll(new BodyScroll)
     , m_test(new QPushButton)
     , m_flush(new QPushButton(QStringLiteral("Flush DNS cache")))
     , m_settings(new QPushButton(networkSettingsLabel()))
@@ -147,7 +161,6 @@ DiagnosticsDialog::DiagnosticsDialog(AppServices services, QWidget *window)
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     m_scroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     m_scroll->setMinimumHeight(80);
     m_scroll->setStyleSheet(QStringLiteral(
@@ -194,8 +207,10 @@ void DiagnosticsDialog::redraw()
     const auto rows = diagnosticsRows(info, m_services.engine->gatewayPing(), m_httpText);
     for (int i = 0; i < rows.size() && i < m_rows.size(); ++i)
         m_rows[i].second->setText(rows[i].second);
-    m_test->setText(m_busy ? QStringLiteral("Testing...") : QStringLiteral("Test router & HTTP"));
+    // "&&": a lone ampersand would underline the next letter as a shortcut.
+    m_test->setText(m_busy ? QStringLiteral("Testing...") : QStringLiteral("Test router && HTTP"));
     m_test->setEnabled(!m_busy && info.gateway.has_value());
+    m_scroll->updateGeometry();
 }
 
 void DiagnosticsDialog::setBusy(bool busy)

@@ -45,7 +45,10 @@ public:
     void placeOver(QWidget *window)
     {
         const int available = qMax(160, window->width() - 2 * bottomGap);
-        const int width = qMin(qMin(maxCardWidth, available), sizeHint().width());
+        // One line when it fits, wrapped at the card's widest otherwise.
+        const QMargins m = layout()->contentsMargins();
+        const int natural = m_label->fontMetrics().horizontalAdvance(m_label->text()) + m.left() + m.right() + 2;
+        const int width = qMin(qMin(maxCardWidth, available), natural);
         const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : sizeHint().height();
         const QPoint origin = window->mapToGlobal(QPoint(0, 0));
         resize(width, height);

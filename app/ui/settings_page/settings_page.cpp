@@ -1,0 +1,350 @@
+#include "ui/settings_page/settings_page.h"
+
+#include "core/models/settings_store.h"
+#include "net/probe/http204.h"
+#include "net/speed_test/speed_tester.h"
+#include "ui/dashboard/flow_layout.h"
+#include "ui/dialogs/confirm.h"
+#include "ui/dialogs/toast.h"
+#include "ui/widgets/fonts.h"
+#include "ui/widgets/palette.h"
+#include "ui/widgets/panel.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cstdio>
+#include <limits>
+
+namespace {
+
+constexpr int pageMargin = 24;
+constexpr int sectionGap = 16;
+
+int hexDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    return -1;
+}
+
+SettingField field(const char *label, const char *help, const char *key, int Settings::*member, int min, int max)
+{
+    SettingField f;
+    f.label = QString::fromUtf8(label);
+    f.help = QString::fromUtf8(help);
+    f.key = QString::fromUtf8(key);
+    f.read = [member](const Settings &s) { return s.*member; };
+    f.write = [member](Settings &s, int value) { s.*member = value; };
+    f.min = min;
+    f.max = max;
+    return f;
+}
+
+QPalette textPalette(const QColor &color)
+{
+    QPalette pal;
+    pal.setColor(QPalette::WindowText, color);
+    return pal;
+}
+
+QWidget *inputBlock(SettingField &f)
+{
+    auto *block = new QWidget;
+    block->setFixedWidth(SettingsPage::fieldWidth);
+    auto *layout = new QVBoxLayout(block);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(5);
+
+    auto *label = new QLabel(f.label);
+    label->setFont(uiFont(12, QFont::Medium));
+    label->setPalette(textPalette(C::textColor.darker(115)));
+    layout->addWidget(label);
+
+    auto *edit = new QLineEdit;
+    edit->setObjectName(f.key);
+    edit->setAccessibleName(f.label);
+    edit->setFont(figureFont(15, QFont::Normal));
+    edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    edit->setStyleSheet(QStringLiteral(
+        "QLineEdit { color: #E6EAF2; background: #0B101A; border: 1px solid #2A3447; border-radius: 8px;"
+        " padding: 6px 10px; selection-background-color: #22D3EE; selection-color: #000000; }"
+        "QLineEdit:hover { border-color: #3A4660; }"
+        "QLineEdit:focus { border-color: #22D3EE; }"));
+    label->setBuddy(edit);
+    layout->addWidget(edit);
+
+    auto *help = new QLabel(f.help);
+    help->setFont(uiFont(11));
+    help->setPalette(textPalette(C::muted));
+    // One line each, so the inputs of a row line up (the hints all fit the width).
+    layout->addWidget(help);
+
+    f.ctl = edit;
+    return block;
+}
+
+// Button actions run unawaited; an error must not vanish with the task.
+QCoro::Task<> runDetached(QCoro::Task<> task)
+{
+    try {
+        co_await std::move(task);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "Settings page: %s\n", e.what());
+    }
+}
+
+} // namespace
+
+std::optional<qint64> parseSettingInteger(const QString &text)
+{
+    const QString t = text.trimmed();
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < t.size() && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-'))) {
+        negative = t[i] == QLatin1Char('-');
+        ++i;
+    }
+    int base = 10;
+    if (i + 1 < t.size() && t[i] == QLatin1Char('0') && (t[i + 1] == QLatin1Char('x') || t[i + 1] == QLatin1Char('X'))) {
+        base = 16;
+        i += 2;
+    }
+    if (i >= t.size())
+        return std::nullopt;
+    // Accumulated as a magnitude so the most negative 64-bit value still fits.
+    const quint64 limit = negative ? quint64(std::numeric_limits<qint64>::max()) + 1
+                                   : quint64(std::numeric_limits<qint64>::max());
+    quint64 magnitude = 0;
+    for (; i < t.size(); ++i) {
+        const int digit = hexDigit(t[i]);
+        if (digit < 0 || digit >= base)
+            return std::nullopt;
+        if (magnitude > (limit - quint64(digit)) / quint64(base))
+            return std::nullopt;
+        magnitude = magnitude * quint64(base) + quint64(digit);
+    }
+    if (negative)
+        return magnitude == limit ? std::numeric_limits<qint64>::min() : -qint64(magnitude);
+    return qint64(magnitude);
+}
+
+QString invalidSettingNotice(const QString &label, int min, int max)
+{
+    return QStringLiteral("%1: enter a number from %2 to %3.").arg(label).arg(min).arg(max);
+}
+
+QString privacyNote(const QString &checkHost, const QString &speedHost)
+{
+    return QStringLiteral("All measurements stay on this device. The app never reads browsing history or other "
+                          "apps' traffic contents, sends no analytics and has no accounts. Network contacts: "
+                          "1.1.1.1 / 8.8.8.8 / 9.9.9.9 (TCP handshake only), ")
+        + checkHost + QStringLiteral(" (connectivity check), public DNS servers (DNS test), ") + speedHost
+        + QStringLiteral(" (speed test, only when you press it).");
+}
+
+QList<SettingSection> settingSections()
+{
+    return {
+        {QStringLiteral("Adaptive intervals (seconds between checks)"),
+         {
+             field("Idle", "Network quiet", "idleSec", &Settings::idleSec, 2, 600),
+             field("Normal", "Regular monitoring", "normalSec", &Settings::normalSec, 2, 600),
+             field("Busy", "Other apps using bandwidth", "busySec", &Settings::busySec, 2, 600),
+             field("Unstable", "Diagnostic rate (first 20 probes)", "unstableSec", &Settings::unstableSec, 2, 600),
+             field("Offline", "Waiting for reconnection", "offlineSec", &Settings::offlineSec, 2, 600),
+             field("Manual mode", "Fixed interval in Manual mode", "manualIntervalSec", &Settings::manualIntervalSec,
+                   2, 600),
+         }},
+        {QStringLiteral("Detection thresholds"),
+         {
+             field("Busy above (kbps)", "Other traffic that counts as busy", "busyKbps", &Settings::busyKbps, 50,
+                   1000000),
+             field("Idle below (kbps)", "Traffic that counts as idle", "idleKbps", &Settings::idleKbps, 1, 100000),
+             field("Jitter (ms)", "Unstable above this jitter", "jitterThresholdMs", &Settings::jitterThresholdMs, 5,
+                   1000),
+             field("Packet loss (%)", "Unstable at or above this loss", "lossThresholdPct",
+                   &Settings::lossThresholdPct, 1, 100),
+         }},
+        {QStringLiteral("Speed test data limits (download; upload is half)"),
+         {
+             field("Wi-Fi / Ethernet (MB)", "Max per test on unmetered links", "speedBudgetMb",
+                   &Settings::speedBudgetMb, 2, 500),
+             field("Mobile / metered (MB)", "Max per test on metered links", "meteredBudgetMb",
+                   &Settings::meteredBudgetMb, 1, 100),
+         }},
+    };
+}
+
+SettingsPage::SettingsPage(AppServices services, QWidget *parent)
+    : QWidget(parent)
+    , m_services(services)
+    , m_s(services.engine->settings().copy())
+    , m_sections(settingSections())
+    , m_back(new QToolButton)
+    , m_reset(new QPushButton(QStringLiteral("Reset settings")))
+    , m_save(new QPushButton(QStringLiteral("Save")))
+    , m_scroll(new QScrollArea)
+{
+    setObjectName(QStringLiteral("settingsPage"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, C::background);
+    setPalette(pal);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    // Top bar: back, title, then the two actions on the right.
+    auto *bar = new QWidget;
+    bar->setObjectName(QStringLiteral("settingsTopBar"));
+    auto *barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(12, 10, pageMargin, 10);
+    barLayout->setSpacing(8);
+    m_back->setText(Icon::glyph(0xe5c4)); // arrow_back
+    m_back->setFont(iconFont(24));
+    m_back->setToolTip(QStringLiteral("Back"));
+    m_back->setAccessibleName(QStringLiteral("Back"));
+    m_back->setCursor(Qt::PointingHandCursor);
+    m_back->setFixedSize(40, 40);
+    m_back->setStyleSheet(QStringLiteral(
+        "QToolButton { color: #E6EAF2; background: transparent; border: 1px solid transparent; border-radius: 20px; }"
+        "QToolButton:hover { background: rgba(230, 234, 242, 20); }"
+        "QToolButton:focus { border-color: #22D3EE; }"));
+    barLayout->addWidget(m_back);
+    auto *title = new QLabel(QStringLiteral("Settings"));
+    title->setFont(uiFont(20, QFont::DemiBold));
+    title->setPalette(textPalette(C::textColor));
+    barLayout->addWidget(title);
+    barLayout->addStretch(1);
+    styleTextButton(m_reset);
+    styleFilledButton(m_save);
+    m_reset->setAutoDefault(false);
+    m_save->setAutoDefault(false);
+    barLayout->addWidget(m_reset);
+    barLayout->addWidget(m_save);
+    outer->addWidget(bar);
+
+    auto *rule = new QFrame;
+    rule->setFixedHeight(1);
+    rule->setStyleSheet(QStringLiteral("background: #1E2738;"));
+    outer->addWidget(rule);
+
+    // The scrolling list of sections and the privacy note.
+    auto *body = new QWidget;
+    body->setObjectName(QStringLiteral("settingsBody"));
+    auto *list = new QVBoxLayout(body);
+    list->setContentsMargins(pageMargin, pageMargin, pageMargin, pageMargin);
+    list->setSpacing(sectionGap);
+    for (SettingSection &section : m_sections) {
+        auto *content = new QWidget;
+        auto *flow = new FlowLayout(16, 16, content);
+        for (SettingField &f : section.fields)
+            flow->addWidget(inputBlock(f));
+        list->addWidget(new Panel(section.title, content));
+    }
+    m_privacy = new QLabel(privacyNote(defaultCheckUrl().host(), SpeedEndpoints::defaults().downloadUrl.host()));
+    m_privacy->setObjectName(QStringLiteral("privacyNote"));
+    m_privacy->setTextFormat(Qt::PlainText);
+    m_privacy->setWordWrap(true);
+    m_privacy->setFont(uiFont(13));
+    m_privacy->setPalette(textPalette(C::muted));
+    list->addWidget(new Panel(QStringLiteral("Privacy"), m_privacy));
+    list->addStretch(1);
+
+    m_scroll->setWidget(body);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setStyleSheet(QStringLiteral(
+        "QScrollArea, QScrollArea > QWidget > QWidget#settingsBody { background: #0A0E17; }"));
+    m_scroll->verticalScrollBar()->setStyleSheet(QStringLiteral(
+        "QScrollBar:vertical { background: transparent; width: 10px; }"
+        "QScrollBar::handle:vertical { background: #2A3447; border-radius: 5px; min-height: 30px; }"
+        "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"
+        "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }"));
+    outer->addWidget(m_scroll, 1);
+
+    fillInputs();
+
+    connect(m_back, &QToolButton::clicked, this, &QWidget::close);
+    connect(m_save, &QPushButton::clicked, this, [this] { runDetached(save()); });
+    connect(m_reset, &QPushButton::clicked, this, [this] { runDetached(reset()); });
+}
+
+void SettingsPage::fillInputs()
+{
+    for (SettingSection &section : m_sections)
+        for (SettingField &f : section.fields)
+            f.ctl->setText(QString::number(f.read(m_s)));
+}
+
+QLineEdit *SettingsPage::input(const QString &label) const
+{
+    for (const SettingSection &section : m_sections)
+        for (const SettingField &f : section.fields)
+            if (f.label == label)
+                return f.ctl;
+    return nullptr;
+}
+
+QCoro::Task<> SettingsPage::save()
+{
+    for (const SettingSection &section : m_sections) {
+        for (const SettingField &f : section.fields) {
+            const std::optional<qint64> number = parseSettingInteger(f.ctl->text());
+            if (!number || *number < f.min || *number > f.max) {
+                toast(this, invalidSettingNotice(f.label, f.min, f.max));
+                co_return;
+            }
+            f.write(m_s, int(*number));
+        }
+    }
+    const QPointer<SettingsPage> self(this);
+    const AppServices services = m_services;
+    try {
+        co_await services.saveSettings(m_s);
+    } catch (const SettingsSaveError &) {
+        // The engine already holds the new settings; the page stays open for another try.
+        co_return;
+    }
+    services.log->add(QStringLiteral("Settings saved."));
+    if (self)
+        self->close();
+}
+
+QCoro::Task<> SettingsPage::reset()
+{
+    const QPointer<SettingsPage> self(this);
+    const AppServices services = m_services;
+    const bool confirmed = co_await confirm(this, QStringLiteral("Reset settings?"),
+                                            QStringLiteral("All intervals, thresholds and limits go back to defaults. "
+                                                           "A saved DNS backup is kept so you can still restore your DNS."),
+                                            QStringLiteral("Reset"));
+    if (!confirmed || !self)
+        co_return;
+    Settings defaults;
+    // From the settings in force, not the working copy: the backup must survive.
+    defaults.dnsBackup = services.engine->settings().dnsBackup;
+    m_s = defaults;
+    try {
+        co_await services.saveSettings(defaults);
+    } catch (const SettingsSaveError &) {
+        co_return;
+    }
+    services.log->add(QStringLiteral("Settings reset to defaults."));
+    if (self)
+        self->fillInputs();
+}

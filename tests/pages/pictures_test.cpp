@@ -1,0 +1,200 @@
+// Renders the settings page, the question dialog, the diagnostics dialog and a notice to
+// PNG files, as they appear over a window. The files go to the folder named by
+// PELINOR_PICTURES_DIR, or to a temporary folder that is removed afterwards.
+#include "pages_rig.h"
+
+#include "corvane_app.h"
+#include "ui/dialogs/confirm.h"
+#include "ui/dialogs/diagnostics_dialog.h"
+#include "ui/dialogs/toast.h"
+#include "ui/settings_page/settings_page.h"
+#include "ui/widgets/fonts.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QTest>
+
+using namespace pages_test;
+
+namespace {
+
+// The window with every visible floating window of ours (dialogs, notices) drawn over it
+// where it stands.
+QImage composite(QWidget *window)
+{
+    QImage image = window->grab().toImage();
+    QPainter p(&image);
+    const QPoint origin = window->mapToGlobal(QPoint());
+    QList<QWidget *> layers;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w != window && w->isVisible())
+            layers.append(w);
+    }
+    // Notices float above dialogs.
+    std::stable_sort(layers.begin(), layers.end(), [](QWidget *a, QWidget *b) {
+        return a->objectName() != QLatin1String("toast") && b->objectName() == QLatin1String("toast");
+    });
+    for (QWidget *w : layers)
+        p.drawPixmap(w->geometry().topLeft() - origin, w->grab());
+    return image;
+}
+
+NetworkInfo wifi()
+{
+    NetworkInfo info;
+    info.type = QStringLiteral("wifi");
+    info.name = QStringLiteral("Home-5G");
+    info.details = QStringLiteral("Intel(R) Wi-Fi 6 AX201 160MHz");
+    info.signalPct = 86;
+    info.linkMbps = 866.7;
+    info.gateway = QStringLiteral("192.168.1.1");
+    info.localIp = QStringLiteral("192.168.1.23");
+    info.dnsServers = {QStringLiteral("192.168.1.1"), QStringLiteral("fd00::1")};
+    info.interfaceIndex = 7;
+    info.staticDns = false;
+    info.osInternet = true;
+    return info;
+}
+
+QCoro::Task<> ask(QWidget *screen, QString title, QString message, QString ok)
+{
+    co_await confirm(screen, title, message, ok);
+}
+
+QCoro::Task<> diagnostics(QWidget *screen, AppServices services)
+{
+    co_await showDiagnosticsDialog(screen, services);
+}
+
+template <typename T>
+T *waitFor(QWidget *window)
+{
+    for (int i = 0; i < 200; ++i) {
+        if (T *found = window->findChild<T *>(); found && found->isVisible())
+            return found;
+        QTest::qWait(10);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class PicturesTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        registerFonts();
+        const QString given = qEnvironmentVariable("PELINOR_PICTURES_DIR");
+        m_dir = given.isEmpty() ? m_temp.path() : given;
+        QVERIFY(QDir().mkpath(m_dir));
+    }
+
+    void settingsPage_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::newRow("wide") << 1280 << 900;
+        QTest::newRow("narrow") << 560 << 900;
+    }
+    void settingsPage()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        toasts::clear();
+        PagesRig rig;
+        SettingsPage page(rig.services());
+        page.resize(width, height);
+        page.show();
+        QCoreApplication::processEvents();
+        save(composite(&page), QStringLiteral("settings-page-%1.png").arg(width));
+
+        // A refused value: the notice over the page.
+        page.input(QStringLiteral("Idle"))->setText(QStringLiteral("1"));
+        QTest::mouseClick(page.saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(toasts::shownWidget());
+        save(composite(&page), QStringLiteral("settings-page-notice-%1.png").arg(width));
+        toasts::clear();
+
+        QTest::mouseClick(page.resetButton(), Qt::LeftButton);
+        ConfirmDialog *question = waitFor<ConfirmDialog>(&page);
+        QVERIFY(question);
+        question->okButton()->clearFocus();
+        save(composite(&page), QStringLiteral("settings-reset-question-%1.png").arg(width));
+        QTest::keyClick(question, Qt::Key_Escape);
+        QTRY_VERIFY(!page.findChild<ConfirmDialog *>());
+    }
+
+    void questionWithLineBreaks()
+    {
+        QWidget window;
+        window.setPalette(themePalette());
+        window.setAutoFillBackground(true);
+        window.resize(900, 640);
+        window.show();
+        auto task = ask(&window, QStringLiteral("Change DNS to Cloudflare?"),
+                        QStringLiteral("This sets DNS on \"Wi-Fi\" to 1.1.1.1 and 1.0.0.1.\n\n"
+                                       "The system will ask for administrator permission. Your current settings "
+                                       "(automatic / DHCP) are saved so you can restore them at any time."),
+                        QStringLiteral("Change DNS"));
+        ConfirmDialog *question = waitFor<ConfirmDialog>(&window);
+        QVERIFY(question);
+        save(composite(&window), QStringLiteral("confirm-dialog.png"));
+        QTest::keyClick(question, Qt::Key_Escape);
+        QTRY_VERIFY(!window.findChild<ConfirmDialog *>());
+    }
+
+    void diagnosticsDialog_data()
+    {
+        QTest::addColumn<bool>("known");
+        QTest::addColumn<int>("height");
+        QTest::newRow("wifi") << true << 760;
+        QTest::newRow("unknown-short-window") << false << 420;
+    }
+    void diagnosticsDialog()
+    {
+        QFETCH(bool, known);
+        QFETCH(int, height);
+        toasts::clear();
+        PagesRig rig;
+        if (known)
+            rig.setInfo(wifi());
+        rig.pingResult = PingResult{5, {1.2, 2.4, 3.1, 4.0}};
+        QWidget window;
+        window.setPalette(themePalette());
+        window.setAutoFillBackground(true);
+        window.resize(900, height);
+        window.show();
+        auto task = diagnostics(&window, rig.services());
+        DiagnosticsDialog *dialog = waitFor<DiagnosticsDialog>(&window);
+        QVERIFY(dialog);
+        if (known) {
+            dialog->setHttpCheck([] { return ready(HttpCheck::captivePortal); });
+            QTest::mouseClick(dialog->testButton(), Qt::LeftButton);
+            QTRY_VERIFY(dialog->httpText().has_value());
+            QTest::mouseClick(dialog->flushButton(), Qt::LeftButton);
+            QTRY_VERIFY(toasts::shownWidget());
+        }
+        dialog->testButton()->clearFocus();
+        dialog->flushButton()->clearFocus();
+        save(composite(&window), QStringLiteral("diagnostics-%1.png").arg(QString::fromLatin1(QTest::currentDataTag())));
+        dialog->close();
+    }
+
+private:
+    void save(const QImage &image, const QString &name)
+    {
+        QVERIFY(!image.isNull());
+        const QString file = QDir(m_dir).filePath(name);
+        QVERIFY2(image.save(file), qPrintable(file));
+    }
+
+    QTemporaryDir m_temp;
+    QString m_dir;
+};
+
+QTEST_MAIN(PicturesTest)
+#include "pictures_test.moc"
