@@ -925,9 +925,14 @@ private Q_SLOTS:
 
         QCOMPARE(dayStart.secsTo(rig.time->now()), 24 * 3600);
         // The second half of the day runs in the memory of the first (a loose bound: the
-        // allocator may keep a little more).
+        // allocator may keep a little more). AddressSanitizer holds freed blocks back on
+        // purpose, so there the bound would measure its quarantine, not the engine.
+#ifndef __SANITIZE_ADDRESS__
         QVERIFY2(residentKb() - halfDayRssKb < 2048,
                  qPrintable(QStringLiteral("grew %1 kB").arg(residentKb() - halfDayRssKb)));
+#else
+        Q_UNUSED(halfDayRssKb);
+#endif
         QCOMPARE(rig.linesContaining(QStringLiteral("Engine error")), 0);
         QVERIFY(rig.console.size() > AppLog::maxEntries);
         QCOMPARE(rig.log.entries().size(), AppLog::maxEntries);
