@@ -70,6 +70,7 @@ int main(int argc, char *argv[])
     QList<double> redraw;
     QList<double> refreshOnly;
     QList<double> reference;
+    QList<double> unchanged;
     for (int i = 0; i < iterations; ++i) {
         // New data each time, so no chart can reuse its last picture.
         rig->runSteps(1);
@@ -81,6 +82,11 @@ int main(int argc, char *argv[])
         redraw.append(t.nsecsElapsed() / 1e6);
         refreshOnly.append(afterRefresh);
 
+        QElapsedTimer again;
+        again.start();
+        dashboard.render(&target);
+        unchanged.append(again.nsecsElapsed() / 1e6);
+
         QElapsedTimer r;
         r.start();
         plain.render(&target);
@@ -90,6 +96,7 @@ int main(int argc, char *argv[])
     std::printf("full dashboard redraw (read engine + paint 1280x720): median %.2f ms, p90 %.2f ms\n", full,
                 [&] { auto v = redraw; std::sort(v.begin(), v.end()); return v[int(v.size() * 0.9)]; }());
     std::printf("  of which reading the engine and updating panels: median %.2f ms\n", median(refreshOnly));
+    std::printf("  repaint of the same data (cached charts and cards): median %.2f ms\n", median(unchanged));
     std::printf("reference, plain Qt window 1280x720 paint: median %.2f ms\n", median(reference));
     std::printf("budget 5 ms: %s\n", full < 5.0 ? "met" : "NOT met");
     return full < 5.0 ? 0 : 1;
