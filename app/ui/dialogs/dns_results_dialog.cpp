@@ -29,6 +29,8 @@ constexpr int valueColumn = 76;
 constexpr int barHeight = 8;
 constexpr int rowGap = 14;
 constexpr int columnGap = 12;
+// Up to about seven rows are shown before the list scrolls.
+constexpr int maxRowsHeight = 340;
 
 QString errorText(const std::exception &e)
 {
@@ -316,11 +318,14 @@ DnsDialog::DnsDialog(QWidget *window, AppServices services, QList<DnsResult> res
     body->setStyleSheet(QStringLiteral("background: transparent;"));
     m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     m_scroll->setFixedWidth(bodyWidth);
-    // Short lists take just their height; long ones scroll inside the card.
-    m_scroll->setMinimumHeight(qMin(body->sizeHint().height(), 120));
-    m_scroll->setMaximumHeight(body->sizeHint().height());
     m_scroll->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    layout->addWidget(m_scroll, 1);
+    m_scroll->verticalScrollBar()->setStyleSheet(QStringLiteral(
+        "QScrollBar:vertical { background: transparent; width: 10px; margin: 2px; }"
+        "QScrollBar::handle:vertical { background: #1E2738; border-radius: 3px; min-height: 30px; }"
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
+    fitRows();
+    layout->addWidget(m_scroll);
     layout->addSpacing(16);
 
     m_recommendation->setWordWrap(true);
@@ -361,6 +366,24 @@ QCoro::Task<> DnsDialog::runGuarded(QPointer<DnsDialog> dialog, QCoro::Task<> ta
             log->add(failurePrefix + errorText(e), LogLevel::error);
         toast(dialog, errorText(e));
     }
+}
+
+void DnsDialog::fitRows()
+{
+    // Short lists take just their height; long ones scroll inside the card, which never
+    // grows past its window.
+    const int rowsHeight = m_scroll->widget()->sizeHint().height();
+    m_scroll->setFixedHeight(qMin(rowsHeight, maxRowsHeight));
+    // The wrapped texts are as tall as they are at the body's width, whatever width the
+    // dialog's outer layout asks them about: the card never gets wider than that.
+    for (QLabel *text : {m_note, m_recommendation})
+        text->setFixedHeight(text->heightForWidth(bodyWidth));
+}
+
+void DnsDialog::showEvent(QShowEvent *event)
+{
+    fitRows();
+    OverlayDialog::showEvent(event);
 }
 
 bool DnsDialog::stillShown() const

@@ -109,7 +109,11 @@ public:
     QCoro::Task<> apply(DnsProvider provider);
     QCoro::Task<> restore();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    void fitRows();
     static QCoro::Task<> runGuarded(QPointer<DnsDialog> dialog, QCoro::Task<> task, QString failurePrefix);
     void setBusy(bool busy);
     void redraw();
