@@ -337,8 +337,11 @@ private Q_SLOTS:
                                      << std::optional<QString>() << call;
         QTest::newRow("invalid entries dropped")
             << QStringList{QStringLiteral("1.1.1.1"), QStringLiteral("1.1.1.1; reboot"), QStringLiteral("--help"),
-                           QStringLiteral("2606:4700::1111"), QStringLiteral("1.0.0.1")}
+                           QStringLiteral("fe80::1%eth0"), QStringLiteral("1.0.0.1")}
             << 0 << std::optional<QString>() << call;
+        QTest::newRow("IPv6 literal kept")
+            << QStringList{QStringLiteral("2606:4700::1111"), QStringLiteral("1.1.1.1")} << 0
+            << std::optional<QString>() << QByteArray("pkexec [BIN/resolvectl] [dns] [eth0] [2606:4700::1111] [1.1.1.1]");
         QTest::newRow("prompt dismissed") << QStringList{QStringLiteral("1.1.1.1"), QStringLiteral("1.0.0.1")} << 126
                                           << std::optional<QString>(QStringLiteral("Administrator permission was declined."))
                                           << call;

@@ -1,12 +1,13 @@
 #include "platform/bridge/linux_resolvectl.h"
 
 #include "platform/bridge/linux_resolv.h"
+#include "platform/bridge/windows_dns_address.h"
 
 QStringList validDnsServers(const QStringList &servers)
 {
     QStringList valid;
     for (const QString &server : servers) {
-        if (isIpv4Literal(server))
+        if (isDnsServerLiteral(server))
             valid.append(server);
     }
     return valid;

@@ -9,7 +9,8 @@
 
 // The pieces of a DNS change through `pkexec resolvectl`.
 
-// The entries that are IPv4 literals, in order; everything else is dropped.
+// The entries that are IPv4 or IPv6 address literals (no zone, nothing else in the
+// text), in order; everything else is dropped.
 QStringList validDnsServers(const QStringList &servers);
 
 // The user-facing outcome of the elevated command: absent when it succeeded. pkexec
