@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTcpServer>
 
@@ -361,6 +362,28 @@ private Q_SLOTS:
             QCOMPARE(rig.log.entries().first().level, LogLevel::error);
         opened->dialog->close();
         QTRY_VERIFY(*opened->done);
+    }
+
+    void shortWindowScrollsTheTable()
+    {
+        PagesRig rig;
+        auto opened = open(rig);
+        QVERIFY(opened->dialog);
+        opened->window->resize(900, 420);
+        opened->dialog->close();
+        QTRY_VERIFY(*opened->done);
+        auto again = std::make_unique<Opened>();
+        again->window = std::move(opened->window);
+        again->task = showAndMark(again->window.get(), rig.services(), again->done);
+        QTRY_VERIFY(again->window->findChild<DiagnosticsDialog *>());
+        DiagnosticsDialog *dialog = again->window->findChild<DiagnosticsDialog *>();
+        QCoreApplication::processEvents();
+        QVERIFY(dialog->card()->height() <= 420);
+        QScrollArea *scroll = dialog->findChild<QScrollArea *>();
+        QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 0);
+        QVERIFY(scroll->verticalScrollBar()->isVisible());
+        dialog->close();
+        QTRY_VERIFY(*again->done);
     }
 
     void noScreenOpensNothing()
