@@ -337,21 +337,24 @@ private Q_SLOTS:
         QCOMPARE(rig.httpChecks, 1);
     }
 
-    void longOutageLeavesThroughUnstable()
+    void longOutageLeavesStraightToNormal()
     {
-        // The step that leaves offline decides on the window of the outage; the window is
-        // emptied only afterwards, so the following step judges the restored link alone.
+        // The lost samples of a long outage do not count against the restored link: the
+        // step that reaches the network again is judged on its own sample.
         EngineRig rig;
         rig.answers.clear();
         rig.start();
         rig.runSteps(7);
         QCOMPARE(rig.engine->state(), NetState::offline);
+        QVERIFY(rig.engine->window().size() >= 5); // enough lost samples to judge unstable
         rig.answers = {{primary.host, 25.0}};
         rig.runSteps(1);
-        QCOMPARE(rig.engine->state(), NetState::unstable);
-        QCOMPARE(rig.linesContaining(QStringLiteral("Running diagnostics")), 1);
+        QCOMPARE(rig.engine->state(), NetState::normal);
+        QCOMPARE(rig.linesContaining(QStringLiteral("Running diagnostics")), 0);
+        QCOMPARE(rig.linesContaining(QStringLiteral("State ")), 0);
         QVERIFY(rig.hasEntry(QStringLiteral("Connection restored after 60s."), LogLevel::good));
         QVERIFY(rig.engine->window().isEmpty());
+        QCOMPARE(rig.engine->latencyHistory().lastOrNull(), std::optional<double>(25.0));
         rig.runSteps(1);
         QCOMPARE(rig.engine->state(), NetState::normal);
         QCOMPARE(rig.engine->window().size(), 1);

@@ -308,6 +308,11 @@ QCoro::Task<> NetworkEngine::step(int g)
         reachable = answer.has_value();
     }
 
+    // A step that reaches the network again after an outage is judged on its own: the
+    // lost samples of the outage would otherwise make the restored link look unstable
+    // (and start a diagnosis) for one step. The chart keeps them in the history.
+    if (reachable && m_state == NetState::offline)
+        m_window.clear();
     m_window.add(sample);
     m_latencyHistory.add(sample);
     m_consecutiveFailures = reachable ? 0 : m_consecutiveFailures + 1;
