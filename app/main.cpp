@@ -59,6 +59,12 @@ QCoro::Task<> startUpGuarded(QPointer<RootView> view)
         co_await startUp(view);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "Start-up failed: %s\n", e.what());
+        if (view)
+            Q_EMIT view->startFailed();
+    } catch (...) {
+        std::fputs("Start-up failed.\n", stderr);
+        if (view)
+            Q_EMIT view->startFailed();
     }
 }
 

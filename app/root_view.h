@@ -24,6 +24,8 @@ public:
 
 Q_SIGNALS:
     void firstFrameReady();
+    // Start-up could not complete; the host ends the program.
+    void startFailed();
     // The view is being torn down (the window closes).
     void detached();
 

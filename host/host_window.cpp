@@ -5,6 +5,8 @@
 #include <QLibrary>
 #include <QVBoxLayout>
 
+#include <cstdio>
+
 namespace {
 using CreateView = QWidget *(*)(const QStringList *);
 }
@@ -45,6 +47,11 @@ bool HostWindow::open()
     // view that reports its frame from inside its own constructor still reveals us
     // once the event loop runs.
     connect(m_view, SIGNAL(firstFrameReady()), this, SLOT(reveal()), Qt::QueuedConnection);
+    // A module whose start-up fails after the view exists would otherwise leave a
+    // window that never shows and a process that never ends. Views without the signal
+    // (older modules) simply never send it.
+    if (m_view->metaObject()->indexOfSignal("startFailed()") >= 0)
+        connect(m_view, SIGNAL(startFailed()), this, SLOT(failStart()), Qt::QueuedConnection);
     layout()->addWidget(m_view);
     m_view->setFocus();
     return true;
@@ -60,6 +67,13 @@ void HostWindow::closeEvent(QCloseEvent *event)
     // the loop started, can keep that from firing and leave an invisible process behind.
     if (m_exitOnClose)
         QCoreApplication::quit();
+}
+
+void HostWindow::failStart()
+{
+    std::fputs("Failed to create view controller.\n", stderr);
+    std::fflush(stderr);
+    QCoreApplication::exit(1);
 }
 
 void HostWindow::reveal()

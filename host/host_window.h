@@ -34,6 +34,8 @@ protected:
 
 private Q_SLOTS:
     void reveal();
+    // The module reported that its start-up failed: the program ends with exit code 1.
+    void failStart();
 
 private:
     LaunchPaths m_paths;

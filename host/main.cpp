@@ -23,6 +23,6 @@ int main(int argc, char *argv[])
         return 1;
     }
     window.setExitOnClose(true);
-    application.exec();
-    return 0;
+    // 0 after the window was closed; 1 when the module's start-up failed.
+    return application.exec();
 }

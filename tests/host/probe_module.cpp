@@ -26,6 +26,10 @@ public:
         // Announce the first frame a little later, so a host that shows the window early
         // is caught.
         QTimer::singleShot(100, this, [this] {
+            if (qgetenv("PELINOR_PROBE_MODE") == "fail") {
+                Q_EMIT startFailed();
+                return;
+            }
             report("probe: visible before first frame " + QByteArray(window()->isVisible() ? "yes" : "no"));
             Q_EMIT firstFrameReady();
             waitForShown(0);
@@ -35,6 +39,7 @@ public:
 
 Q_SIGNALS:
     void firstFrameReady();
+    void startFailed();
     void detached();
 
 private:

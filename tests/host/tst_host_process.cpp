@@ -162,6 +162,7 @@ private Q_SLOTS:
         QTest::newRow("empty file") << QString() << QByteArray(1, '\0') << QByteArray();
         QTest::newRow("no entry point") << probeWithoutEntry << QByteArray() << QByteArray();
         QTest::newRow("entry point declines") << probeModule << QByteArray() << QByteArray("decline");
+        QTest::newRow("start-up fails later") << probeModule << QByteArray() << QByteArray("fail");
     }
     void brokenModuleExitsOneWithMessage()
     {
