@@ -33,7 +33,10 @@ private Q_SLOTS:
         s.busyKbps = 1234;
         s.dnsBackup = parse(R"({"index":12,"static":false,"servers":["192.168.1.1"]})");
         QCOMPARE(Settings::fromJson(QJsonDocument::fromJson(s.toJsonText()).object()), s);
-        QVERIFY(s.toJsonText().endsWith(R"("dnsBackup":{"index":12,"servers":["192.168.1.1"],"static":false}})"));
+        QVERIFY(s.toJsonText().endsWith(R"("dnsBackup":{"index":12,"static":false,"servers":["192.168.1.1"]}})"));
+        s.dnsBackup->insert(QStringLiteral("note"), QStringLiteral("a \"quoted\" word"));
+        QVERIFY(s.toJsonText().endsWith("\"servers\":[\"192.168.1.1\"],\"note\":\"a \\\"quoted\\\" word\"}}"));
+        QCOMPARE(Settings::fromJson(QJsonDocument::fromJson(s.toJsonText()).object()), s);
     }
 
     void fromJsonValues_data()

@@ -115,7 +115,25 @@ QByteArray Settings::toJsonText() const
         out += QByteArray::number(this->*field);
     }
     key("dnsBackup");
-    out += dnsBackup ? jsonOf(*dnsBackup) : QByteArray("null");
+    if (dnsBackup) {
+        // The backup's own keys in the order the program writes them ("index", "static",
+        // "servers"), any others after them; QJsonObject alone would sort them.
+        QByteArray backup = "{";
+        QStringList keys = {QStringLiteral("index"), QStringLiteral("static"), QStringLiteral("servers")};
+        for (const QString &other : dnsBackup->keys())
+            if (!keys.contains(other))
+                keys.append(other);
+        for (const QString &name : keys) {
+            if (!dnsBackup->contains(name))
+                continue;
+            if (backup.size() > 1)
+                backup += ',';
+            backup += jsonOf(QJsonValue(name)) + ':' + jsonOf(dnsBackup->value(name));
+        }
+        out += backup + '}';
+    } else {
+        out += "null";
+    }
     out += '}';
     return out;
 }
