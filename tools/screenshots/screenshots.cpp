@@ -4,6 +4,7 @@
 #include "dashboard_scenes.h"
 
 #include "corvane_app.h"
+#include "ui/dashboard/controls_panel.h"
 #include "ui/dashboard/dashboard.h"
 #include "ui/widgets/fonts.h"
 
@@ -36,6 +37,7 @@ int main(int argc, char *argv[])
         }
         for (int width : widths) {
             Dashboard dashboard(rig->services());
+            dashboard.setControls(new ControlsPanel(rig->services(), &dashboard));
             dashboard.setPalette(themePalette());
             dashboard.setAutoFillBackground(true);
             const std::shared_ptr<SimulatedTimeSource> clock = rig->time;
