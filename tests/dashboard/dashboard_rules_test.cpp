@@ -123,7 +123,7 @@ private Q_SLOTS:
     {
         QFETCH(int, sent);
         QFETCH(int, answered);
-        const ChipSpec chip = lossChip(window(sent, answered));
+        const ChipLook chip = lossChip(window(sent, answered));
         QTEST(chip.text, "text");
         QTEST(chip.color, "color");
         QVERIFY(!chip.pulsing);
@@ -149,7 +149,7 @@ private Q_SLOTS:
         QFETCH(QString, type);
         NetworkInfo info;
         info.type = type;
-        const ChipSpec chip = connectionChip(NetState(state), info);
+        const ChipLook chip = connectionChip(NetState(state), info);
         QTEST(chip.text, "text");
         QTEST(chip.color, "color");
         QTEST(chip.pulsing, "pulsing");
@@ -160,8 +160,8 @@ private Q_SLOTS:
         QCOMPARE(stateSentence(NetState::stopped), QStringLiteral("Monitoring is off. Nothing is being sent."));
         QCOMPARE(stateSentence(NetState::busy),
                  QStringLiteral("Heavy traffic detected. Backing off to stay out of the way."));
-        QCOMPARE(stateChip(NetState::stopped), (ChipSpec{QStringLiteral("STOPPED"), C::muted, false}));
-        QCOMPARE(stateChip(NetState::idle), (ChipSpec{QStringLiteral("IDLE"), C::blue, true}));
+        QCOMPARE(stateChip(NetState::stopped), (ChipLook{QStringLiteral("STOPPED"), C::muted, false}));
+        QCOMPARE(stateChip(NetState::idle), (ChipLook{QStringLiteral("IDLE"), C::blue, true}));
         QCOMPARE(heroScore(NetState::stopped, 90), std::nullopt);
         QCOMPARE(heroScore(NetState::normal, 90), std::optional<int>(90));
     }

@@ -14,7 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-ChipSpec connectionChip(NetState state, const NetworkInfo &info)
+ChipLook connectionChip(NetState state, const NetworkInfo &info)
 {
     if (state != NetState::stopped)
         return {label(state), C::state(state), true};

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app_services.h"
-#include "ui/dashboard/chip_spec.h"
+#include "ui/dashboard/chip_look.h"
 
 #include <QWidget>
 
@@ -12,7 +12,7 @@ class QToolButton;
 // The connection chip: the running state's name in its colour, pulsing, while
 // monitoring; "DISCONNECTED" in red when stopped without a network; else the connection
 // type in upper case, muted.
-ChipSpec connectionChip(NetState state, const NetworkInfo &info);
+ChipLook connectionChip(NetState state, const NetworkInfo &info);
 
 // The dashboard's top row: the logo over a soft cyan glow, the title "PELINOR" with the
 // subtitle, the connection chip and the settings button.

@@ -38,7 +38,7 @@ QString stateSentence(NetState state)
     return {};
 }
 
-ChipSpec stateChip(NetState state)
+ChipLook stateChip(NetState state)
 {
     return {label(state), C::state(state), state != NetState::stopped};
 }

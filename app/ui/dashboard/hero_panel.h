@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app_services.h"
-#include "ui/dashboard/chip_spec.h"
+#include "ui/dashboard/chip_look.h"
 #include "ui/widgets/panel.h"
 
 #include <QColor>
@@ -23,7 +23,7 @@ class ScoreRing;
 // The sentence beside the state chip, one per state.
 QString stateSentence(NetState state);
 // The hero's state chip: the state's name in its colour, pulsing unless stopped.
-ChipSpec stateChip(NetState state);
+ChipLook stateChip(NetState state);
 
 // The live latency figure: "N/A" while stopped or in passive mode, else the newest
 // latency sample; muted unless a present newest sample is shown while monitoring.

@@ -16,7 +16,7 @@ std::optional<double> lossPercent(const WindowStats &stats)
     return stats.lossPct();
 }
 
-ChipSpec lossChip(const WindowStats &stats)
+ChipLook lossChip(const WindowStats &stats)
 {
     const std::optional<double> loss = lossPercent(stats);
     if (!loss)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app_services.h"
-#include "ui/dashboard/chip_spec.h"
+#include "ui/dashboard/chip_look.h"
 #include "ui/dashboard/kv.h"
 #include "ui/widgets/panel.h"
 
@@ -19,7 +19,7 @@ class QLabel;
 std::optional<double> lossPercent(const WindowStats &stats);
 // "LOSS {loss}%", or "LOSS N/A": muted when absent, green at exactly 0, amber below 10,
 // red from 10 on (decided on the unrounded loss).
-ChipSpec lossChip(const WindowStats &stats);
+ChipLook lossChip(const WindowStats &stats);
 
 QString latencyEmptyText(NetState state);
 QString trafficEmptyText(NetState state);
