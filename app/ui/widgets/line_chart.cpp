@@ -1,5 +1,6 @@
 #include "ui/widgets/line_chart.h"
 
+#include "ui/widgets/layer_cache.h"
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/palette.h"
 
@@ -190,10 +191,7 @@ void LineChart::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     const qreal dpr = devicePixelRatioF();
-    if (m_cache.isNull() || m_cache.devicePixelRatio() != dpr) {
-        m_cache = QPixmap((QSizeF(size()) * dpr).toSize());
-        m_cache.setDevicePixelRatio(dpr);
-        m_cache.fill(Qt::transparent);
+    if (prepareLayer(m_cache, QSizeF(size()), dpr)) {
         QPainter p(&m_cache);
         p.setRenderHint(QPainter::TextAntialiasing, true);
         renderChart(p);

@@ -1,5 +1,6 @@
 #include "ui/widgets/pill.h"
 
+#include "ui/widgets/layer_cache.h"
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/palette.h"
 #include "ui/widgets/pulse_dot.h"
@@ -155,10 +156,7 @@ void Pill::paintEvent(QPaintEvent *)
     QPainter painter(this);
     const qreal dpr = devicePixelRatioF();
     // The chip is repainted under its pulse dot many times a second; draw it once.
-    if (m_cache.isNull() || m_cache.devicePixelRatio() != dpr) {
-        m_cache = QPixmap((QSizeF(size()) * dpr).toSize());
-        m_cache.setDevicePixelRatio(dpr);
-        m_cache.fill(Qt::transparent);
+    if (prepareLayer(m_cache, QSizeF(size()), dpr)) {
         QPainter p(&m_cache);
         p.setRenderHint(QPainter::Antialiasing, true);
         const QRectF chip = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);

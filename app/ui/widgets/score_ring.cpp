@@ -1,5 +1,6 @@
 #include "ui/widgets/score_ring.h"
 
+#include "ui/widgets/layer_cache.h"
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/palette.h"
 
@@ -208,10 +209,7 @@ void ScoreRing::paintEvent(QPaintEvent *)
     painter.translate((width() - m_size) / 2.0, (height() - m_size) / 2.0);
 
     const qreal dpr = devicePixelRatioF();
-    if (m_trackCache.isNull() || m_trackCache.devicePixelRatio() != dpr) {
-        m_trackCache = QPixmap((area * dpr).toSize());
-        m_trackCache.setDevicePixelRatio(dpr);
-        m_trackCache.fill(Qt::transparent);
+    if (prepareLayer(m_trackCache, area, dpr)) {
         QPainter cache(&m_trackCache);
         RingPainter::paintTrack(cache, area);
     }
