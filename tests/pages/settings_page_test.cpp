@@ -144,7 +144,7 @@ private Q_SLOTS:
         QStringList labels;
         int count = 0;
         for (const SettingSection &section : sections) {
-            for (const SettingField &f : section.fields) {
+            for (const Field &f : section.fields) {
                 ++count;
                 labels.append(f.label);
                 // The page accepts exactly what the settings file keeps.

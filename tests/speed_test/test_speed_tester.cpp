@@ -113,11 +113,11 @@ private Q_SLOTS:
     void defaultsNameTheHostsPage()
     {
         const SpeedEndpoints endpoints = SpeedEndpoints::defaults();
-        QCOMPARE(endpoints.downloadUrl.scheme(), QStringLiteral("https"));
-        QCOMPARE(endpoints.downloadUrl.path(), QStringLiteral("/__down"));
-        QCOMPARE(endpoints.uploadUrl.path(), QStringLiteral("/__up"));
-        QCOMPARE(endpoints.uploadUrl.host(), endpoints.downloadUrl.host());
-        QCOMPARE(QUrl(QString::fromLatin1(endpoints.referer)).host(), endpoints.downloadUrl.host());
+        QCOMPARE(endpoints.downUrl.scheme(), QStringLiteral("https"));
+        QCOMPARE(endpoints.downUrl.path(), QStringLiteral("/__down"));
+        QCOMPARE(endpoints.upUrl.path(), QStringLiteral("/__up"));
+        QCOMPARE(endpoints.upUrl.host(), endpoints.downUrl.host());
+        QCOMPARE(QUrl(QString::fromLatin1(endpoints.referer)).host(), endpoints.downUrl.host());
         QVERIFY(!endpoints.tls);
     }
 

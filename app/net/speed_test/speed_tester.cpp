@@ -124,7 +124,7 @@ QCoro::Task<> uploadStream(std::shared_ptr<Direction> d, QByteArray piece, qint6
                            SpeedEndpoints endpoints, SpeedLimits limits)
 {
     try {
-        StreamPtr stream = newStream(*d, endpoints.uploadUrl, endpoints.tls);
+        StreamPtr stream = newStream(*d, endpoints.upUrl, endpoints.tls);
         co_await stream->open(limits.connectTimeout);
         HttpStream::Headers headers = commonHeaders(endpoints.referer);
         headers.append({QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/octet-stream")});
@@ -202,7 +202,7 @@ QCoro::Task<std::optional<double>> downloadWith(SpeedEndpoints endpoints, SpeedL
     const qint64 share = SpeedTester::shareOf(budgetBytes);
     std::vector<QCoro::Task<>> streams;
     for (int i = 0; i < SpeedTester::streams; ++i)
-        streams.push_back(downloadStream(d, endpoints.downloadUrl, share, endpoints, limits));
+        streams.push_back(downloadStream(d, endpoints.downUrl, share, endpoints, limits));
     const std::optional<double> rate = co_await finishDirection(d, std::move(streams));
     co_return rate;
 }
@@ -279,8 +279,8 @@ QCoro::Task<SpeedResult> runWith(SpeedEndpoints endpoints, SpeedLimits limits, q
 SpeedEndpoints SpeedEndpoints::defaults()
 {
     SpeedEndpoints endpoints;
-    endpoints.downloadUrl = QUrl(QStringLiteral("https://speed.cloudflare.com/__down"));
-    endpoints.uploadUrl = QUrl(QStringLiteral("https://speed.cloudflare.com/__up"));
+    endpoints.downUrl = QUrl(QStringLiteral("https://speed.cloudflare.com/__down"));
+    endpoints.upUrl = QUrl(QStringLiteral("https://speed.cloudflare.com/__up"));
     endpoints.referer = QByteArrayLiteral("https://speed.cloudflare.com/");
     return endpoints;
 }

@@ -14,8 +14,8 @@
 // Where the speed test sends its transfers; the public test host unless a test gives its own.
 struct SpeedEndpoints
 {
-    QUrl downloadUrl;  // GET with "?bytes=N"
-    QUrl uploadUrl;    // POST
+    QUrl downUrl;  // GET with "?bytes=N"
+    QUrl upUrl;    // POST
     QByteArray referer;
     // Trust for https hosts; absent means the system's trust store. Verification is
     // never switched off: a test that runs its own server names its own CA here.

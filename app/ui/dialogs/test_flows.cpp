@@ -30,7 +30,7 @@ QString mobileDataMessage(const QString &figure, const QString &host)
 
 QString speedTestHost()
 {
-    return SpeedEndpoints::defaults().downloadUrl.host();
+    return SpeedEndpoints::defaults().downUrl.host();
 }
 
 QCoro::Task<> runSpeedTestFlow(QWidget *screen, AppServices services)

@@ -39,9 +39,9 @@ int hexDigit(QChar c)
     return -1;
 }
 
-SettingField field(const char *label, const char *help, const char *key, int Settings::*member, int min, int max)
+Field field(const char *label, const char *help, const char *key, int Settings::*member, int min, int max)
 {
-    SettingField f;
+    Field f;
     f.label = QString::fromUtf8(label);
     f.help = QString::fromUtf8(help);
     f.key = QString::fromUtf8(key);
@@ -59,7 +59,7 @@ QPalette textPalette(const QColor &color)
     return pal;
 }
 
-QWidget *inputBlock(SettingField &f)
+QWidget *inputBlock(Field &f)
 {
     auto *block = new QWidget;
     block->setFixedWidth(SettingsPage::fieldWidth);
@@ -251,11 +251,11 @@ SettingsPage::SettingsPage(AppServices services, QWidget *parent)
     for (SettingSection &section : m_sections) {
         auto *content = new QWidget;
         auto *flow = new FlowLayout(16, 16, content);
-        for (SettingField &f : section.fields)
+        for (Field &f : section.fields)
             flow->addWidget(inputBlock(f));
         list->addWidget(new Panel(section.title, content));
     }
-    m_privacy = new QLabel(privacyNote(defaultCheckUrl().host(), SpeedEndpoints::defaults().downloadUrl.host()));
+    m_privacy = new QLabel(privacyNote(defaultCheckUrl().host(), SpeedEndpoints::defaults().downUrl.host()));
     m_privacy->setObjectName(QStringLiteral("privacyNote"));
     m_privacy->setTextFormat(Qt::PlainText);
     m_privacy->setWordWrap(true);
@@ -287,14 +287,14 @@ SettingsPage::SettingsPage(AppServices services, QWidget *parent)
 void SettingsPage::fillInputs()
 {
     for (SettingSection &section : m_sections)
-        for (SettingField &f : section.fields)
+        for (Field &f : section.fields)
             f.ctl->setText(QString::number(f.read(m_s)));
 }
 
 QLineEdit *SettingsPage::input(const QString &label) const
 {
     for (const SettingSection &section : m_sections)
-        for (const SettingField &f : section.fields)
+        for (const Field &f : section.fields)
             if (f.label == label)
                 return f.ctl;
     return nullptr;
@@ -303,7 +303,7 @@ QLineEdit *SettingsPage::input(const QString &label) const
 QCoro::Task<> SettingsPage::save()
 {
     for (const SettingSection &section : m_sections) {
-        for (const SettingField &f : section.fields) {
+        for (const Field &f : section.fields) {
             const std::optional<qint64> number = parseSettingInteger(f.ctl->text());
             if (!number || *number < f.min || *number > f.max) {
                 toast(this, invalidSettingNotice(f.label, f.min, f.max));

@@ -30,7 +30,7 @@ QString invalidSettingNotice(const QString &label, int min, int max);
 QString privacyNote(const QString &checkHost, const QString &speedHost);
 
 // One numeric input of the settings page.
-struct SettingField
+struct Field
 {
     QString label;
     QString help;
@@ -46,7 +46,7 @@ struct SettingField
 struct SettingSection
 {
     QString title;
-    QList<SettingField> fields;
+    QList<Field> fields;
 };
 
 // The sections and fields of the page in display and checking order, without inputs.
