@@ -92,6 +92,29 @@ int main(int argc, char *argv[])
         plain.render(&target);
         reference.append(r.nsecsElapsed() / 1e6);
     }
+    if (qEnvironmentVariableIsSet("PELINOR_BENCH_BY_WIDGET")) {
+        // Own painting of each widget (no children), most expensive first.
+        QList<QPair<double, QString>> costs;
+        const QList<QWidget *> all = dashboard.findChildren<QWidget *>();
+        for (QWidget *w : all) {
+            if (!w->isVisible() || w->size().isEmpty())
+                continue;
+            QPixmap part(w->size());
+            QList<double> times;
+            for (int i = 0; i < 30; ++i) {
+                rig->runSteps(1);
+                dashboard.refresh();
+                QElapsedTimer t;
+                t.start();
+                w->render(&part, QPoint(), QRegion(), QWidget::RenderFlags());
+                times.append(t.nsecsElapsed() / 1e6);
+            }
+            costs.append({median(times), QStringLiteral("%1 %2 %3x%4").arg(QString::fromLatin1(w->metaObject()->className()), w->accessibleName()).arg(w->width()).arg(w->height())});
+        }
+        std::sort(costs.begin(), costs.end(), [](auto &a, auto &b) { return a.first > b.first; });
+        for (int i = 0; i < std::min<qsizetype>(25, costs.size()); ++i)
+            std::printf("  %.3f ms  %s\n", costs[i].first, qPrintable(costs[i].second));
+    }
     const double full = median(redraw);
     std::printf("full dashboard redraw (read engine + paint 1280x720): median %.2f ms, p90 %.2f ms\n", full,
                 [&] { auto v = redraw; std::sort(v.begin(), v.end()); return v[int(v.size() * 0.9)]; }());

@@ -9,6 +9,7 @@
 #include "ui/widgets/panel.h"
 #include "ui/widgets/pill.h"
 #include "ui/widgets/pulse_dot.h"
+#include "ui/widgets/pulse_frame_clock.h"
 #include "ui/widgets/score_ring.h"
 
 #include <QDir>
@@ -263,9 +264,57 @@ private Q_SLOTS:
         dot->installEventFilter(&dotPaints);
         neighbour->installEventFilter(&neighbourPaints);
         QTest::qWait(1000);
-        QVERIFY2(dotPaints.paints >= 5 && dotPaints.paints <= PulseDot::framesPerSecond + 5,
+        QVERIFY2(dotPaints.paints >= 5 && dotPaints.paints <= PulseFrameClock::framesPerSecond + 5,
                  qPrintable(QString::number(dotPaints.paints)));
         QCOMPARE(neighbourPaints.paints, 0);
+    }
+
+    void pulseDotsShareOneFrame()
+    {
+        // Two pulsing chips on screen repaint on the same tick: the window is composed
+        // and sent once per frame, not once per dot.
+        auto *row = new QWidget;
+        auto *layout = new QHBoxLayout(row);
+        auto *first = new PulseDot(C::green);
+        auto *second = new PulseDot(C::orange);
+        layout->addWidget(first);
+        layout->addWidget(second);
+        auto host = stage(row, {200, 60});
+        QVERIFY(QTest::qWaitForWindowExposed(host.get()));
+        PulseFrameClock *clock = PulseFrameClock::instance();
+        QVERIFY(clock->isRunning());
+        QTest::qWait(50);
+
+        struct Counter : QObject
+        {
+            QEvent::Type type;
+            int count = 0;
+            explicit Counter(QEvent::Type t) : type(t) {}
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                if (e->type() == type)
+                    ++count;
+                return false;
+            }
+        } windowUpdates(QEvent::UpdateRequest), firstPaints(QEvent::Paint), secondPaints(QEvent::Paint);
+        host->installEventFilter(&windowUpdates);
+        first->installEventFilter(&firstPaints);
+        second->installEventFilter(&secondPaints);
+        QTest::qWait(1000);
+        QVERIFY2(firstPaints.count >= 5, qPrintable(QString::number(firstPaints.count)));
+        QVERIFY(std::abs(firstPaints.count - secondPaints.count) <= 1);
+        QVERIFY2(windowUpdates.count <= PulseFrameClock::framesPerSecond + 5,
+                 qPrintable(QString::number(windowUpdates.count)));
+
+        // The clock runs while any dot is shown, and only then.
+        first->hide();
+        QVERIFY(clock->isRunning());
+        delete second;
+        QVERIFY(!clock->isRunning());
+        first->show();
+        QVERIFY(clock->isRunning());
+        host->hide();
+        QVERIFY(!clock->isRunning());
     }
 
     void panelHeading()

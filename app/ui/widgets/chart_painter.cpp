@@ -14,6 +14,35 @@
 
 using namespace ChartGeometry;
 
+namespace {
+// Strokes a polyline path 2 pixels wide with circular joins and flat ends. Qt's general
+// stroker turns a jagged 120-point line into thousands of curve pieces (several
+// milliseconds a chart); the same shape is the union of the flat-ended segments and a
+// disc of the pen's width at every inner vertex, which the raster engine draws directly.
+void strokeRoundJoined(QPainter &painter, const QPainterPath &path, const QColor &color, qreal width)
+{
+    QList<QLineF> segments;
+    QList<QPointF> joins;
+    segments.reserve(path.elementCount());
+    joins.reserve(path.elementCount());
+    for (int i = 1; i < path.elementCount(); ++i) {
+        const QPainterPath::Element to = path.elementAt(i);
+        if (!to.isLineTo())
+            continue;
+        const QPainterPath::Element from = path.elementAt(i - 1);
+        segments.append(QLineF(from.x, from.y, to.x, to.y));
+        if (from.isLineTo())
+            joins.append(QPointF(from.x, from.y));
+    }
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(color, width, Qt::SolidLine, Qt::FlatCap));
+    painter.drawLines(segments);
+    // A point drawn with a round cap is a disc of the pen's width: the join.
+    painter.setPen(QPen(color, width, Qt::SolidLine, Qt::RoundCap));
+    painter.drawPoints(joins.constData(), int(joins.size()));
+}
+} // namespace
+
 bool isPresentSample(const std::optional<double> &sample)
 {
     return sample && std::isfinite(*sample);
@@ -158,11 +187,13 @@ void ChartPainter::paint(QPainter &painter, QSizeF size) const
         gradient.setColorAt(0, C::withAlpha(s.color, 0.22));
         gradient.setColorAt(1, C::withAlpha(s.color, 0.0));
         painter.setBrush(gradient);
+        // The fill's upper edge lies under the line and its sides are vertical, so it
+        // needs no smoothing; without it the fill costs a tenth.
+        painter.setRenderHint(QPainter::Antialiasing, false);
         painter.drawPath(shape.fill);
+        painter.setRenderHint(QPainter::Antialiasing, true);
 
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(s.color, 2, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
-        painter.drawPath(shape.line);
+        strokeRoundJoined(painter, shape.line, s.color, 2);
     }
     painter.restore();
 }

@@ -1,9 +1,9 @@
 #include "ui/widgets/pulse_dot.h"
 
 #include "ui/widgets/palette.h"
+#include "ui/widgets/pulse_frame_clock.h"
 
 #include <QPainter>
-#include <QTimerEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -57,6 +57,11 @@ PulseDot::PulseDot(const QColor &color, QWidget *parent)
     setAttribute(Qt::WA_TransparentForMouseEvents, true);
 }
 
+PulseDot::~PulseDot()
+{
+    setAnimating(false);
+}
+
 void PulseDot::setColor(const QColor &color)
 {
     if (color == m_color || !color.isValid())
@@ -69,23 +74,30 @@ void PulseDot::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     m_state.start();
-    // A coarse timer lets the system batch wake-ups; a frame a few ms late is invisible.
-    m_timer.start(1000 / framesPerSecond, Qt::CoarseTimer, this);
+    setAnimating(true);
 }
 
 void PulseDot::hideEvent(QHideEvent *event)
 {
-    m_timer.stop();
+    setAnimating(false);
     QWidget::hideEvent(event);
 }
 
-void PulseDot::timerEvent(QTimerEvent *event)
+void PulseDot::setAnimating(bool on)
 {
-    if (event->timerId() != m_timer.timerId()) {
-        QWidget::timerEvent(event);
+    if (on == m_animating)
         return;
+    m_animating = on;
+    if (on) {
+        m_clock = PulseFrameClock::instance();
+        if (!m_clock)
+            return;
+        connect(m_clock, &PulseFrameClock::frame, this, qOverload<>(&QWidget::update), Qt::UniqueConnection);
+        m_clock->subscribe(this);
+    } else if (m_clock) {
+        disconnect(m_clock, &PulseFrameClock::frame, this, nullptr);
+        m_clock->unsubscribe(this);
     }
-    update();
 }
 
 void PulseDot::paintEvent(QPaintEvent *)

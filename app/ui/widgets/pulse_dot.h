@@ -1,11 +1,12 @@
 #pragma once
 
-#include <QBasicTimer>
 #include <QColor>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QSizeF>
 #include <QWidget>
 
+class PulseFrameClock;
 class QPainter;
 
 // One frame of the pulse: a halo of radius 3 + 5 × phase at alpha (1 − phase) × 0.5
@@ -50,21 +51,18 @@ private:
 // and fades every 1.4 s. The dot sits at the centre of the widget; the widget is 18 ×
 // 18 so that the halo (up to radius 8) is not clipped. The animation runs only while
 // the dot is on screen: it stops on hide (which includes a minimised window) and only
-// the dot's own small area is repainted, at a modest frame rate.
+// the dot's own small area is repainted, on the frames of the shared PulseFrameClock.
 class PulseDot : public QWidget
 {
     Q_OBJECT
 public:
-    // Frames per second of the halo: smooth enough for a 5-pixel growth over 1.4 s,
-    // a fraction of the screen's refresh rate.
-    static constexpr int framesPerSecond = 25;
-
     explicit PulseDot(const QColor &color = QColor(), QWidget *parent = nullptr);
+    ~PulseDot() override;
 
     QColor color() const { return m_color; }
     void setColor(const QColor &color);
 
-    bool isAnimating() const { return m_timer.isActive(); }
+    bool isAnimating() const { return m_animating; }
     qreal phase() const { return m_state.phase(); }
 
     QSize sizeHint() const override { return {18, 18}; }
@@ -74,10 +72,12 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
-    void timerEvent(QTimerEvent *event) override;
 
 private:
+    void setAnimating(bool on);
+
     QColor m_color;
     PulseDotState m_state;
-    QBasicTimer m_timer;
+    bool m_animating = false;
+    QPointer<PulseFrameClock> m_clock;
 };
