@@ -1,7 +1,8 @@
 // One full dashboard redraw with full rings (120 latency and throughput samples, 30
-// speed results): the panels read the engine again and every pixel is painted, against
+// speed results, 300 log entries): the panels read the engine again and every pixel is painted, against
 // painting a plain Qt window of the same size in the same run.
 //   QT_QPA_PLATFORM=offscreen offline-run build-x/bench/ui/ui_redraw_bench [ITERATIONS]
+// With PELINOR_BENCH_BY_WIDGET set it also lists each widget's own painting cost.
 #include "dashboard_scenes.h"
 
 #include "corvane_app.h"
@@ -12,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QPainter>
 #include <QPixmap>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
@@ -52,8 +54,14 @@ int main(int argc, char *argv[])
     for (int i = 0; i < 27; ++i)
         rig->runSpeedTest();
     rig->runSteps(140);
-    std::printf("rings: latency %lld, down %lld, speed %lld\n", qlonglong(rig->engine->latencyHistory().size()),
-                qlonglong(rig->engine->downKbps().size()), qlonglong(rig->engine->speedHistory().size()));
+    // The activity log at its cap, with messages of the lengths it really shows.
+    for (int i = 0; rig->log.entries().size() < AppLog::maxEntries && i < 1000; ++i)
+        rig->log.add(i % 3 ? QStringLiteral("Speed: down 176.3 Mbps, up 36.9 Mbps, used 30.0 MB.")
+                           : QStringLiteral("Latency spike: 180 ms (baseline 21 ms). Router ping 2 ms, DNS 31 ms."),
+                     i % 5 ? LogLevel::info : LogLevel::warn);
+    std::printf("rings: latency %lld, down %lld, speed %lld, log %lld\n", qlonglong(rig->engine->latencyHistory().size()),
+                qlonglong(rig->engine->downKbps().size()), qlonglong(rig->engine->speedHistory().size()),
+                qlonglong(rig->log.entries().size()));
 
     Dashboard dashboard(rig->services());
     dashboard.setPalette(themePalette());
@@ -71,16 +79,25 @@ int main(int argc, char *argv[])
     QList<double> refreshOnly;
     QList<double> reference;
     QList<double> unchanged;
+    // A redraw as the program does it: the panels take the new values, the layouts
+    // they posted run, and the whole window is painted. A shown window is painted on
+    // the screen's schedule, which would make the figure depend on timing, so the
+    // dashboard is hidden and the whole picture is taken with render().
+    dashboard.hide();
+    QCoreApplication::processEvents();
+    QList<double> layoutsDone;
     for (int i = 0; i < iterations; ++i) {
         // New data each time, so no chart can reuse its last picture.
         rig->runSteps(1);
         QElapsedTimer t;
         t.start();
         dashboard.refresh();
-        const double afterRefresh = t.nsecsElapsed() / 1e6;
+        refreshOnly.append(t.nsecsElapsed() / 1e6);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        layoutsDone.append(t.nsecsElapsed() / 1e6);
         dashboard.render(&target);
         redraw.append(t.nsecsElapsed() / 1e6);
-        refreshOnly.append(afterRefresh);
 
         QElapsedTimer again;
         again.start();
@@ -93,32 +110,39 @@ int main(int argc, char *argv[])
         reference.append(r.nsecsElapsed() / 1e6);
     }
     if (qEnvironmentVariableIsSet("PELINOR_BENCH_BY_WIDGET")) {
-        // Own painting of each widget (no children), most expensive first.
+        // Each widget's own painting (children left out) after new data, most
+        // expensive first: where the redraw's time goes.
         QList<QPair<double, QString>> costs;
         const QList<QWidget *> all = dashboard.findChildren<QWidget *>();
         for (QWidget *w : all) {
-            if (!w->isVisible() || w->size().isEmpty())
+            if (!w->isVisibleTo(&dashboard) || w->size().isEmpty())
                 continue;
             QPixmap part(w->size());
             QList<double> times;
             for (int i = 0; i < 30; ++i) {
                 rig->runSteps(1);
                 dashboard.refresh();
+                QCoreApplication::sendPostedEvents();
                 QElapsedTimer t;
                 t.start();
                 w->render(&part, QPoint(), QRegion(), QWidget::RenderFlags());
                 times.append(t.nsecsElapsed() / 1e6);
             }
-            costs.append({median(times), QStringLiteral("%1 %2 %3x%4").arg(QString::fromLatin1(w->metaObject()->className()), w->accessibleName()).arg(w->width()).arg(w->height())});
+            costs.append({median(times), QStringLiteral("%1 \"%2\" %3x%4")
+                                             .arg(QString::fromLatin1(w->metaObject()->className()), w->accessibleName())
+                                             .arg(w->width())
+                                             .arg(w->height())});
         }
-        std::sort(costs.begin(), costs.end(), [](auto &a, auto &b) { return a.first > b.first; });
+        std::sort(costs.begin(), costs.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
         for (int i = 0; i < std::min<qsizetype>(25, costs.size()); ++i)
             std::printf("  %.3f ms  %s\n", costs[i].first, qPrintable(costs[i].second));
     }
     const double full = median(redraw);
-    std::printf("full dashboard redraw (read engine + paint 1280x720): median %.2f ms, p90 %.2f ms\n", full,
+    std::printf("full dashboard redraw (read engine, lay out, paint the 1280x720 window): median %.2f ms, p90 %.2f ms\n", full,
                 [&] { auto v = redraw; std::sort(v.begin(), v.end()); return v[int(v.size() * 0.9)]; }());
-    std::printf("  of which reading the engine and updating panels: median %.2f ms\n", median(refreshOnly));
+    std::printf("  of which reading the engine and updating the panels: median %.2f ms\n", median(refreshOnly));
+    std::printf("  of which the layouts and events that follow: median %.2f ms\n",
+                median(layoutsDone) - median(refreshOnly));
     std::printf("  repaint of the same data (cached charts and cards): median %.2f ms\n", median(unchanged));
     std::printf("reference, plain Qt window 1280x720 paint: median %.2f ms\n", median(reference));
     std::printf("budget 5 ms: %s\n", full < 5.0 ? "met" : "NOT met");

@@ -1,6 +1,7 @@
 #include "ui/dashboard/big_button.h"
 
 #include "ui/widgets/fonts.h"
+#include "ui/widgets/layer_cache.h"
 #include "ui/widgets/palette.h"
 
 #include <QEvent>
@@ -145,7 +146,26 @@ void BigButton::paintGlow(QPainter &painter)
 
 void BigButton::paintEvent(QPaintEvent *)
 {
-    QPainter p(this);
+    QPainter painter(this);
+    if (m_ripple >= 0) {
+        // A running ripple changes every frame: nothing to keep.
+        paintFace(painter);
+        return;
+    }
+    // At rest the bar looks the same until its text, fade or focus changes; it is
+    // repainted far more often than that, so the picture is kept.
+    const FaceKey key{text(), m_opacity, hasFocus()};
+    if (prepareLayer(m_faceCache, QSizeF(size()), devicePixelRatioF()) || key != m_faceKey) {
+        m_faceCache.fill(Qt::transparent);
+        QPainter face(&m_faceCache);
+        paintFace(face);
+        m_faceKey = key;
+    }
+    painter.drawPixmap(0, 0, m_faceCache);
+}
+
+void BigButton::paintFace(QPainter &p)
+{
     p.setRenderHint(QPainter::Antialiasing);
     p.setOpacity(m_opacity);
 
@@ -233,6 +253,7 @@ void BigButton::startRipple(QPointF centre)
 void BigButton::resizeEvent(QResizeEvent *event)
 {
     m_glowCache = QPixmap();
+    m_faceCache = QPixmap();
     QAbstractButton::resizeEvent(event);
 }
 

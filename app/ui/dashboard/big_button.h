@@ -52,6 +52,7 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    void paintFace(QPainter &painter);
     void animateOpacity();
     void startRipple(QPointF centre);
 
@@ -63,4 +64,14 @@ private:
     QPointF m_rippleCentre;
     qreal m_ripple = -1; // 0..1 while a ripple runs
     QPixmap m_glowCache;
+    // The bar at rest as last drawn, and what it showed.
+    struct FaceKey
+    {
+        QString text;
+        qreal opacity = -1;
+        bool focused = false;
+        friend bool operator==(const FaceKey &, const FaceKey &) = default;
+    };
+    QPixmap m_faceCache;
+    FaceKey m_faceKey;
 };

@@ -22,6 +22,7 @@ void ElidedText::setText(const QString &text)
     if (text == m_text)
         return;
     m_text = text;
+    m_linesWidth = -1;
     setAccessibleName(text);
     updateGeometry();
     update();
@@ -36,6 +37,15 @@ void ElidedText::setColor(const QColor &color)
 }
 
 QStringList ElidedText::linesFor(int width) const
+{
+    if (width != m_linesWidth) {
+        m_lines = wrapped(width);
+        m_linesWidth = width;
+    }
+    return m_lines;
+}
+
+QStringList ElidedText::wrapped(int width) const
 {
     QStringList lines;
     if (m_text.isEmpty() || width <= 0)

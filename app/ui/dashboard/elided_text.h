@@ -31,8 +31,14 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    QStringList wrapped(int width) const;
+
     QString m_text;
     QFont m_font;
     QColor m_color;
     int m_maxLines;
+    // The last wrapping worked out. Layouts ask for the height at the same width many
+    // times over, and every paint needs the lines again.
+    mutable QStringList m_lines;
+    mutable int m_linesWidth = -1;
 };

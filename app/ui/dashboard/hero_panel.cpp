@@ -102,10 +102,12 @@ void FigureRow::setFigure(const LiveFigure &figure)
 {
     if (figure == m_figure)
         return;
-    const bool resized = figure.text != m_figure.text;
+    // Digits are of equal width: a new reading usually keeps the size, and only a
+    // change of size needs the layouts to run again.
+    const QSize before = sizeHint();
     m_figure = figure;
     setAccessibleName(QStringLiteral("Live latency: %1 ms").arg(figure.text));
-    if (resized)
+    if (sizeHint() != before)
         updateGeometry();
     update();
 }
@@ -149,7 +151,7 @@ HeroPanel::HeroPanel(AppServices services, QWidget *parent)
     , m_chip(new Pill(m_buttons))
     , m_sentence(new ElidedText(uiFont(13), C::muted, 2, m_buttons))
     , m_figure(new FigureRow(m_live))
-    , m_summary(new QLabel(m_live))
+    , m_summary(new ElidedText(figureFont(13, QFont::Normal), C::muted, 3, m_live))
     , m_ring(new ScoreRing(std::nullopt, 132, m_body))
     , m_tiles(new MetricTiles(m_body))
 {
@@ -182,9 +184,6 @@ HeroPanel::HeroPanel(AppServices services, QWidget *parent)
     live->addWidget(caption);
     live->addSpacing(4);
     live->addWidget(m_figure);
-    m_summary->setFont(figureFont(13, QFont::Normal));
-    m_summary->setPalette(mutedPalette);
-    m_summary->setWordWrap(true);
     live->addWidget(m_summary);
 
     setContent(m_body);

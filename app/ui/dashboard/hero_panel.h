@@ -88,7 +88,7 @@ public:
     Pill *stateChipWidget() const { return m_chip; }
     ElidedText *sentence() const { return m_sentence; }
     FigureRow *figure() const { return m_figure; }
-    QLabel *summary() const { return m_summary; }
+    ElidedText *summary() const { return m_summary; }
     ScoreRing *gauge() const { return m_ring; }
     MetricTiles *tiles() const { return m_tiles; }
 
@@ -109,7 +109,7 @@ private:
     Pill *m_chip;
     ElidedText *m_sentence;
     FigureRow *m_figure;
-    QLabel *m_summary;
+    ElidedText *m_summary;
     ScoreRing *m_ring;
     MetricTiles *m_tiles;
 };

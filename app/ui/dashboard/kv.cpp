@@ -37,10 +37,12 @@ void KvLabel::setPair(const Kv &pair)
 {
     if (pair == m_kv)
         return;
-    const bool resized = pair.label != m_kv.label || pair.value != m_kv.value;
+    // Digits are of equal width: a new value usually keeps the size, and only a
+    // change of size needs the layouts to run again.
+    const QSize before = sizeHint();
     m_kv = pair;
     setAccessibleName(m_kv.label + QStringLiteral(": ") + m_kv.value);
-    if (resized)
+    if (sizeHint() != before)
         updateGeometry();
     update();
 }

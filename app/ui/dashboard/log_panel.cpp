@@ -110,7 +110,15 @@ int LogRowDelegate::rowHeight(const QString &message, int width)
 QSize LogRowDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const
 {
     const int width = m_view->viewport()->width();
-    return {width, rowHeight(index.data(LogListModel::MessageRole).toString(), width)};
+    if (width != m_heightsWidth || m_heights.size() > 2 * AppLog::maxEntries) {
+        m_heights.clear();
+        m_heightsWidth = width;
+    }
+    const QString message = index.data(LogListModel::MessageRole).toString();
+    auto known = m_heights.constFind(message);
+    if (known == m_heights.cend())
+        known = m_heights.insert(message, rowHeight(message, width));
+    return {width, *known};
 }
 
 void LogRowDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const

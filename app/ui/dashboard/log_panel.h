@@ -5,6 +5,7 @@
 
 #include <QAbstractListModel>
 #include <QColor>
+#include <QHash>
 #include <QStyledItemDelegate>
 
 class QListView;
@@ -50,6 +51,12 @@ public:
 
 private:
     QListView *m_view;
+    // Heights already measured at the current width, by message. The list lays out all
+    // its rows again on every change of the log, and wrapping each message anew would
+    // cost milliseconds; most messages recur. Bounded: cleared when it grows past
+    // twice the log's size.
+    mutable QHash<QString, int> m_heights;
+    mutable int m_heightsWidth = -1;
 };
 
 // The activity log: a 300-pixel scrolling list, newest first, and "Clear".

@@ -10,15 +10,36 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 using namespace ChartGeometry;
 
 namespace {
-// Strokes a polyline path 2 pixels wide with circular joins and flat ends. Qt's general
-// stroker turns a jagged 120-point line into thousands of curve pieces (several
-// milliseconds a chart); the same shape is the union of the flat-ended segments and a
-// disc of the pen's width at every inner vertex, which the raster engine draws directly.
+// A disc drawn as a 12-sided polygon: at the size of a line join it differs from a
+// circle by under a twentieth of a pixel, and the raster engine fills a convex polygon
+// several times faster than it strokes or fills a curve.
+void drawSmallDisc(QPainter &painter, QPointF centre, qreal radius)
+{
+    constexpr int corners = 12;
+    static const std::array<QPointF, corners> unit = [] {
+        std::array<QPointF, corners> points;
+        for (int k = 0; k < corners; ++k) {
+            const double angle = 2 * M_PI * k / corners;
+            points[k] = QPointF(std::cos(angle), std::sin(angle));
+        }
+        return points;
+    }();
+    std::array<QPointF, corners> polygon;
+    for (int k = 0; k < corners; ++k)
+        polygon[k] = centre + unit[k] * radius;
+    painter.drawConvexPolygon(polygon.data(), corners);
+}
+
+// Strokes a polyline path with circular joins and flat ends. Qt's general stroker turns
+// a jagged 120-point line into thousands of curve pieces (several milliseconds a
+// chart); the same shape is the union of the flat-ended segments and a disc of the
+// pen's width at every inner vertex, which the raster engine draws directly.
 void strokeRoundJoined(QPainter &painter, const QPainterPath &path, const QColor &color, qreal width)
 {
     QList<QLineF> segments;
@@ -37,9 +58,10 @@ void strokeRoundJoined(QPainter &painter, const QPainterPath &path, const QColor
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(color, width, Qt::SolidLine, Qt::FlatCap));
     painter.drawLines(segments);
-    // A point drawn with a round cap is a disc of the pen's width: the join.
-    painter.setPen(QPen(color, width, Qt::SolidLine, Qt::RoundCap));
-    painter.drawPoints(joins.constData(), int(joins.size()));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    for (const QPointF &join : joins)
+        drawSmallDisc(painter, join, width / 2);
 }
 } // namespace
 

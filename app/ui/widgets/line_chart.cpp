@@ -75,7 +75,15 @@ void LineChart::setSeries(const QList<Series> &series)
 {
     if (series == m_series)
         return;
-    const bool legendChanged = series.size() != m_series.size() || series.size() > 1;
+    // Only the legend's labels decide the chart's height; new samples must not make
+    // the whole dashboard lay itself out again.
+    const auto labels = [](const QList<Series> &list) {
+        QStringList out;
+        for (const Series &s : list)
+            out.append(s.label);
+        return out;
+    };
+    const bool legendChanged = labels(series) != labels(m_series);
     m_series = series;
     changed(legendChanged);
 }

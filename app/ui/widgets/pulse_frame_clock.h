@@ -11,9 +11,10 @@ class PulseFrameClock : public QObject
 {
     Q_OBJECT
 public:
-    // Frames per second of the halo: smooth enough for a 5-pixel growth over 1.4 s,
-    // a fraction of the screen's refresh rate.
-    static constexpr int framesPerSecond = 25;
+    // Frames per second of the halo. Between two frames it grows by a quarter of a
+    // pixel and fades by under 3 %, which already reads as smooth; each further frame
+    // would cost a repaint and a round trip to the display for nothing seen.
+    static constexpr int framesPerSecond = 15;
 
     // The clock of the running application (owned by it).
     static PulseFrameClock *instance();

@@ -168,6 +168,7 @@ void ScoreRing::setRingSize(int size)
         return;
     m_size = size;
     m_trackCache = QPixmap();
+    m_faceCache = QPixmap();
     updateGeometry();
     update();
 }
@@ -204,17 +205,35 @@ void ScoreRing::updateAccessibleText()
 void ScoreRing::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const QSizeF area(m_size, m_size);
     // The gauge keeps its square in the middle when a layout gives it more room.
     painter.translate((width() - m_size) / 2.0, (height() - m_size) / 2.0);
 
+    // The whole face is kept as a picture of what it shows; the gradient arc is
+    // costly and the gauge is repainted far more often than its value changes.
+    const QColor color = scoreColor(m_score);
+    const qreal dpr = devicePixelRatioF();
+    const bool stale = m_faceFraction != m_shown || m_faceColor != color || m_faceScore != m_score;
+    if (prepareLayer(m_faceCache, QSizeF(m_size, m_size), dpr) || stale) {
+        m_faceCache.fill(Qt::transparent);
+        QPainter face(&m_faceCache);
+        paintFace(face, color);
+        m_faceFraction = m_shown;
+        m_faceColor = color;
+        m_faceScore = m_score;
+    }
+    painter.drawPixmap(QPointF(0, 0), m_faceCache);
+}
+
+void ScoreRing::paintFace(QPainter &painter, const QColor &color)
+{
+    const QSizeF area(m_size, m_size);
     const qreal dpr = devicePixelRatioF();
     if (prepareLayer(m_trackCache, area, dpr)) {
         QPainter cache(&m_trackCache);
         RingPainter::paintTrack(cache, area);
     }
     painter.drawPixmap(QPointF(0, 0), m_trackCache);
-    RingPainter{m_shown, scoreColor(m_score)}.paintValue(painter, area);
+    RingPainter{m_shown, color}.paintValue(painter, area);
 
     const QString number = m_score ? QString::number(*m_score) : QStringLiteral("N/A");
     const QFont numberFont = figureFont(0.26 * m_size, QFont::Black);

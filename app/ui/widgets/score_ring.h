@@ -81,6 +81,7 @@ protected:
 
 private:
     void updateAccessibleText();
+    void paintFace(QPainter &painter, const QColor &color);
 
     std::optional<int> m_score;
     int m_size = 132;
@@ -88,4 +89,9 @@ private:
     bool m_appeared = false;
     QVariantAnimation m_animation;
     QPixmap m_trackCache;
+    // The face as last drawn, and what it showed.
+    QPixmap m_faceCache;
+    qreal m_faceFraction = -1;
+    QColor m_faceColor;
+    std::optional<int> m_faceScore;
 };
