@@ -113,6 +113,35 @@ private Q_SLOTS:
         }
     }
 
+    void bigButtonKeptPictureFollowsItsState()
+    {
+        // The bar keeps a picture of itself at rest; after a fade to disabled and a
+        // new label it must look exactly like a bar drawn fresh in that state.
+        const std::pair<QColor, QColor> colors{QColor::fromRgba(0xFF22D3EE), QColor::fromRgba(0xFF3B82F6)};
+        const auto shown = [&](const QString &label) {
+            auto host = std::make_unique<QWidget>();
+            host->setFixedSize(300, 80);
+            auto *button = new BigButton(label, Icon::play, colors, host.get());
+            button->setGeometry(20, 10, 260, BigButton::barHeight);
+            host->show();
+            return std::pair{std::move(host), button};
+        };
+        auto [host, changed] = shown(QStringLiteral("START BOOST"));
+        QVERIFY(QTest::qWaitForWindowExposed(host.get()));
+        const QImage before = changed->grab().toImage();
+        changed->setEnabled(false);
+        changed->setText(QStringLiteral("STOP"));
+        QTRY_COMPARE(changed->shownOpacity(), BigButton::disabledOpacity);
+
+        auto [freshHost, fresh] = shown(QStringLiteral("STOP"));
+        QVERIFY(QTest::qWaitForWindowExposed(freshHost.get()));
+        fresh->setEnabled(false);
+        QTRY_COMPARE(fresh->shownOpacity(), BigButton::disabledOpacity);
+        const QImage after = changed->grab().toImage();
+        QCOMPARE(after, fresh->grab().toImage());
+        QVERIFY(after != before);
+    }
+
     void tilesWrapIntoTwoColumnsWhenNarrow()
     {
         SceneRig rig;

@@ -366,6 +366,31 @@ private Q_SLOTS:
         QCOMPARE(ring->accessibleName(), QStringLiteral("Stability N/A"));
     }
 
+    void scoreRingKeptPictureFollowsTheScore_data()
+    {
+        QTest::addColumn<std::optional<int>>("from");
+        QTest::addColumn<std::optional<int>>("to");
+        QTest::newRow("other colour") << std::optional<int>(90) << std::optional<int>(30);
+        QTest::newRow("same colour, other number") << std::optional<int>(90) << std::optional<int>(85);
+        QTest::newRow("to none") << std::optional<int>(90) << std::optional<int>();
+        QTest::newRow("from none") << std::optional<int>() << std::optional<int>(62);
+    }
+
+    void scoreRingKeptPictureFollowsTheScore()
+    {
+        // The gauge keeps a picture of its face; after a change it must look exactly
+        // like a gauge drawn fresh with the new score.
+        QFETCH(std::optional<int>, from);
+        QFETCH(std::optional<int>, to);
+        ScoreRing changed(from, 132);
+        const QImage before = changed.grab().toImage();
+        changed.setScore(to); // never shown: takes the value at once
+        const QImage after = changed.grab().toImage();
+        ScoreRing fresh(to, 132);
+        QCOMPARE(after, fresh.grab().toImage());
+        QVERIFY(after != before);
+    }
+
     void lineChartEmptyAndLegend()
     {
         auto *chart = new LineChart({{QStringLiteral("Latency"), {std::nullopt, std::nullopt}, C::accent}},
