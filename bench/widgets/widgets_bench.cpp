@@ -213,8 +213,8 @@ int main(int argc, char **argv)
     std::printf("Full repaint, median CPU time of %d runs (rendered to an image):\n", runs);
     std::printf("  LineChart 2 x 120 samples, new data : %7.3f ms\n", chartMs);
     std::printf("  LineChart, unchanged (cached)       : %7.3f ms\n", chartCachedMs);
-    std::printf("  ScoreRing 132 px                    : %7.3f ms\n", ringMs);
-    std::printf("  ScoreRing 132 px, track not cached  : %7.3f ms\n", ringColdMs);
+    std::printf("  ScoreRing 132 px, same score (kept) : %7.3f ms\n", ringMs);
+    std::printf("  ScoreRing 132 px, drawn anew        : %7.3f ms\n", ringColdMs);
     std::printf("  reference: plain QLabel 700 x 200   : %7.3f ms\n", referenceMs);
     std::printf("  dashboard's 3 charts + ring, fresh  : %7.3f ms (budget 5 ms: %s)\n", dashboardChartsMs,
                 dashboardChartsMs < 5 ? "within" : "OVER");
