@@ -21,7 +21,6 @@ public:
 
     void subscribe(QObject *subscriber);
     void unsubscribe(QObject *subscriber);
-    bool isSubscribed(QObject *subscriber) const { return m_subscribers.contains(subscriber); }
     bool isRunning() const { return m_timer.isActive(); }
 
 Q_SIGNALS:
