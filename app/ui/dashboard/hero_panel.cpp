@@ -178,9 +178,7 @@ HeroPanel::HeroPanel(AppServices services, QWidget *parent)
     auto *caption = new QLabel(QStringLiteral("LIVE LATENCY"), m_live);
     QFont captionFont = headingFont(11);
     caption->setFont(captionFont);
-    QPalette mutedPalette = caption->palette();
-    mutedPalette.setColor(QPalette::WindowText, C::muted);
-    caption->setPalette(mutedPalette);
+    C::setTextColor(caption, C::muted);
     live->addWidget(caption);
     live->addSpacing(4);
     live->addWidget(m_figure);

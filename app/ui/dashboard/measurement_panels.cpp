@@ -141,9 +141,7 @@ TrafficPanel::TrafficPanel(AppServices services, QWidget *parent)
     auto *note = new QLabel(QStringLiteral("Read from OS byte counters. No traffic is generated to measure this."));
     note->setFont(uiFont(11));
     note->setWordWrap(true);
-    QPalette muted = note->palette();
-    muted.setColor(QPalette::WindowText, C::muted);
-    note->setPalette(muted);
+    C::setTextColor(note, C::muted);
     setContent(chartWithPairs(m_chart, 6, 2, m_pairs, note));
     m_chart->setAccessibleName(QStringLiteral("Throughput chart"));
     m_unavailable->setAccessibleName(QStringLiteral("Traffic counters unavailable"));

@@ -16,15 +16,6 @@ QString recommendationsEmptyText(NetState state, const WindowStats &stats)
     return QStringLiteral("Collecting measurements (need at least 5 probes)...");
 }
 
-namespace {
-QPalette textPalette(const QWidget *w, const QColor &color)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, color);
-    return p;
-}
-} // namespace
-
 RecommendationsPanel::RecommendationsPanel(AppServices services, QWidget *parent)
     : Panel(parent)
     , m_services(services)
@@ -37,7 +28,7 @@ RecommendationsPanel::RecommendationsPanel(AppServices services, QWidget *parent
     m_column->setSpacing(0);
     m_empty->setWordWrap(true);
     m_empty->setFont(uiFont(13));
-    m_empty->setPalette(textPalette(m_empty, C::muted));
+    C::setTextColor(m_empty, C::muted);
     // Plain text: recommendation texts may quote names read from the system.
     m_empty->setTextFormat(Qt::PlainText);
     m_column->addWidget(m_empty);
@@ -70,7 +61,7 @@ void RecommendationsPanel::refresh()
             line->setSpacing(10);
             auto *bulb = new QLabel(Icon::lightbulb, row);
             bulb->setFont(iconFont(16));
-            bulb->setPalette(textPalette(bulb, C::amber));
+            C::setTextColor(bulb, C::amber);
             bulb->setContentsMargins(0, 2, 0, 0);
             bulb->setAccessibleName(QStringLiteral("Recommendation"));
             auto *label = new QLabel(row);
@@ -78,7 +69,7 @@ void RecommendationsPanel::refresh()
             label->setText(text);
             label->setWordWrap(true);
             label->setFont(uiFont(13));
-            label->setPalette(textPalette(label, C::textColor));
+            C::setTextColor(label, C::textColor);
             label->setTextInteractionFlags(Qt::TextSelectableByMouse);
             line->addWidget(bulb, 0, Qt::AlignTop);
             line->addWidget(label, 1, Qt::AlignTop);

@@ -1,5 +1,6 @@
 #include "ui/dashboard/toggle_switch.h"
 
+#include "ui/widgets/card.h"
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/palette.h"
 
@@ -84,9 +85,7 @@ SwitchCapsule::SwitchCapsule(const QString &text, QWidget *parent)
 {
     m_text->setTextFormat(Qt::PlainText);
     m_text->setFont(uiFont(13, QFont::DemiBold));
-    QPalette pal = m_text->palette();
-    pal.setColor(QPalette::WindowText, C::textColor);
-    m_text->setPalette(pal);
+    C::setTextColor(m_text, C::textColor);
     m_switch->setAccessibleName(text);
     m_text->setBuddy(m_switch);
 
@@ -102,10 +101,7 @@ void SwitchCapsule::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF area = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.setPen(QPen(C::border, 1));
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(area, area.height() / 2.0, area.height() / 2.0);
+    drawCapsuleOutline(p, rect(), C::border);
 }
 
 void SwitchCapsule::mouseReleaseEvent(QMouseEvent *event)

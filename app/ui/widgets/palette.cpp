@@ -1,5 +1,7 @@
 #include "ui/widgets/palette.h"
 
+#include <QWidget>
+
 #include <algorithm>
 #include <cmath>
 
@@ -29,6 +31,13 @@ QColor withAlpha(const QColor &color, qreal alpha)
     QColor c = color;
     c.setAlphaF(std::isnan(alpha) ? 0.0f : float(std::clamp(alpha, 0.0, 1.0)));
     return c;
+}
+
+void setTextColor(QWidget *widget, const QColor &color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    widget->setPalette(palette);
 }
 
 } // namespace C

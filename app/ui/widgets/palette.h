@@ -4,6 +4,8 @@
 
 #include <QColor>
 
+class QWidget;
+
 // The dark display palette every screen draws with, and the colour of each
 // connection state. All colours are opaque.
 namespace C {
@@ -29,5 +31,8 @@ QColor state(NetState state);
 
 // The same colour with its alpha replaced (0 transparent to 1 opaque; clamped).
 QColor withAlpha(const QColor &color, qreal alpha);
+
+// Draws a widget's own text (a label's, for instance) in one colour.
+void setTextColor(QWidget *widget, const QColor &color);
 
 } // namespace C

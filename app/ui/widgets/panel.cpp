@@ -27,9 +27,7 @@ Panel::Panel(const QString &title, QWidget *content, QWidget *trailing, QWidget 
     m_headingLayout->setSpacing(8);
     m_titleLabel = new QLabel(m_heading);
     m_titleLabel->setFont(headingFont(11));
-    QPalette pal = m_titleLabel->palette();
-    pal.setColor(QPalette::WindowText, C::muted);
-    m_titleLabel->setPalette(pal);
+    C::setTextColor(m_titleLabel, C::muted);
     m_titleLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_titleLabel->setMinimumWidth(40);
     m_headingLayout->addWidget(m_titleLabel, 1);
