@@ -1,5 +1,6 @@
 #include "ui/dashboard/mode_selector.h"
 
+#include "ui/widgets/card.h"
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/palette.h"
 
@@ -105,10 +106,7 @@ void ModeSelector::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF area = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.setPen(QPen(C::border, 1));
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(area, area.height() / 2.0, area.height() / 2.0);
+    drawCapsuleOutline(p, rect(), C::border);
 }
 
 bool ModeSelector::eventFilter(QObject *watched, QEvent *event)

@@ -27,3 +27,11 @@ void CardCache::draw(QPainter &painter, QSize size, qreal devicePixelRatio)
     }
     painter.drawPixmap(0, 0, m_pixmap);
 }
+
+void drawCapsuleOutline(QPainter &painter, const QRect &rect, const QColor &color)
+{
+    const QRectF area = QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setPen(QPen(color, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(area, area.height() / 2.0, area.height() / 2.0);
+}

@@ -2,9 +2,14 @@
 
 #include <QColor>
 #include <QPixmap>
+#include <QRect>
 #include <QSize>
 
 class QPainter;
+
+// A one-pixel outline with semicircular ends around `rect`, on whole pixels. The
+// painter's own render hints apply.
+void drawCapsuleOutline(QPainter &painter, const QRect &rect, const QColor &color);
 
 // A rounded card (fill, one-pixel outline) rendered once per size and screen density
 // and then drawn from a pixmap; panels and tiles repaint often (a pulsing chip above
