@@ -4,6 +4,7 @@
 // probe fails), without root.
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -12,6 +13,8 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+
+#include <optional>
 
 #include <unistd.h>
 
@@ -166,6 +169,27 @@ bool askToClose(const QString &display, const QString &windowId)
     return sent != 0;
 }
 
+// Once monitoring starts the program probes public addresses, so that row may only run
+// where nothing but loopback is routed (a private network namespace).
+bool onlyLoopbackRoutes()
+{
+    const auto lines = [](const QString &path) -> std::optional<QStringList> {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        return QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    };
+    const std::optional<QStringList> v4 = lines(QStringLiteral("/proc/net/route"));
+    const std::optional<QStringList> v6 = lines(QStringLiteral("/proc/net/ipv6_route"));
+    if (!v4 || !v6 || v4->size() > 1) // the IPv4 table lists a header line only
+        return false;
+    for (const QString &line : *v6) {
+        if (line.split(QLatin1Char(' '), Qt::SkipEmptyParts).value(9) != QLatin1String("lo"))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 class DeskExitTest : public QObject
@@ -185,6 +209,8 @@ private Q_SLOTS:
         QFETCH(int, stopLines);
         if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
             QSKIP("xdotool is not installed");
+        if (monitoring && !onlyLoopbackRoutes())
+            QSKIP("monitoring would reach public addresses: run this in a network namespace with loopback only");
         PrivateX x;
         if (!x.start())
             QSKIP("no private X server could be started");
