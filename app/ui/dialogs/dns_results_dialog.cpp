@@ -7,7 +7,6 @@
 #include "ui/widgets/formatters.h"
 #include "ui/widgets/palette.h"
 
-#include <QCoroSignal>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QJsonArray>
@@ -85,17 +84,6 @@ protected:
 private:
     double m_fraction;
     QColor m_color;
-};
-
-// Carries the dialog's end to the waiting flow, even when the dialog is destroyed with
-// its window instead of closing.
-class Closed : public QObject
-{
-    Q_OBJECT
-public:
-    using QObject::QObject;
-Q_SIGNALS:
-    void done();
 };
 
 } // namespace
@@ -518,13 +506,5 @@ QCoro::Task<> showDnsResultsDialog(QWidget *screen, AppServices services, QList<
     const QPointer<QWidget> guard(screen);
     if (!guard || !guard->window())
         co_return;
-    Closed closed;
-    QPointer<DnsDialog> dialog = new DnsDialog(guard->window(), services, std::move(results));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(dialog.data(), &QDialog::finished, &closed, &Closed::done);
-    QObject::connect(dialog.data(), &QObject::destroyed, &closed, &Closed::done);
-    dialog->open();
-    co_await qCoro(&closed, &Closed::done);
+    co_await showModal(new DnsDialog(guard->window(), services, std::move(results)));
 }
-
-#include "dns_results_dialog.moc"
