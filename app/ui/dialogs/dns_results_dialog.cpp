@@ -33,7 +33,9 @@ constexpr int maxRowsHeight = 340;
 
 QString errorText(const std::exception &e)
 {
-    return QString::fromLocal8Bit(e.what());
+    // The program's exceptions carry UTF-8 (a settings path may hold any letter); the
+    // local 8-bit code page of Windows would garble it.
+    return QString::fromUtf8(e.what());
 }
 
 void setInk(QWidget *w, const QColor &color)
