@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -24,6 +26,10 @@ QCoro::Task<bool> confirm(QWidget *screen, QString title, QString message,
 // has closed; a dialog destroyed without closing (its window went first) gives
 // QDialog::Rejected.
 QCoro::Task<int> showModal(QDialog *dialog);
+
+// Runs an action a button started and nobody awaits. An exception escaping it would
+// vanish with the task; its text (UTF-8) goes to `onError` instead.
+QCoro::Task<> runDetached(QCoro::Task<> task, std::function<void(const QString &error)> onError);
 
 // Whether a screen a caller kept across a wait is still there to show something on:
 // it still exists and its window is open. Callers hold the screen in a QPointer and ask

@@ -15,8 +15,6 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include <cstdio>
-
 namespace {
 
 QString orNa(const std::optional<QString> &text)
@@ -40,16 +38,6 @@ QString pingText(const std::optional<PingResult> &ping)
     if (!avg)
         return QStringLiteral("No reply (router may block ping)");
     return QStringLiteral("%1 ms avg, %2% loss").arg(fmtMs(avg), fmtFixed(ping->lossPct(), 0));
-}
-
-// Button actions run unawaited; an error must not vanish with the task.
-QCoro::Task<> runDetached(QCoro::Task<> task, AppLog *log)
-{
-    try {
-        co_await std::move(task);
-    } catch (const std::exception &e) {
-        log->add(QString::fromUtf8(e.what()), LogLevel::error);
-    }
 }
 
 // As tall as its table at the body width, so the card shows every row when the window
@@ -188,9 +176,11 @@ DiagnosticsDialog::DiagnosticsDialog(AppServices services, QWidget *window)
     buttons->addWidget(m_close);
     layout->addLayout(buttons);
 
-    connect(m_test, &QPushButton::clicked, this, [this] { runDetached(runTest(), m_services.log); });
-    connect(m_flush, &QPushButton::clicked, this, [this] { runDetached(flushDns(), m_services.log); });
-    connect(m_settings, &QPushButton::clicked, this, [this] { runDetached(openSettings(), m_services.log); });
+    AppLog *log = m_services.log;
+    const auto logError = [log](const QString &error) { log->add(error, LogLevel::error); };
+    connect(m_test, &QPushButton::clicked, this, [this, logError] { runDetached(runTest(), logError); });
+    connect(m_flush, &QPushButton::clicked, this, [this, logError] { runDetached(flushDns(), logError); });
+    connect(m_settings, &QPushButton::clicked, this, [this, logError] { runDetached(openSettings(), logError); });
     connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
 
     redraw();

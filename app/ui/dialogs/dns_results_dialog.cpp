@@ -292,7 +292,7 @@ DnsDialog::DnsDialog(QWidget *window, AppServices services, QList<DnsResult> res
             const DnsProvider chosen = *provider;
             connect(button, &QToolButton::clicked, this, [this, chosen] {
                 if (!m_busy)
-                    runGuarded(QPointer<DnsDialog>(this), apply(chosen), QStringLiteral("DNS change failed: "));
+                    start(apply(chosen), QStringLiteral("DNS change failed: "));
             });
             row.switchButton = button;
             grid->addWidget(button, i, 3);
@@ -336,26 +336,24 @@ DnsDialog::DnsDialog(QWidget *window, AppServices services, QList<DnsResult> res
     connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_restore, &QPushButton::clicked, this, [this] {
         if (!m_busy)
-            runGuarded(QPointer<DnsDialog>(this), restore(), QStringLiteral("DNS restore failed: "));
+            start(restore(), QStringLiteral("DNS restore failed: "));
     });
     redraw();
 }
 
-QCoro::Task<> DnsDialog::runGuarded(QPointer<DnsDialog> dialog, QCoro::Task<> task, QString failurePrefix)
+void DnsDialog::start(QCoro::Task<> action, const QString &failurePrefix)
 {
     // Started by a button and awaited by nobody: whatever goes wrong inside must still
     // free the dialog and reach the user, or the buttons would stay disabled for good.
-    AppLog *log = dialog ? dialog->m_services.log : nullptr;
-    try {
-        co_await std::move(task);
-    } catch (const std::exception &e) {
-        if (!dialog || !dialog->stillShown())
-            co_return;
-        dialog->setBusy(false);
-        if (log)
-            log->add(failurePrefix + errorText(e), LogLevel::error);
-        toast(dialog, errorText(e));
-    }
+    const QPointer<DnsDialog> self(this);
+    AppLog *log = m_services.log;
+    runDetached(std::move(action), [self, log, failurePrefix](const QString &error) {
+        if (!self || !self->stillShown())
+            return;
+        self->setBusy(false);
+        log->add(failurePrefix + error, LogLevel::error);
+        toast(self, error);
+    });
 }
 
 void DnsDialog::fitRows()

@@ -114,7 +114,7 @@ protected:
 
 private:
     void fitRows();
-    static QCoro::Task<> runGuarded(QPointer<DnsDialog> dialog, QCoro::Task<> task, QString failurePrefix);
+    void start(QCoro::Task<> action, const QString &failurePrefix);
     void setBusy(bool busy);
     void redraw();
     bool stillShown() const;

@@ -95,14 +95,9 @@ QWidget *inputBlock(Field &f)
     return block;
 }
 
-// Button actions run unawaited; an error must not vanish with the task.
-QCoro::Task<> runDetached(QCoro::Task<> task)
+void reportError(const QString &error)
 {
-    try {
-        co_await std::move(task);
-    } catch (const std::exception &e) {
-        std::fprintf(stderr, "Settings page: %s\n", e.what());
-    }
+    std::fprintf(stderr, "Settings page: %s\n", error.toUtf8().constData());
 }
 
 } // namespace
@@ -280,8 +275,8 @@ SettingsPage::SettingsPage(AppServices services, QWidget *parent)
     fillInputs();
 
     connect(m_back, &QToolButton::clicked, this, &QWidget::close);
-    connect(m_save, &QPushButton::clicked, this, [this] { runDetached(save()); });
-    connect(m_reset, &QPushButton::clicked, this, [this] { runDetached(reset()); });
+    connect(m_save, &QPushButton::clicked, this, [this] { runDetached(save(), reportError); });
+    connect(m_reset, &QPushButton::clicked, this, [this] { runDetached(reset(), reportError); });
 }
 
 void SettingsPage::fillInputs()
