@@ -136,7 +136,7 @@ private Q_SLOTS:
     {
         PagesRig rig;
         auto page = showPage(rig);
-        const QList<SettingSection> &sections = page->sections();
+        const QList<SettingSection> &sections = page->fields();
         QCOMPARE(sections.size(), 3);
         QCOMPARE(sections[0].title, QStringLiteral("Adaptive intervals (seconds between checks)"));
         QCOMPARE(sections[1].title, QStringLiteral("Detection thresholds"));

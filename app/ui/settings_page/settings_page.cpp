@@ -186,7 +186,7 @@ SettingsPage::SettingsPage(AppServices services, QWidget *parent)
     : QWidget(parent)
     , m_services(services)
     , m_s(services.engine->settings().copy())
-    , m_sections(settingSections())
+    , m_fields(settingSections())
     , m_back(new QToolButton)
     , m_reset(new QPushButton(QStringLiteral("Reset settings")))
     , m_save(new QPushButton(QStringLiteral("Save")))
@@ -243,7 +243,7 @@ SettingsPage::SettingsPage(AppServices services, QWidget *parent)
     auto *list = new QVBoxLayout(body);
     list->setContentsMargins(pageMargin, pageMargin, pageMargin, pageMargin);
     list->setSpacing(sectionGap);
-    for (SettingSection &section : m_sections) {
+    for (SettingSection &section : m_fields) {
         auto *content = new QWidget;
         auto *flow = new FlowLayout(16, 16, content);
         for (Field &f : section.fields)
@@ -281,14 +281,14 @@ SettingsPage::SettingsPage(AppServices services, QWidget *parent)
 
 void SettingsPage::fillInputs()
 {
-    for (SettingSection &section : m_sections)
+    for (SettingSection &section : m_fields)
         for (Field &f : section.fields)
             f.ctl->setText(QString::number(f.read(m_s)));
 }
 
 QLineEdit *SettingsPage::input(const QString &label) const
 {
-    for (const SettingSection &section : m_sections)
+    for (const SettingSection &section : m_fields)
         for (const Field &f : section.fields)
             if (f.label == label)
                 return f.ctl;
@@ -297,7 +297,7 @@ QLineEdit *SettingsPage::input(const QString &label) const
 
 QCoro::Task<> SettingsPage::save()
 {
-    for (const SettingSection &section : m_sections) {
+    for (const SettingSection &section : m_fields) {
         for (const Field &f : section.fields) {
             const std::optional<qint64> number = parseSettingInteger(f.ctl->text());
             if (!number || *number < f.min || *number > f.max) {

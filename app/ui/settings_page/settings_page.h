@@ -73,7 +73,8 @@ public:
 
     // The working copy the inputs are checked into.
     const Settings &workingCopy() const { return m_s; }
-    const QList<SettingSection> &sections() const { return m_sections; }
+    // The sections of inputs, each a title and its fields, in display and checking order.
+    const QList<SettingSection> &fields() const { return m_fields; }
     // The input with this label, or null.
     QLineEdit *input(const QString &label) const;
 
@@ -91,7 +92,7 @@ private:
 
     AppServices m_services;
     Settings m_s;
-    QList<SettingSection> m_sections;
+    QList<SettingSection> m_fields;
     QToolButton *m_back;
     QPushButton *m_reset;
     QPushButton *m_save;
