@@ -20,23 +20,6 @@ using namespace pages_test;
 
 namespace {
 
-NetworkInfo wifi()
-{
-    NetworkInfo info;
-    info.type = QStringLiteral("wifi");
-    info.name = QStringLiteral("Home-5G");
-    info.details = QStringLiteral("Intel(R) Wi-Fi 6 AX201");
-    info.signalPct = 86;
-    info.linkMbps = 866.7;
-    info.gateway = QStringLiteral("192.168.1.1");
-    info.localIp = QStringLiteral("192.168.1.23");
-    info.dnsServers = {QStringLiteral("192.168.1.1"), QStringLiteral("1.1.1.1")};
-    info.interfaceIndex = 7;
-    info.staticDns = false;
-    info.osInternet = true;
-    return info;
-}
-
 NetworkInfo ethernet()
 {
     NetworkInfo info;
@@ -121,13 +104,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("value");
         const std::optional<PingResult> none;
-        QTest::newRow("wifi signal") << wifi() << none << "Signal" << "86%";
-        QTest::newRow("link rate rounded") << wifi() << none << "Link rate" << "867 Mbps";
-        QTest::newRow("connection label") << wifi() << none << "Connection" << "Wi-Fi";
-        QTest::newRow("dns servers joined") << wifi() << none << "DNS servers" << "192.168.1.1, 1.1.1.1";
-        QTest::newRow("dns automatic") << wifi() << none << "DNS mode" << "Automatic (DHCP)";
-        QTest::newRow("os internet yes") << wifi() << none << "OS says internet" << "Yes";
-        QTest::newRow("metered on wifi") << wifi() << none << "Metered" << "N/A";
+        QTest::newRow("wifi signal") << wifiInfo() << none << "Signal" << "86%";
+        QTest::newRow("link rate rounded") << wifiInfo() << none << "Link rate" << "867 Mbps";
+        QTest::newRow("connection label") << wifiInfo() << none << "Connection" << "Wi-Fi";
+        QTest::newRow("dns servers joined") << wifiInfo() << none << "DNS servers" << "192.168.1.1, 1.1.1.1";
+        QTest::newRow("dns automatic") << wifiInfo() << none << "DNS mode" << "Automatic (DHCP)";
+        QTest::newRow("os internet yes") << wifiInfo() << none << "OS says internet" << "Yes";
+        QTest::newRow("metered on wifi") << wifiInfo() << none << "Metered" << "N/A";
         QTest::newRow("ethernet signal") << ethernet() << none << "Signal" << "N/A";
         QTest::newRow("ethernet metered") << ethernet() << none << "Metered" << "N/A";
         QTest::newRow("ethernet dns manual") << ethernet() << none << "DNS mode" << "Manual";
@@ -139,14 +122,14 @@ private Q_SLOTS:
         QTest::newRow("os internet absent") << unknownInfo() << none << "OS says internet" << "N/A";
         QTest::newRow("name absent") << unknownInfo() << none << "Name" << "N/A";
         QTest::newRow("disconnected") << noneInfo() << none << "Connection" << "Disconnected";
-        QTest::newRow("ping not run") << wifi() << none << "Router ping" << "Not run";
+        QTest::newRow("ping not run") << wifiInfo() << none << "Router ping" << "Not run";
         QTest::newRow("ping 4 of 5 below 10 ms")
-            << wifi() << std::optional<PingResult>(ping(5, {1, 2, 3, 4})) << "Router ping" << "2.5 ms avg, 20% loss";
+            << wifiInfo() << std::optional<PingResult>(ping(5, {1, 2, 3, 4})) << "Router ping" << "2.5 ms avg, 20% loss";
         QTest::newRow("ping 3 of 4 from 10 ms")
-            << wifi() << std::optional<PingResult>(ping(4, {12, 14, 16})) << "Router ping" << "14 ms avg, 25% loss";
+            << wifiInfo() << std::optional<PingResult>(ping(4, {12, 14, 16})) << "Router ping" << "14 ms avg, 25% loss";
         QTest::newRow("ping no reply")
-            << wifi() << std::optional<PingResult>(ping(5, {})) << "Router ping" << "No reply (router may block ping)";
-        QTest::newRow("http not run") << wifi() << none << "HTTP check" << "Not run";
+            << wifiInfo() << std::optional<PingResult>(ping(5, {})) << "Router ping" << "No reply (router may block ping)";
+        QTest::newRow("http not run") << wifiInfo() << none << "HTTP check" << "Not run";
     }
     void rows()
     {
@@ -211,7 +194,7 @@ private Q_SLOTS:
     void routerAndHttpTest()
     {
         PagesRig rig;
-        rig.setInfo(wifi());
+        rig.setInfo(wifiInfo());
         rig.pingResult = ping(5, {1, 2, 3, 4});
         auto opened = open(rig);
         DiagnosticsDialog *dialog = opened->dialog;
@@ -244,7 +227,7 @@ private Q_SLOTS:
     void testClosedWhileWaitingStoresPingShowsNothing()
     {
         PagesRig rig;
-        rig.setInfo(wifi());
+        rig.setInfo(wifiInfo());
         rig.pingResult = ping(5, {});
         auto opened = open(rig);
         Gate gate;
@@ -284,7 +267,7 @@ private Q_SLOTS:
         } // the port is free again here
 
         PagesRig rig;
-        rig.setInfo(wifi());
+        rig.setInfo(wifiInfo());
         rig.pingResult = ping(5, {1, 1, 1, 1, 1});
         auto opened = open(rig);
         opened->dialog->setHttpCheck([url] { return http204(url, std::chrono::seconds(2)); });

@@ -85,6 +85,24 @@ public:
     }
 };
 
+// A Wi-Fi adapter on automatic DNS with every value known: signal 86%, link 866.7 Mbps.
+inline NetworkInfo wifiInfo()
+{
+    NetworkInfo info;
+    info.type = QStringLiteral("wifi");
+    info.name = QStringLiteral("Home-5G");
+    info.details = QStringLiteral("Intel(R) Wi-Fi 6 AX201");
+    info.signalPct = 86;
+    info.linkMbps = 866.7;
+    info.gateway = QStringLiteral("192.168.1.1");
+    info.localIp = QStringLiteral("192.168.1.23");
+    info.dnsServers = {QStringLiteral("192.168.1.1"), QStringLiteral("1.1.1.1")};
+    info.interfaceIndex = 7;
+    info.staticDns = false;
+    info.osInternet = true;
+    return info;
+}
+
 template <typename T>
 QCoro::Task<T> ready(T value)
 {

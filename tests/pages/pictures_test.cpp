@@ -41,23 +41,6 @@ QImage composite(QWidget *window)
     return image;
 }
 
-NetworkInfo wifi()
-{
-    NetworkInfo info;
-    info.type = QStringLiteral("wifi");
-    info.name = QStringLiteral("Home-5G");
-    info.details = QStringLiteral("Intel(R) Wi-Fi 6 AX201 160MHz");
-    info.signalPct = 86;
-    info.linkMbps = 866.7;
-    info.gateway = QStringLiteral("192.168.1.1");
-    info.localIp = QStringLiteral("192.168.1.23");
-    info.dnsServers = {QStringLiteral("192.168.1.1"), QStringLiteral("fd00::1")};
-    info.interfaceIndex = 7;
-    info.staticDns = false;
-    info.osInternet = true;
-    return info;
-}
-
 QCoro::Task<> ask(QWidget *screen, QString title, QString message, QString ok)
 {
     co_await confirm(screen, title, message, ok);
@@ -161,7 +144,7 @@ private Q_SLOTS:
         toasts::clear();
         PagesRig rig;
         if (known)
-            rig.setInfo(wifi());
+            rig.setInfo(wifiInfo());
         rig.pingResult = PingResult{5, {1.2, 2.4, 3.1, 4.0}};
         QWidget window;
         window.setPalette(themePalette());
