@@ -17,6 +17,8 @@ namespace {
 // What the four streams of one direction share; dies with the direction.
 struct Direction
 {
+    explicit Direction(SpeedTester::ByteCounter counter) : count(std::move(counter)) {}
+
     SpeedTester::ByteCounter count;
     qint64 moved = 0;
     std::optional<QElapsedTimer> stopwatch;
@@ -168,9 +170,18 @@ QCoro::Task<> uploadStream(std::shared_ptr<Direction> d, QByteArray piece, qint6
     }
 }
 
-QCoro::Task<std::optional<double>> finishDirection(std::shared_ptr<Direction> d,
-                                                   std::vector<QCoro::Task<>> streams)
+// Starts one stream of the direction with its share of the budget.
+using StartStream = std::function<QCoro::Task<>(std::shared_ptr<Direction> d, qint64 share)>;
+
+// Runs the direction's streams side by side, waits for all of them and gives the rate of
+// what they moved.
+QCoro::Task<std::optional<double>> runStreams(std::shared_ptr<Direction> d, qint64 budgetBytes,
+                                              StartStream start)
 {
+    const qint64 share = SpeedTester::shareOf(budgetBytes);
+    std::vector<QCoro::Task<>> streams;
+    for (int i = 0; i < SpeedTester::streams; ++i)
+        streams.push_back(start(d, share));
     for (auto &stream : streams)
         co_await std::move(stream);
     d->stopStopwatch();
@@ -187,8 +198,7 @@ QCoro::Task<std::optional<double>> finishDirection(std::shared_ptr<Direction> d,
 QCoro::Task<std::optional<double>> downloadWith(SpeedEndpoints endpoints, SpeedLimits limits,
                                                 qint64 budgetBytes, SpeedTester::ByteCounter count)
 {
-    auto d = std::make_shared<Direction>();
-    d->count = std::move(count);
+    auto d = std::make_shared<Direction>(std::move(count));
 
     // The limit breaks off every transfer still running, stalled or not.
     QTimer limit;
@@ -199,19 +209,17 @@ QCoro::Task<std::optional<double>> downloadWith(SpeedEndpoints endpoints, SpeedL
     });
     limit.start(limits.timeLimit);
 
-    const qint64 share = SpeedTester::shareOf(budgetBytes);
-    std::vector<QCoro::Task<>> streams;
-    for (int i = 0; i < SpeedTester::streams; ++i)
-        streams.push_back(downloadStream(d, endpoints.downUrl, share, endpoints, limits));
-    const std::optional<double> rate = co_await finishDirection(d, std::move(streams));
+    const StartStream start = [&endpoints, &limits](std::shared_ptr<Direction> direction, qint64 share) {
+        return downloadStream(std::move(direction), endpoints.downUrl, share, endpoints, limits);
+    };
+    const std::optional<double> rate = co_await runStreams(d, budgetBytes, start);
     co_return rate;
 }
 
 QCoro::Task<std::optional<double>> uploadWith(SpeedEndpoints endpoints, SpeedLimits limits,
                                               qint64 budgetBytes, SpeedTester::ByteCounter count)
 {
-    auto d = std::make_shared<Direction>();
-    d->count = std::move(count);
+    auto d = std::make_shared<Direction>(std::move(count));
 
     // At the limit the streams stop taking new pieces. A piece the connection does not
     // take within the grace (a server that stopped reading) would otherwise hold the
@@ -229,11 +237,10 @@ QCoro::Task<std::optional<double>> uploadWith(SpeedEndpoints endpoints, SpeedLim
     limit.start(limits.timeLimit);
 
     const QByteArray piece(int(SpeedTester::pieceBytes), '\0');
-    const qint64 share = SpeedTester::shareOf(budgetBytes);
-    std::vector<QCoro::Task<>> streams;
-    for (int i = 0; i < SpeedTester::streams; ++i)
-        streams.push_back(uploadStream(d, piece, share, endpoints, limits));
-    const std::optional<double> rate = co_await finishDirection(d, std::move(streams));
+    const StartStream start = [&piece, &endpoints, &limits](std::shared_ptr<Direction> direction, qint64 share) {
+        return uploadStream(std::move(direction), piece, share, endpoints, limits);
+    };
+    const std::optional<double> rate = co_await runStreams(d, budgetBytes, start);
     co_return rate;
 }
 
