@@ -47,29 +47,32 @@ bool live(const QPointer<NetworkEngine> &engine, int generation)
     return engine && engine->generation() == generation;
 }
 
+// Fills each part the caller left empty from the program's wiring, which is built only
+// when a part is missing.
 EngineWiring completed(EngineWiring wiring)
 {
-    const bool partial = !wiring.tcpProbe || wiring.targets.isEmpty() || !wiring.httpProbe || !wiring.ping
-                         || !wiring.dnsLookup || !wiring.dnsBenchmark || !wiring.speedTest || !wiring.time;
-    if (!partial)
-        return wiring;
-    EngineWiring defaults = EngineWiring::production();
-    if (!wiring.tcpProbe)
-        wiring.tcpProbe = defaults.tcpProbe;
-    if (wiring.targets.isEmpty())
-        wiring.targets = defaults.targets;
-    if (!wiring.httpProbe)
-        wiring.httpProbe = defaults.httpProbe;
-    if (!wiring.ping)
-        wiring.ping = defaults.ping;
-    if (!wiring.dnsLookup)
-        wiring.dnsLookup = defaults.dnsLookup;
-    if (!wiring.dnsBenchmark)
-        wiring.dnsBenchmark = defaults.dnsBenchmark;
-    if (!wiring.speedTest)
-        wiring.speedTest = defaults.speedTest;
-    if (!wiring.time)
-        wiring.time = defaults.time;
+    std::optional<EngineWiring> defaults;
+    const auto fill = [&wiring, &defaults](auto EngineWiring::*part) {
+        auto &mine = wiring.*part;
+        bool missing = false;
+        if constexpr (requires { mine.isEmpty(); })
+            missing = mine.isEmpty();
+        else
+            missing = !mine;
+        if (!missing)
+            return;
+        if (!defaults)
+            defaults = EngineWiring::production();
+        mine = (*defaults).*part;
+    };
+    fill(&EngineWiring::tcpProbe);
+    fill(&EngineWiring::targets);
+    fill(&EngineWiring::httpProbe);
+    fill(&EngineWiring::ping);
+    fill(&EngineWiring::dnsLookup);
+    fill(&EngineWiring::dnsBenchmark);
+    fill(&EngineWiring::speedTest);
+    fill(&EngineWiring::time);
     return wiring;
 }
 
