@@ -3,8 +3,12 @@
 // sampling, network refresh and the on-demand tests.
 #include "engine_rig.h"
 
+#include "app_services.h"
+
 #include <QFile>
+#include <QDir>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace engine_testing;
@@ -955,6 +959,41 @@ private Q_SLOTS:
 
         rig.stop();
         QCOMPARE(rig.time->pendingTimers(), 0);
+    }
+
+    // The new settings are in force at once (the waiting loop steps, listeners hear of
+    // it), and a failed file write reaches the caller without taking them back.
+    void saveSettingsAppliesThenWrites_data()
+    {
+        QTest::addColumn<bool>("writable");
+        QTest::newRow("written") << true;
+        QTest::newRow("write fails") << false;
+    }
+    void saveSettingsAppliesThenWrites()
+    {
+        QFETCH(bool, writable);
+        QTemporaryDir tmp;
+        SettingsStore store(tmp.path());
+        if (!writable) // a directory where the temporary file goes makes the write fail
+            QVERIFY(QDir().mkpath(store.file() + QStringLiteral(".tmp")));
+        EngineRig rig;
+        rig.start();
+        QCOMPARE(rig.probed.size(), 1);
+        QSignalSpy changes(rig.engine.get(), &NetworkEngine::changed);
+        const AppServices services{&rig.bridge, &store, &rig.log, rig.engine.get()};
+
+        const Settings next = manual(7);
+        if (writable)
+            testing_support::awaitVoid(services.saveSettings(next), 2s);
+        else
+            QVERIFY_THROWS_EXCEPTION(SettingsSaveError, testing_support::awaitVoid(services.saveSettings(next), 2s));
+
+        QCOMPARE(rig.engine->settings(), next);
+        QCOMPARE(rig.probed.size(), 2);
+        QVERIFY(changes.count() >= 1);
+        QCOMPARE(QFileInfo::exists(store.file()), writable);
+        if (writable)
+            QCOMPARE(testing_support::awaitTask(store.load(), 2s), next);
     }
 
     void recommendationsFollowTheEngine()
