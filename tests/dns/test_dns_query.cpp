@@ -120,6 +120,7 @@ private Q_SLOTS:
         QTest::addColumn<Replies>("replies");
         QTest::addColumn<bool>("answered");
         QTest::newRow("proper answer") << Replies{{Kind::answer, 0}} << true;
+        QTest::newRow("no reply at all") << Replies{} << false;
         QTest::newRow("NXDOMAIN counts") << Replies{{Kind::nxdomain, 0}} << true;
         QTest::newRow("from another address") << Replies{{Kind::fromOtherAddress, 0}} << false;
         QTest::newRow("wrong identifier") << Replies{{Kind::wrongIdentifier, 0}} << false;
@@ -149,14 +150,6 @@ private Q_SLOTS:
             QVERIFY2(*ms >= 0 && *ms < 300, qPrintable(QString::number(*ms)));
         else
             QVERIFY2(took >= 295 && took < 1000, qPrintable(QString::number(took)));
-    }
-
-    void noResponderIsAbsentAtTheLimit()
-    {
-        UdpResponder responder(QHostAddress(QStringLiteral("127.0.0.2")));
-        responder.setReplies({});
-        QCOMPARE(awaitTask(dnsQueryMs(responder.address(), QStringLiteral("a.test"), 200ms, responder.port())),
-                 std::nullopt);
     }
 
     void twoLookupsInFlightEachGetTheirOwnTime()
