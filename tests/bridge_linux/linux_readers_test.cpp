@@ -178,6 +178,7 @@ private Q_SLOTS:
         QTest::newRow("leading zero") << QStringLiteral("01.1.1.1") << false;
         QTest::newRow("blank") << QStringLiteral(" 1.1.1.1") << false;
         QTest::newRow("trailing text") << QStringLiteral("1.1.1.1; reboot") << false;
+        QTest::newRow("trailing line break") << QStringLiteral("1.1.1.1\n") << false;
         QTest::newRow("option") << QStringLiteral("--interface=x") << false;
         QTest::newRow("ipv6") << QStringLiteral("2606:4700::1111") << false;
         QTest::newRow("host name") << QStringLiteral("dns.test") << false;

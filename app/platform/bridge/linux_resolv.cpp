@@ -2,14 +2,6 @@
 
 #include <QRegularExpression>
 
-bool isIpv4Literal(const QString &text)
-{
-    // Leading zeros are refused: some parsers read them as octal, so "010" is ambiguous.
-    static const QRegularExpression pattern(QStringLiteral(
-        "^(25[0-5]|2[0-4]\\d|1\\d\\d|[1-9]?\\d)(\\.(25[0-5]|2[0-4]\\d|1\\d\\d|[1-9]?\\d)){3}$"));
-    return pattern.match(text).hasMatch();
-}
-
 QStringList parseResolvConf(const QString &text)
 {
     static const QRegularExpression blanks(QStringLiteral("\\s+"));

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "platform/bridge/dns_change.h"
+
 #include <QString>
 #include <QStringList>
 
 // The resolver addresses the system uses, from the two places Linux keeps them. Only
 // IPv4 literals are kept, in their order, like the adapter reading of the other platform.
-
-// True for a dotted-decimal IPv4 literal: four decimal numbers 0-255 and nothing else.
-bool isIpv4Literal(const QString &text);
 
 // The `nameserver` entries of an /etc/resolv.conf text.
 QStringList parseResolvConf(const QString &text);

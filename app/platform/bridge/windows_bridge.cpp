@@ -1,10 +1,10 @@
 #include "platform/bridge/windows_bridge.h"
 
 #include "platform/bridge/data_dir.h"
+#include "platform/bridge/dns_change.h"
 #include "platform/bridge/link_speed.h"
 #include "platform/bridge/netsh_wlan.h"
 #include "platform/bridge/netstat_e.h"
-#include "platform/bridge/windows_dns_address.h"
 
 #include <QDir>
 #include <QFile>
@@ -121,11 +121,6 @@ QString decode(const QByteArray &bytes)
 {
     // The system code page: the ANSI code page on Windows, the locale's (UTF-8) elsewhere.
     return QString::fromLocal8Bit(bytes);
-}
-
-QString commandFailed(int code)
-{
-    return QStringLiteral("Command failed (exit %1).").arg(code);
 }
 
 } // namespace
@@ -254,12 +249,10 @@ QCoro::Task<std::optional<CounterPair>> WindowsBridge::trafficCounters()
 QCoro::Task<std::optional<QString>> WindowsBridge::setDns(int interfaceIndex, QStringList servers)
 {
     QStringList quoted;
-    for (const QString &server : servers) {
-        if (isDnsServerLiteral(server))
-            quoted.append(QLatin1Char('\'') + server + QLatin1Char('\''));
-    }
+    for (const QString &server : validDnsServers(servers))
+        quoted.append(QLatin1Char('\'') + server + QLatin1Char('\''));
     if (quoted.isEmpty())
-        co_return QStringLiteral("No valid DNS servers.");
+        co_return noValidServersMessage();
     const QString command = QStringLiteral("Set-DnsClientServerAddress -InterfaceIndex %1 "
                                            "-ServerAddresses @(%2) -ErrorAction Stop; "
                                            "ipconfig /flushdns | Out-Null")
@@ -294,8 +287,8 @@ QCoro::Task<std::optional<QString>> WindowsBridge::elevated(QString command)
     if (output.exitCode == 0)
         co_return std::nullopt;
     if (output.exitCode == 1223)
-        co_return QStringLiteral("Administrator permission was declined.");
-    co_return commandFailed(output.exitCode);
+        co_return declinedMessage();
+    co_return commandFailedMessage(output.exitCode);
 }
 
 QByteArray WindowsBridge::utf16le(const QString &text)
