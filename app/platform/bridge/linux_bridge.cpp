@@ -9,6 +9,7 @@
 #include "platform/bridge/linux_sysfs.h"
 #include "platform/bridge/proc_net_dev.h"
 #include "platform/bridge/proc_route.h"
+#include "platform/bridge/wlan_details.h"
 
 #include <QDir>
 #include <QFile>
@@ -119,8 +120,8 @@ QCoro::Task<NetworkInfo> LinuxBridge::networkInfo()
             info.signalPct = wlan.signalPct;
             if (wlan.ssid)
                 info.name = wlan.ssid;
-            if (wlan.radioType)
-                info.details = wlan.band ? *wlan.radioType + QStringLiteral(" \u00B7 ") + *wlan.band : *wlan.radioType;
+            if (const std::optional<QString> details = wlanDetails(wlan))
+                info.details = details;
             if (wlan.rxMbps)
                 info.linkMbps = wlan.rxMbps;
         }

@@ -5,6 +5,7 @@
 #include "platform/bridge/link_speed.h"
 #include "platform/bridge/netsh_wlan.h"
 #include "platform/bridge/netstat_e.h"
+#include "platform/bridge/wlan_details.h"
 
 #include <QDir>
 #include <QFile>
@@ -204,11 +205,8 @@ QCoro::Task<NetworkInfo> WindowsBridge::networkInfo()
             const WlanInfo wlan = parseNetshWlan(report);
             info.signalPct = wlan.signalPct;
             info.name = wlan.ssid ? wlan.ssid : alias;
-            if (wlan.radioType)
-                info.details = wlan.band ? *wlan.radioType + QStringLiteral(" \u00B7 ") + *wlan.band
-                                         : *wlan.radioType;
-            else
-                info.details = description;
+            if (const std::optional<QString> details = wlanDetails(wlan))
+                info.details = details;
             if (wlan.rxMbps)
                 info.linkMbps = wlan.rxMbps;
         }
