@@ -9,6 +9,13 @@ QString withoutTrailingSlash(QString path)
 }
 } // namespace
 
+std::optional<QString> environmentValue(const char *name)
+{
+    if (!qEnvironmentVariableIsSet(name))
+        return std::nullopt;
+    return qEnvironmentVariable(name);
+}
+
 QString windowsDataDir(const std::optional<QString> &appData, const QString &tempDir)
 {
     const QString base = appData ? *appData : tempDir;

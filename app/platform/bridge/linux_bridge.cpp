@@ -16,13 +16,6 @@
 #include <QStandardPaths>
 
 namespace {
-std::optional<QString> envValue(const char *name)
-{
-    if (!qEnvironmentVariableIsSet(name))
-        return std::nullopt;
-    return qEnvironmentVariable(name);
-}
-
 // /proc files report a size of 0, so they are read to the end rather than by size; the
 // cap keeps a runaway fixture or a huge routing table from eating memory.
 std::optional<QString> readProcFile(const QString &path)
@@ -71,7 +64,7 @@ QString LinuxBridge::classNetDir() const
 
 QCoro::Task<QString> LinuxBridge::dataDir()
 {
-    co_return linuxDataDir(envValue("XDG_CONFIG_HOME"), envValue("HOME"), QDir::tempPath());
+    co_return linuxDataDir(environmentValue("XDG_CONFIG_HOME"), environmentValue("HOME"), QDir::tempPath());
 }
 
 QCoro::Task<std::optional<QString>> LinuxBridge::read(QString program, QStringList arguments)

@@ -20,13 +20,6 @@
 
 namespace {
 
-std::optional<QString> envValue(const char *name)
-{
-    if (!qEnvironmentVariableIsSet(name))
-        return std::nullopt;
-    return qEnvironmentVariable(name);
-}
-
 // A JSON value as the script's reader sees it in text: null and missing read "null",
 // whole numbers without a fraction.
 QString jsonText(const QJsonValue &value)
@@ -142,7 +135,7 @@ WindowsBridge::WindowsBridge(std::unique_ptr<CommandRunner> runner, WindowsReadL
 
 QCoro::Task<QString> WindowsBridge::dataDir()
 {
-    co_return windowsDataDir(envValue("APPDATA"), QDir::toNativeSeparators(QDir::tempPath()));
+    co_return windowsDataDir(environmentValue("APPDATA"), QDir::toNativeSeparators(QDir::tempPath()));
 }
 
 QCoro::Task<QString> WindowsBridge::run(QString program, QStringList arguments,
