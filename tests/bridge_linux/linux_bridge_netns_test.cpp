@@ -37,16 +37,40 @@ class LinuxBridgeNetnsTest : public QObject
         return QJsonDocument::fromJson(r.standardOutput).object();
     }
 
-    // Link state reaches operstate a moment after `ip link set`; read until it shows.
-    QJsonObject dumpUntil(const QString &type, std::chrono::milliseconds limit = 5s)
+    // Link state reaches operstate a moment after `ip link set`; read until `key` shows
+    // `value` or the limit passes.
+    QJsonObject dumpUntil(const QString &key, const QString &value, std::chrono::milliseconds limit = 5s)
     {
         QDeadlineTimer deadline(limit);
         QJsonObject out = dump();
-        while (out.value(QStringLiteral("type")).toString() != type && !deadline.hasExpired()) {
+        while (out.value(key).toString() != value && !deadline.hasExpired()) {
             QThread::msleep(100);
             out = dump();
         }
         return out;
+    }
+
+    // A veth pair from the app namespace to the router one: the app end gets .1 of
+    // `subnet` (three octets), the router end .2, and a default route through it.
+    void addLink(const QString &appLink, const QString &routerLink, const QString &subnet, const QString &metric)
+    {
+        const QString a = m_app->name();
+        const QString r = m_router->name();
+        const QString appAddress = subnet + QStringLiteral(".1");
+        const QString routerAddress = subnet + QStringLiteral(".2");
+        for (const QStringList &step : QList<QStringList>{
+                 {"link", "add", appLink, "type", "veth", "peer", "name", routerLink},
+                 {"link", "set", appLink, "netns", a},
+                 {"link", "set", routerLink, "netns", r},
+                 {"-n", a, "addr", "add", appAddress + QStringLiteral("/24"), "dev", appLink},
+                 {"-n", r, "addr", "add", routerAddress + QStringLiteral("/24"), "dev", routerLink},
+                 {"-n", a, "link", "set", appLink, "up"},
+                 {"-n", r, "link", "set", routerLink, "up"},
+                 {"-n", a, "route", "add", "default", "via", routerAddress, "metric", metric},
+             }) {
+            const QString error = ip(step);
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+        }
     }
 
     int ifindexOf(const QString &ns, const QString &link)
@@ -71,21 +95,9 @@ private Q_SLOTS:
 
         m_appLink = lab::uniqueName(QStringLiteral("pbA"));
         m_routerLink = lab::uniqueName(QStringLiteral("pbR"));
-        const QString a = m_app->name();
-        const QString r = m_router->name();
-        for (const QStringList &step : QList<QStringList>{
-                 {"link", "add", m_appLink, "type", "veth", "peer", "name", m_routerLink},
-                 {"link", "set", m_appLink, "netns", a},
-                 {"link", "set", m_routerLink, "netns", r},
-                 {"-n", a, "addr", "add", "10.77.0.1/24", "dev", m_appLink},
-                 {"-n", r, "addr", "add", "10.77.0.2/24", "dev", m_routerLink},
-                 {"-n", a, "link", "set", m_appLink, "up"},
-                 {"-n", r, "link", "set", m_routerLink, "up"},
-                 {"-n", a, "route", "add", "default", "via", "10.77.0.2", "metric", "100"},
-             }) {
-            const QString error = ip(step);
-            QVERIFY2(error.isEmpty(), qPrintable(error));
-        }
+        addLink(m_appLink, m_routerLink, QStringLiteral("10.77.0"), QStringLiteral("100"));
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(m_app->writeEtcFile(QStringLiteral("resolv.conf"),
                                     "# lab\nnameserver 10.77.0.53\nnameserver fd00::53\nnameserver 10.77.0.54\n"));
     }
@@ -98,7 +110,7 @@ private Q_SLOTS:
 
     void readsTheActiveLink()
     {
-        const QJsonObject info = dumpUntil(QStringLiteral("ethernet"));
+        const QJsonObject info = dumpUntil(QStringLiteral("type"), QStringLiteral("ethernet"));
         QCOMPARE(info.value(QStringLiteral("type")).toString(), QStringLiteral("ethernet"));
         QCOMPARE(info.value(QStringLiteral("name")).toString(), m_appLink);
         QCOMPARE(info.value(QStringLiteral("gateway")).toString(), QStringLiteral("10.77.0.2"));
@@ -132,41 +144,19 @@ private Q_SLOTS:
     {
         m_appLink2 = lab::uniqueName(QStringLiteral("pbB"));
         m_routerLink2 = lab::uniqueName(QStringLiteral("pbS"));
-        const QString a = m_app->name();
-        const QString r = m_router->name();
-        for (const QStringList &step : QList<QStringList>{
-                 {"link", "add", m_appLink2, "type", "veth", "peer", "name", m_routerLink2},
-                 {"link", "set", m_appLink2, "netns", a},
-                 {"link", "set", m_routerLink2, "netns", r},
-                 {"-n", a, "addr", "add", "10.78.0.1/24", "dev", m_appLink2},
-                 {"-n", r, "addr", "add", "10.78.0.2/24", "dev", m_routerLink2},
-                 {"-n", a, "link", "set", m_appLink2, "up"},
-                 {"-n", r, "link", "set", m_routerLink2, "up"},
-                 {"-n", a, "route", "add", "default", "via", "10.78.0.2", "metric", "50"},
-             }) {
-            const QString error = ip(step);
-            QVERIFY2(error.isEmpty(), qPrintable(error));
-        }
+        addLink(m_appLink2, m_routerLink2, QStringLiteral("10.78.0"), QStringLiteral("50"));
+        if (QTest::currentTestFailed())
+            return;
 
-        QDeadlineTimer deadline(5s);
-        QJsonObject info = dump();
-        while (info.value(QStringLiteral("name")).toString() != m_appLink2 && !deadline.hasExpired()) {
-            QThread::msleep(100);
-            info = dump();
-        }
+        QJsonObject info = dumpUntil(QStringLiteral("name"), m_appLink2);
         QCOMPARE(info.value(QStringLiteral("name")).toString(), m_appLink2);
         QCOMPARE(info.value(QStringLiteral("gateway")).toString(), QStringLiteral("10.78.0.2"));
         QCOMPARE(info.value(QStringLiteral("localIp")).toString(), QStringLiteral("10.78.0.1"));
 
         // The better route's link loses its carrier: the route stays in the table, but
         // the reading falls back to the link that still works.
-        QVERIFY(ip({"-n", r, "link", "set", m_routerLink2, "down"}).isEmpty());
-        deadline.setRemainingTime(5s);
-        info = dump();
-        while (info.value(QStringLiteral("name")).toString() != m_appLink && !deadline.hasExpired()) {
-            QThread::msleep(100);
-            info = dump();
-        }
+        QVERIFY(ip({"-n", m_router->name(), "link", "set", m_routerLink2, "down"}).isEmpty());
+        info = dumpUntil(QStringLiteral("name"), m_appLink);
         QCOMPARE(info.value(QStringLiteral("name")).toString(), m_appLink);
         QCOMPARE(info.value(QStringLiteral("gateway")).toString(), QStringLiteral("10.77.0.2"));
     }
@@ -174,13 +164,13 @@ private Q_SLOTS:
     void linkDownAndUp()
     {
         QVERIFY(ip({"-n", m_router->name(), "link", "set", m_routerLink, "down"}).isEmpty());
-        QJsonObject info = dumpUntil(QStringLiteral("none"));
+        QJsonObject info = dumpUntil(QStringLiteral("type"), QStringLiteral("none"));
         QCOMPARE(info.value(QStringLiteral("type")).toString(), QStringLiteral("none"));
         QVERIFY(info.value(QStringLiteral("name")).isNull());
         QVERIFY(info.value(QStringLiteral("dnsServers")).toArray().isEmpty());
 
         QVERIFY(ip({"-n", m_router->name(), "link", "set", m_routerLink, "up"}).isEmpty());
-        info = dumpUntil(QStringLiteral("ethernet"));
+        info = dumpUntil(QStringLiteral("type"), QStringLiteral("ethernet"));
         QCOMPARE(info.value(QStringLiteral("type")).toString(), QStringLiteral("ethernet"));
         QCOMPARE(info.value(QStringLiteral("name")).toString(), m_appLink);
     }
