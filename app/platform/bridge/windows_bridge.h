@@ -20,7 +20,7 @@ struct WindowsReadLimits
 // through the given runner (tests hand in one that records commands and answers with
 // canned output). It keeps no state between calls; every call starts its own processes.
 //
-// Only decimal integers and validated IPv4 literals in single quotes ever enter a
+// Only decimal integers and validated IPv4 or IPv6 literals in single quotes ever enter a
 // command text; nothing else from settings, network or user reaches PowerShell.
 class WindowsBridge : public PlatformBridge
 {
