@@ -271,3 +271,8 @@ inline QString answerQuestion(bool yes, QString *title = nullptr)
 }
 
 } // namespace flows_testing
+
+// Declared here, before any test uses them in a table: declared after a use, an
+// optimising compiler sees two specialisations of the metatype.
+Q_DECLARE_METATYPE(flows_testing::DnsOutcome)
+Q_DECLARE_METATYPE(flows_testing::DnsCall)
