@@ -102,6 +102,53 @@ private Q_SLOTS:
         QCOMPARE(readFile(store.file() + QStringLiteral(".bad")), precious);
     }
 
+    void unopenableFileIsKeptAsideByRename()
+    {
+        if (::geteuid() == 0)
+            QSKIP("root opens files of mode 000");
+        QTemporaryDir tmp;
+        SettingsStore store(tmp.path());
+        const QByteArray precious = "{\"dnsBackup\":{\"index\":7,\"static\":true,\"servers\":[\"10.0.0.53\"]}}";
+        writeFile(store.file(), precious);
+        QVERIFY(QFile::setPermissions(store.file(), QFileDevice::Permissions()));
+        QCOMPARE(awaitTask(store.load()), Settings{});
+        awaitVoid(store.save(Settings{}));
+        const QString bad = store.file() + QStringLiteral(".bad");
+        QVERIFY(QFile::setPermissions(bad, QFile::ReadOwner | QFile::WriteOwner));
+        QCOMPARE(readFile(bad), precious);
+        QCOMPARE(readFile(store.file()), Settings{}.toJsonText());
+    }
+
+    void unreadableFileDeletedBeforeTheSaveNeedsNoCopy()
+    {
+        QTemporaryDir tmp;
+        SettingsStore store(tmp.path());
+        writeFile(store.file(), "not json");
+        QCOMPARE(awaitTask(store.load()), Settings{});
+        QVERIFY(QFile::remove(store.file()));
+        Settings next;
+        next.idleSec = 44;
+        awaitVoid(store.save(next));
+        QCOMPARE(readFile(store.file()), next.toJsonText());
+        QVERIFY(!QFileInfo::exists(store.file() + QStringLiteral(".bad")));
+        awaitVoid(store.save(next));
+    }
+
+    void leftOverTemporaryLinkIsNeverWrittenThrough()
+    {
+        QTemporaryDir tmp;
+        SettingsStore store(tmp.path());
+        const QString victim = tmp.filePath(QStringLiteral("victim"));
+        writeFile(victim, "keep me");
+        QVERIFY(QFile::link(victim, store.file() + QStringLiteral(".tmp")));
+        Settings next;
+        next.idleSec = 44;
+        awaitVoid(store.save(next));
+        QCOMPARE(readFile(victim), QByteArray("keep me"));
+        QCOMPARE(readFile(store.file()), next.toJsonText());
+        QVERIFY(!QFileInfo(store.file()).isSymLink());
+    }
+
     void overlappingSavesEndWithTheLastRecord()
     {
         QTemporaryDir tmp;

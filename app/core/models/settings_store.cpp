@@ -6,7 +6,46 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 
+#include <cerrno>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
+
+namespace {
+bool flushToDisk(QFile &file)
+{
+    if (!file.flush())
+        return false;
+#ifdef Q_OS_WIN
+    return ::_commit(file.handle()) == 0;
+#else
+    return ::fsync(file.handle()) == 0;
+#endif
+}
+
+// Puts from in place of to in one step, replacing to when it exists. Fails with
+// NotFound when from is gone.
+enum class Replaced { Done, NotFound, Failed };
+Replaced replaceFile(const QString &from, const QString &to)
+{
+#ifdef Q_OS_WIN
+    const std::wstring source = QDir::toNativeSeparators(from).toStdWString();
+    const std::wstring target = QDir::toNativeSeparators(to).toStdWString();
+    if (::MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return Replaced::Done;
+    const DWORD error = ::GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? Replaced::NotFound : Replaced::Failed;
+#else
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return Replaced::Done;
+    return errno == ENOENT ? Replaced::NotFound : Replaced::Failed;
+#endif
+}
+} // namespace
 
 SettingsStore::SettingsStore(const QString &dataDir)
     : m_file(QDir(dataDir).filePath(QStringLiteral("settings.json")))
@@ -19,10 +58,16 @@ QCoro::Task<Settings> SettingsStore::load()
     if (!QFileInfo::exists(m_file))
         co_return Settings{};
 
+    if (!QFileInfo(m_file).isFile()) {
+        // A directory or device in our place: nothing to keep aside, and save() will
+        // report the failure if it is still in the way.
+        co_return Settings{};
+    }
     QFile file(m_file);
-    if (!QFileInfo(m_file).isFile() || !file.open(QIODevice::ReadOnly)) {
-        // A directory or unreadable entry in our place: nothing to keep aside, and
-        // save() will report the failure if it is still in the way.
+    if (!file.open(QIODevice::ReadOnly)) {
+        // A file we may not open (another owner, mode 000) may still hold the user's
+        // DNS backup: it is kept aside like one we cannot parse.
+        m_unreadableFileOnDisk = true;
         co_return Settings{};
     }
     const QByteArray text = file.readAll();
@@ -53,9 +98,10 @@ void SettingsStore::keepUnreadableFileAside()
 {
     if (!m_unreadableFileOnDisk)
         return;
+    // A rename needs no permission to read the file, and a file that has gone since
+    // the load needs no copy.
     const QString bad = m_file + QStringLiteral(".bad");
-    QFile::remove(bad);
-    if (!QFile::copy(m_file, bad))
+    if (replaceFile(m_file, bad) == Replaced::Failed)
         throw SettingsSaveError("could not keep the unreadable settings file as " + bad.toStdString());
     m_unreadableFileOnDisk = false;
 }
@@ -68,21 +114,25 @@ void SettingsStore::saveNow(const Settings &settings)
 
     keepUnreadableFileAside();
 
+    // The temporary file is always created new: a left-over one is removed first (a
+    // link is removed, never followed), and the exclusive create refuses anything that
+    // appears in its place meanwhile.
     const QString tmpPath = m_file + QStringLiteral(".tmp");
+    QFile::remove(tmpPath);
     QFile tmp(tmpPath);
-    if (!tmp.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!tmp.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         throw SettingsSaveError("could not write " + tmpPath.toStdString() + ": " + tmp.errorString().toStdString());
 
     const QByteArray text = settings.toJsonText();
-    const bool written = tmp.write(text) == text.size() && tmp.flush() && ::fsync(tmp.handle()) == 0;
+    const bool written = tmp.write(text) == text.size() && flushToDisk(tmp);
     tmp.close();
     if (!written) {
         QFile::remove(tmpPath);
         throw SettingsSaveError("could not write " + tmpPath.toStdString());
     }
 
-    // rename(2) replaces the old file atomically; QFile::rename refuses to overwrite.
-    if (::rename(QFile::encodeName(tmpPath).constData(), QFile::encodeName(m_file).constData()) != 0) {
+    // QFile::rename refuses to overwrite; rename(2) and MoveFileEx replace in one step.
+    if (replaceFile(tmpPath, m_file) != Replaced::Done) {
         QFile::remove(tmpPath);
         throw SettingsSaveError("could not replace " + m_file.toStdString());
     }

@@ -16,7 +16,8 @@ public:
 
 // Reads and writes settings.json in the per-user data directory. Reading never fails:
 // anything wrong with the file gives the default settings and leaves the file alone.
-// Writing replaces the file in one step through settings.json.tmp.
+// Writing replaces the file in one step through settings.json.tmp, which is always
+// created new.
 class SettingsStore
 {
 public:
@@ -33,7 +34,8 @@ private:
     void keepUnreadableFileAside();
 
     QString m_file;
-    // A file that exists but could not be read is kept as settings.json.bad before the
-    // first save replaces it: it may hold the only record of the user's DNS servers.
+    // A file that exists but could not be opened or parsed is kept as settings.json.bad
+    // before the first save replaces it: it may hold the only record of the user's DNS
+    // servers.
     bool m_unreadableFileOnDisk = false;
 };
