@@ -1,9 +1,8 @@
 #include "net/probe/system_ping.h"
 
-#include "net/probe/wakeup.h"
+#include "platform/bridge/command_runner.h"
 
 #include <QHostAddress>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -61,35 +60,18 @@ QCoro::Task<std::optional<PingResult>> systemPing(QString host, int count)
     if (program.isEmpty())
         co_return std::nullopt;
 
-    QProcess process;
-    process.setProgram(program);
-    // The canonical form of the parsed address, never the caller's text, reaches ping.
-    process.setArguments(pingArguments(address.toString(), count));
-    Wakeup ended;
-    bool failedToStart = false;
-    QObject::connect(&process, &QProcess::finished, &process, [&ended] { ended.wake(); });
-    QObject::connect(&process, &QProcess::errorOccurred, &process, [&](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart) {
-            failedToStart = true;
-            ended.wake();
-        }
-    });
-    process.start();
-
     // ping ends on its own after about `count` seconds; the generous backstop only keeps a
-    // hung program from holding its caller for ever.
+    // hung program from holding its caller for ever. The canonical form of the parsed
+    // address, never the caller's text, reaches ping.
     const auto backstop = std::chrono::seconds(2LL * count + 10);
-    const bool inTime = co_await ended.wait(backstop);
-    if (failedToStart)
+    const auto runner = makeProcessRunner();
+    const QStringList arguments = pingArguments(address.toString(), count);
+    const CommandOutput output = co_await runner->run(program, arguments, backstop);
+    if (!output.started || output.timedOut || output.outputCut)
         co_return std::nullopt;
-    if (!inTime || process.state() != QProcess::NotRunning) {
-        process.kill();
-        process.waitForFinished(1000);
-        co_return std::nullopt;
-    }
 
     bool ok = false;
-    const QList<double> times = parsePingTimes(QString::fromLocal8Bit(process.readAllStandardOutput()), &ok);
+    const QList<double> times = parsePingTimes(QString::fromLocal8Bit(output.standardOutput), &ok);
     if (!ok)
         co_return std::nullopt;
     co_return PingResult{count, times};

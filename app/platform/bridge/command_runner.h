@@ -14,10 +14,15 @@ struct CommandOutput
 {
     bool started = false;   // false: the program could not be found or started
     bool timedOut = false;  // ended by us when its time limit passed
-    int exitCode = -1;
+    bool outputCut = false; // ended by us when it printed more than kCommandOutputCap
+    int exitCode = -1;      // -1 unless the program ended by itself
     QByteArray standardOutput;
     QByteArray standardError;
 };
+
+// No report a reader asks for comes near this many bytes on one channel; a program that
+// prints more is ended, and its read counts as failed.
+constexpr qsizetype kCommandOutputCap = 1024 * 1024;
 
 // Starts programs with an argument list and no shell. The bridges take one so that
 // tests can record every command and answer with canned output.

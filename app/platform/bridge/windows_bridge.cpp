@@ -143,8 +143,9 @@ QCoro::Task<QString> WindowsBridge::run(QString program, QStringList arguments,
 {
     try {
         const CommandOutput output = co_await m_runner->run(program, arguments, limit);
-        // A reader that was ended at its limit printed a partial report at best.
-        if (!output.started || output.timedOut)
+        // A reader that was ended at its limit or its output cap printed a partial report
+        // at best.
+        if (!output.started || output.timedOut || output.outputCut)
             co_return QString();
         co_return decode(output.standardOutput);
     } catch (...) {
@@ -165,6 +166,8 @@ QCoro::Task<QString> WindowsBridge::ps()
         throw BridgeError("Could not start powershell.");
     if (output.timedOut)
         throw BridgeError("PowerShell did not finish reading the network in time.");
+    if (output.outputCut)
+        throw BridgeError("PowerShell printed far more than a network report.");
     co_return decode(output.standardOutput).trimmed();
 }
 
