@@ -43,9 +43,16 @@ public:
     int backgroundStops = 0;
 
     QCoro::Task<QString> dataDir() override { co_return QStringLiteral("/nonexistent"); }
+    // Each read takes the first gate, if any, and answers once it is completed.
+    QList<std::shared_ptr<Completion>> infoGates;
+
     QCoro::Task<NetworkInfo> networkInfo() override
     {
         ++infoReads;
+        if (!infoGates.isEmpty()) {
+            const std::shared_ptr<Completion> gate = infoGates.takeFirst();
+            co_await gate->wait();
+        }
         if (failInfoRead)
             throw std::runtime_error("info read exploded");
         co_return NetworkInfo(info);

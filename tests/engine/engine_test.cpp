@@ -197,12 +197,41 @@ private Q_SLOTS:
         rig.time->advance(1s);
         QCOMPARE(rig.probed.size(), 1);
         rig.engine->updateSettings(manual(7));
-        // The next step ran at once, and the wait after it is the new one.
-        QCOMPARE(rig.probed.size(), 2);
+        // Not inside the call: the caller's own log lines come first.
+        QCOMPARE(rig.probed.size(), 1);
+        // The next step runs at the next turn of the event loop, and the wait after it is
+        // the new one.
+        QTRY_COMPARE(rig.probed.size(), 2);
         rig.time->advance(6999ms);
         QCOMPARE(rig.probed.size(), 2);
         rig.time->advance(1ms);
         QCOMPARE(rig.probed.size(), 3);
+    }
+
+    // What the caller logs right after changing the settings comes before what the step
+    // that follows logs.
+    void logOrderAfterASettingsChange()
+    {
+        EngineRig rig;
+        // Alternating 10 and 100 ms: jitter 90 ms, unstable.
+        int n = 0;
+        rig.answerFn = [&n](const ProbeTarget &) { return std::optional<double>(++n % 2 ? 10.0 : 100.0); };
+        rig.start();
+        rig.runSteps(4);
+        QCOMPARE(rig.engine->state(), NetState::unstable);
+        Settings passive;
+        passive.backgroundChecks = false;
+        rig.engine->updateSettings(passive);
+        rig.log.add(QStringLiteral("caller's line"));
+        const qsizetype before = rig.console.size();
+        const auto changeAt = [&] {
+            for (qsizetype i = before; i < rig.console.size(); ++i)
+                if (rig.console[i].contains(QStringLiteral("State UNSTABLE ->")))
+                    return i;
+            return qsizetype(-1);
+        };
+        QTRY_VERIFY2(changeAt() >= 0, qPrintable(rig.console.join(QLatin1Char('\n'))));
+        QVERIFY(rig.console.indexOf(QStringLiteral("[info] caller's line")) < changeAt());
     }
 
     void disposeEndsEverythingQuietly()
@@ -573,6 +602,24 @@ private Q_SLOTS:
             QCOMPARE(rig.console.size(), lines + 1);
             QVERIFY(rig.hasEntry(line, LogLevel::info));
         }
+    }
+
+    void overlappingRefreshesReportAChangeOnce()
+    {
+        EngineRig rig;
+        rig.bridge.info = infoOf(QStringLiteral("wifi"));
+        testing_support::awaitVoid(rig.engine->refreshInfo(), 1s);
+        const auto first = std::make_shared<Completion>();
+        const auto second = std::make_shared<Completion>();
+        rig.bridge.infoGates = {first, second};
+        rig.bridge.info = infoOf(QStringLiteral("ethernet"));
+        auto a = rig.engine->refreshInfo();
+        auto b = rig.engine->refreshInfo();
+        first->complete();
+        second->complete();
+        testing_support::awaitVoid(std::move(a), 1s);
+        testing_support::awaitVoid(std::move(b), 1s);
+        QCOMPARE(rig.linesContaining(QStringLiteral("Network changed: Wi-Fi -> Ethernet.")), 1);
     }
 
     void oneDiagnosisPerMinute()
@@ -989,7 +1036,8 @@ private Q_SLOTS:
             QVERIFY_THROWS_EXCEPTION(SettingsSaveError, testing_support::awaitVoid(services.saveSettings(next), 2s));
 
         QCOMPARE(rig.engine->settings(), next);
-        QCOMPARE(rig.probed.size(), 2);
+        // The loop wakes up to them at the next turn of the event loop.
+        QTRY_COMPARE(rig.probed.size(), 2);
         QVERIFY(changes.count() >= 1);
         QCOMPARE(QFileInfo::exists(store.file()), writable);
         if (writable)

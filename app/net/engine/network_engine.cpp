@@ -99,7 +99,7 @@ NetworkEngine::~NetworkEngine()
     // engine's fields go away.
     ++m_generation;
     cancelTrafficTimer();
-    wakeUp();
+    endWait();
 }
 
 // ---------------------------------------------------------------- getters
@@ -195,7 +195,7 @@ QCoro::Task<> NetworkEngine::stop()
         co_return;
     ++m_generation;
     cancelTrafficTimer();
-    wakeUp();
+    endWait();
     m_state = NetState::stopped;
     m_log->add(QStringLiteral("Monitoring stopped. No further requests will be sent."), LogLevel::info);
     Q_EMIT changed();
@@ -211,7 +211,7 @@ void NetworkEngine::dispose()
 {
     ++m_generation;
     cancelTrafficTimer();
-    wakeUp();
+    endWait();
     disconnect(this, &NetworkEngine::changed, nullptr, nullptr);
 }
 
@@ -256,11 +256,23 @@ QCoro::Task<> NetworkEngine::sleep(std::chrono::milliseconds duration)
     time->cancel(timer);
 }
 
+void NetworkEngine::endWait()
+{
+    // The loop sees the new generation and ends without another step, so it may go on
+    // inside the caller.
+    if (const std::shared_ptr<Completion> sleeper = std::exchange(m_sleeper, nullptr))
+        sleeper->complete();
+}
+
 void NetworkEngine::wakeUp()
 {
     const std::shared_ptr<Completion> sleeper = std::exchange(m_sleeper, nullptr);
-    if (sleeper && !sleeper->isComplete())
-        sleeper->complete();
+    if (!sleeper || sleeper->isComplete())
+        return;
+    // The loop goes on at the next turn of the event loop, never inside the caller, so
+    // what the caller logs after this call comes before what the next step logs.
+    QMetaObject::invokeMethod(
+        this, [sleeper] { sleeper->complete(); }, Qt::QueuedConnection);
 }
 
 void NetworkEngine::count(qint64 bytes)
@@ -483,13 +495,14 @@ QCoro::Task<> NetworkEngine::sampleTraffic()
 QCoro::Task<> NetworkEngine::refreshInfo()
 {
     QPointer<NetworkEngine> self(this);
-    const NetworkInfo old = m_info;
     // Taken before the wait, so a step meanwhile does not start a second refresh.
     m_infoAt = now();
     NetworkInfo fresh = co_await m_bridge->networkInfo();
     if (!self)
         co_return;
-    m_info = std::move(fresh);
+    // Compared with what is known now, not before the wait: a refresh that overlapped
+    // this one may already have reported the same change.
+    const NetworkInfo old = std::exchange(m_info, std::move(fresh));
     if (old.type != m_info.type && old.type != QLatin1String("unknown"))
         m_log->add(QStringLiteral("Network changed: %1 -> %2.").arg(typeLabel(old.type), typeLabel(m_info.type)),
                    LogLevel::info);

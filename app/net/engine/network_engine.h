@@ -136,7 +136,10 @@ private:
     QCoro::Task<> loop(int generation);
     QCoro::Task<> step(int generation);
     QCoro::Task<> sleep(std::chrono::milliseconds duration);
+    // Runs the next step at once, at the next turn of the event loop.
     void wakeUp();
+    // Ends the wait of a loop whose generation has passed.
+    void endWait();
     void count(qint64 bytes);
     void changeState(NetState next);
     QCoro::Task<> diagnose();
