@@ -3,6 +3,53 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+namespace {
+// Standard output becomes the write end of a small pipe for as long as it lives.
+class StdoutPipe
+{
+public:
+    StdoutPipe()
+    {
+        std::fflush(stdout);
+        m_saved = ::dup(STDOUT_FILENO);
+        if (::pipe(m_ends) == 0) {
+            ::fcntl(m_ends[1], F_SETPIPE_SZ, 4096);
+            ::fcntl(m_ends[0], F_SETFL, O_NONBLOCK);
+            ::dup2(m_ends[1], STDOUT_FILENO);
+            ::close(m_ends[1]);
+        }
+    }
+    ~StdoutPipe()
+    {
+        ::dup2(m_saved, STDOUT_FILENO);
+        ::close(m_saved);
+        closeReader();
+    }
+    QByteArray readAll()
+    {
+        QByteArray all;
+        char buffer[4096];
+        ssize_t n;
+        while ((n = ::read(m_ends[0], buffer, sizeof buffer)) > 0)
+            all.append(buffer, n);
+        return all;
+    }
+    void closeReader()
+    {
+        if (m_ends[0] >= 0)
+            ::close(std::exchange(m_ends[0], -1));
+    }
+
+private:
+    int m_saved = -1;
+    int m_ends[2] = {-1, -1};
+};
+} // namespace
+
 class TestAppLog : public QObject
 {
     Q_OBJECT
@@ -48,6 +95,30 @@ private Q_SLOTS:
         QCOMPARE(log.entries().first().message, message); // the log keeps the text as given
         if (level < 0)
             QCOMPARE(log.entries().first().level, LogLevel::info);
+    }
+
+    // The console copy on standard output never blocks the program (a block would hang
+    // this test), whether nobody reads the pipe or the reader went away; what does get
+    // through are whole lines.
+    void consoleThatCannotTakeALineNeverBlocks()
+    {
+        ::signal(SIGPIPE, SIG_IGN); // as the program does
+        AppLog log;
+        {
+            StdoutPipe pipe;
+            for (int i = 0; i < 2000; ++i)
+                log.add(QStringLiteral("line %1 of a burst nobody reads").arg(i));
+            const QByteArray got = pipe.readAll();
+            QVERIFY(!got.isEmpty());
+            QVERIFY(got.size() <= 4096);
+            QVERIFY(got.startsWith("[info] line 0 of"));
+            QVERIFY(got.endsWith('\n'));
+            QCOMPARE(got.count('\n'), got.count("[info] line "));
+            pipe.closeReader();
+            log.add(QStringLiteral("after the reader went away"));
+        }
+        QCOMPARE(log.entries().size(), 300);
+        QCOMPARE(log.entries().first().message, QStringLiteral("after the reader went away"));
     }
 
     void notifiesOnEveryChange()
