@@ -76,6 +76,16 @@ void HostWindow::failStart()
     QCoreApplication::exit(1);
 }
 
+void HostWindow::bringToFront()
+{
+    // A window still waiting for its first frame shows itself then.
+    if (!isVisible())
+        return;
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    raise();
+    activateWindow();
+}
+
 void HostWindow::reveal()
 {
     if (!isVisible() && m_view)

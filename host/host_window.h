@@ -29,6 +29,10 @@ public:
     // windows (dialogs, notices) the module still has open.
     void setExitOnClose(bool exitOnClose) { m_exitOnClose = exitOnClose; }
 
+public Q_SLOTS:
+    // Un-minimises the window and asks the desktop to put it in front.
+    void bringToFront();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 

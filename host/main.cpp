@@ -2,21 +2,79 @@
 // application module from data/ next to itself, and exits 0 once the window is closed.
 #include "host_window.h"
 #include "launch_paths.h"
+#include "single_instance.h"
 
 #include <QApplication>
 #include <QDir>
 
 #include <cstdio>
+#include <new>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+namespace {
+// A program started with a standard stream closed would hand that number to the next
+// file it opens, and console lines would land in it. /dev/null takes the place instead.
+void keepStandardStreamsOpen()
+{
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) == -1) {
+            const int null = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+            if (null >= 0 && null != fd) {
+                ::dup2(null, fd);
+                ::close(null);
+            }
+        }
+    }
+}
+// Out of memory inside a handler drops that one event instead of ending the program
+// through an exception no caller is left to take.
+class HostApplication final : public QApplication
+{
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::bad_alloc &) {
+            std::fputs("Out of memory while handling an event; the event was dropped.\n", stderr);
+            return false;
+        }
+    }
+};
+} // namespace
 
 int main(int argc, char *argv[])
 {
+    keepStandardStreamsOpen();
+    // A console that went away (`PelinorDesk | head -1`) must not end the program: its
+    // writes fail and the console copy of the log is dropped.
+    ::signal(SIGPIPE, SIG_IGN);
+
     // Before QApplication, which removes the options it recognises from argv.
     QStringList arguments = collectArguments(argc, argv);
-    QApplication application(argc, argv);
+    HostApplication application(argc, argv);
+
+    SingleInstance instance(SingleInstance::defaultFolder(), SingleInstance::defaultKey());
+    switch (instance.claim()) {
+    case SingleInstance::Claim::first:
+        break;
+    case SingleInstance::Claim::raisedOther:
+        std::fputs("Pelinor is already running; its window was brought to the front.\n", stdout);
+        return 0;
+    case SingleInstance::Claim::otherRunning:
+        std::fputs("Pelinor is already running.\n", stdout);
+        return 0;
+    }
 
     const LaunchPaths paths = LaunchPaths::fromBase(QStringLiteral("data"), std::move(arguments))
                                   .resolvedAgainst(QDir(QCoreApplication::applicationDirPath()));
     HostWindow window(paths);
+    QObject::connect(&instance, &SingleInstance::raiseRequested, &window, &HostWindow::bringToFront);
     if (!window.open()) {
         std::fputs("Failed to create view controller.\n", stderr);
         std::fflush(stderr);

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <signal.h>
+
 namespace {
 
 const QString desk = QStringLiteral(PELINOR_DESK);
@@ -78,6 +80,19 @@ QList<QByteArray> lines(const QByteArray &text)
 class HostProcessTest : public QObject
 {
     Q_OBJECT
+
+    // The real program with its scratch folder comes up as the running one, and ends.
+    void startsAndEnds(const QString &scratch)
+    {
+        QProcess process;
+        process.setProcessEnvironment(environment(scratch));
+        process.start(desk, {});
+        QByteArray out;
+        QTRY_VERIFY_WITH_TIMEOUT((out += process.readAllStandardOutput()).contains(readyLine), 20000);
+        process.terminate();
+        QVERIFY(process.waitForFinished(10000));
+    }
+
 private Q_SLOTS:
     void realModulePrintsReadyOnceFromAnyFolder()
     {
@@ -150,6 +165,48 @@ private Q_SLOTS:
         for (const QString &argument : arguments)
             expected.append(argument.toUtf8());
         QCOMPARE(received, expected);
+    }
+
+    // A second start hands over to the running program and ends; the running one goes
+    // on. The running one also ignores SIGPIPE, so a console that goes away
+    // (`PelinorDesk | head -1`) cannot end it.
+    void secondStartRaisesTheFirstAndEnds()
+    {
+        QTemporaryDir scratch;
+        QProcess first;
+        first.setProcessEnvironment(environment(scratch.path()));
+        first.start(desk, {});
+        QVERIFY(first.waitForStarted(10000));
+        QByteArray out;
+        QTRY_VERIFY_WITH_TIMEOUT((out += first.readAllStandardOutput()).contains(readyLine), 20000);
+
+        QFile status(QStringLiteral("/proc/%1/status").arg(first.processId()));
+        QVERIFY(status.open(QIODevice::ReadOnly));
+        const QByteArray statusText = status.readAll();
+        const QRegularExpression ignoredMask(QStringLiteral("SigIgn:\\s*([0-9a-f]+)"));
+        const auto match = ignoredMask.match(QString::fromLatin1(statusText));
+        QVERIFY(match.hasMatch());
+        QVERIFY2(match.captured(1).toULongLong(nullptr, 16) & (1ULL << (SIGPIPE - 1)), "SIGPIPE is not ignored");
+
+        QProcess second;
+        second.setProcessEnvironment(environment(scratch.path()));
+        second.start(desk, {});
+        QByteArray secondOut;
+        QVERIFY(finishes(second, &secondOut));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        QCOMPARE(secondOut, QByteArray("Pelinor is already running; its window was brought to the front.\n"));
+        QVERIFY(!secondOut.contains(readyLine));
+        QCOMPARE(first.state(), QProcess::Running);
+
+        // Another settings folder is another program.
+        QTemporaryDir other;
+        startsAndEnds(other.path());
+
+        first.terminate();
+        QVERIFY(first.waitForFinished(10000));
+        // The lock went with it: the next start runs the program again.
+        startsAndEnds(scratch.path());
     }
 
     void brokenModuleExitsOneWithMessage_data()
