@@ -3,6 +3,7 @@
 
 #include "coro_wait.h"
 #include "dnsmasq_launcher.h"
+#include "privileges.h"
 
 #include <QTest>
 
@@ -27,7 +28,7 @@ class TestDnsResolver : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        if (::geteuid() != 0)
+        if (!testing_support::runningAsRoot())
             QSKIP("needs root for port 53");
         if (!DnsmasqLauncher::available())
             QSKIP("dnsmasq is not installed");

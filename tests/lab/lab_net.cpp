@@ -1,5 +1,7 @@
 #include "lab_net.h"
 
+#include "privileges.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -54,7 +56,7 @@ QString runOk(const QStringList &command, std::chrono::milliseconds limit)
 
 bool isRoot()
 {
-    return geteuid() == 0;
+    return testing_support::runningAsRoot();
 }
 
 bool haveProgram(const QString &name)

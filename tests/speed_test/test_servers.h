@@ -65,8 +65,11 @@ public:
 
         m_httpPort = freePort();
         m_httpsPort = freePort();
+        // "user": nginx run as root hands its temporary folders to "nobody", which a
+        // root mapped into a user namespace cannot; they stay with the user running it.
         const QString conf = QStringLiteral(R"(master_process off;
 daemon off;
+user root root;
 pid %1/nginx.pid;
 error_log %1/error.log crit;
 events { worker_connections 256; }
