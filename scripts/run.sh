@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and starts PelinorDesk.
-# On our development machines the program runs inside ../shared/offline-run, a private
-# network namespace, so that nothing it sends can leave the machine.
+# Installs what building and running need, builds the program alone into build/
+# (RelWithDebInfo) and starts it. Arguments are passed on to the program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
-bash scripts/build.sh
+bash scripts/setup.sh run
+PELINOR_TARGETS="PelinorDesk app" bash scripts/build.sh \
+  -DPELINOR_BUILD_TESTS=OFF -DPELINOR_BUILD_BENCH=OFF
 BUILD_DIR="${PELINOR_BUILD_DIR:-build}"
+# On our development machines the program runs inside ../shared/offline-run, a private
+# network namespace, so that nothing it sends can leave the machine.
 if [ -x ../shared/offline-run ]; then
   exec ../shared/offline-run "$BUILD_DIR/PelinorDesk" "$@"
 fi

@@ -1,33 +1,99 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building, running and testing Pelinor need.
-# Safe to run again: apt-get skips what is already there.
+# Installs the Debian 12 packages Pelinor needs, and only those:
+#   bash scripts/setup.sh run        build and run the program
+#   bash scripts/setup.sh test       also the real servers and tools the tests use
+#   bash scripts/setup.sh windows    also the cross compiler and wine for the Windows build
+# Several kinds may be given at once. Safe to run again: what is there is skipped.
+#
+# Test servers (nginx, dnsmasq) are started by the tests themselves. Installing them must
+# not leave a web server and a DNS server running at every boot on the machine whose
+# network the program judges, so services this script installs are neither started nor
+# enabled; services that were there before are left as they were.
 set -euo pipefail
 
-PACKAGES=(
-  # build
-  build-essential cmake ninja-build pkg-config ccache
-  qt6-base-dev qt6-base-dev-tools libqt6svg6-dev qcoro-qt6-dev
+RUN_PACKAGES=(
+  build-essential cmake ninja-build pkg-config
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qcoro-qt6-dev
   libgl1-mesa-dev libxkbcommon-dev
-  libbenchmark-dev
-  # fonts the program bundles as resources
-  fonts-roboto-unhinted fonts-material-design-icons-iconfont
-  # real network parts for tests and benchmarks
-  iproute2 iputils-ping dnsutils dnsmasq nginx-light iptables curl openssl procps psmisc
+  # the diagnosis pings the router and a public resolver
+  iputils-ping
+)
+TEST_PACKAGES=(
+  ccache libbenchmark-dev libx11-dev
+  # real network parts for tests and benchmarks (dnsmasq-base: the program without a service)
+  iproute2 dnsutils dnsmasq-base nginx-light iptables curl openssl procps psmisc
   # screens
   xvfb xauth x11-utils imagemagick xdotool
-  # Windows-only pieces: cross compiler and runner
-  g++-mingw-w64-x86-64 wine wine64
+)
+WINDOWS_PACKAGES=(
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine wine64 fonts-wine xvfb xauth
 )
 
-missing=()
-for p in "${PACKAGES[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+wanted=()
+[ "$#" -eq 0 ] && set -- run
+for kind in "$@"; do
+  case "$kind" in
+    run) wanted+=("${RUN_PACKAGES[@]}") ;;
+    test) wanted+=("${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}") ;;
+    windows) wanted+=("${WINDOWS_PACKAGES[@]}") ;;
+    *) echo "usage: setup.sh [run] [test] [windows]" >&2; exit 2 ;;
+  esac
 done
 
-if [ "${#missing[@]}" -gt 0 ]; then
-  SUDO=""
-  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-  export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -q
-  $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
+
+missing=()
+for p in "${wanted[@]}"; do
+  installed "$p" || missing+=("$p")
+done
+[ "${#missing[@]}" -eq 0 ] && exit 0
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null 2>&1; then
+    echo "error: these packages are missing and only root can install them: ${missing[*]}" >&2
+    exit 2
+  fi
+  SUDO="sudo"
 fi
+
+# Units of packages that come in with this install: they stay stopped and disabled.
+services_before=()
+for unit in nginx dnsmasq; do
+  [ -e "/lib/systemd/system/$unit.service" ] && services_before+=("$unit")
+done
+
+# invoke-rc.d and deb-systemd-invoke ask policy-rc.d whether a package may start its
+# service; 101 says no. An existing policy is kept and put back.
+policy=/usr/sbin/policy-rc.d
+saved_policy=""
+if [ -e "$policy" ]; then
+  saved_policy="$(mktemp)"
+  $SUDO cp -p "$policy" "$saved_policy"
+fi
+restore_policy() {
+  if [ -n "$saved_policy" ]; then
+    $SUDO cp -p "$saved_policy" "$policy"
+    rm -f "$saved_policy"
+  else
+    $SUDO rm -f "$policy"
+  fi
+}
+trap restore_policy EXIT
+printf '#!/bin/sh\nexit 101\n' | $SUDO tee "$policy" >/dev/null
+$SUDO chmod 755 "$policy"
+
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -q
+$SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+
+for unit in nginx dnsmasq; do
+  [ -e "/lib/systemd/system/$unit.service" ] || continue
+  case " ${services_before[*]} " in *" $unit "*) continue ;; esac
+  if command -v deb-systemd-helper >/dev/null 2>&1; then
+    $SUDO deb-systemd-helper disable "$unit.service" >/dev/null 2>&1 || true
+  fi
+  if command -v systemctl >/dev/null 2>&1; then
+    $SUDO systemctl disable --quiet "$unit.service" >/dev/null 2>&1 || true
+  fi
+done
