@@ -52,6 +52,12 @@ private Q_SLOTS:
         QTest::newRow("unit is case-sensitive") << "TIME=4ms time=5MS" << Times{} << true;
         QTest::newRow("two points in a row fail") << "time=1..2ms" << Times{} << false;
         QTest::newRow("a lone point fails") << "time=3ms time=.ms" << Times{} << false;
+        QTest::newRow("duplicate replies count once")
+            << "64 bytes from 10.0.0.1: icmp_seq=1 ttl=64 time=0.31 ms\n"
+               "64 bytes from 10.0.0.1: icmp_seq=1 ttl=64 time=0.33 ms (DUP!)\n"
+               "64 bytes from 10.0.0.1: icmp_seq=2 ttl=64 time=0.29 ms\n"
+               "64 bytes from 10.0.0.1: icmp_seq=2 ttl=64 time=0.30 ms (DUP!)\n"
+            << Times{0.31, 0.29} << true;
     }
     void parsePingTimesCases()
     {

@@ -28,17 +28,24 @@ QList<double> parsePingTimes(const QString &output, bool *ok)
 {
     static const QRegularExpression replyTime(QStringLiteral("time[=<]([\\d.]+)\\s?ms"));
     QList<double> times;
-    auto it = replyTime.globalMatch(output);
-    while (it.hasNext()) {
-        const auto match = it.next();
-        bool valid = false;
-        const double value = match.captured(1).toDouble(&valid);
-        if (!valid) {
-            if (ok)
-                *ok = false;
-            return {};
+    const QStringList lines = output.split(QLatin1Char('\n'));
+    for (const QString &line : lines) {
+        // iputils marks a second answer to the same request "(DUP!)": one request is
+        // answered once, however many copies come back.
+        if (line.contains(QLatin1String("(DUP!)")))
+            continue;
+        auto it = replyTime.globalMatch(line);
+        while (it.hasNext()) {
+            const auto match = it.next();
+            bool valid = false;
+            const double value = match.captured(1).toDouble(&valid);
+            if (!valid) {
+                if (ok)
+                    *ok = false;
+                return {};
+            }
+            times.append(value);
         }
-        times.append(value);
     }
     if (ok)
         *ok = true;
