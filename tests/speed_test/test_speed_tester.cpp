@@ -48,6 +48,26 @@ SpeedLimits shortLimits(std::chrono::milliseconds timeLimit = 5s)
 
 } // namespace
 
+namespace {
+// Connections of this process, in any state, to the given port on loopback (the kernel's
+// own table: a connection left draining its queue would still be listed).
+int clientSocketsTo(int port)
+{
+    QFile table(QStringLiteral("/proc/net/tcp"));
+    if (!table.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray remote = ':' + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+    int count = 0;
+    const QList<QByteArray> lines = table.readAll().split('\n');
+    for (const QByteArray &line : lines) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() > 3 && fields[2].endsWith(remote))
+            ++count;
+    }
+    return count;
+}
+} // namespace
+
 class TestSpeedTester : public QObject
 {
     Q_OBJECT
@@ -245,7 +265,8 @@ private Q_SLOTS:
     }
 
     // A server that takes the head and then stops reading: the upload must not wait for
-    // good. After the limit and a short grace it is cut off; the rate is what was sent.
+    // good. After the limit and a short grace it is cut off; the rate is what the server
+    // acknowledged by the limit, and the connections are reset, not left sending.
     void uploadToAServerThatStopsReading()
     {
         ScriptedServer server([](QTcpSocket *socket, const QByteArray &) { socket->setReadBufferSize(65536); });
@@ -258,7 +279,10 @@ private Q_SLOTS:
             rate = awaitTask(tester.upload(800 * MiB, [&counted](qint64 n) { counted += n; }), 10s));
         QVERIFY(clock.elapsed() < 5000);
         QVERIFY(counted > 0 && counted < 800 * MiB);
-        QCOMPARE(rate.has_value(), counted >= SpeedTester::minRateBytes);
+        // What sat in the send queues never arrived: the rate is below what was sent.
+        QVERIFY(rate.has_value());
+        QVERIFY2(*rate < double(counted) * 8.0 / 1.5e6, qPrintable(QString::number(*rate)));
+        QTRY_COMPARE_WITH_TIMEOUT(clientSocketsTo(server.url("/").port()), 0, 1000);
     }
 
     // What goes on the wire: the host refuses big shares without its page as Referer.

@@ -7,7 +7,35 @@
 #include <algorithm>
 #include <array>
 
+#ifdef Q_OS_WIN
+#include <winsock2.h>
+#else
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#ifdef Q_OS_LINUX
+#include <linux/sockios.h>
+#endif
+#endif
+
 namespace {
+
+// The close that follows resets the connection: what is still queued is dropped, not
+// sent on for as long as the peer lets it (a stalled upload sat in FIN-WAIT-1 for most
+// of a minute, its late traffic counted as other programs' traffic).
+void resetOnClose(QAbstractSocket *socket)
+{
+    const qintptr descriptor = socket->socketDescriptor();
+    if (descriptor == -1)
+        return;
+    linger reset{};
+    reset.l_onoff = 1;
+    reset.l_linger = 0;
+#ifdef Q_OS_WIN
+    ::setsockopt(SOCKET(descriptor), SOL_SOCKET, SO_LINGER, reinterpret_cast<const char *>(&reset), sizeof reset);
+#else
+    ::setsockopt(int(descriptor), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+#endif
+}
 
 // A response head larger than this is not an answer a transfer can use.
 constexpr qint64 maxLineBytes = 8 * 1024;
@@ -82,6 +110,7 @@ HttpStream::~HttpStream()
 {
     if (m_socket) {
         m_socket->disconnect(this);
+        resetOnClose(m_socket);
         m_socket->abort();
     }
 }
@@ -131,9 +160,24 @@ void HttpStream::abort()
     m_connectTimer.stop();
     if (m_socket) {
         m_socket->disconnect(this);
+        resetOnClose(m_socket);
         m_socket->abort();
     }
     wake();
+}
+
+qint64 HttpStream::unacknowledgedBytes() const
+{
+    if (!m_socket || m_aborted || m_socket->socketDescriptor() == -1)
+        return 0;
+#ifdef Q_OS_LINUX
+    // For TCP, SIOCOUTQ counts what was handed to the kernel and not yet acknowledged by
+    // the peer, sent or not.
+    int queued = 0;
+    if (::ioctl(int(m_socket->socketDescriptor()), SIOCOUTQ, &queued) == 0)
+        return std::max(queued, 0);
+#endif
+    return -1;
 }
 
 bool HttpStream::hasIncoming() const

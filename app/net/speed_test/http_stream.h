@@ -69,8 +69,13 @@ public:
     // True when the peer has already sent something, e.g. an early refusal of an upload.
     bool hasIncoming() const;
 
-    // Forced close: drops the connection at once and makes every pending and later wait
-    // fail. Safe to call at any time, also more than once.
+    // Bytes written to the connection that the peer has not acknowledged yet (still in
+    // the system's send queue); 0 once closed; -1 where the system cannot tell.
+    qint64 unacknowledgedBytes() const;
+
+    // Forced close: drops the connection at once with a reset, discarding anything still
+    // queued, and makes every pending and later wait fail. Safe to call at any time,
+    // also more than once.
     void abort();
     bool isAborted() const { return m_aborted; }
 

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QUrlQuery>
 
+#include <algorithm>
 #include <coroutine>
 #include <memory>
 #include <vector>
@@ -17,12 +18,18 @@ namespace {
 // What the four streams of one direction share; dies with the direction.
 struct Direction
 {
-    explicit Direction(SpeedTester::ByteCounter counter) : count(std::move(counter)) {}
+    Direction(SpeedTester::ByteCounter counter, bool sends) : count(std::move(counter)), sends(sends) {}
 
     SpeedTester::ByteCounter count;
+    // An upload is measured by what the peer acknowledged, not by what was handed to
+    // the system: the send queue may hold megabytes that never arrive.
+    const bool sends;
     qint64 moved = 0;
     std::optional<QElapsedTimer> stopwatch;
     std::optional<qint64> elapsedMicros;
+    qint64 measured = 0;
+    // The system could not say what was acknowledged: the rate counts what was sent.
+    bool countedAsSent = false;
     bool timedOut = false;
     std::optional<QString> firstError;
     // "The client": every connection of the direction, so one call closes them all.
@@ -50,10 +57,25 @@ struct Direction
                 stream->abort();
         }
     }
-    void stopStopwatch()
+    // Takes the time and the bytes that count for the rate, once.
+    void measure()
     {
-        if (stopwatch)
-            elapsedMicros = stopwatch->nsecsElapsed() / 1000;
+        if (!stopwatch || elapsedMicros)
+            return;
+        elapsedMicros = stopwatch->nsecsElapsed() / 1000;
+        measured = moved;
+        if (!sends)
+            return;
+        for (const auto &stream : std::as_const(client)) {
+            if (!stream)
+                continue;
+            const qint64 unacknowledged = stream->unacknowledgedBytes();
+            if (unacknowledged < 0)
+                countedAsSent = true;
+            else
+                measured -= unacknowledged;
+        }
+        measured = std::max<qint64>(measured, 0);
     }
 };
 
@@ -184,12 +206,12 @@ QCoro::Task<std::optional<double>> runStreams(std::shared_ptr<Direction> d, qint
         streams.push_back(start(d, share));
     for (auto &stream : streams)
         co_await std::move(stream);
-    d->stopStopwatch();
+    d->measure();
     // The last stream may have ended inside its socket's signal; closing the client
     // from there would abort that socket within its own emission.
     co_await EventLoopHop{};
     d->closeClient();
-    const std::optional<double> rate = SpeedTester::mbps(d->moved, d->elapsedMicros);
+    const std::optional<double> rate = SpeedTester::mbps(d->measured, d->elapsedMicros);
     if (!rate && d->firstError)
         throw TransferError(*d->firstError);
     co_return rate;
@@ -198,7 +220,7 @@ QCoro::Task<std::optional<double>> runStreams(std::shared_ptr<Direction> d, qint
 QCoro::Task<std::optional<double>> downloadWith(SpeedEndpoints endpoints, SpeedLimits limits,
                                                 qint64 budgetBytes, SpeedTester::ByteCounter count)
 {
-    auto d = std::make_shared<Direction>(std::move(count));
+    auto d = std::make_shared<Direction>(std::move(count), false);
 
     // The limit breaks off every transfer still running, stalled or not.
     QTimer limit;
@@ -217,9 +239,10 @@ QCoro::Task<std::optional<double>> downloadWith(SpeedEndpoints endpoints, SpeedL
 }
 
 QCoro::Task<std::optional<double>> uploadWith(SpeedEndpoints endpoints, SpeedLimits limits,
-                                              qint64 budgetBytes, SpeedTester::ByteCounter count)
+                                              qint64 budgetBytes, SpeedTester::ByteCounter count,
+                                              std::shared_ptr<bool> countedAsSent = nullptr)
 {
-    auto d = std::make_shared<Direction>(std::move(count));
+    auto d = std::make_shared<Direction>(std::move(count), true);
 
     // At the limit the streams stop taking new pieces. A piece the connection does not
     // take within the grace (a server that stopped reading) would otherwise hold the
@@ -232,6 +255,9 @@ QCoro::Task<std::optional<double>> uploadWith(SpeedEndpoints endpoints, SpeedLim
     const auto graceTime = limits.uploadGrace;
     QObject::connect(&limit, &QTimer::timeout, [d, &grace, graceTime] {
         d->timedOut = true;
+        // What was acknowledged by now is the measurement; a piece still on its way
+        // after the limit counts toward the data used alone.
+        d->measure();
         grace.start(graceTime);
     });
     limit.start(limits.timeLimit);
@@ -241,6 +267,8 @@ QCoro::Task<std::optional<double>> uploadWith(SpeedEndpoints endpoints, SpeedLim
         return uploadStream(std::move(direction), piece, share, endpoints, limits);
     };
     const std::optional<double> rate = co_await runStreams(d, budgetBytes, start);
+    if (countedAsSent)
+        *countedAsSent = d->countedAsSent;
     co_return rate;
 }
 
@@ -268,7 +296,9 @@ QCoro::Task<SpeedResult> runWith(SpeedEndpoints endpoints, SpeedLimits limits, q
     try {
         if (onPhase)
             onPhase(QStringLiteral("upload"));
-        result.upMbps = co_await uploadWith(endpoints, limits, budgetBytes / 2, counter);
+        const auto countedAsSent = std::make_shared<bool>(false);
+        result.upMbps = co_await uploadWith(endpoints, limits, budgetBytes / 2, counter, countedAsSent);
+        result.upCountedAsSent = *countedAsSent;
     } catch (const std::exception &failure) {
         errors.append(QStringLiteral("upload: ") + SpeedTester::shortText(failure));
     } catch (...) {
