@@ -158,6 +158,37 @@ private Q_SLOTS:
         QCOMPARE(decideState(baseline, failures, Thresholds{}, traffic, samples), expected);
     }
 
+    // A speed test's bytes seen on the wire, headers and the peer's acknowledgements
+    // included, are not other programs' traffic; traffic beside it still shows.
+    void ownTransferIsNotOtherTraffic_data()
+    {
+        QTest::addColumn<qint64>("payloadDown");
+        QTest::addColumn<qint64>("payloadUp");
+        QTest::addColumn<qint64>("otherDown");
+        QTest::addColumn<bool>("busy");
+        QTest::newRow("download alone") << qint64(40000000) << qint64(0) << qint64(0) << false;
+        QTest::newRow("upload alone") << qint64(0) << qint64(20000000) << qint64(0) << false;
+        QTest::newRow("download beside a large other transfer") << qint64(40000000) << qint64(0) << qint64(3000000) << true;
+    }
+    void ownTransferIsNotOtherTraffic()
+    {
+        QFETCH(qint64, payloadDown);
+        QFETCH(qint64, payloadUp);
+        QFETCH(qint64, otherDown);
+        QFETCH(bool, busy);
+        // On the wire: 4.5 % headers over the payload, 2.3 % acknowledgements the other way.
+        const auto wire = [](qint64 payload) { return qint64(double(payload) * 1.045); };
+        const auto acks = [](qint64 payload) { return qint64(double(payload) * 0.023); };
+        const CounterPair before{1000000, 2000000};
+        const CounterPair after{before.received + wire(payloadDown) + acks(payloadUp) + otherDown,
+                                before.sent + wire(payloadUp) + acks(payloadDown)};
+        const auto rates = trafficRates(before, after, 3.0, 0, OwnTransfer{payloadDown, payloadUp});
+        QVERIFY(rates);
+        QCOMPARE(rates->upKbps, 0.0);
+        const double busyKbps = Thresholds{}.busyKbps;
+        QCOMPARE(rates->downKbps + rates->upKbps > busyKbps, busy);
+    }
+
     void traffic_data()
     {
         QTest::addColumn<qint64>("receivedDelta");

@@ -13,6 +13,9 @@ struct SpeedResult
     qint64 bytesUsed = 0;
     std::optional<QString> error;
     QDateTime at;
+    // The upload rate counts bytes sent, not bytes the server acknowledged (the system
+    // could not tell them apart).
+    bool upCountedAsSent = false;
 
     bool operator==(const SpeedResult &) const = default;
 };

@@ -480,11 +480,12 @@ QCoro::Task<> NetworkEngine::sampleTraffic()
     const std::optional<CounterPair> previous = std::exchange(m_lastCounters, counters);
     const std::optional<QDateTime> previousAt = std::exchange(m_lastCountersAt, at);
     const qint64 ownBytes = std::exchange(m_ownBytesSinceSample, 0);
+    const OwnTransfer ownTransfer = std::exchange(m_ownTransferSinceSample, OwnTransfer{});
     if (!previous || !previousAt)
         co_return;
 
     const double seconds = double(previousAt->msecsTo(at)) / 1000.0;
-    const std::optional<TrafficRates> rates = trafficRates(*previous, *counters, seconds, ownBytes);
+    const std::optional<TrafficRates> rates = trafficRates(*previous, *counters, seconds, ownBytes, ownTransfer);
     if (!rates)
         co_return;
     m_downKbps.add(rates->downKbps);
@@ -529,8 +530,15 @@ QCoro::Task<std::optional<SpeedResult>> NetworkEngine::runSpeedTest()
                    LogLevel::info);
 
         auto onBytes = [self](qint64 bytes) {
-            if (self)
-                self->m_bytesUsed += bytes;
+            if (!self)
+                return;
+            self->m_bytesUsed += bytes;
+            // The test's own traffic is not other programs' traffic: it must not make the
+            // machine look busy.
+            if (self->m_speedPhase == QLatin1String("upload"))
+                self->m_ownTransferSinceSample.sent += bytes;
+            else
+                self->m_ownTransferSinceSample.received += bytes;
         };
         auto onPhase = [self](QString phase) {
             if (!self)
@@ -552,7 +560,12 @@ QCoro::Task<std::optional<SpeedResult>> NetworkEngine::runSpeedTest()
         const auto rate = [](const std::optional<double> &mbps) {
             return mbps ? fixedText(*mbps, 1) + QStringLiteral(" Mbps") : QStringLiteral("N/A");
         };
-        const QString note = result.error ? QStringLiteral(" (%1)").arg(*result.error) : QString();
+        QStringList notes;
+        if (result.error)
+            notes.append(*result.error);
+        if (result.upCountedAsSent && result.upMbps)
+            notes.append(QStringLiteral("upload counted as sent"));
+        const QString note = notes.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(notes.join(QStringLiteral("; ")));
         m_log->add(QStringLiteral("Speed: down %1, up %2, used %3 MB%4.")
                        .arg(rate(result.downMbps), rate(result.upMbps),
                             fixedText(double(result.bytesUsed) / 1048576.0, 1), note),

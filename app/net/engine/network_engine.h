@@ -10,6 +10,7 @@
 #include "core/models/speed_result.h"
 #include "core/models/thresholds.h"
 #include "core/models/window_stats.h"
+#include "net/engine/traffic.h"
 #include "net/engine/engine_wiring.h"
 #include "platform/bridge/platform_bridge.h"
 
@@ -185,4 +186,5 @@ private:
     std::optional<CounterPair> m_lastCounters;
     std::optional<QDateTime> m_lastCountersAt;
     qint64 m_ownBytesSinceSample = 0;
+    OwnTransfer m_ownTransferSinceSample;
 };
