@@ -9,22 +9,6 @@
 
 #include <chrono>
 
-QString pingProgram()
-{
-    return QStringLiteral("ping");
-}
-
-QStringList pingArguments(const QString &address, int count)
-{
-#ifdef Q_OS_WIN
-    return {QStringLiteral("-n"), QString::number(count), QStringLiteral("-w"), QStringLiteral("1000"), address};
-#else
-    // iputils: numeric output, COUNT requests, one second to wait for each reply.
-    return {QStringLiteral("-n"), QStringLiteral("-c"), QString::number(count), QStringLiteral("-W"),
-            QStringLiteral("1"), address};
-#endif
-}
-
 QList<double> parsePingTimes(const QString &output, bool *ok)
 {
     static const QRegularExpression replyTime(QStringLiteral("time[=<]([\\d.]+)\\s?ms"));
@@ -89,7 +73,7 @@ QCoro::Task<std::optional<PingResult>> systemPing(QString host, int count)
     }
 
     bool ok = false;
-    const QList<double> times = parsePingTimes(QString::fromLocal8Bit(process.readAllStandardOutput()), &ok);
+    const QList<double> times = parsePingTimes(decodePingReport(process.readAllStandardOutput()), &ok);
     if (!ok)
         co_return std::nullopt;
     co_return PingResult{count, times};
