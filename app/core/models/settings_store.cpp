@@ -6,7 +6,13 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 
+#ifdef Q_OS_WIN
+#include <io.h>
+#include <windows.h>
+#define fsync _commit
+#else
 #include <unistd.h>
+#endif
 
 SettingsStore::SettingsStore(const QString &dataDir)
     : m_file(QDir(dataDir).filePath(QStringLiteral("settings.json")))
@@ -81,8 +87,15 @@ void SettingsStore::saveNow(const Settings &settings)
         throw SettingsSaveError("could not write " + tmpPath.toStdString());
     }
 
-    // rename(2) replaces the old file atomically; QFile::rename refuses to overwrite.
+    // rename(2) replaces the old file atomically; QFile::rename refuses to overwrite, and
+    // so does the C runtime's rename on Windows.
+#ifdef Q_OS_WIN
+    if (!MoveFileExW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(tmpPath).utf16()),
+                     reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(m_file).utf16()),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+#else
     if (::rename(QFile::encodeName(tmpPath).constData(), QFile::encodeName(m_file).constData()) != 0) {
+#endif
         QFile::remove(tmpPath);
         throw SettingsSaveError("could not replace " + m_file.toStdString());
     }
