@@ -1,28 +1,51 @@
 # One helper per kind of test, so that adding a test is one line:
 #   pelinor_add_test(name source.cpp ...)        plain, no display
-#   pelinor_add_gui_test(name source.cpp ...)    real widgets on the offscreen platform
+#   pelinor_add_gui_test(name source.cpp ...)    real widgets on the offscreen platform (links the screens)
 #   pelinor_add_root_test(name source.cpp ...)   builds network namespaces; skips itself unless root
+# Every test links the core library; a test of the screens links pelinor_ui as well.
 # Every test runs with a hard CTest time limit.
+#
+# Built for Windows, the same tests run under wine through cmake/wine-test.sh and carry
+# the label win32; the namespace tests are Linux-only and are not registered there.
 
 function(_pelinor_test_target name)
   add_executable(${name} ${ARGN})
-  target_link_libraries(${name} PRIVATE app Qt6::Test pelinor_test_support)
-  add_test(NAME ${name} COMMAND ${name})
+  target_link_libraries(${name} PRIVATE pelinor_core Qt6::Test pelinor_test_support pelinor_build_flags)
+  if(WIN32)
+    get_filename_component(qt_prefix "${Qt6_DIR}/../../.." ABSOLUTE)
+    add_test(NAME ${name} COMMAND bash ${PROJECT_SOURCE_DIR}/cmake/wine-test.sh ${qt_prefix} $<TARGET_FILE:${name}>)
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+  endif()
+endfunction()
+
+function(_pelinor_test_label name linux_label)
+  if(WIN32)
+    set_tests_properties(${name} PROPERTIES LABELS win32)
+  else()
+    set_tests_properties(${name} PROPERTIES LABELS ${linux_label})
+  endif()
 endfunction()
 
 function(pelinor_add_test name)
   _pelinor_test_target(${name} ${ARGN})
-  set_tests_properties(${name} PROPERTIES TIMEOUT 120 LABELS plain
+  set_tests_properties(${name} PROPERTIES TIMEOUT 120
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  _pelinor_test_label(${name} plain)
 endfunction()
 
 function(pelinor_add_gui_test name)
   _pelinor_test_target(${name} ${ARGN})
-  set_tests_properties(${name} PROPERTIES TIMEOUT 180 LABELS gui
+  target_link_libraries(${name} PRIVATE pelinor_ui)
+  set_tests_properties(${name} PROPERTIES TIMEOUT 180
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=1")
+  _pelinor_test_label(${name} gui)
 endfunction()
 
 function(pelinor_add_root_test name)
+  if(WIN32)
+    return()
+  endif()
   _pelinor_test_target(${name} ${ARGN})
   set_tests_properties(${name} PROPERTIES TIMEOUT 300 LABELS root RUN_SERIAL TRUE
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

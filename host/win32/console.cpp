@@ -10,7 +10,16 @@
 
 bool AttachParentConsole()
 {
-    return AttachConsole(ATTACH_PARENT_PROCESS) != 0;
+    if (!AttachConsole(ATTACH_PARENT_PROCESS))
+        return false;
+    // A GUI program's streams start unconnected; streams the parent redirected (to a file
+    // or a pipe) are kept as they are.
+    if (!GetStdHandle(STD_OUTPUT_HANDLE))
+        std::freopen("CONOUT$", "w", stdout);
+    if (!GetStdHandle(STD_ERROR_HANDLE))
+        std::freopen("CONOUT$", "w", stderr);
+    ResyncRuntimeOutputStreams();
+    return true;
 }
 
 void OpenDebugConsole()

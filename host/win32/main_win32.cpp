@@ -30,13 +30,15 @@ int APIENTRY wWinMain(HINSTANCE instance, HINSTANCE previous, wchar_t *commandLi
         return 1;
     window.SetExitOnClose(true);
 
-    MSG message;
+    MSG message{};
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
 
     CoUninitialize();
-    return 0;
+    // 0 after the window was closed; 1 when the module's start-up failed after its view
+    // existed (the embedding ends the loop with that code).
+    return int(message.wParam);
 }
 #endif

@@ -3,6 +3,12 @@
 
 #include <windows.h>
 
+#ifdef PELINOR_EMBEDDING_BUILD
+#define PELINOR_EMBEDDING_API __declspec(dllexport)
+#else
+#define PELINOR_EMBEDDING_API __declspec(dllimport)
+#endif
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,12 +25,24 @@ struct LaunchPaths
     std::vector<std::string> entrypointArguments;
     std::string entrypoint; // empty: the application's start-up
 
-    static LaunchPaths FromBase(const std::wstring &dataFolder);
+    static LaunchPaths FromBase(const std::wstring &dataFolder)
+    {
+        LaunchPaths paths;
+        paths.assetsPath = dataFolder + L"\\assets";
+        paths.icuDataPath = dataFolder + L"\\icudtl.dat";
+        paths.appModulePath = dataFolder + L"\\app.so";
+        return paths;
+    }
 };
+
+// The UI runtime's desktop embedding, PelinorEmbedding.dll, linked when the program loads.
+// It runs Qt inside the host's process: Qt's events flow through the host's own message
+// loop, and the application module's root view lives in a native child window the host
+// embeds.
 
 // The UI runtime as the host sees it: a view controller that owns the runtime engine
 // and one native view window. The host relies on nothing else.
-class RuntimeViewController
+class PELINOR_EMBEDDING_API RuntimeViewController
 {
 public:
     virtual ~RuntimeViewController() = default;
@@ -42,10 +60,17 @@ public:
 };
 
 // Creates a controller whose view is width x height physical pixels, starting the
-// engine from paths; nullptr when the runtime cannot start.
-std::unique_ptr<RuntimeViewController> CreateRuntimeViewController(int width, int height, const LaunchPaths &paths);
+// engine from paths (relative paths are taken against the executable's folder): Qt, then
+// the application module through its entry point. nullptr when the module cannot be
+// loaded or declines to create a view. Should the module's start-up fail later, the
+// embedding writes "Failed to create view controller." and ends the message loop with
+// quit code 1.
+PELINOR_EMBEDDING_API std::unique_ptr<RuntimeViewController> CreateRuntimeViewController(int width, int height, const LaunchPaths &paths);
 
 // Re-attaches the runtime's own output streams after a console was allocated.
-void ResyncRuntimeOutputStreams();
+PELINOR_EMBEDDING_API void ResyncRuntimeOutputStreams();
+
+// The DPI of a monitor (96 when Windows cannot tell).
+PELINOR_EMBEDDING_API unsigned MonitorDpi(HMONITOR monitor);
 
 #endif

@@ -2,6 +2,7 @@
 #include "win32_window.h"
 
 #include "resource.h"
+#include "runtime_embedding.h"
 #include "system_theme.h"
 #include "window_rect.h"
 
@@ -54,23 +55,6 @@ void enableNonClientDpiScaling(HWND window)
 }
 
 } // namespace
-
-unsigned MonitorDpi(HMONITOR monitor)
-{
-    // Shcore's GetDpiForMonitor (Windows 8.1 on), looked up so the program still starts
-    // where it is missing.
-    HMODULE shcore = LoadLibraryA("Shcore.dll");
-    if (!shcore)
-        return 96;
-    using GetDpiForMonitorFn = HRESULT(WINAPI *)(HMONITOR, int, UINT *, UINT *);
-    auto getDpi = reinterpret_cast<GetDpiForMonitorFn>(
-        reinterpret_cast<void *>(GetProcAddress(shcore, "GetDpiForMonitor")));
-    UINT dpiX = 96;
-    UINT dpiY = 96;
-    const bool known = getDpi && SUCCEEDED(getDpi(monitor, 0 /* MDT_EFFECTIVE_DPI */, &dpiX, &dpiY)) && dpiX > 0;
-    FreeLibrary(shcore);
-    return known ? dpiX : 96;
-}
 
 Win32Window::Win32Window()
 {

@@ -72,7 +72,4 @@ private:
 // object stored with the native window.
 LRESULT CALLBACK StaticWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) noexcept;
 
-// The DPI of a monitor (96 when Windows cannot tell).
-unsigned MonitorDpi(HMONITOR monitor);
-
 #endif

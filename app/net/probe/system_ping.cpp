@@ -8,22 +8,6 @@
 
 #include <chrono>
 
-QString pingProgram()
-{
-    return QStringLiteral("ping");
-}
-
-QStringList pingArguments(const QString &address, int count)
-{
-#ifdef Q_OS_WIN
-    return {QStringLiteral("-n"), QString::number(count), QStringLiteral("-w"), QStringLiteral("1000"), address};
-#else
-    // iputils: numeric output, COUNT requests, one second to wait for each reply.
-    return {QStringLiteral("-n"), QStringLiteral("-c"), QString::number(count), QStringLiteral("-W"),
-            QStringLiteral("1"), address};
-#endif
-}
-
 QList<double> parsePingTimes(const QString &output, bool *ok)
 {
     static const QRegularExpression replyTime(QStringLiteral("time[=<]([\\d.]+)\\s?ms"));
@@ -78,7 +62,7 @@ QCoro::Task<std::optional<PingResult>> systemPing(QString host, int count)
         co_return std::nullopt;
 
     bool ok = false;
-    const QList<double> times = parsePingTimes(QString::fromLocal8Bit(output.standardOutput), &ok);
+    const QList<double> times = parsePingTimes(decodePingReport(output.standardOutput), &ok);
     if (!ok)
         co_return std::nullopt;
     co_return PingResult{count, times};

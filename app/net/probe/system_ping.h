@@ -18,6 +18,8 @@ QCoro::Task<std::optional<PingResult>> systemPing(QString host, int count = 5);
 // is not a number clears the list and sets *ok to false.
 QList<double> parsePingTimes(const QString &output, bool *ok = nullptr);
 
-// The program and exact argument list systemPing starts on this platform.
+// The program (a full path on Windows) and exact argument list systemPing starts on this
+// platform, and how its report is decoded (the console's code page on Windows).
 QString pingProgram();
 QStringList pingArguments(const QString &address, int count);
+QString decodePingReport(const QByteArray &report);

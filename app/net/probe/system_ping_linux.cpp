@@ -1,0 +1,18 @@
+#include "net/probe/system_ping.h"
+
+QString pingProgram()
+{
+    return QStringLiteral("ping");
+}
+
+QStringList pingArguments(const QString &address, int count)
+{
+    // iputils: numeric output, COUNT requests, one second to wait for each reply.
+    return {QStringLiteral("-n"), QStringLiteral("-c"), QString::number(count), QStringLiteral("-W"),
+            QStringLiteral("1"), address};
+}
+
+QString decodePingReport(const QByteArray &report)
+{
+    return QString::fromLocal8Bit(report);
+}

@@ -1,0 +1,7 @@
+#include "platform/bridge/linux_bridge.h"
+#include "platform/bridge/platform_bridge.h"
+
+std::unique_ptr<PlatformBridge> PlatformBridge::create()
+{
+    return std::make_unique<LinuxBridge>();
+}

@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# Cross-compiles Pelinor for Windows x86_64 with mingw-w64 and the Qt/QCoro SDK, lays the
+# product out in build-win/dist/Pelinor/ and zips it as build-win/Pelinor-VERSION-windows-x64.zip.
+#   scripts/build-windows.sh [CMAKE_ARG...]
+# The SDK folder is ../shared/windows-sdk, or the folder named by PELINOR_WINDOWS_SDK; its
+# tarball is unpacked once into build-win/sdk (again only when the tarball changes).
+# Packages: g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix cmake ninja-build
+# qt6-base-dev qt6-base-dev-tools zip (and, to run the tests, wine fonts-wine xvfb).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+BUILD_DIR="${PELINOR_WINDOWS_BUILD_DIR:-build-win}"
+sdk_dir="${PELINOR_WINDOWS_SDK:-$root/../shared/windows-sdk}"
+tarball="$sdk_dir/qt6.4.2-qcoro0.8-mingw-w64-x86_64.tar.xz"
+toolchain="$sdk_dir/mingw-w64-x86_64-posix.cmake"
+if [ ! -f "$tarball" ] || [ ! -f "$toolchain" ]; then
+  echo "error: no Windows SDK at $sdk_dir" >&2
+  echo "  expected $(basename "$tarball") and $(basename "$toolchain") there;" >&2
+  echo "  set PELINOR_WINDOWS_SDK to the folder that holds them." >&2
+  exit 2
+fi
+sdk_dir="$(cd "$sdk_dir" && pwd)"
+tarball="$sdk_dir/$(basename "$tarball")"
+toolchain="$sdk_dir/$(basename "$toolchain")"
+for tool in x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-windres x86_64-w64-mingw32-objdump cmake ninja zip; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "error: $tool is missing; install g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix cmake ninja-build zip" >&2
+    exit 2
+  fi
+done
+
+mkdir -p "$BUILD_DIR"
+BUILD_DIR="$(cd "$BUILD_DIR" && pwd)"
+prefix="$BUILD_DIR/sdk/qt6-mingw"
+stamp="$BUILD_DIR/sdk/.unpacked-from"
+wanted="$(stat -c '%s %Y' "$tarball") $tarball"
+if [ ! -d "$prefix" ] || [ "$(cat "$stamp" 2>/dev/null)" != "$wanted" ]; then
+  rm -rf "$BUILD_DIR/sdk"
+  mkdir -p "$BUILD_DIR/sdk"
+  tar -C "$BUILD_DIR/sdk" -xJf "$tarball"
+  echo "$wanted" > "$stamp"
+fi
+
+launcher=()
+if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+cmake -S . -B "$BUILD_DIR" -G Ninja \
+  -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_PREFIX_PATH="$prefix" -DQT_HOST_PATH=/usr \
+  -DCMAKE_BUILD_TYPE="${PELINOR_BUILD_TYPE:-Release}" -DPELINOR_WERROR=ON -DPELINOR_BUILD_BENCH=OFF \
+  -DPELINOR_BUILD_TESTS=OFF "${launcher[@]}" "$@"
+cmake --build "$BUILD_DIR" --parallel "${PELINOR_JOBS:-2}"
+
+# The product: only what runs (no import libraries, no headers, no test programs).
+version="$(sed -n 's/^project(Pelinor VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)"
+dist="$BUILD_DIR/dist/Pelinor"
+rm -rf "$BUILD_DIR/dist"
+mkdir -p "$dist/data" "$dist/platforms" "$dist/styles" "$dist/tls" "$dist/networkinformation"
+cp "$BUILD_DIR/PelinorDesk.exe" "$BUILD_DIR/PelinorEmbedding.dll" "$dist/"
+cp "$BUILD_DIR/data/app.so" "$dist/data/"
+# The module's fonts and pictures are compiled into it; the folder is where it may look
+# for files beside it.
+mkdir -p "$dist/data/assets"
+for dll in Qt6Core Qt6Gui Qt6Widgets Qt6Network libQCoro6Core; do
+  cp "$prefix/bin/$dll.dll" "$dist/"
+done
+cp "$prefix/plugins/platforms/qwindows.dll" "$dist/platforms/"
+cp "$prefix/plugins/styles/qwindowsvistastyle.dll" "$dist/styles/"
+cp "$prefix/plugins/tls/qschannelbackend.dll" "$prefix/plugins/tls/qcertonlybackend.dll" "$dist/tls/"
+cp "$prefix/plugins/networkinformation/qnetworklistmanager.dll" "$dist/networkinformation/"
+runtime=/usr/lib/gcc/x86_64-w64-mingw32/12-posix
+cp "$runtime/libstdc++-6.dll" "$runtime/libgcc_s_seh-1.dll" /usr/x86_64-w64-mingw32/lib/libwinpthread-1.dll "$dist/"
+# Debian ships the runtime DLLs with debug sections (libstdc++-6.dll: 23.7 MB).
+x86_64-w64-mingw32-strip --strip-unneeded "$dist"/*.dll "$dist"/*.exe "$dist/data/app.so"
+
+# Every DLL a shipped file imports is shipped too, or is part of Windows. (QCoro's network
+# part is all templates here: nothing imports its DLL, so it is not shipped.)
+missing=0
+while IFS= read -r -d '' file; do
+  while read -r dll; do
+    lower="${dll,,}"
+    if [ -n "$(find "$dist" -maxdepth 1 -iname "$dll" -print -quit)" ]; then continue; fi
+    case "$lower" in
+      kernel32.dll|user32.dll|gdi32.dll|advapi32.dll|shell32.dll|ole32.dll|oleaut32.dll|comdlg32.dll|\
+      ws2_32.dll|iphlpapi.dll|dwmapi.dll|uxtheme.dll|imm32.dll|winmm.dll|version.dll|netapi32.dll|\
+      userenv.dll|mpr.dll|crypt32.dll|secur32.dll|ncrypt.dll|bcrypt.dll|dnsapi.dll|shlwapi.dll|\
+      msvcrt.dll|shcore.dll|d3d9.dll|d3d11.dll|dxgi.dll|dwrite.dll|authz.dll|wtsapi32.dll|setupapi.dll|\
+      api-ms-win-*|comctl32.dll|rpcrt4.dll|winspool.drv|opengl32.dll|winhttp.dll) ;;
+      *) echo "error: $(basename "$file") needs $dll, which is not shipped" >&2; missing=1 ;;
+    esac
+  done < <(x86_64-w64-mingw32-objdump -p "$file" | sed -n 's/^\s*DLL Name: //p')
+done < <(find "$dist" -type f \( -iname '*.dll' -o -iname '*.exe' -o -name 'app.so' \) -print0)
+[ "$missing" = 0 ] || exit 1
+
+zipfile="$BUILD_DIR/Pelinor-$version-windows-x64.zip"
+rm -f "$zipfile"
+(cd "$BUILD_DIR/dist" && zip -qr9 "$zipfile" Pelinor)
+echo "built $dist"
+echo "zipped $zipfile ($(du -k "$zipfile" | cut -f1) KiB)"
