@@ -2,11 +2,15 @@
 
 #include "ui/dashboard/controls_panel.h"
 #include "ui/dashboard/dashboard.h"
+#include "ui/dashboard/header.h"
+#include "ui/widgets/keyboard.h"
 
 #include <QGuiApplication>
 #include <QLocale>
 #include <QPalette>
+#include <QShortcut>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -113,12 +117,14 @@ CorvaneApp::CorvaneApp(AppServices services, QWidget *parent)
     layout->addWidget(m_stack);
     m_stack->addWidget(m_dashboard);
     m_dashboard->setControls(new ControlsPanel(services, m_dashboard));
-    setFocusProxy(m_dashboard);
     connect(m_dashboard, &Dashboard::settingsRequested, this, &CorvaneApp::openSettings);
     connect(m_stack, &QStackedWidget::widgetRemoved, this, [this] {
+        // Back where the keyboard left from: the button that opened the page.
         if (m_dashboard && m_stack->currentWidget() == m_dashboard)
-            m_dashboard->setFocus();
+            m_dashboard->header()->settingsButton()->setFocus(Qt::OtherFocusReason);
     });
+    auto *quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+    connect(quit, &QShortcut::activated, this, [this] { window()->close(); });
 }
 
 CorvaneApp::~CorvaneApp()
@@ -139,6 +145,28 @@ void CorvaneApp::pushPage(QWidget *page)
     m_stack->addWidget(page);
     m_stack->setCurrentWidget(page);
     // A page's close() deletes it; the stack then shows the page below (widgetRemoved).
+    focusCurrentPage();
+}
+
+void CorvaneApp::focusCurrentPage()
+{
+    QWidget *page = currentPage();
+    if (!page)
+        return;
+    if (page == m_dashboard) {
+        m_dashboard->focusMainAction();
+        return;
+    }
+    const QList<QWidget *> stops = tabStops(page);
+    if (!stops.isEmpty())
+        stops.first()->setFocus(Qt::OtherFocusReason);
+}
+
+void CorvaneApp::focusInEvent(QFocusEvent *event)
+{
+    // Focus given to the root (by the host) goes on to the page's first control.
+    QWidget::focusInEvent(event);
+    focusCurrentPage();
 }
 
 QWidget *CorvaneApp::currentPage() const

@@ -1,5 +1,6 @@
 #include "root_view.h"
 
+#include <QFocusEvent>
 #include <QPixmap>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -30,9 +31,9 @@ void RootView::setContent(QWidget *content)
     delete m_content;
     m_content = content;
     m_layout->addWidget(content);
-    // The host focuses the view; keyboard input belongs to the home screen's main action.
-    setFocusProxy(content);
-    if (hasFocus())
+    // The host focuses the view before the content exists; the content picks where the
+    // keyboard starts.
+    if (hasFocus() || window()->focusWidget() == this || !window()->focusWidget())
         content->setFocus();
     // A hidden window does not paint, so the first frame is drawn offscreen: it lays out
     // and polishes every widget, and the window is never shown empty.
@@ -41,6 +42,13 @@ void RootView::setContent(QWidget *content)
             (void)grab();
         Q_EMIT firstFrameReady();
     });
+}
+
+void RootView::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    if (m_content)
+        m_content->setFocus(event->reason());
 }
 
 void RootView::adopt(std::shared_ptr<void> owned)

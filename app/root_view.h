@@ -22,6 +22,9 @@ public:
     // Keeps an object alive exactly as long as the view (the services, the root object).
     void adopt(std::shared_ptr<void> owned);
 
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+
 Q_SIGNALS:
     void firstFrameReady();
     // Start-up could not complete; the host ends the program.

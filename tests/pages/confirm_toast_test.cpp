@@ -4,6 +4,7 @@
 #include "ui/platform_words.h"
 #include "ui/widgets/fonts.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -65,7 +66,10 @@ private Q_SLOTS:
         QTest::newRow("escape key") << "escape" << false;
         QTest::newRow("click outside the card") << "outside" << false;
         QTest::newRow("click on the card's text") << "inside-then-escape" << false;
-        QTest::newRow("space on the focused ok button") << "space" << true;
+        // The keyboard starts on the choice that changes nothing.
+        QTest::newRow("space on the first focus") << "space" << false;
+        QTest::newRow("return on the first focus") << "return" << false;
+        QTest::newRow("tab to the confirming button, return") << "tab-return" << true;
     }
     void answerFollowsHowTheDialogEnds()
     {
@@ -103,9 +107,15 @@ private Q_SLOTS:
             QVERIFY(!out->has_value());
             QVERIFY(dialog->isVisible());
             QTest::keyClick(dialog, Qt::Key_Escape);
-        } else if (how == QLatin1String("space")) {
-            QCOMPARE(dialog->focusWidget(), dialog->okButton());
-            QTest::keyClick(dialog->okButton(), Qt::Key_Space);
+        } else if (how == QLatin1String("space") || how == QLatin1String("return")) {
+            QCOMPARE(dialog->focusWidget(), dialog->cancelButton());
+            QTest::keyClick(dialog->cancelButton(), how == QLatin1String("space") ? Qt::Key_Space : Qt::Key_Return);
+        } else if (how == QLatin1String("tab-return")) {
+            QApplication::setActiveWindow(dialog->window());
+            QTRY_COMPARE(QApplication::focusWidget(), dialog->cancelButton());
+            QTest::keyClick(dialog->cancelButton(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), dialog->okButton());
+            QTest::keyClick(dialog->okButton(), Qt::Key_Return);
         }
         QTRY_VERIFY_WITH_TIMEOUT(out->has_value(), 3000);
         QCOMPARE(out->value(), expected);

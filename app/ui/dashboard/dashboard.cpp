@@ -6,8 +6,10 @@
 #include "ui/dashboard/log_panel.h"
 #include "ui/dashboard/measurement_panels.h"
 #include "ui/dashboard/recommendations_panel.h"
+#include "ui/widgets/keyboard.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -71,8 +73,7 @@ Dashboard::Dashboard(AppServices services, QWidget *parent)
     m_controlsSlot->hide();
 
     setWidget(m_body);
-    // Keyboard users land on the main action.
-    setFocusProxy(m_hero->startButton());
+    orderFocus();
 
     connect(m_header, &Header::settingsRequested, this, &Dashboard::settingsRequested);
     connect(m_services.engine, &NetworkEngine::changed, this, &Dashboard::refreshEngineViews);
@@ -94,6 +95,30 @@ void Dashboard::setControls(QWidget *controls)
         slot->setContentsMargins(0, 0, 0, m_arrangement.spacing);
     }
     m_controlsSlot->setVisible(controls != nullptr);
+    orderFocus();
+}
+
+void Dashboard::orderFocus()
+{
+    // Top to bottom as drawn. The controls panel arrives after the lower panels exist,
+    // so the order the widgets were made in would put it last.
+    QList<QWidget *> order;
+    for (QWidget *part : {static_cast<QWidget *>(m_header), static_cast<QWidget *>(m_hero), m_controlsSlot, m_lower})
+        order += focusableUnder(part);
+    chainFocus(order);
+}
+
+void Dashboard::focusMainAction()
+{
+    QWidget *action = m_hero->startButton()->isEnabled() ? static_cast<QWidget *>(m_hero->startButton())
+                                                         : static_cast<QWidget *>(m_hero->stopButton());
+    action->setFocus(Qt::OtherFocusReason);
+}
+
+void Dashboard::keyPressEvent(QKeyEvent *event)
+{
+    if (!pressFocusedButton(this, event))
+        QScrollArea::keyPressEvent(event);
 }
 
 void Dashboard::refresh()

@@ -2,6 +2,7 @@
 
 #include "corvane_app.h"
 #include "ui/widgets/fonts.h"
+#include "ui/widgets/keyboard.h"
 #include "ui/widgets/palette.h"
 
 #include <QCoroSignal>
@@ -120,6 +121,30 @@ void OverlayDialog::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
 }
 
+void OverlayDialog::setVisible(bool visible)
+{
+    QDialog::setVisible(visible);
+    // After QDialog's own choice, which favours a default button over the first control.
+    if (visible) {
+        if (QWidget *first = firstFocus())
+            first->setFocus(Qt::TabFocusReason);
+    }
+}
+
+QWidget *OverlayDialog::firstFocus() const
+{
+    const QList<QWidget *> stops = tabStops(m_card);
+    return stops.isEmpty() ? nullptr : stops.first();
+}
+
+void OverlayDialog::keyPressEvent(QKeyEvent *event)
+{
+    // Return presses the focused button of any kind; QDialog alone would press the
+    // default push button wherever the focus is.
+    if (!pressFocusedButton(this, event))
+        QDialog::keyPressEvent(event);
+}
+
 void OverlayDialog::resizeEvent(QResizeEvent *event)
 {
     m_card->setMaximumHeight(qMax(0, height() - 2 * scrimMargin));
@@ -181,8 +206,9 @@ ConfirmDialog::ConfirmDialog(QWidget *window, const QString &title, const QStrin
 
     styleTextButton(m_cancel);
     styleFilledButton(m_ok);
-    m_ok->setDefault(true);
-    m_cancel->setAutoDefault(false);
+    // Return presses whichever of the two has the focus, never the other one.
+    m_ok->setAutoDefault(true);
+    m_cancel->setAutoDefault(true);
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(8);
     buttons->addStretch(1);
@@ -194,10 +220,10 @@ ConfirmDialog::ConfirmDialog(QWidget *window, const QString &title, const QStrin
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void ConfirmDialog::showEvent(QShowEvent *event)
+QWidget *ConfirmDialog::firstFocus() const
 {
-    OverlayDialog::showEvent(event);
-    m_ok->setFocus();
+    // The choice that changes nothing: a stray Return or Space must not confirm.
+    return m_cancel;
 }
 
 QCoro::Task<int> showModal(QDialog *dialog)

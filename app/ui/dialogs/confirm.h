@@ -16,7 +16,7 @@ class QWidget;
 //
 // Opens a modal dialog over the window that holds `screen`: the title as heading, the
 // message as plain body text (line breaks kept, line height 1.45), then "Cancel" (a text
-// button) and `ok` (the filled button). Completes with true only when the `ok` button was
+// button) and `ok` (the filled button), the keyboard starting on "Cancel". Completes with true only when the `ok` button was
 // pressed; "Cancel", Escape, a click outside the card and closing the window give false.
 // A null or already deleted screen gives false at once, without asking.
 QCoro::Task<bool> confirm(QWidget *screen, QString title, QString message,
@@ -44,7 +44,8 @@ void styleFilledButton(QPushButton *button);
 // A modal dialog drawn the program's way: it covers the window it was opened over with a
 // dimming scrim and shows its content on a dark rounded card in the middle, at most as
 // tall as the window (content that needs more must scroll). Escape or a click on the
-// scrim beside the card rejects it.
+// scrim beside the card rejects it. The keyboard starts on the card's first control;
+// Return and Space press the focused button.
 class OverlayDialog : public QDialog
 {
     Q_OBJECT
@@ -59,7 +60,12 @@ public:
     static constexpr int cardInsets = 24;
     static constexpr int scrimMargin = 16;
 
+    void setVisible(bool visible) override;
+
 protected:
+    // Where the keyboard starts when the dialog opens.
+    virtual QWidget *firstFocus() const;
+    void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -90,7 +96,7 @@ public:
     static constexpr int cardWidth = 420;
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    QWidget *firstFocus() const override;
 
 private:
     QLabel *m_title;

@@ -151,6 +151,8 @@ DiagnosticsDialog::DiagnosticsDialog(AppServices services, QWidget *window)
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     m_scroll->setMinimumHeight(80);
+    // Tab goes to the controls, and the list scrolls to each; the list is no stop of its own.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setStyleSheet(QStringLiteral(
         "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
         "QScrollBar:vertical { background: transparent; width: 8px; }"

@@ -305,6 +305,8 @@ DnsDialog::DnsDialog(QWidget *window, AppServices services, QList<DnsResult> res
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->setAutoFillBackground(false);
+    // Tab goes to the controls, and the list scrolls to each; the list is no stop of its own.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     body->setStyleSheet(QStringLiteral("background: transparent;"));
     m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     m_scroll->setFixedWidth(bodyWidth);
