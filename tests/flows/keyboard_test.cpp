@@ -11,6 +11,7 @@
 #include "ui/dashboard/hero_panel.h"
 #include "ui/dashboard/log_panel.h"
 #include "ui/settings_page/settings_page.h"
+#include "ui/widgets/announce.h"
 
 #include <QAccessible>
 #include <QLineEdit>
@@ -78,6 +79,28 @@ QStringList focusableNodes(QAccessibleInterface *root)
         found += focusableNodes(root->child(i));
     return found;
 }
+
+// The alerts raised while it lives, each read from the accessibility tree as the name
+// and description of its source.
+class AlertLog
+{
+public:
+    AlertLog()
+    {
+        observeAlerts([this](QWidget *source) {
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(source);
+            QString text = iface ? iface->text(QAccessible::Name) : QString();
+            if (iface && !iface->text(QAccessible::Description).isEmpty())
+                text += QStringLiteral(" | ") + iface->text(QAccessible::Description);
+            m_texts << text;
+        });
+    }
+    ~AlertLog() { observeAlerts({}); }
+    QStringList texts() const { return m_texts; }
+
+private:
+    QStringList m_texts;
+};
 
 QStringList names(const QList<QWidget *> &widgets)
 {
@@ -239,6 +262,29 @@ private Q_SLOTS:
         const QStringList page = focusableNodes(QAccessible::queryAccessibleInterface(&w.app));
         QVERIFY(page.size() >= 15);
         QCOMPARE(unnamed(page), QStringList());
+    }
+
+    void stateChangesAndNoticesRaiseAlerts()
+    {
+        Window w;
+        AlertLog alerts;
+        w.dashboard()->hero()->startButton()->click();
+        QTRY_VERIFY2(!alerts.texts().isEmpty(), "no alert");
+        QTRY_COMPARE(alerts.texts().value(0), QStringLiteral("NORMAL | Regular lightweight checks."));
+        w.dashboard()->hero()->stopButton()->click();
+        QTRY_COMPARE(alerts.texts().value(1), QStringLiteral("STOPPED | Monitoring is off. Nothing is being sent."));
+        // A redraw without a change of state is no news.
+        w.rig.log.add(QStringLiteral("Something else."));
+        QCOMPARE(alerts.texts().size(), 2);
+
+        toasts::setDuration(std::chrono::milliseconds(50));
+        toast(&w.app, QStringLiteral("Idle: enter a number from 2 to 600."));
+        toast(&w.app, QStringLiteral("Second notice."));
+        QTRY_COMPARE(alerts.texts().size(), 4);
+        QCOMPARE(alerts.texts().mid(2), QStringList({QStringLiteral("Idle: enter a number from 2 to 600."),
+                                                      QStringLiteral("Second notice.")}));
+        toasts::clear();
+        toasts::setDuration(std::chrono::seconds(4));
     }
 
     void ctrlQClosesTheWindow()

@@ -3,6 +3,7 @@
 #include "ui/dashboard/big_button.h"
 #include "ui/dashboard/elided_text.h"
 #include "ui/dashboard/metric_tiles.h"
+#include "ui/widgets/announce.h"
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/formatters.h"
 #include "ui/widgets/palette.h"
@@ -254,6 +255,13 @@ void HeroPanel::refresh()
     m_start->setEnabled(stopped);
     applyChip(m_chip, stateChip(state));
     m_sentence->setText(stateSentence(state));
+    if (m_chip->accessibleDescription() != stateSentence(state))
+        m_chip->setAccessibleDescription(stateSentence(state));
+    // A screen reader hears every change of state (UNSTABLE, OFFLINE, ...) as it
+    // happens; the state the screen opens with is no news.
+    if (m_shownState && *m_shownState != state)
+        raiseAlert(m_chip);
+    m_shownState = state;
     m_figure->setFigure(liveFigure(state, engine.settings().backgroundChecks, engine.latencyHistory()));
     const WindowStats stats = engine.stats();
     m_summary->setText(latencySummary(stats));

@@ -1,5 +1,6 @@
 #include "ui/dialogs/toast.h"
 
+#include "ui/widgets/announce.h"
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/palette.h"
 
@@ -27,6 +28,7 @@ public:
         , m_label(new QLabel(message, this))
     {
         setObjectName(QStringLiteral("toast"));
+        setAccessibleName(message);
         setAttribute(Qt::WA_TranslucentBackground);
         setAttribute(Qt::WA_ShowWithoutActivating);
         setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -151,6 +153,7 @@ private:
             card->placeOver(next.window);
             card->show();
             card->raise();
+            raiseAlert(card);
             m_card = card;
             m_shownText = next.message;
             m_timer.start(duration);
