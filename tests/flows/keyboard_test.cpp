@@ -4,12 +4,14 @@
 #include "flows_rig.h"
 
 #include "corvane_app.h"
+#include "ui/dashboard/action_button.h"
 #include "ui/dashboard/big_button.h"
 #include "ui/dashboard/controls_panel.h"
 #include "ui/dashboard/dashboard.h"
 #include "ui/dashboard/header.h"
 #include "ui/dashboard/hero_panel.h"
 #include "ui/dashboard/log_panel.h"
+#include "ui/dialogs/diagnostics_dialog.h"
 #include "ui/settings_page/settings_page.h"
 #include "ui/widgets/announce.h"
 
@@ -203,6 +205,28 @@ private Q_SLOTS:
         QTRY_COMPARE(w.focused(), static_cast<QWidget *>(settings));
         QCOMPARE(w.rig.engine->settings().idleSec, Settings().idleSec);
         QCOMPARE(w.rig.engine->state(), NetState::stopped);
+    }
+
+    void dialogsKeepAndGiveBackTheKeyboard()
+    {
+        Window w;
+        auto *controls = w.dashboard()->controlsSlot()->findChild<ControlsPanel *>();
+        QVERIFY(controls);
+        controls->diagnosticsButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(controls->diagnosticsButton(), Qt::Key_Return);
+        DiagnosticsDialog *dialog = waitForWindow<DiagnosticsDialog>();
+        QVERIFY(dialog);
+        // First its first control; Tab goes round the dialog's controls only.
+        QTRY_VERIFY(dialog->isAncestorOf(w.focused()));
+        const QList<QWidget *> stops = tabRound(dialog);
+        QVERIFY(stops.size() >= 2);
+        for (QWidget *stop : stops)
+            QVERIFY2(dialog->isAncestorOf(stop), qPrintable(nameOf(stop)));
+        QVERIFY(dialog->isAncestorOf(w.focused()));
+        // Escape closes it; the keyboard is back where it was.
+        QTest::keyClick(w.focused(), Qt::Key_Escape);
+        QTRY_VERIFY(!w.app.findChild<DiagnosticsDialog *>());
+        QTRY_COMPARE(w.focused(), static_cast<QWidget *>(controls->diagnosticsButton()));
     }
 
     void returnAndSpacePressButtons_data()

@@ -81,7 +81,9 @@ private Q_SLOTS:
                             std::nullopt, out);
         ConfirmDialog *dialog = openDialog(window.get());
         QVERIFY(dialog);
-        QVERIFY(dialog->isModal());
+        // Drawn inside the window, covering all of it: nothing under it can be reached.
+        QVERIFY(!dialog->isWindow());
+        QCOMPARE(dialog->geometry(), window->rect());
         QCOMPARE(dialog->titleLabel()->text(), QStringLiteral("Use mobile data?"));
         QCOMPARE(dialog->cancelButton()->text(), QStringLiteral("Cancel"));
         QCOMPARE(dialog->okButton()->text(), QStringLiteral("Continue"));
@@ -192,8 +194,10 @@ private Q_SLOTS:
         QCOMPARE(toasts::queued(), QStringList{QStringLiteral("Second notice")});
         QWidget *card = toasts::shownWidget();
         QVERIFY(card && card->isVisible());
-        // Floating above the bottom of the window, centred, inside it.
-        const QRect area(window->mapToGlobal(QPoint()), window->size());
+        // Floating above the bottom of the window, centred, inside it (drawn by the
+        // window itself, not a window of its own).
+        QCOMPARE(card->parentWidget(), window.get());
+        const QRect area = window->rect();
         QVERIFY(area.contains(card->geometry()));
         QVERIFY(card->geometry().bottom() > area.center().y());
         QVERIFY(qAbs(card->geometry().center().x() - area.center().x()) <= 1);
@@ -214,7 +218,8 @@ private Q_SLOTS:
         toast(dialog, QStringLiteral("From the dialog"));
         QWidget *card = toasts::shownWidget();
         QVERIFY(card);
-        const QRect area(window->mapToGlobal(QPoint()), window->size());
+        QCOMPARE(card->parentWidget(), window.get());
+        const QRect area = window->rect();
         QVERIFY(area.contains(card->geometry()));
         QVERIFY(card->geometry().bottom() >= area.bottom() - 40);
         delete dialog;

@@ -20,25 +20,10 @@ using namespace pages_test;
 
 namespace {
 
-// The window with every visible floating window of ours (dialogs, notices) drawn over it
-// where it stands.
+// The window as drawn, with its dialogs and notices (children of the window).
 QImage composite(QWidget *window)
 {
-    QImage image = window->grab().toImage();
-    QPainter p(&image);
-    const QPoint origin = window->mapToGlobal(QPoint());
-    QList<QWidget *> layers;
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (w != window && w->isVisible())
-            layers.append(w);
-    }
-    // Notices float above dialogs.
-    std::stable_sort(layers.begin(), layers.end(), [](QWidget *a, QWidget *b) {
-        return a->objectName() != QLatin1String("toast") && b->objectName() == QLatin1String("toast");
-    });
-    for (QWidget *w : layers)
-        p.drawPixmap(w->geometry().topLeft() - origin, w->grab());
-    return image;
+    return window->grab().toImage();
 }
 
 QCoro::Task<> ask(QWidget *screen, QString title, QString message, QString ok)

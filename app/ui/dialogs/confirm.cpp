@@ -1,10 +1,12 @@
 #include "ui/dialogs/confirm.h"
 
 #include "corvane_app.h"
+#include "ui/dialogs/toast.h"
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/keyboard.h"
 #include "ui/widgets/palette.h"
 
+#include <QApplication>
 #include <QCoroSignal>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -83,15 +85,20 @@ QLabel *dialogTitle(const QString &text)
 }
 
 OverlayDialog::OverlayDialog(QWidget *window, int cardWidth)
-    : QDialog(window, Qt::Dialog | Qt::FramelessWindowHint)
-    , m_owner(window)
+    : QDialog(window ? window->window() : nullptr)
+    , m_owner(window ? window->window() : nullptr)
     , m_card(new QWidget(this))
     , m_cardLayout(new QVBoxLayout(m_card))
+    , m_cardWidth(cardWidth)
 {
-    setModal(true);
-    // Only the card is solid, so a click beside it is a click outside the dialog.
-    setAttribute(Qt::WA_TranslucentBackground);
+    // A child of the window, not a window of its own: the dimming, the card and its
+    // rounded corners then look the same with or without a compositor, and no window
+    // system has to place it over its owner. Being a child, it keeps the window's input
+    // to itself: it covers every control, and Tab stays on the card.
+    setWindowFlags(Qt::Widget);
+    setAttribute(Qt::WA_NoSystemBackground);
     setPalette(themePalette());
+    setAutoFillBackground(false);
 
     m_card->setObjectName(QStringLiteral("dialogCard"));
     m_card->setFixedWidth(cardWidth);
@@ -103,22 +110,64 @@ OverlayDialog::OverlayDialog(QWidget *window, int cardWidth)
     outer->addStretch(1);
     outer->addWidget(m_card, 0, Qt::AlignHCenter);
     outer->addStretch(1);
+    if (m_owner)
+        m_owner->installEventFilter(this);
 }
 
 void OverlayDialog::coverOwner()
 {
     if (!m_owner)
         return;
-    const QRect area(m_owner->mapToGlobal(QPoint(0, 0)), m_owner->size());
-    // A window narrower than the card still shows the whole card.
-    const QSize needed(m_card->width() + 2 * scrimMargin, m_card->minimumSizeHint().height() + 2 * scrimMargin);
-    setGeometry(QRect(area.topLeft(), area.size().expandedTo(needed)));
+    setGeometry(m_owner->rect());
+    // Narrower windows get a narrower card, never one that spills past their edges.
+    m_card->setFixedWidth(qMax(0, qMin(m_cardWidth, width() - 2 * scrimMargin)));
+    m_card->setMaximumHeight(qMax(0, height() - 2 * scrimMargin));
+    cardWidthChanged();
+    // Laid out now rather than on the next pass of the event loop, so the card is never
+    // drawn (or grabbed) before it has its size.
+    layout()->activate();
+    raise();
+    // A notice stays readable over the dialog.
+    if (QWidget *notice = toasts::shownWidget())
+        notice->raise();
+}
+
+bool OverlayDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_owner && event->type() == QEvent::Resize && isVisible())
+        coverOwner();
+    return QDialog::eventFilter(watched, event);
 }
 
 void OverlayDialog::showEvent(QShowEvent *event)
 {
-    coverOwner();
+    m_returnFocus = QApplication::focusWidget();
     QDialog::showEvent(event);
+    coverOwner();
+}
+
+void OverlayDialog::hideEvent(QHideEvent *event)
+{
+    QDialog::hideEvent(event);
+    // The keyboard goes back to where it was before the dialog opened.
+    if (m_returnFocus && m_returnFocus->isVisible() && m_returnFocus->isEnabled())
+        m_returnFocus->setFocus(Qt::OtherFocusReason);
+}
+
+bool OverlayDialog::focusNextPrevChild(bool next)
+{
+    // Tab and Backtab go round the card's controls only, as in a window of its own.
+    const QList<QWidget *> stops = tabStops(m_card);
+    if (stops.isEmpty())
+        return true;
+    const qsizetype at = stops.indexOf(QApplication::focusWidget());
+    qsizetype to = 0;
+    if (at < 0)
+        to = next ? 0 : stops.size() - 1;
+    else
+        to = (at + (next ? 1 : stops.size() - 1)) % stops.size();
+    stops[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void OverlayDialog::setVisible(bool visible)
@@ -232,7 +281,10 @@ QCoro::Task<int> showModal(QDialog *dialog)
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(dialog, &QDialog::finished, &outcome, [&outcome](int result) { Q_EMIT outcome.decided(result); });
     QObject::connect(dialog, &QObject::destroyed, &outcome, [&outcome] { Q_EMIT outcome.decided(QDialog::Rejected); });
-    dialog->open();
+    // Shown, not open()ed: window modality means nothing to a child; the overlay covers
+    // the window and holds the keyboard itself.
+    dialog->setResult(0);
+    dialog->show();
     // The first signal decides (closing emits finished, then destroyed).
     const int result = co_await qCoro(&outcome, &Outcome::decided);
     co_return result;

@@ -1,5 +1,6 @@
 #include "ui/dialogs/diagnostics_dialog.h"
 
+#include "ui/dashboard/flow_layout.h"
 #include "net/probe/http204.h"
 #include "ui/dialogs/toast.h"
 #include "ui/platform_words.h"
@@ -50,7 +51,9 @@ public:
         const QWidget *table = widget();
         if (!table || !table->layout())
             return QScrollArea::sizeHint();
-        return QSize(DiagnosticsDialog::bodyWidth, table->layout()->totalHeightForWidth(DiagnosticsDialog::bodyWidth));
+        // At the width it has once the card is fitted to the window, the body width before.
+        const int w = isVisible() && width() > 0 ? width() : DiagnosticsDialog::bodyWidth;
+        return QSize(DiagnosticsDialog::bodyWidth, table->layout()->totalHeightForWidth(w));
     }
 };
 
@@ -169,14 +172,13 @@ DiagnosticsDialog::DiagnosticsDialog(AppServices services, QWidget *window)
     m_close->setDefault(true);
     for (QPushButton *b : {m_test, m_flush, m_settings})
         b->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(4);
-    buttons->addWidget(m_test);
-    buttons->addWidget(m_flush);
-    buttons->addWidget(m_settings);
-    buttons->addStretch(1);
-    buttons->addWidget(m_close);
-    layout->addLayout(buttons);
+    // Wrapping, so that a narrow window still shows every button inside the card.
+    auto *buttonRow = new QWidget;
+    auto *buttons = new FlowLayout(4, 8, buttonRow);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    for (QPushButton *b : {m_test, m_flush, m_settings, m_close})
+        buttons->addWidget(b);
+    layout->addWidget(buttonRow);
 
     AppLog *log = m_services.log;
     const auto logError = [log](const QString &error) { log->add(error, LogLevel::error); };
