@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QPalette>
 #include <QShortcut>
+#include <QToolTip>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -111,6 +112,8 @@ CorvaneApp::CorvaneApp(AppServices services, QWidget *parent)
     setPalette(themePalette());
     setAutoFillBackground(true);
     setAccessibleName(title());
+    // Tooltips are windows of their own and take the application's palette, not ours.
+    QToolTip::setPalette(themePalette());
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

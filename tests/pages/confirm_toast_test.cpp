@@ -125,6 +125,24 @@ private Q_SLOTS:
         QTRY_VERIFY(window->findChildren<ConfirmDialog *>().isEmpty());
     }
 
+    void drawnInTheThemeColours()
+    {
+        auto window = shownWindow();
+        auto out = std::make_shared<std::optional<bool>>();
+        auto task = askInto(window.get(), QStringLiteral("Reset settings?"), QStringLiteral("Body text"),
+                            QStringLiteral("Reset"), out);
+        ConfirmDialog *dialog = openDialog(window.get());
+        QVERIFY(dialog);
+        // The dialog background and its body text: the theme's surface, white on it.
+        const QImage picture = window->grab().toImage();
+        const QRect card(dialog->card()->mapTo(window.get(), QPoint()), dialog->card()->size());
+        const QPoint inPadding = card.topLeft() + QPoint(OverlayDialog::cardInsets / 2, card.height() / 2);
+        QCOMPARE(QColor(picture.pixel(inPadding)).name(), QStringLiteral("#0f1420"));
+        QCOMPARE(dialog->messageLabel()->palette().color(QPalette::WindowText), QColor(Qt::white));
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QTRY_VERIFY(out->has_value());
+    }
+
     void customConfirmingText()
     {
         auto window = shownWindow();

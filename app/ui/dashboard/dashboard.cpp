@@ -7,6 +7,7 @@
 #include "ui/dashboard/measurement_panels.h"
 #include "ui/dashboard/recommendations_panel.h"
 #include "ui/widgets/keyboard.h"
+#include "ui/widgets/palette.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -45,12 +46,7 @@ Dashboard::Dashboard(AppServices services, QWidget *parent)
     setFocusPolicy(Qt::NoFocus);
     viewport()->setAutoFillBackground(false);
     m_body->setAutoFillBackground(false);
-    verticalScrollBar()->setStyleSheet(QStringLiteral(
-        "QScrollBar:vertical { background: transparent; width: 10px; margin: 2px; }"
-        "QScrollBar::handle:vertical { background: #1E2738; border-radius: 3px; min-height: 40px; }"
-        "QScrollBar::handle:vertical:hover { background: #2A3650; }"
-        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
+    verticalScrollBar()->setStyleSheet(C::scrollBarStyle());
 
     auto *controls = new QVBoxLayout(m_controlsSlot);
     controls->setContentsMargins(0, 0, 0, 0);

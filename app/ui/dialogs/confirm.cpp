@@ -48,7 +48,7 @@ void styleTextButton(QPushButton *button)
     button->setFont(uiFont(14, QFont::DemiBold));
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(QStringLiteral(
-        "QPushButton { color: #22D3EE; background: transparent; border: 1px solid transparent;"
+        "QPushButton { outline: none; color: #22D3EE; background: transparent; border: 1px solid transparent;"
         " border-radius: 10px; padding: 8px 14px; }"
         "QPushButton:hover { background: rgba(34, 211, 238, 28); }"
         "QPushButton:focus { border-color: #22D3EE; }"
@@ -60,7 +60,7 @@ void styleFilledButton(QPushButton *button)
     button->setFont(uiFont(14, QFont::DemiBold));
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(QStringLiteral(
-        "QPushButton { color: #000000; background: #22D3EE; border: 1px solid #22D3EE;"
+        "QPushButton { outline: none; color: #000000; background: #22D3EE; border: 1px solid #22D3EE;"
         " border-radius: 10px; padding: 8px 18px; }"
         "QPushButton:hover { background: #5EE0F3; }"
         "QPushButton:focus { border-color: #E6EAF2; }"
@@ -207,7 +207,7 @@ void OverlayDialog::paintEvent(QPaintEvent *)
     p.fillRect(rect(), QColor(0, 0, 0, 140));
     QPainterPath card;
     card.addRoundedRect(QRectF(m_card->geometry()).adjusted(0.5, 0.5, -0.5, -0.5), cardRadius, cardRadius);
-    p.fillPath(card, QColor::fromRgba(0xFF151C2B));
+    p.fillPath(card, CorvaneTheme().surface);
     p.setPen(QPen(C::border, 1));
     p.drawPath(card);
 }
@@ -239,7 +239,7 @@ ConfirmDialog::ConfirmDialog(QWidget *window, const QString &title, const QStrin
     m_message->setWordWrap(true);
     m_message->setFont(uiFont(14));
     QPalette bodyPal = m_message->palette();
-    bodyPal.setColor(QPalette::WindowText, QColor::fromRgba(0xFFC3CAD8));
+    bodyPal.setColor(QPalette::WindowText, CorvaneTheme().onSurface);
     m_message->setPalette(bodyPal);
     m_message->setTextInteractionFlags(Qt::TextSelectableByMouse);
     // The label's own height estimate leaves out the extra line height, which would cut

@@ -284,7 +284,7 @@ DnsDialog::DnsDialog(QWidget *window, AppServices services, QList<DnsResult> res
             button->setCursor(Qt::PointingHandCursor);
             button->setFocusPolicy(Qt::StrongFocus);
             button->setStyleSheet(QStringLiteral(
-                "QToolButton { color: #22D3EE; background: transparent; border: 1px solid transparent;"
+                "QToolButton { outline: none; color: #22D3EE; background: transparent; border: 1px solid transparent;"
                 " border-radius: 8px; padding: 3px; }"
                 "QToolButton:hover { background: rgba(34, 211, 238, 28); }"
                 "QToolButton:focus { border-color: #22D3EE; }"

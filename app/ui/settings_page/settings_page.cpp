@@ -217,7 +217,7 @@ SettingsPage::SettingsPage(AppServices services, QWidget *parent)
     m_back->setCursor(Qt::PointingHandCursor);
     m_back->setFixedSize(40, 40);
     m_back->setStyleSheet(QStringLiteral(
-        "QToolButton { color: #E6EAF2; background: transparent; border: 1px solid transparent; border-radius: 20px; }"
+        "QToolButton { outline: none; color: #E6EAF2; background: transparent; border: 1px solid transparent; border-radius: 20px; }"
         "QToolButton:hover { background: rgba(230, 234, 242, 20); }"
         "QToolButton:focus { border-color: #22D3EE; }"));
     barLayout->addWidget(m_back);
@@ -269,7 +269,7 @@ SettingsPage::SettingsPage(AppServices services, QWidget *parent)
     // stop of its own.
     m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setStyleSheet(QStringLiteral(
-        "QScrollArea, QScrollArea > QWidget > QWidget#settingsBody { background: #0A0E17; }"));
+        "QScrollArea, QScrollArea > QWidget > QWidget#settingsBody { background: #080B12; }"));
     m_scroll->verticalScrollBar()->setStyleSheet(QStringLiteral(
         "QScrollBar:vertical { background: transparent; width: 10px; }"
         "QScrollBar::handle:vertical { background: #2A3447; border-radius: 5px; min-height: 30px; }"
