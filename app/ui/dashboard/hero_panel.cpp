@@ -150,13 +150,20 @@ HeroPanel::HeroPanel(AppServices services, QWidget *parent)
     , m_stop(new BigButton(QStringLiteral("STOP"), Icon::stop,
                            {QColor::fromRgba(0xFFEF4444), QColor::fromRgba(0xFFB91C1C)}, m_buttons))
     , m_chip(new Pill(m_buttons))
-    , m_sentence(new ElidedText(uiFont(13), C::muted, 2, m_buttons))
+    , m_sentence(new ElidedText(uiFont(13), C::muted, 3, m_buttons))
     , m_figure(new FigureRow(m_live))
     , m_summary(new ElidedText(figureFont(13, QFont::Normal), C::muted, 3, m_live))
     , m_ring(new ScoreRing(std::nullopt, 132, m_body))
     , m_tiles(new MetricTiles(m_body))
 {
     setAccessibleName(QStringLiteral("Monitoring"));
+    // Room for the longest state sentence whole, whatever the state: nothing below the
+    // hero moves when the state changes, and no sentence is cut short beside the chip.
+    QStringList sentences;
+    for (NetState s : {NetState::stopped, NetState::idle, NetState::normal, NetState::busy, NetState::unstable,
+                       NetState::offline})
+        sentences << stateSentence(s);
+    m_sentence->setReservedTexts(sentences);
     m_start->setAccessibleDescription(QStringLiteral("Start monitoring the connection"));
     m_stop->setAccessibleDescription(QStringLiteral("Stop monitoring; nothing more is sent"));
 
