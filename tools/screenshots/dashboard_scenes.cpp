@@ -159,7 +159,7 @@ void SceneRig::runSpeedTest()
 QStringList sceneNames()
 {
     return {QStringLiteral("first-start"), QStringLiteral("normal"), QStringLiteral("unstable"),
-            QStringLiteral("offline"), QStringLiteral("no-counters")};
+            QStringLiteral("offline"), QStringLiteral("no-counters"), QStringLiteral("first-speed-test")};
 }
 
 namespace {
@@ -220,6 +220,15 @@ std::unique_ptr<SceneRig> makeScene(const QString &name)
         rig->primaryAnswer = [](int) { return std::nullopt; };
         rig->fallbacksAnswer = false;
         rig->runSteps(6);
+        return rig;
+    }
+    if (name == QLatin1String("first-speed-test")) {
+        rig->primaryAnswer = calm;
+        rig->speedResults = {SpeedResult{182.4, 38.2, 31457280, std::nullopt, {}}};
+        rig->start();
+        rig->runSteps(6);
+        rig->runSpeedTest();
+        rig->runSteps(2);
         return rig;
     }
     if (name == QLatin1String("no-counters")) {

@@ -69,7 +69,8 @@ struct SceneRig
     void runSpeedTest();
 };
 
-// The named states: "first-start", "normal", "unstable", "offline", "no-counters".
+// The named states: "first-start", "normal", "unstable", "offline", "no-counters",
+// "first-speed-test" (one speed test in the history).
 QStringList sceneNames();
 // Builds the rig of a named state; nullptr for an unknown name.
 std::unique_ptr<SceneRig> makeScene(const QString &name);
