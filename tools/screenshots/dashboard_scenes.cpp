@@ -1,6 +1,11 @@
 #include "dashboard_scenes.h"
 
+#include "corvane_app.h"
 #include "net/engine/interval.h"
+#include "ui/dashboard/controls_panel.h"
+#include "ui/dashboard/dashboard.h"
+
+#include <QApplication>
 
 #include <cmath>
 
@@ -239,6 +244,26 @@ std::unique_ptr<SceneRig> makeScene(const QString &name)
         return rig;
     }
     return nullptr;
+}
+
+QImage scenePicture(SceneRig &rig, int width)
+{
+    Dashboard dashboard(rig.services());
+    dashboard.setControls(new ControlsPanel(rig.services(), &dashboard));
+    dashboard.setPalette(themePalette());
+    dashboard.setAutoFillBackground(true);
+    const std::shared_ptr<SimulatedTimeSource> clock = rig.time;
+    dashboard.setClock([clock] { return clock->now(); });
+    dashboard.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Laid out once at the width, then made exactly as tall as its content.
+    dashboard.resize(width, 4000);
+    dashboard.show();
+    QApplication::processEvents();
+    dashboard.resize(width, dashboard.contentHeight());
+    QApplication::processEvents();
+    if (QWidget *focused = QApplication::focusWidget())
+        focused->clearFocus();
+    return dashboard.grab().toImage();
 }
 
 } // namespace scenes

@@ -8,6 +8,7 @@
 #include "net/engine/time_source.h"
 
 #include <QHash>
+#include <QImage>
 #include <QStringList>
 
 #include <functional>
@@ -74,5 +75,9 @@ struct SceneRig
 QStringList sceneNames();
 // Builds the rig of a named state; nullptr for an unknown name.
 std::unique_ptr<SceneRig> makeScene(const QString &name);
+
+// The dashboard (with its controls panel) over `rig` at `width`, made exactly as tall
+// as its content and drawn as it first appears, without a focus ring.
+QImage scenePicture(SceneRig &rig, int width);
 
 } // namespace scenes
