@@ -175,10 +175,11 @@ private Q_SLOTS:
         window.setAutoFillBackground(true);
         window.resize(900, 760);
         window.show();
+        // Fastest first, as the benchmark gives them.
         const QList<DnsResult> results = {
-            {QStringLiteral("Current (system)"), QStringLiteral("192.168.1.1"), {31, 29, 30, 35, 28}},
             {QStringLiteral("Cloudflare"), QStringLiteral("1.1.1.1"), {12, 14, 11, 13, 12}},
             {QStringLiteral("Google"), QStringLiteral("8.8.8.8"), {18, 17, std::nullopt, 19, 18}},
+            {QStringLiteral("Current (system)"), QStringLiteral("192.168.1.1"), {31, 29, 30, 35, 28}},
             {QStringLiteral("Quad9"), QStringLiteral("9.9.9.9"), {std::nullopt, std::nullopt, std::nullopt, std::nullopt,
                                                                    std::nullopt}}};
         auto task = dnsDialog(&window, rig.services(), results);
