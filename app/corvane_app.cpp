@@ -2,11 +2,16 @@
 
 #include "ui/dashboard/controls_panel.h"
 #include "ui/dashboard/dashboard.h"
+#include "ui/dashboard/header.h"
+#include "ui/widgets/keyboard.h"
 
 #include <QGuiApplication>
 #include <QLocale>
 #include <QPalette>
+#include <QShortcut>
+#include <QToolTip>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -107,18 +112,22 @@ CorvaneApp::CorvaneApp(AppServices services, QWidget *parent)
     setPalette(themePalette());
     setAutoFillBackground(true);
     setAccessibleName(title());
+    // Tooltips are windows of their own and take the application's palette, not ours.
+    QToolTip::setPalette(themePalette());
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_stack);
     m_stack->addWidget(m_dashboard);
     m_dashboard->setControls(new ControlsPanel(services, m_dashboard));
-    setFocusProxy(m_dashboard);
     connect(m_dashboard, &Dashboard::settingsRequested, this, &CorvaneApp::openSettings);
     connect(m_stack, &QStackedWidget::widgetRemoved, this, [this] {
+        // Back where the keyboard left from: the button that opened the page.
         if (m_dashboard && m_stack->currentWidget() == m_dashboard)
-            m_dashboard->setFocus();
+            m_dashboard->header()->settingsButton()->setFocus(Qt::OtherFocusReason);
     });
+    auto *quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+    connect(quit, &QShortcut::activated, this, [this] { window()->close(); });
 }
 
 CorvaneApp::~CorvaneApp()
@@ -139,6 +148,28 @@ void CorvaneApp::pushPage(QWidget *page)
     m_stack->addWidget(page);
     m_stack->setCurrentWidget(page);
     // A page's close() deletes it; the stack then shows the page below (widgetRemoved).
+    focusCurrentPage();
+}
+
+void CorvaneApp::focusCurrentPage()
+{
+    QWidget *page = currentPage();
+    if (!page)
+        return;
+    if (page == m_dashboard) {
+        m_dashboard->focusMainAction();
+        return;
+    }
+    const QList<QWidget *> stops = tabStops(page);
+    if (!stops.isEmpty())
+        stops.first()->setFocus(Qt::OtherFocusReason);
+}
+
+void CorvaneApp::focusInEvent(QFocusEvent *event)
+{
+    // Focus given to the root (by the host) goes on to the page's first control.
+    QWidget::focusInEvent(event);
+    focusCurrentPage();
 }
 
 QWidget *CorvaneApp::currentPage() const

@@ -56,7 +56,8 @@ private:
 
 // The root object: the program's title, theme and locale, and the page stack whose home
 // is the dashboard. Pages pushed on top (the settings page) cover the dashboard until
-// they close.
+// they close; the keyboard goes to a page's first control when it opens, and back to the
+// settings button when it closes. Ctrl+Q closes the window, as its close button does.
 class CorvaneApp : public QWidget
 {
     Q_OBJECT
@@ -80,6 +81,13 @@ public:
     // What the header's settings button opens. Without a factory the button does nothing.
     void setSettingsPageFactory(PageFactory factory);
     void openSettings();
+
+    // Gives the keyboard to the page on top: the dashboard's main action, or a pushed
+    // page's first control.
+    void focusCurrentPage();
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
 
 private:
     AppServices m_services;

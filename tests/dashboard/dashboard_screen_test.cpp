@@ -2,7 +2,11 @@
 #include "dashboard_scenes.h"
 
 #include "corvane_app.h"
+#include "ui/dashboard/action_button.h"
 #include "ui/dashboard/big_button.h"
+#include "ui/dashboard/controls_panel.h"
+#include "ui/dashboard/mode_selector.h"
+#include "ui/dashboard/toggle_switch.h"
 #include "ui/dashboard/dashboard.h"
 #include "ui/dashboard/elided_text.h"
 #include "ui/dashboard/header.h"
@@ -21,6 +25,7 @@
 #include "ui/widgets/score_ring.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QListView>
 #include <QPushButton>
 #include <QScrollBar>
@@ -54,6 +59,64 @@ class DashboardScreenTest : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase() { registerFonts(); }
+
+    void layoutHoldsStillAndLinesUp_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("480") << 480;
+        QTest::newRow("599") << 599;
+        QTest::newRow("760") << 760;
+        QTest::newRow("1079") << 1079;
+        QTest::newRow("1080") << 1080;
+        QTest::newRow("1280") << 1280;
+        QTest::newRow("1920") << 1920;
+    }
+    void layoutHoldsStillAndLinesUp()
+    {
+        QFETCH(int, width);
+        SceneRig rig;
+        auto dashboard = showDashboard(rig, width);
+        dashboard->setControls(new ControlsPanel(rig.services(), dashboard.get()));
+        QCoreApplication::processEvents();
+        HeroPanel *hero = dashboard->hero();
+
+        // Every state sentence whole, and at the same height: nothing below the hero
+        // moves with the state.
+        const int controlsTop = topLeftIn(dashboard->controlsSlot(), dashboard->body()).y();
+        for (NetState state : {NetState::stopped, NetState::idle, NetState::normal, NetState::busy,
+                               NetState::unstable, NetState::offline}) {
+            hero->sentence()->setText(stateSentence(state));
+            dashboard->body()->layout()->activate();
+            QCoreApplication::processEvents();
+            const QStringList lines = hero->sentence()->linesFor(hero->sentence()->width());
+            QCOMPARE(lines.join(QLatin1Char(' ')), stateSentence(state));
+            QCOMPARE(topLeftIn(dashboard->controlsSlot(), dashboard->body()).y(), controlsTop);
+        }
+
+        // Panel headings side by side share their top line.
+        QLabel *latencyTitle = dashboard->latencyPanel()->titleLabel();
+        QLabel *trafficTitle = dashboard->trafficPanel()->titleLabel();
+        QLabel *speedTitle = dashboard->speedPanel()->titleLabel();
+        QLabel *logTitle = dashboard->logPanel()->titleLabel();
+        if (dashboard->arrangement().twoColumns) {
+            QCOMPARE(topLeftIn(latencyTitle, dashboard->body()).y(), topLeftIn(trafficTitle, dashboard->body()).y());
+            QCOMPARE(topLeftIn(speedTitle, dashboard->body()).y(), topLeftIn(logTitle, dashboard->body()).y());
+        }
+        // A title that does not fit ends in an ellipsis, never cut mid-letter.
+        for (QLabel *title : {latencyTitle, trafficTitle, speedTitle, logTitle}) {
+            const int needed = title->fontMetrics().horizontalAdvance(title->text());
+            QVERIFY2(needed <= title->width() + 1, qPrintable(title->text()));
+        }
+
+        // The controls row: one height for every control.
+        auto *controls = dashboard->controlsSlot()->findChild<ControlsPanel *>();
+        QVERIFY(controls);
+        const int rowHeight = controls->speedButton()->height();
+        QCOMPARE(controls->modeSelector()->height(), rowHeight);
+        QCOMPARE(controls->backgroundSwitch()->parentWidget()->height(), rowHeight);
+        QCOMPARE(controls->dnsButton()->height(), rowHeight);
+        QCOMPARE(controls->diagnosticsButton()->height(), rowHeight);
+    }
 
     void arrangementFollowsWidth_data()
     {

@@ -15,8 +15,10 @@
 #include "coro_wait.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPointer>
 #include <QPushButton>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -156,9 +158,12 @@ struct FlowRig
     ~FlowRig()
     {
         // A question or dialog a failed test left open must not outlive the services.
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (qobject_cast<QDialog *>(w))
-                delete w;
+        QList<QPointer<QDialog>> open;
+        for (QWidget *w : QApplication::allWidgets())
+            if (auto *d = qobject_cast<QDialog *>(w))
+                open << d;
+        for (const QPointer<QDialog> &d : open)
+            delete d.data();
         toasts::clear();
     }
 
@@ -229,14 +234,14 @@ struct FlowRig
     }
 };
 
-// The first shown top-level widget of type T, waiting up to `limit` for it.
+// The first shown dialog (or other widget) of type T, waiting up to `limit` for it.
 template <typename T>
 T *waitForWindow(std::chrono::milliseconds limit = 2s)
 {
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < limit.count()) {
-        for (QWidget *w : QApplication::topLevelWidgets())
+        for (QWidget *w : QApplication::allWidgets())
             if (auto *t = qobject_cast<T *>(w); t && t->isVisible())
                 return t;
         QTest::qWait(5);
@@ -244,12 +249,12 @@ T *waitForWindow(std::chrono::milliseconds limit = 2s)
     return nullptr;
 }
 
-// Every shown top-level widget of type T now.
+// Every shown widget of type T now.
 template <typename T>
 QList<T *> shownWindows()
 {
     QList<T *> found;
-    for (QWidget *w : QApplication::topLevelWidgets())
+    for (QWidget *w : QApplication::allWidgets())
         if (auto *t = qobject_cast<T *>(w); t && t->isVisible())
             found << t;
     return found;

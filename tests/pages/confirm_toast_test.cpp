@@ -4,6 +4,7 @@
 #include "ui/platform_words.h"
 #include "ui/widgets/fonts.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -65,7 +66,10 @@ private Q_SLOTS:
         QTest::newRow("escape key") << "escape" << false;
         QTest::newRow("click outside the card") << "outside" << false;
         QTest::newRow("click on the card's text") << "inside-then-escape" << false;
-        QTest::newRow("space on the focused ok button") << "space" << true;
+        // The keyboard starts on the choice that changes nothing.
+        QTest::newRow("space on the first focus") << "space" << false;
+        QTest::newRow("return on the first focus") << "return" << false;
+        QTest::newRow("tab to the confirming button, return") << "tab-return" << true;
     }
     void answerFollowsHowTheDialogEnds()
     {
@@ -77,7 +81,9 @@ private Q_SLOTS:
                             std::nullopt, out);
         ConfirmDialog *dialog = openDialog(window.get());
         QVERIFY(dialog);
-        QVERIFY(dialog->isModal());
+        // Drawn inside the window, covering all of it: nothing under it can be reached.
+        QVERIFY(!dialog->isWindow());
+        QCOMPARE(dialog->geometry(), window->rect());
         QCOMPARE(dialog->titleLabel()->text(), QStringLiteral("Use mobile data?"));
         QCOMPARE(dialog->cancelButton()->text(), QStringLiteral("Cancel"));
         QCOMPARE(dialog->okButton()->text(), QStringLiteral("Continue"));
@@ -103,14 +109,38 @@ private Q_SLOTS:
             QVERIFY(!out->has_value());
             QVERIFY(dialog->isVisible());
             QTest::keyClick(dialog, Qt::Key_Escape);
-        } else if (how == QLatin1String("space")) {
-            QCOMPARE(dialog->focusWidget(), dialog->okButton());
-            QTest::keyClick(dialog->okButton(), Qt::Key_Space);
+        } else if (how == QLatin1String("space") || how == QLatin1String("return")) {
+            QCOMPARE(dialog->focusWidget(), dialog->cancelButton());
+            QTest::keyClick(dialog->cancelButton(), how == QLatin1String("space") ? Qt::Key_Space : Qt::Key_Return);
+        } else if (how == QLatin1String("tab-return")) {
+            QApplication::setActiveWindow(dialog->window());
+            QTRY_COMPARE(QApplication::focusWidget(), dialog->cancelButton());
+            QTest::keyClick(dialog->cancelButton(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), dialog->okButton());
+            QTest::keyClick(dialog->okButton(), Qt::Key_Return);
         }
         QTRY_VERIFY_WITH_TIMEOUT(out->has_value(), 3000);
         QCOMPARE(out->value(), expected);
         // The dialog is gone with its answer.
         QTRY_VERIFY(window->findChildren<ConfirmDialog *>().isEmpty());
+    }
+
+    void drawnInTheThemeColours()
+    {
+        auto window = shownWindow();
+        auto out = std::make_shared<std::optional<bool>>();
+        auto task = askInto(window.get(), QStringLiteral("Reset settings?"), QStringLiteral("Body text"),
+                            QStringLiteral("Reset"), out);
+        ConfirmDialog *dialog = openDialog(window.get());
+        QVERIFY(dialog);
+        // The dialog background and its body text: the theme's surface, white on it.
+        const QImage picture = window->grab().toImage();
+        const QRect card(dialog->card()->mapTo(window.get(), QPoint()), dialog->card()->size());
+        const QPoint inPadding = card.topLeft() + QPoint(OverlayDialog::cardInsets / 2, card.height() / 2);
+        QCOMPARE(QColor(picture.pixel(inPadding)).name(), QStringLiteral("#0f1420"));
+        QCOMPARE(dialog->messageLabel()->palette().color(QPalette::WindowText), QColor(Qt::white));
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QTRY_VERIFY(out->has_value());
     }
 
     void customConfirmingText()
@@ -182,8 +212,10 @@ private Q_SLOTS:
         QCOMPARE(toasts::queued(), QStringList{QStringLiteral("Second notice")});
         QWidget *card = toasts::shownWidget();
         QVERIFY(card && card->isVisible());
-        // Floating above the bottom of the window, centred, inside it.
-        const QRect area(window->mapToGlobal(QPoint()), window->size());
+        // Floating above the bottom of the window, centred, inside it (drawn by the
+        // window itself, not a window of its own).
+        QCOMPARE(card->parentWidget(), window.get());
+        const QRect area = window->rect();
         QVERIFY(area.contains(card->geometry()));
         QVERIFY(card->geometry().bottom() > area.center().y());
         QVERIFY(qAbs(card->geometry().center().x() - area.center().x()) <= 1);
@@ -204,7 +236,8 @@ private Q_SLOTS:
         toast(dialog, QStringLiteral("From the dialog"));
         QWidget *card = toasts::shownWidget();
         QVERIFY(card);
-        const QRect area(window->mapToGlobal(QPoint()), window->size());
+        QCOMPARE(card->parentWidget(), window.get());
+        const QRect area = window->rect();
         QVERIFY(area.contains(card->geometry()));
         QVERIFY(card->geometry().bottom() >= area.bottom() - 40);
         delete dialog;

@@ -149,7 +149,8 @@ private Q_SLOTS:
         auto opened = open(rig);
         QVERIFY(opened->dialog);
         DiagnosticsDialog *dialog = opened->dialog;
-        QVERIFY(dialog->isModal());
+        QVERIFY(!dialog->isWindow());
+        QCOMPARE(dialog->geometry(), dialog->parentWidget()->rect());
         QCOMPARE(dialog->windowTitle(), diagnosticsTitle());
         const QStringList expected = {"Connection", "Name", "Details", "Signal", "Link rate", "Metered",
                                       "Local IP", "Gateway (router)", "DNS servers", "DNS mode",
@@ -367,6 +368,41 @@ private Q_SLOTS:
         QVERIFY(scroll->verticalScrollBar()->isVisible());
         dialog->close();
         QTRY_VERIFY(*again->done);
+    }
+
+    void cardStaysInsideTheWindow_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("wide") << QSize(900, 700);
+        QTest::newRow("narrow") << QSize(480, 700);
+        QTest::newRow("narrow and short") << QSize(480, 420);
+    }
+    void cardStaysInsideTheWindow()
+    {
+        QFETCH(QSize, size);
+        PagesRig rig;
+        rig.setInfo(wifiInfo());
+        auto opened = open(rig);
+        QVERIFY(opened->dialog);
+        DiagnosticsDialog *dialog = opened->dialog;
+        // Resized while open: the dialog follows the window.
+        opened->window->resize(size);
+        QTRY_COMPARE(dialog->geometry(), opened->window->rect());
+        QCoreApplication::processEvents();
+        const QRect card = dialog->card()->geometry();
+        QVERIFY2(dialog->rect().contains(card), qPrintable(QStringLiteral("card %1,%2 %3x%4")
+                                                               .arg(card.x())
+                                                               .arg(card.y())
+                                                               .arg(card.width())
+                                                               .arg(card.height())));
+        QVERIFY(card.width() <= DiagnosticsDialog::bodyWidth + 2 * OverlayDialog::cardInsets);
+        for (QPushButton *b : {dialog->testButton(), dialog->flushButton(), dialog->settingsButton(),
+                               dialog->closeButton()}) {
+            const QRect inCard(b->mapTo(dialog->card(), QPoint()), b->size());
+            QVERIFY2(dialog->card()->rect().contains(inCard), qPrintable(b->text()));
+        }
+        dialog->close();
+        QTRY_VERIFY(*opened->done);
     }
 
     void noScreenOpensNothing()

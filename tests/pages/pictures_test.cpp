@@ -1,11 +1,16 @@
-// Renders the settings page, the question dialog, the diagnostics dialog and a notice to
-// PNG files, as they appear over a window. The files go to the folder named by
-// PELINOR_PICTURES_DIR, or to a temporary folder that is removed afterwards.
+// Renders the settings page, the question dialog, the diagnostics dialog and a notice as
+// they appear over a window, and compares each with its reviewed reference picture in
+// reference/. A mismatch writes this run's picture and a difference picture to
+// picture-differences/ in the test's working folder; PELINOR_UPDATE_PICTURES=1 writes
+// new references after review. With PELINOR_PICTURES_DIR set, every picture is also
+// written there.
 #include "pages_rig.h"
+#include "picture_compare.h"
 
 #include "corvane_app.h"
 #include "ui/dialogs/confirm.h"
 #include "ui/dialogs/diagnostics_dialog.h"
+#include "ui/dialogs/dns_results_dialog.h"
 #include "ui/dialogs/toast.h"
 #include "ui/settings_page/settings_page.h"
 #include "ui/widgets/fonts.h"
@@ -20,25 +25,10 @@ using namespace pages_test;
 
 namespace {
 
-// The window with every visible floating window of ours (dialogs, notices) drawn over it
-// where it stands.
+// The window as drawn, with its dialogs and notices (children of the window).
 QImage composite(QWidget *window)
 {
-    QImage image = window->grab().toImage();
-    QPainter p(&image);
-    const QPoint origin = window->mapToGlobal(QPoint());
-    QList<QWidget *> layers;
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (w != window && w->isVisible())
-            layers.append(w);
-    }
-    // Notices float above dialogs.
-    std::stable_sort(layers.begin(), layers.end(), [](QWidget *a, QWidget *b) {
-        return a->objectName() != QLatin1String("toast") && b->objectName() == QLatin1String("toast");
-    });
-    for (QWidget *w : layers)
-        p.drawPixmap(w->geometry().topLeft() - origin, w->grab());
-    return image;
+    return window->grab().toImage();
 }
 
 QCoro::Task<> ask(QWidget *screen, QString title, QString message, QString ok)
@@ -49,6 +39,11 @@ QCoro::Task<> ask(QWidget *screen, QString title, QString message, QString ok)
 QCoro::Task<> diagnostics(QWidget *screen, AppServices services)
 {
     co_await showDiagnosticsDialog(screen, services);
+}
+
+QCoro::Task<> dnsDialog(QWidget *screen, AppServices services, QList<DnsResult> results)
+{
+    co_await showDnsResultsDialog(screen, services, results);
 }
 
 template <typename T>
@@ -71,9 +66,9 @@ private Q_SLOTS:
     void initTestCase()
     {
         registerFonts();
-        const QString given = qEnvironmentVariable("PELINOR_PICTURES_DIR");
-        m_dir = given.isEmpty() ? m_temp.path() : given;
-        QVERIFY(QDir().mkpath(m_dir));
+        m_dir = qEnvironmentVariable("PELINOR_PICTURES_DIR");
+        if (!m_dir.isEmpty())
+            QVERIFY(QDir().mkpath(m_dir));
     }
 
     void settingsPage_data()
@@ -133,13 +128,16 @@ private Q_SLOTS:
     void diagnosticsDialog_data()
     {
         QTest::addColumn<bool>("known");
+        QTest::addColumn<int>("width");
         QTest::addColumn<int>("height");
-        QTest::newRow("wifi") << true << 760;
-        QTest::newRow("unknown-short-window") << false << 420;
+        QTest::newRow("wifi") << true << 900 << 760;
+        QTest::newRow("unknown-short-window") << false << 900 << 420;
+        QTest::newRow("wifi-narrow-window") << true << 480 << 640;
     }
     void diagnosticsDialog()
     {
         QFETCH(bool, known);
+        QFETCH(int, width);
         QFETCH(int, height);
         toasts::clear();
         PagesRig rig;
@@ -149,7 +147,7 @@ private Q_SLOTS:
         QWidget window;
         window.setPalette(themePalette());
         window.setAutoFillBackground(true);
-        window.resize(900, height);
+        window.resize(width, height);
         window.show();
         auto task = diagnostics(&window, rig.services());
         DiagnosticsDialog *dialog = waitFor<DiagnosticsDialog>(&window);
@@ -167,15 +165,44 @@ private Q_SLOTS:
         dialog->close();
     }
 
+    void dnsResults()
+    {
+        toasts::clear();
+        PagesRig rig;
+        rig.setInfo(wifiInfo());
+        QWidget window;
+        window.setPalette(themePalette());
+        window.setAutoFillBackground(true);
+        window.resize(900, 760);
+        window.show();
+        // Fastest first, as the benchmark gives them.
+        const QList<DnsResult> results = {
+            {QStringLiteral("Cloudflare"), QStringLiteral("1.1.1.1"), {12, 14, 11, 13, 12}},
+            {QStringLiteral("Google"), QStringLiteral("8.8.8.8"), {18, 17, std::nullopt, 19, 18}},
+            {QStringLiteral("Current (system)"), QStringLiteral("192.168.1.1"), {31, 29, 30, 35, 28}},
+            {QStringLiteral("Quad9"), QStringLiteral("9.9.9.9"), {std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                                                                   std::nullopt}}};
+        auto task = dnsDialog(&window, rig.services(), results);
+        DnsDialog *dialog = waitFor<DnsDialog>(&window);
+        QVERIFY(dialog);
+        save(composite(&window), QStringLiteral("dns-results.png"));
+        dialog->close();
+    }
+
 private:
     void save(const QImage &image, const QString &name)
     {
         QVERIFY(!image.isNull());
-        const QString file = QDir(m_dir).filePath(name);
-        QVERIFY2(image.save(file), qPrintable(file));
+        if (!m_dir.isEmpty()) {
+            const QString file = QDir(m_dir).filePath(name);
+            QVERIFY2(image.save(file), qPrintable(file));
+        }
+        const QString problem =
+            checkPicture(image, QStringLiteral(QT_TESTCASE_SOURCEDIR "/reference"),
+                         QDir::current().filePath(QStringLiteral("picture-differences")), name);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
 
-    QTemporaryDir m_temp;
     QString m_dir;
 };
 

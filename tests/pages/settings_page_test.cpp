@@ -175,6 +175,19 @@ private Q_SLOTS:
         QVERIFY(page->resetButton()->x() < page->saveButton()->x());
     }
 
+    void pageHasTheWindowBackground()
+    {
+        PagesRig rig;
+        SettingsPage page(rig.services());
+        page.resize(800, 600);
+        page.show();
+        QCoreApplication::processEvents();
+        const QImage picture = page.grab().toImage();
+        // Beside the first panel, below the top bar: the page's own background.
+        const QPoint beside = page.scrollArea()->mapTo(&page, QPoint(6, 6));
+        QCOMPARE(QColor(picture.pixel(beside)).name(), QStringLiteral("#080b12"));
+    }
+
     void inputsWrapWhenNarrow()
     {
         PagesRig rig;

@@ -114,6 +114,10 @@ private Q_SLOTS:
         QCOMPARE(line[0].size(), 1); // a lone point: nothing visible to stroke
         QCOMPARE(line[0][0].x(), 300.0);
         QCOMPARE(shape.tickXs.size(), 0);
+        // ...so it is drawn as a point of its own, with its value.
+        QCOMPARE(shape.lonePoints.size(), 1);
+        QCOMPARE(shape.lonePoints[0].at, line[0][0]);
+        QCOMPARE(shape.lonePoints[0].value, 5.0);
     }
 
     void gapsAndTicks()
@@ -133,6 +137,10 @@ private Q_SLOTS:
                 strokes.append(sub);
         }
         QCOMPARE(strokes, (QList<QList<QPointF>>{{{xs(0), 90}, {xs(1), 80}}}));
+        // The samples between two gaps, and after the last one, stand alone as points.
+        QCOMPARE(shape.lonePoints.size(), 2);
+        QCOMPARE(shape.lonePoints[0].at, QPointF(xs(3), 60));
+        QCOMPARE(shape.lonePoints[1].at, QPointF(xs(5), 50));
 
         // Each fill segment starts and ends on the baseline below its own samples.
         const auto fill = subpaths(shape.fill);

@@ -1,6 +1,11 @@
 #include "dashboard_scenes.h"
 
+#include "corvane_app.h"
 #include "net/engine/interval.h"
+#include "ui/dashboard/controls_panel.h"
+#include "ui/dashboard/dashboard.h"
+
+#include <QApplication>
 
 #include <cmath>
 
@@ -159,7 +164,7 @@ void SceneRig::runSpeedTest()
 QStringList sceneNames()
 {
     return {QStringLiteral("first-start"), QStringLiteral("normal"), QStringLiteral("unstable"),
-            QStringLiteral("offline"), QStringLiteral("no-counters")};
+            QStringLiteral("offline"), QStringLiteral("no-counters"), QStringLiteral("first-speed-test")};
 }
 
 namespace {
@@ -222,6 +227,15 @@ std::unique_ptr<SceneRig> makeScene(const QString &name)
         rig->runSteps(6);
         return rig;
     }
+    if (name == QLatin1String("first-speed-test")) {
+        rig->primaryAnswer = calm;
+        rig->speedResults = {SpeedResult{182.4, 38.2, 31457280, std::nullopt, {}}};
+        rig->start();
+        rig->runSteps(6);
+        rig->runSpeedTest();
+        rig->runSteps(2);
+        return rig;
+    }
     if (name == QLatin1String("no-counters")) {
         rig->bridge.counters.reset();
         rig->primaryAnswer = calm;
@@ -230,6 +244,26 @@ std::unique_ptr<SceneRig> makeScene(const QString &name)
         return rig;
     }
     return nullptr;
+}
+
+QImage scenePicture(SceneRig &rig, int width)
+{
+    Dashboard dashboard(rig.services());
+    dashboard.setControls(new ControlsPanel(rig.services(), &dashboard));
+    dashboard.setPalette(themePalette());
+    dashboard.setAutoFillBackground(true);
+    const std::shared_ptr<SimulatedTimeSource> clock = rig.time;
+    dashboard.setClock([clock] { return clock->now(); });
+    dashboard.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Laid out once at the width, then made exactly as tall as its content.
+    dashboard.resize(width, 4000);
+    dashboard.show();
+    QApplication::processEvents();
+    dashboard.resize(width, dashboard.contentHeight());
+    QApplication::processEvents();
+    if (QWidget *focused = QApplication::focusWidget())
+        focused->clearFocus();
+    return dashboard.grab().toImage();
 }
 
 } // namespace scenes

@@ -8,6 +8,7 @@
 #include "net/engine/time_source.h"
 
 #include <QHash>
+#include <QImage>
 #include <QStringList>
 
 #include <functional>
@@ -69,9 +70,14 @@ struct SceneRig
     void runSpeedTest();
 };
 
-// The named states: "first-start", "normal", "unstable", "offline", "no-counters".
+// The named states: "first-start", "normal", "unstable", "offline", "no-counters",
+// "first-speed-test" (one speed test in the history).
 QStringList sceneNames();
 // Builds the rig of a named state; nullptr for an unknown name.
 std::unique_ptr<SceneRig> makeScene(const QString &name);
+
+// The dashboard (with its controls panel) over `rig` at `width`, made exactly as tall
+// as its content and drawn as it first appears, without a focus ring.
+QImage scenePicture(SceneRig &rig, int width);
 
 } // namespace scenes

@@ -3,14 +3,10 @@
 // Files are named {scene}-{width}.png. Runs on the offscreen platform; nothing is sent.
 #include "dashboard_scenes.h"
 
-#include "corvane_app.h"
-#include "ui/dashboard/controls_panel.h"
-#include "ui/dashboard/dashboard.h"
 #include "ui/widgets/fonts.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QPixmap>
 
 #include <cstdio>
 
@@ -36,24 +32,8 @@ int main(int argc, char *argv[])
             continue;
         }
         for (int width : widths) {
-            Dashboard dashboard(rig->services());
-            dashboard.setControls(new ControlsPanel(rig->services(), &dashboard));
-            dashboard.setPalette(themePalette());
-            dashboard.setAutoFillBackground(true);
-            const std::shared_ptr<SimulatedTimeSource> clock = rig->time;
-            dashboard.setClock([clock] { return clock->now(); });
-            dashboard.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            // Laid out once at the width, then made exactly as tall as its content.
-            dashboard.resize(width, 4000);
-            dashboard.show();
-            QApplication::processEvents();
-            dashboard.resize(width, dashboard.contentHeight());
-            QApplication::processEvents();
-            // The picture shows the screen as it first appears, without a focus ring.
-            if (QWidget *focused = QApplication::focusWidget())
-                focused->clearFocus();
             const QString file = QDir(outDir).filePath(QStringLiteral("%1-%2.png").arg(name).arg(width));
-            if (!dashboard.grab().save(file)) {
+            if (!scenes::scenePicture(*rig, width).save(file)) {
                 std::fprintf(stderr, "could not write %s\n", qPrintable(file));
                 ++failures;
             } else {

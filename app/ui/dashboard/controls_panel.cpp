@@ -72,6 +72,12 @@ ControlsPanel::ControlsPanel(AppServices services, QWidget *screen, QWidget *par
     setAccessibleName(QStringLiteral("Controls"));
     m_mode->setAccessibleName(QStringLiteral("Monitoring mode"));
 
+    // One height for the whole row, the tool buttons' (their inner space is fixed), so
+    // the controls line up top and bottom.
+    const int rowHeight = m_speed->sizeHint().height();
+    m_mode->setFixedHeight(rowHeight);
+    m_capsule->setFixedHeight(rowHeight);
+
     auto *content = new QWidget;
     auto *flow = new FlowLayout(controlGap, controlGap, content);
     flow->setContentsMargins(0, 0, 0, 0);

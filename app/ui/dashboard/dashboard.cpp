@@ -6,8 +6,11 @@
 #include "ui/dashboard/log_panel.h"
 #include "ui/dashboard/measurement_panels.h"
 #include "ui/dashboard/recommendations_panel.h"
+#include "ui/widgets/keyboard.h"
+#include "ui/widgets/palette.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -43,12 +46,7 @@ Dashboard::Dashboard(AppServices services, QWidget *parent)
     setFocusPolicy(Qt::NoFocus);
     viewport()->setAutoFillBackground(false);
     m_body->setAutoFillBackground(false);
-    verticalScrollBar()->setStyleSheet(QStringLiteral(
-        "QScrollBar:vertical { background: transparent; width: 10px; margin: 2px; }"
-        "QScrollBar::handle:vertical { background: #1E2738; border-radius: 3px; min-height: 40px; }"
-        "QScrollBar::handle:vertical:hover { background: #2A3650; }"
-        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
+    verticalScrollBar()->setStyleSheet(C::scrollBarStyle());
 
     auto *controls = new QVBoxLayout(m_controlsSlot);
     controls->setContentsMargins(0, 0, 0, 0);
@@ -71,8 +69,7 @@ Dashboard::Dashboard(AppServices services, QWidget *parent)
     m_controlsSlot->hide();
 
     setWidget(m_body);
-    // Keyboard users land on the main action.
-    setFocusProxy(m_hero->startButton());
+    orderFocus();
 
     connect(m_header, &Header::settingsRequested, this, &Dashboard::settingsRequested);
     connect(m_services.engine, &NetworkEngine::changed, this, &Dashboard::refreshEngineViews);
@@ -94,6 +91,30 @@ void Dashboard::setControls(QWidget *controls)
         slot->setContentsMargins(0, 0, 0, m_arrangement.spacing);
     }
     m_controlsSlot->setVisible(controls != nullptr);
+    orderFocus();
+}
+
+void Dashboard::orderFocus()
+{
+    // Top to bottom as drawn. The controls panel arrives after the lower panels exist,
+    // so the order the widgets were made in would put it last.
+    QList<QWidget *> order;
+    for (QWidget *part : {static_cast<QWidget *>(m_header), static_cast<QWidget *>(m_hero), m_controlsSlot, m_lower})
+        order += focusableUnder(part);
+    chainFocus(order);
+}
+
+void Dashboard::focusMainAction()
+{
+    QWidget *action = m_hero->startButton()->isEnabled() ? static_cast<QWidget *>(m_hero->startButton())
+                                                         : static_cast<QWidget *>(m_hero->stopButton());
+    action->setFocus(Qt::OtherFocusReason);
+}
+
+void Dashboard::keyPressEvent(QKeyEvent *event)
+{
+    if (!pressFocusedButton(this, event))
+        QScrollArea::keyPressEvent(event);
 }
 
 void Dashboard::refresh()

@@ -34,6 +34,9 @@ public:
     QWidget *controlsSlot() const { return m_controlsSlot; }
     void setControls(QWidget *controls);
 
+    // Gives the keyboard to the main action: START BOOST, or STOP while monitoring runs.
+    void focusMainAction();
+
     // Reads the engine and the log again (what a notification does).
     void refresh();
 
@@ -60,8 +63,11 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    // Return and Enter press the focused button, as Space does.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void orderFocus();
     void refreshEngineViews();
     void applyArrangement(const DashboardArrangement &arrangement);
     void arrangeLowerPanels();

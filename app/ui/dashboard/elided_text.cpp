@@ -45,13 +45,25 @@ QStringList ElidedText::linesFor(int width) const
     return m_lines;
 }
 
+void ElidedText::setReservedTexts(const QStringList &texts)
+{
+    m_reserved = texts;
+    m_reserveWidth = -1;
+    updateGeometry();
+}
+
 QStringList ElidedText::wrapped(int width) const
 {
+    return wrap(m_text, width);
+}
+
+QStringList ElidedText::wrap(const QString &text, int width) const
+{
     QStringList lines;
-    if (m_text.isEmpty() || width <= 0)
+    if (text.isEmpty() || width <= 0)
         return lines;
     const QFontMetricsF fm(m_font);
-    QTextLayout layout(m_text, m_font);
+    QTextLayout layout(text, m_font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
@@ -62,11 +74,11 @@ QStringList ElidedText::wrapped(int width) const
             break;
         line.setLineWidth(width);
         const bool last = n == m_maxLines - 1;
-        if (last && line.textStart() + line.textLength() < m_text.size()) {
-            lines.append(fm.elidedText(m_text.mid(line.textStart()), Qt::ElideRight, width));
+        if (last && line.textStart() + line.textLength() < text.size()) {
+            lines.append(fm.elidedText(text.mid(line.textStart()), Qt::ElideRight, width));
             break;
         }
-        lines.append(m_text.mid(line.textStart(), line.textLength()).trimmed());
+        lines.append(text.mid(line.textStart(), line.textLength()).trimmed());
     }
     layout.endLayout();
     return lines;
@@ -87,7 +99,13 @@ QSize ElidedText::minimumSizeHint() const
 int ElidedText::heightForWidth(int width) const
 {
     const QFontMetricsF fm(m_font);
-    const int lines = qMax<qsizetype>(1, linesFor(width).size());
+    if (width != m_reserveWidth) {
+        m_reserveLines = 0;
+        for (const QString &text : m_reserved)
+            m_reserveLines = qMax<int>(m_reserveLines, int(wrap(text, width).size()));
+        m_reserveWidth = width;
+    }
+    const int lines = qMax<int>(qMax(1, m_reserveLines), int(linesFor(width).size()));
     return int(std::ceil(lines * fm.lineSpacing() - fm.leading()));
 }
 

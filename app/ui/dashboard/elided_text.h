@@ -19,6 +19,10 @@ public:
     QColor color() const { return m_color; }
     void setColor(const QColor &color);
 
+    // Texts it may be given later: its height is that of the tallest of them, so that
+    // nothing below moves when the text changes.
+    void setReservedTexts(const QStringList &texts);
+
     // The lines drawn at a width, the last one cut with an ellipsis when needed.
     QStringList linesFor(int width) const;
 
@@ -32,6 +36,7 @@ protected:
 
 private:
     QStringList wrapped(int width) const;
+    QStringList wrap(const QString &text, int width) const;
 
     QString m_text;
     QFont m_font;
@@ -41,4 +46,7 @@ private:
     // times over, and every paint needs the lines again.
     mutable QStringList m_lines;
     mutable int m_linesWidth = -1;
+    QStringList m_reserved;
+    mutable int m_reserveWidth = -1;
+    mutable int m_reserveLines = 0;
 };

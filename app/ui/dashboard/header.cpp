@@ -122,7 +122,7 @@ Header::Header(AppServices services, QWidget *parent)
     m_settings->setFocusPolicy(Qt::StrongFocus);
     m_settings->setFixedSize(40, 40);
     m_settings->setStyleSheet(QStringLiteral(
-        "QToolButton { color: #8A94A8; border: none; border-radius: 20px; background: transparent; }"
+        "QToolButton { outline: none; color: #8A94A8; border: none; border-radius: 20px; background: transparent; }"
         "QToolButton:hover { background: rgba(255, 255, 255, 18); }"
         "QToolButton:focus { border: 2px solid #22D3EE; }"));
     row->addWidget(m_settings, 0, Qt::AlignVCenter);

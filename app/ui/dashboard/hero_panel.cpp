@@ -3,6 +3,7 @@
 #include "ui/dashboard/big_button.h"
 #include "ui/dashboard/elided_text.h"
 #include "ui/dashboard/metric_tiles.h"
+#include "ui/widgets/announce.h"
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/formatters.h"
 #include "ui/widgets/palette.h"
@@ -149,13 +150,20 @@ HeroPanel::HeroPanel(AppServices services, QWidget *parent)
     , m_stop(new BigButton(QStringLiteral("STOP"), Icon::stop,
                            {QColor::fromRgba(0xFFEF4444), QColor::fromRgba(0xFFB91C1C)}, m_buttons))
     , m_chip(new Pill(m_buttons))
-    , m_sentence(new ElidedText(uiFont(13), C::muted, 2, m_buttons))
+    , m_sentence(new ElidedText(uiFont(13), C::muted, 3, m_buttons))
     , m_figure(new FigureRow(m_live))
     , m_summary(new ElidedText(figureFont(13, QFont::Normal), C::muted, 3, m_live))
     , m_ring(new ScoreRing(std::nullopt, 132, m_body))
     , m_tiles(new MetricTiles(m_body))
 {
     setAccessibleName(QStringLiteral("Monitoring"));
+    // Room for the longest state sentence whole, whatever the state: nothing below the
+    // hero moves when the state changes, and no sentence is cut short beside the chip.
+    QStringList sentences;
+    for (NetState s : {NetState::stopped, NetState::idle, NetState::normal, NetState::busy, NetState::unstable,
+                       NetState::offline})
+        sentences << stateSentence(s);
+    m_sentence->setReservedTexts(sentences);
     m_start->setAccessibleDescription(QStringLiteral("Start monitoring the connection"));
     m_stop->setAccessibleDescription(QStringLiteral("Stop monitoring; nothing more is sent"));
 
@@ -254,6 +262,13 @@ void HeroPanel::refresh()
     m_start->setEnabled(stopped);
     applyChip(m_chip, stateChip(state));
     m_sentence->setText(stateSentence(state));
+    if (m_chip->accessibleDescription() != stateSentence(state))
+        m_chip->setAccessibleDescription(stateSentence(state));
+    // A screen reader hears every change of state (UNSTABLE, OFFLINE, ...) as it
+    // happens; the state the screen opens with is no news.
+    if (m_shownState && *m_shownState != state)
+        raiseAlert(m_chip);
+    m_shownState = state;
     m_figure->setFigure(liveFigure(state, engine.settings().backgroundChecks, engine.latencyHistory()));
     const WindowStats stats = engine.stats();
     m_summary->setText(latencySummary(stats));

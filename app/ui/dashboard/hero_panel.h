@@ -100,6 +100,8 @@ private:
 
     AppServices m_services;
     std::function<QDateTime()> m_clock;
+    // The state last drawn; absent before the first refresh.
+    std::optional<NetState> m_shownState;
     bool m_wide = true;
     QWidget *m_body;
     QWidget *m_buttons;

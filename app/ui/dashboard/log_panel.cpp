@@ -165,9 +165,9 @@ LogPanel::LogPanel(AppServices services, QWidget *parent)
     m_clear->setFont(uiFont(13, QFont::Medium));
     m_clear->setAccessibleName(QStringLiteral("Clear the activity log"));
     m_clear->setStyleSheet(QStringLiteral(
-        "QPushButton { color: #22D3EE; border: none; padding: 2px 8px; border-radius: 8px; background: transparent; }"
+        "QPushButton { outline: none; color: #22D3EE; border: 1px solid transparent; padding: 2px 8px; border-radius: 8px; background: transparent; }"
         "QPushButton:hover { background: rgba(34, 211, 238, 30); }"
-        "QPushButton:focus { border: 1px solid #22D3EE; }"));
+        "QPushButton:focus { border-color: #22D3EE; }"));
     setTrailing(m_clear);
     connect(m_clear, &QPushButton::clicked, this, [this] { m_services.log->clear(); });
 
@@ -184,6 +184,7 @@ LogPanel::LogPanel(AppServices services, QWidget *parent)
     m_list->setAutoFillBackground(false);
     m_list->viewport()->setAutoFillBackground(false);
     m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    m_list->verticalScrollBar()->setStyleSheet(C::scrollBarStyle());
     setContent(m_list);
 }
 

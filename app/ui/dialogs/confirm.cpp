@@ -1,9 +1,12 @@
 #include "ui/dialogs/confirm.h"
 
 #include "corvane_app.h"
+#include "ui/dialogs/toast.h"
 #include "ui/widgets/fonts.h"
+#include "ui/widgets/keyboard.h"
 #include "ui/widgets/palette.h"
 
+#include <QApplication>
 #include <QCoroSignal>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -45,7 +48,7 @@ void styleTextButton(QPushButton *button)
     button->setFont(uiFont(14, QFont::DemiBold));
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(QStringLiteral(
-        "QPushButton { color: #22D3EE; background: transparent; border: 1px solid transparent;"
+        "QPushButton { outline: none; color: #22D3EE; background: transparent; border: 1px solid transparent;"
         " border-radius: 10px; padding: 8px 14px; }"
         "QPushButton:hover { background: rgba(34, 211, 238, 28); }"
         "QPushButton:focus { border-color: #22D3EE; }"
@@ -57,7 +60,7 @@ void styleFilledButton(QPushButton *button)
     button->setFont(uiFont(14, QFont::DemiBold));
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(QStringLiteral(
-        "QPushButton { color: #000000; background: #22D3EE; border: 1px solid #22D3EE;"
+        "QPushButton { outline: none; color: #000000; background: #22D3EE; border: 1px solid #22D3EE;"
         " border-radius: 10px; padding: 8px 18px; }"
         "QPushButton:hover { background: #5EE0F3; }"
         "QPushButton:focus { border-color: #E6EAF2; }"
@@ -82,15 +85,20 @@ QLabel *dialogTitle(const QString &text)
 }
 
 OverlayDialog::OverlayDialog(QWidget *window, int cardWidth)
-    : QDialog(window, Qt::Dialog | Qt::FramelessWindowHint)
-    , m_owner(window)
+    : QDialog(window ? window->window() : nullptr)
+    , m_owner(window ? window->window() : nullptr)
     , m_card(new QWidget(this))
     , m_cardLayout(new QVBoxLayout(m_card))
+    , m_cardWidth(cardWidth)
 {
-    setModal(true);
-    // Only the card is solid, so a click beside it is a click outside the dialog.
-    setAttribute(Qt::WA_TranslucentBackground);
+    // A child of the window, not a window of its own: the dimming, the card and its
+    // rounded corners then look the same with or without a compositor, and no window
+    // system has to place it over its owner. Being a child, it keeps the window's input
+    // to itself: it covers every control, and Tab stays on the card.
+    setWindowFlags(Qt::Widget);
+    setAttribute(Qt::WA_NoSystemBackground);
     setPalette(themePalette());
+    setAutoFillBackground(false);
 
     m_card->setObjectName(QStringLiteral("dialogCard"));
     m_card->setFixedWidth(cardWidth);
@@ -102,22 +110,88 @@ OverlayDialog::OverlayDialog(QWidget *window, int cardWidth)
     outer->addStretch(1);
     outer->addWidget(m_card, 0, Qt::AlignHCenter);
     outer->addStretch(1);
+    if (m_owner)
+        m_owner->installEventFilter(this);
 }
 
 void OverlayDialog::coverOwner()
 {
     if (!m_owner)
         return;
-    const QRect area(m_owner->mapToGlobal(QPoint(0, 0)), m_owner->size());
-    // A window narrower than the card still shows the whole card.
-    const QSize needed(m_card->width() + 2 * scrimMargin, m_card->minimumSizeHint().height() + 2 * scrimMargin);
-    setGeometry(QRect(area.topLeft(), area.size().expandedTo(needed)));
+    setGeometry(m_owner->rect());
+    // Narrower windows get a narrower card, never one that spills past their edges.
+    m_card->setFixedWidth(qMax(0, qMin(m_cardWidth, width() - 2 * scrimMargin)));
+    m_card->setMaximumHeight(qMax(0, height() - 2 * scrimMargin));
+    cardWidthChanged();
+    // Laid out now rather than on the next pass of the event loop, so the card is never
+    // drawn (or grabbed) before it has its size.
+    layout()->activate();
+    raise();
+    // A notice stays readable over the dialog.
+    if (QWidget *notice = toasts::shownWidget())
+        notice->raise();
+}
+
+bool OverlayDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_owner && event->type() == QEvent::Resize && isVisible())
+        coverOwner();
+    return QDialog::eventFilter(watched, event);
 }
 
 void OverlayDialog::showEvent(QShowEvent *event)
 {
-    coverOwner();
+    m_returnFocus = QApplication::focusWidget();
     QDialog::showEvent(event);
+    coverOwner();
+}
+
+void OverlayDialog::hideEvent(QHideEvent *event)
+{
+    QDialog::hideEvent(event);
+    // The keyboard goes back to where it was before the dialog opened.
+    if (m_returnFocus && m_returnFocus->isVisible() && m_returnFocus->isEnabled())
+        m_returnFocus->setFocus(Qt::OtherFocusReason);
+}
+
+bool OverlayDialog::focusNextPrevChild(bool next)
+{
+    // Tab and Backtab go round the card's controls only, as in a window of its own.
+    const QList<QWidget *> stops = tabStops(m_card);
+    if (stops.isEmpty())
+        return true;
+    const qsizetype at = stops.indexOf(QApplication::focusWidget());
+    qsizetype to = 0;
+    if (at < 0)
+        to = next ? 0 : stops.size() - 1;
+    else
+        to = (at + (next ? 1 : stops.size() - 1)) % stops.size();
+    stops[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+void OverlayDialog::setVisible(bool visible)
+{
+    QDialog::setVisible(visible);
+    // After QDialog's own choice, which favours a default button over the first control.
+    if (visible) {
+        if (QWidget *first = firstFocus())
+            first->setFocus(Qt::TabFocusReason);
+    }
+}
+
+QWidget *OverlayDialog::firstFocus() const
+{
+    const QList<QWidget *> stops = tabStops(m_card);
+    return stops.isEmpty() ? nullptr : stops.first();
+}
+
+void OverlayDialog::keyPressEvent(QKeyEvent *event)
+{
+    // Return presses the focused button of any kind; QDialog alone would press the
+    // default push button wherever the focus is.
+    if (!pressFocusedButton(this, event))
+        QDialog::keyPressEvent(event);
 }
 
 void OverlayDialog::resizeEvent(QResizeEvent *event)
@@ -133,7 +207,7 @@ void OverlayDialog::paintEvent(QPaintEvent *)
     p.fillRect(rect(), QColor(0, 0, 0, 140));
     QPainterPath card;
     card.addRoundedRect(QRectF(m_card->geometry()).adjusted(0.5, 0.5, -0.5, -0.5), cardRadius, cardRadius);
-    p.fillPath(card, QColor::fromRgba(0xFF151C2B));
+    p.fillPath(card, CorvaneTheme().surface);
     p.setPen(QPen(C::border, 1));
     p.drawPath(card);
 }
@@ -165,7 +239,7 @@ ConfirmDialog::ConfirmDialog(QWidget *window, const QString &title, const QStrin
     m_message->setWordWrap(true);
     m_message->setFont(uiFont(14));
     QPalette bodyPal = m_message->palette();
-    bodyPal.setColor(QPalette::WindowText, QColor::fromRgba(0xFFC3CAD8));
+    bodyPal.setColor(QPalette::WindowText, CorvaneTheme().onSurface);
     m_message->setPalette(bodyPal);
     m_message->setTextInteractionFlags(Qt::TextSelectableByMouse);
     // The label's own height estimate leaves out the extra line height, which would cut
@@ -181,8 +255,9 @@ ConfirmDialog::ConfirmDialog(QWidget *window, const QString &title, const QStrin
 
     styleTextButton(m_cancel);
     styleFilledButton(m_ok);
-    m_ok->setDefault(true);
-    m_cancel->setAutoDefault(false);
+    // Return presses whichever of the two has the focus, never the other one.
+    m_ok->setAutoDefault(true);
+    m_cancel->setAutoDefault(true);
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(8);
     buttons->addStretch(1);
@@ -194,10 +269,10 @@ ConfirmDialog::ConfirmDialog(QWidget *window, const QString &title, const QStrin
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void ConfirmDialog::showEvent(QShowEvent *event)
+QWidget *ConfirmDialog::firstFocus() const
 {
-    OverlayDialog::showEvent(event);
-    m_ok->setFocus();
+    // The choice that changes nothing: a stray Return or Space must not confirm.
+    return m_cancel;
 }
 
 QCoro::Task<int> showModal(QDialog *dialog)
@@ -206,7 +281,10 @@ QCoro::Task<int> showModal(QDialog *dialog)
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(dialog, &QDialog::finished, &outcome, [&outcome](int result) { Q_EMIT outcome.decided(result); });
     QObject::connect(dialog, &QObject::destroyed, &outcome, [&outcome] { Q_EMIT outcome.decided(QDialog::Rejected); });
-    dialog->open();
+    // Shown, not open()ed: window modality means nothing to a child; the overlay covers
+    // the window and holds the keyboard itself.
+    dialog->setResult(0);
+    dialog->show();
     // The first signal decides (closing emits finished, then destroyed).
     const int result = co_await qCoro(&outcome, &Outcome::decided);
     co_return result;

@@ -16,7 +16,7 @@ class QWidget;
 //
 // Opens a modal dialog over the window that holds `screen`: the title as heading, the
 // message as plain body text (line breaks kept, line height 1.45), then "Cancel" (a text
-// button) and `ok` (the filled button). Completes with true only when the `ok` button was
+// button) and `ok` (the filled button), the keyboard starting on "Cancel". Completes with true only when the `ok` button was
 // pressed; "Cancel", Escape, a click outside the card and closing the window give false.
 // A null or already deleted screen gives false at once, without asking.
 QCoro::Task<bool> confirm(QWidget *screen, QString title, QString message,
@@ -41,10 +41,13 @@ bool screenStillShown(const QPointer<QWidget> &screen);
 void styleTextButton(QPushButton *button);
 void styleFilledButton(QPushButton *button);
 
-// A modal dialog drawn the program's way: it covers the window it was opened over with a
-// dimming scrim and shows its content on a dark rounded card in the middle, at most as
-// tall as the window (content that needs more must scroll). Escape or a click on the
-// scrim beside the card rejects it.
+// A modal dialog drawn the program's way, inside the window it was opened over (a child
+// of that window, never a window of its own): it covers the whole window with a dimming
+// scrim and shows its content on a dark rounded card in the middle, at most as wide and
+// as tall as the window allows (content that needs more must scroll). It takes every
+// click and keeps Tab on its card while open, and gives the keyboard back on closing.
+// Escape or a click on the scrim beside the card rejects it. The keyboard starts on the
+// card's first control; Return and Space press the focused button.
 class OverlayDialog : public QDialog
 {
     Q_OBJECT
@@ -59,11 +62,24 @@ public:
     static constexpr int cardInsets = 24;
     static constexpr int scrimMargin = 16;
 
+    void setVisible(bool visible) override;
+
 protected:
+    // Where the keyboard starts when the dialog opens.
+    virtual QWidget *firstFocus() const;
+    // The card has just been fitted to the window (on showing and on every resize of the
+    // window); content with heights worked out for a width works them out again.
+    virtual void cardWidthChanged() {}
+    // The width inside the card's insets.
+    int cardBodyWidth() const { return m_card->width() - 2 * cardInsets; }
+    void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void coverOwner();
@@ -71,6 +87,8 @@ private:
     QPointer<QWidget> m_owner;
     QWidget *m_card;
     QVBoxLayout *m_cardLayout;
+    int m_cardWidth;
+    QPointer<QWidget> m_returnFocus;
 };
 
 // The question dialog of confirm(). Exposed so tests can drive it; callers use confirm().
@@ -90,7 +108,7 @@ public:
     static constexpr int cardWidth = 420;
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    QWidget *firstFocus() const override;
 
 private:
     QLabel *m_title;

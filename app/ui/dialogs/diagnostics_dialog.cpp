@@ -1,5 +1,6 @@
 #include "ui/dialogs/diagnostics_dialog.h"
 
+#include "ui/dashboard/flow_layout.h"
 #include "net/probe/http204.h"
 #include "ui/dialogs/toast.h"
 #include "ui/platform_words.h"
@@ -50,7 +51,9 @@ public:
         const QWidget *table = widget();
         if (!table || !table->layout())
             return QScrollArea::sizeHint();
-        return QSize(DiagnosticsDialog::bodyWidth, table->layout()->totalHeightForWidth(DiagnosticsDialog::bodyWidth));
+        // At the width it has once the card is fitted to the window, the body width before.
+        const int w = isVisible() && width() > 0 ? width() : DiagnosticsDialog::bodyWidth;
+        return QSize(DiagnosticsDialog::bodyWidth, table->layout()->totalHeightForWidth(w));
     }
 };
 
@@ -151,6 +154,8 @@ DiagnosticsDialog::DiagnosticsDialog(AppServices services, QWidget *window)
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     m_scroll->setMinimumHeight(80);
+    // Tab goes to the controls, and the list scrolls to each; the list is no stop of its own.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setStyleSheet(QStringLiteral(
         "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
         "QScrollBar:vertical { background: transparent; width: 8px; }"
@@ -167,14 +172,13 @@ DiagnosticsDialog::DiagnosticsDialog(AppServices services, QWidget *window)
     m_close->setDefault(true);
     for (QPushButton *b : {m_test, m_flush, m_settings})
         b->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(4);
-    buttons->addWidget(m_test);
-    buttons->addWidget(m_flush);
-    buttons->addWidget(m_settings);
-    buttons->addStretch(1);
-    buttons->addWidget(m_close);
-    layout->addLayout(buttons);
+    // Wrapping, so that a narrow window still shows every button inside the card.
+    auto *buttonRow = new QWidget;
+    auto *buttons = new FlowLayout(4, 8, buttonRow);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    for (QPushButton *b : {m_test, m_flush, m_settings, m_close})
+        buttons->addWidget(b);
+    layout->addWidget(buttonRow);
 
     AppLog *log = m_services.log;
     const auto logError = [log](const QString &error) { log->add(error, LogLevel::error); };

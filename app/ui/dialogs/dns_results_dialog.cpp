@@ -284,7 +284,7 @@ DnsDialog::DnsDialog(QWidget *window, AppServices services, QList<DnsResult> res
             button->setCursor(Qt::PointingHandCursor);
             button->setFocusPolicy(Qt::StrongFocus);
             button->setStyleSheet(QStringLiteral(
-                "QToolButton { color: #22D3EE; background: transparent; border: 1px solid transparent;"
+                "QToolButton { outline: none; color: #22D3EE; background: transparent; border: 1px solid transparent;"
                 " border-radius: 8px; padding: 3px; }"
                 "QToolButton:hover { background: rgba(34, 211, 238, 28); }"
                 "QToolButton:focus { border-color: #22D3EE; }"
@@ -305,10 +305,14 @@ DnsDialog::DnsDialog(QWidget *window, AppServices services, QList<DnsResult> res
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->setAutoFillBackground(false);
+    // Tab goes to the controls, and the list scrolls to each; the list is no stop of its own.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     body->setStyleSheet(QStringLiteral("background: transparent;"));
     m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    m_scroll->setFixedWidth(bodyWidth);
-    m_scroll->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    // As wide as the card allows, at most the body width: a narrow window gets a
+    // narrower list rather than a dialog that spills past its edges.
+    m_scroll->setMaximumWidth(bodyWidth);
+    m_scroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     m_scroll->verticalScrollBar()->setStyleSheet(QStringLiteral(
         "QScrollBar:vertical { background: transparent; width: 10px; margin: 2px; }"
         "QScrollBar::handle:vertical { background: #1E2738; border-radius: 3px; min-height: 30px; }"
@@ -364,14 +368,14 @@ void DnsDialog::fitRows()
     m_scroll->setFixedHeight(qMin(rowsHeight, maxRowsHeight));
     // The wrapped texts are as tall as they are at the body's width, whatever width the
     // dialog's outer layout asks them about: the card never gets wider than that.
+    const int width = isVisible() ? qMin<int>(bodyWidth, cardBodyWidth()) : bodyWidth;
     for (QLabel *text : {m_note, m_recommendation})
-        text->setFixedHeight(text->heightForWidth(bodyWidth));
+        text->setFixedHeight(text->heightForWidth(width));
 }
 
-void DnsDialog::showEvent(QShowEvent *event)
+void DnsDialog::cardWidthChanged()
 {
     fitRows();
-    OverlayDialog::showEvent(event);
 }
 
 bool DnsDialog::stillShown() const

@@ -110,7 +110,7 @@ public:
     QCoro::Task<> restore();
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void cardWidthChanged() override;
 
 private:
     void fitRows();

@@ -1,9 +1,11 @@
 #include "ui/dialogs/toast.h"
 
+#include "ui/widgets/announce.h"
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/palette.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -17,20 +19,22 @@ namespace {
 constexpr int maxCardWidth = 560;
 constexpr int bottomGap = 24;
 
-// The floating card of one notice. A window of its own, so that it stays visible over
-// modal dialogs; it never takes focus or clicks.
+// The floating card of one notice: a child of the window drawn above everything else in
+// it, dialogs included, so its rounded corners show the window behind them on every
+// platform. It never takes focus or clicks.
 class ToastCard : public QWidget
 {
 public:
-    explicit ToastCard(const QString &message)
-        : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
+    ToastCard(const QString &message, QWidget *window)
+        : QWidget(window)
         , m_label(new QLabel(message, this))
     {
         setObjectName(QStringLiteral("toast"));
-        setAttribute(Qt::WA_TranslucentBackground);
-        setAttribute(Qt::WA_ShowWithoutActivating);
+        setAccessibleName(message);
+        setFocusPolicy(Qt::NoFocus);
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_DeleteOnClose);
+        window->installEventFilter(this);
         m_label->setTextFormat(Qt::PlainText);
         m_label->setWordWrap(true);
         m_label->setFont(uiFont(14));
@@ -44,18 +48,25 @@ public:
 
     void placeOver(QWidget *window)
     {
+        // From the bottom edge of the window, in its own coordinates.
         const int available = qMax(160, window->width() - 2 * bottomGap);
         // One line when it fits, wrapped at the card's widest otherwise.
         const QMargins m = layout()->contentsMargins();
         const int natural = m_label->fontMetrics().horizontalAdvance(m_label->text()) + m.left() + m.right() + 2;
         const int width = qMin(qMin(maxCardWidth, available), natural);
         const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : sizeHint().height();
-        const QPoint origin = window->mapToGlobal(QPoint(0, 0));
         resize(width, height);
-        move(origin.x() + (window->width() - width) / 2, origin.y() + window->height() - bottomGap - height);
+        move((window->width() - width) / 2, window->height() - bottomGap - height);
     }
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == parentWidget() && event->type() == QEvent::Resize)
+            placeOver(parentWidget());
+        return QWidget::eventFilter(watched, event);
+    }
+
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
@@ -147,10 +158,11 @@ private:
             // A notice for a window that has closed meanwhile has nobody to tell.
             if (!next.window || !next.window->isVisible())
                 continue;
-            auto *card = new ToastCard(next.message);
+            auto *card = new ToastCard(next.message, next.window);
             card->placeOver(next.window);
             card->show();
             card->raise();
+            raiseAlert(card);
             m_card = card;
             m_shownText = next.message;
             m_timer.start(duration);

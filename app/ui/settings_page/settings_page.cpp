@@ -7,10 +7,12 @@
 #include "ui/dialogs/confirm.h"
 #include "ui/dialogs/toast.h"
 #include "ui/widgets/fonts.h"
+#include "ui/widgets/keyboard.h"
 #include "ui/widgets/palette.h"
 #include "ui/widgets/panel.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -215,7 +217,7 @@ SettingsPage::SettingsPage(AppServices services, QWidget *parent)
     m_back->setCursor(Qt::PointingHandCursor);
     m_back->setFixedSize(40, 40);
     m_back->setStyleSheet(QStringLiteral(
-        "QToolButton { color: #E6EAF2; background: transparent; border: 1px solid transparent; border-radius: 20px; }"
+        "QToolButton { outline: none; color: #E6EAF2; background: transparent; border: 1px solid transparent; border-radius: 20px; }"
         "QToolButton:hover { background: rgba(230, 234, 242, 20); }"
         "QToolButton:focus { border-color: #22D3EE; }"));
     barLayout->addWidget(m_back);
@@ -263,8 +265,11 @@ SettingsPage::SettingsPage(AppServices services, QWidget *parent)
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab goes from input to input and the list scrolls to each; the list itself is no
+    // stop of its own.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setStyleSheet(QStringLiteral(
-        "QScrollArea, QScrollArea > QWidget > QWidget#settingsBody { background: #0A0E17; }"));
+        "QScrollArea, QScrollArea > QWidget > QWidget#settingsBody { background: #080B12; }"));
     m_scroll->verticalScrollBar()->setStyleSheet(QStringLiteral(
         "QScrollBar:vertical { background: transparent; width: 10px; }"
         "QScrollBar::handle:vertical { background: #2A3447; border-radius: 5px; min-height: 30px; }"
@@ -277,6 +282,17 @@ SettingsPage::SettingsPage(AppServices services, QWidget *parent)
     connect(m_back, &QToolButton::clicked, this, &QWidget::close);
     connect(m_save, &QPushButton::clicked, this, [this] { runDetached(save(), reportError); });
     connect(m_reset, &QPushButton::clicked, this, [this] { runDetached(reset(), reportError); });
+}
+
+void SettingsPage::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        // The same as the back control: every unsaved edit is dropped.
+        close();
+        return;
+    }
+    if (!pressFocusedButton(this, event))
+        QWidget::keyPressEvent(event);
 }
 
 void SettingsPage::fillInputs()

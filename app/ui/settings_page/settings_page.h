@@ -61,7 +61,7 @@ QList<SettingSection> settingSections();
 // AppServices::saveSettings, logs "Settings saved." and closes the page. Reset asks
 // first, then puts every value back to its default while keeping the DNS backup of the
 // settings in force, and stays open showing the defaults. The back control closes the
-// page and discards every edit. A save that fails to write the file leaves the page
+// page and discards every edit, and so does Escape. A save that fails to write the file leaves the page
 // open and logs nothing.
 class SettingsPage : public QWidget
 {
@@ -86,6 +86,9 @@ public:
 
     QCoro::Task<> save();
     QCoro::Task<> reset();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void fillInputs();

@@ -127,6 +127,7 @@ SeriesShape seriesShape(const QList<std::optional<double>> &values, int n, doubl
     const qsizetype first = values.size() - len;
     bool open = false;
     double lastX = 0;
+    auto presentAt = [&](int i) { return i >= 0 && i < len && isPresentSample(values[first + i]); };
     for (int i = 0; i < len; ++i) {
         const auto &sample = values[first + i];
         const double x = chartSampleX(i, len, n, size.width());
@@ -140,6 +141,8 @@ SeriesShape seriesShape(const QList<std::optional<double>> &values, int n, doubl
         }
         const double t = axisMax > 0 ? std::clamp(*sample / axisMax, 0.0, 1.0) : 0.0;
         const double y = c - c * t;
+        if (!presentAt(i - 1) && !presentAt(i + 1))
+            shape.lonePoints.append({QPointF(x, y), *sample});
         if (open) {
             shape.line.lineTo(x, y);
         } else {
@@ -216,6 +219,26 @@ void ChartPainter::paint(QPainter &painter, QSizeF size) const
         painter.setRenderHint(QPainter::Antialiasing, true);
 
         strokeRoundJoined(painter, shape.line, s.color, 2);
+
+        // A series of one sample (one speed test so far) also names its value: there is
+        // no line or neighbour to read it against.
+        const bool single = shape.lonePoints.size() == 1 && shape.line.elementCount() == 1;
+        for (const SeriesShape::Lone &lone : shape.lonePoints) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(s.color);
+            // Whole even at the right edge, where the newest sample stands.
+            painter.drawEllipse(QPointF(std::min(lone.at.x(), w - 4.0), lone.at.y()), 3.5, 3.5);
+            if (!single)
+                continue;
+            // Left of the point (the newest sample stands at the right edge), above it
+            // unless that leaves the plot.
+            const QString text = chartAxisLabel(lone.value, m_unit);
+            const double textWidth = fm.horizontalAdvance(text);
+            const double top = lone.at.y() - 6 - labelHeight >= 0 ? lone.at.y() - 6 - labelHeight : lone.at.y() + 6;
+            const double left = std::max(labelColumn, lone.at.x() - 6 - textWidth);
+            painter.setPen(s.color);
+            painter.drawText(QRectF(left, top, textWidth + 1, labelHeight), Qt::AlignRight | Qt::AlignVCenter, text);
+        }
     }
     painter.restore();
 }

@@ -56,13 +56,20 @@ QString chartAxisLabel(double v, const QString &unit = QString());
 // that the newest sample of every series is at x = w.
 double chartSampleX(int i, int len, int n, double w);
 
-// What one series draws: the line, the fill (each segment closed on the baseline) and
-// the x of each absent-sample tick, in sample order.
+// What one series draws: the line, the fill (each segment closed on the baseline), the
+// x of each absent-sample tick, and each present sample with no present neighbour (a
+// line cannot show it, so it is drawn as a point with its value), in sample order.
 struct SeriesShape
 {
     QPainterPath line;
     QPainterPath fill;
     QList<double> tickXs;
+    struct Lone
+    {
+        QPointF at;
+        double value = 0;
+    };
+    QList<Lone> lonePoints;
 };
 SeriesShape seriesShape(const QList<std::optional<double>> &values, int n, double axisMax,
                         QSizeF size);

@@ -41,3 +41,13 @@ void setTextColor(QWidget *widget, const QColor &color)
 }
 
 } // namespace C
+
+QString C::scrollBarStyle()
+{
+    return QStringLiteral(
+        "QScrollBar:vertical { background: transparent; width: 10px; margin: 2px; }"
+        "QScrollBar::handle:vertical { background: #1E2738; border-radius: 3px; min-height: 40px; }"
+        "QScrollBar::handle:vertical:hover { background: #2A3650; }"
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }");
+}

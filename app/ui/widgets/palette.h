@@ -3,6 +3,7 @@
 #include "core/models/net_state.h"
 
 #include <QColor>
+#include <QString>
 
 class QWidget;
 
@@ -24,13 +25,17 @@ inline const QColor violet = QColor::fromRgba(0xFFA78BFA);    // upload
 inline const QColor orange = QColor::fromRgba(0xFFFB923C);    // state unstable
 
 // The window background behind the panels (the dark theme's scaffold).
-inline const QColor background = QColor::fromRgba(0xFF0A0E17);
+inline const QColor background = QColor::fromRgba(0xFF080B12);
 
 // stopped muted, idle blue, normal green, busy amber, unstable orange, offline red.
 QColor state(NetState state);
 
 // The same colour with its alpha replaced (0 transparent to 1 opaque; clamped).
 QColor withAlpha(const QColor &color, qreal alpha);
+
+// The style sheet of a thin dark vertical scroll bar without arrows, for every scrolling
+// list of the screens.
+QString scrollBarStyle();
 
 // Draws a widget's own text (a label's, for instance) in one colour.
 void setTextColor(QWidget *widget, const QColor &color);

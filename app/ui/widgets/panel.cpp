@@ -2,7 +2,9 @@
 
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/palette.h"
+#include "ui/widgets/pill.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -28,9 +30,15 @@ Panel::Panel(const QString &title, QWidget *content, QWidget *trailing, QWidget 
     m_titleLabel = new QLabel(m_heading);
     m_titleLabel->setFont(headingFont(11));
     C::setTextColor(m_titleLabel, C::muted);
-    m_titleLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_titleLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     m_titleLabel->setMinimumWidth(40);
-    m_headingLayout->addWidget(m_titleLabel, 1);
+    // One heading line in every panel, as tall as a chip and at the top of the row: a
+    // taller element at the end of one heading must not push its title down and out of
+    // line with the panel beside it.
+    m_titleLabel->setFixedHeight(Pill::standardHeight());
+    m_titleLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_headingLayout->addWidget(m_titleLabel, 1, Qt::AlignTop);
+    m_titleLabel->installEventFilter(this);
     m_layout->addWidget(m_heading);
 
     m_title = title;
@@ -57,7 +65,7 @@ void Panel::setTrailing(QWidget *trailing)
         m_trailing->deleteLater();
     m_trailing = trailing;
     if (trailing)
-        m_headingLayout->addWidget(trailing, 0, Qt::AlignVCenter);
+        m_headingLayout->addWidget(trailing, 0, Qt::AlignTop);
     rebuildHeading();
 }
 
@@ -83,10 +91,26 @@ void Panel::rebuildHeading()
 {
     // The trailing element belongs to the heading row: without a title there is none.
     const bool hasTitle = !m_title.isEmpty();
-    m_titleLabel->setText(m_title.toUpper());
+    fitTitle();
     m_titleLabel->setAccessibleName(m_title);
     m_heading->setVisible(hasTitle);
     setAccessibleName(m_title);
+}
+
+void Panel::fitTitle()
+{
+    // A narrow panel shows as much of its title as fits, ending in an ellipsis, rather
+    // than a title cut off mid-letter.
+    const QString full = m_title.toUpper();
+    const int room = m_titleLabel->width();
+    m_titleLabel->setText(room > 0 ? m_titleLabel->fontMetrics().elidedText(full, Qt::ElideRight, room) : full);
+}
+
+bool Panel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_titleLabel && event->type() == QEvent::Resize)
+        fitTitle();
+    return QWidget::eventFilter(watched, event);
 }
 
 void Panel::resizeEvent(QResizeEvent *event)

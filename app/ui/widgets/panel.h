@@ -40,9 +40,11 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void rebuildHeading();
+    void fitTitle();
 
     QString m_title;
     QPointer<QWidget> m_trailing;

@@ -98,17 +98,23 @@ void Pill::setPulsing(bool pulsing)
     update();
 }
 
-QSize Pill::sizeHint() const
+int Pill::standardHeight()
 {
     const QFontMetricsF fm(pillFont());
-    const qreal textWidth = fm.horizontalAdvance(m_text);
     const qreal contentHeight = std::max<qreal>(fm.height(), kDotArea);
-    const int w = int(std::ceil(kPadX + kDotArea + kGap + textWidth + kPadX));
     // An even height puts the dot's centre on a pixel boundary, where the pulse dot
     // widget (whole-pixel geometry, even size) can sit exactly.
     int h = int(std::ceil(kPadY + contentHeight + kPadY));
     h += h % 2;
-    return {w, h};
+    return h;
+}
+
+QSize Pill::sizeHint() const
+{
+    const QFontMetricsF fm(pillFont());
+    const qreal textWidth = fm.horizontalAdvance(m_text);
+    const int w = int(std::ceil(kPadX + kDotArea + kGap + textWidth + kPadX));
+    return {w, standardHeight()};
 }
 
 QPointF Pill::dotCentre() const

@@ -18,6 +18,8 @@ class Pill : public QWidget
     Q_OBJECT
 public:
     static constexpr int colorTransitionMs = 300;
+    // The height of every pill, whatever its text.
+    static int standardHeight();
 
     explicit Pill(QWidget *parent = nullptr);
     Pill(const QString &text, const QColor &color, bool pulsing = false, QWidget *parent = nullptr);

@@ -1,0 +1,324 @@
+// The whole window driven by the keyboard alone (where Tab goes on the dashboard and on
+// the settings page, which keys press a button, Escape and Ctrl+Q) and read through the
+// accessibility tree (names of controls, alerts for changes).
+#include "flows_rig.h"
+
+#include "corvane_app.h"
+#include "ui/dashboard/action_button.h"
+#include "ui/dashboard/big_button.h"
+#include "ui/dashboard/controls_panel.h"
+#include "ui/dashboard/dashboard.h"
+#include "ui/dashboard/header.h"
+#include "ui/dashboard/hero_panel.h"
+#include "ui/dashboard/log_panel.h"
+#include "ui/dialogs/diagnostics_dialog.h"
+#include "ui/settings_page/settings_page.h"
+#include "ui/widgets/announce.h"
+
+#include <QAccessible>
+#include <QLineEdit>
+#include <QToolButton>
+
+using namespace flows_testing;
+
+namespace {
+
+// The program's window as the module builds it, on the rig's services.
+struct Window
+{
+    FlowRig rig;
+    CorvaneApp app{rig.services()};
+
+    explicit Window(int width = 1280, int height = 720)
+    {
+        app.setSettingsPageFactory([](const AppServices &s) { return new SettingsPage(s); });
+        app.resize(width, height);
+        app.show();
+        QApplication::setActiveWindow(&app);
+        app.setFocus();
+    }
+
+    Dashboard *dashboard() const { return app.dashboard(); }
+    QWidget *focused() const { return QApplication::focusWidget(); }
+    SettingsPage *settingsPage() const { return qobject_cast<SettingsPage *>(app.currentPage()); }
+};
+
+QString nameOf(QWidget *w)
+{
+    if (!w)
+        return QStringLiteral("<none>");
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
+    return iface ? iface->text(QAccessible::Name) : QString();
+}
+
+// The focus stops Tab (or Backtab) visits from the focused widget until it comes back.
+QList<QWidget *> tabRound(QWidget *target, bool forward = true)
+{
+    QList<QWidget *> seen;
+    QWidget *start = QApplication::focusWidget();
+    for (int i = 0; i < 60; ++i) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : target,
+                        forward ? Qt::Key_Tab : Qt::Key_Backtab);
+        QWidget *now = QApplication::focusWidget();
+        if (!now || now == start)
+            break;
+        seen.append(now);
+    }
+    return seen;
+}
+
+// Every control in the accessibility tree below `root` that can take the keyboard now,
+// as "role: name" with an empty name where it has none.
+QStringList focusableNodes(QAccessibleInterface *root)
+{
+    QStringList found;
+    if (!root)
+        return found;
+    const QAccessible::State state = root->state();
+    if (state.focusable && !state.invisible && !state.disabled)
+        found << QStringLiteral("%1: %2").arg(int(root->role())).arg(root->text(QAccessible::Name));
+    for (int i = 0; i < root->childCount(); ++i)
+        found += focusableNodes(root->child(i));
+    return found;
+}
+
+// The alerts raised while it lives, each read from the accessibility tree as the name
+// and description of its source.
+class AlertLog
+{
+public:
+    AlertLog()
+    {
+        observeAlerts([this](QWidget *source) {
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(source);
+            QString text = iface ? iface->text(QAccessible::Name) : QString();
+            if (iface && !iface->text(QAccessible::Description).isEmpty())
+                text += QStringLiteral(" | ") + iface->text(QAccessible::Description);
+            m_texts << text;
+        });
+    }
+    ~AlertLog() { observeAlerts({}); }
+    QStringList texts() const { return m_texts; }
+
+private:
+    QStringList m_texts;
+};
+
+QStringList names(const QList<QWidget *> &widgets)
+{
+    QStringList out;
+    for (QWidget *w : widgets)
+        out << nameOf(w);
+    return out;
+}
+
+} // namespace
+
+class KeyboardTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { registerFonts(); }
+
+    void dashboardTabFollowsTheScreen_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("two columns") << 1280;
+        QTest::newRow("one column") << 599;
+    }
+    void dashboardTabFollowsTheScreen()
+    {
+        QFETCH(int, width);
+        Window w(width, 720);
+        // The keyboard starts on the main action.
+        QTRY_COMPARE(w.focused(), static_cast<QWidget *>(w.dashboard()->hero()->startButton()));
+
+        // STOP is disabled while stopped, so Tab passes it by.
+        const QStringList expected = {QStringLiteral("Auto adaptive"),
+                                      QStringLiteral("Manual"),
+                                      QStringLiteral("Background checks"),
+                                      QStringLiteral("Test internet speed"),
+                                      QStringLiteral("Test DNS"),
+                                      QStringLiteral("Diagnostics"),
+                                      QStringLiteral("Clear the activity log"),
+                                      QStringLiteral("Network activity log"),
+                                      QStringLiteral("Settings")};
+        const QList<QWidget *> forward = tabRound(&w.app);
+        QCOMPARE(names(forward), expected);
+        QCOMPARE(w.focused(), static_cast<QWidget *>(w.dashboard()->hero()->startButton()));
+
+        // Backtab walks the same stops the other way.
+        QList<QWidget *> backward = tabRound(&w.app, false);
+        std::reverse(backward.begin(), backward.end());
+        QCOMPARE(backward, forward);
+
+        // Down the screen: no stop lies above the one before it (middles compared, as
+        // a row centres its controls), except the wrap from the log up to the header.
+        auto middle = [&w](QWidget *stop) { return stop->mapTo(&w.app, stop->rect().center()).y(); };
+        int last = middle(w.dashboard()->hero()->startButton());
+        for (QWidget *stop : forward.mid(0, forward.size() - 1)) {
+            QVERIFY2(middle(stop) >= last - 1, qPrintable(nameOf(stop)));
+            last = middle(stop);
+        }
+
+        // While monitoring runs START is passed by and STOP takes its place.
+        w.dashboard()->hero()->startButton()->click();
+        QTRY_VERIFY(w.dashboard()->hero()->stopButton()->isEnabled());
+        w.dashboard()->focusMainAction();
+        QCOMPARE(w.focused(), static_cast<QWidget *>(w.dashboard()->hero()->stopButton()));
+        QCOMPARE(names(tabRound(&w.app)), expected);
+        testing_support::awaitVoid(w.rig.engine->stop(), 2s);
+    }
+
+    void settingsPageKeepsTheKeyboard()
+    {
+        Window w;
+        QToolButton *settings = w.dashboard()->header()->settingsButton();
+        settings->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(settings, Qt::Key_Return);
+        QTRY_VERIFY(w.settingsPage());
+        SettingsPage *page = w.settingsPage();
+        QTRY_COMPARE(w.focused(), static_cast<QWidget *>(page->backButton()));
+
+        // Back, Reset, Save, then the twelve inputs, and round again: nothing of the
+        // dashboard below, however long one keeps pressing Tab.
+        const QList<QWidget *> stops = tabRound(page);
+        QCOMPARE(stops.size(), 14);
+        QCOMPARE(stops[0], static_cast<QWidget *>(page->resetButton()));
+        QCOMPARE(stops[1], static_cast<QWidget *>(page->saveButton()));
+        QCOMPARE(stops[2], static_cast<QWidget *>(page->input(QStringLiteral("Idle"))));
+        QCOMPARE(stops.last(), static_cast<QWidget *>(page->input(QStringLiteral("Mobile / metered (MB)"))));
+        for (QWidget *stop : stops)
+            QVERIFY2(page->isAncestorOf(stop), qPrintable(nameOf(stop)));
+        // Space on whatever Tab reaches next presses a control of this page.
+        for (int i = 0; i < 20; ++i)
+            QTest::keyClick(w.focused(), Qt::Key_Tab);
+        QVERIFY(page->isAncestorOf(w.focused()));
+        QCOMPARE(w.rig.engine->state(), NetState::stopped);
+
+        // An edit, then Escape: the page goes, the edit with it, and the keyboard is back
+        // on the button that opened the page.
+        page->input(QStringLiteral("Idle"))->setFocus();
+        QTest::keyClicks(page->input(QStringLiteral("Idle")), QStringLiteral("9"));
+        QTest::keyClick(w.focused(), Qt::Key_Escape);
+        QTRY_COMPARE(w.app.currentPage(), static_cast<QWidget *>(w.dashboard()));
+        QTRY_COMPARE(w.focused(), static_cast<QWidget *>(settings));
+        QCOMPARE(w.rig.engine->settings().idleSec, Settings().idleSec);
+        QCOMPARE(w.rig.engine->state(), NetState::stopped);
+    }
+
+    void dialogsKeepAndGiveBackTheKeyboard()
+    {
+        Window w;
+        auto *controls = w.dashboard()->controlsSlot()->findChild<ControlsPanel *>();
+        QVERIFY(controls);
+        controls->diagnosticsButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(controls->diagnosticsButton(), Qt::Key_Return);
+        DiagnosticsDialog *dialog = waitForWindow<DiagnosticsDialog>();
+        QVERIFY(dialog);
+        // First its first control; Tab goes round the dialog's controls only.
+        QTRY_VERIFY(dialog->isAncestorOf(w.focused()));
+        const QList<QWidget *> stops = tabRound(dialog);
+        QVERIFY(stops.size() >= 2);
+        for (QWidget *stop : stops)
+            QVERIFY2(dialog->isAncestorOf(stop), qPrintable(nameOf(stop)));
+        QVERIFY(dialog->isAncestorOf(w.focused()));
+        // Escape closes it; the keyboard is back where it was.
+        QTest::keyClick(w.focused(), Qt::Key_Escape);
+        QTRY_VERIFY(!w.app.findChild<DiagnosticsDialog *>());
+        QTRY_COMPARE(w.focused(), static_cast<QWidget *>(controls->diagnosticsButton()));
+    }
+
+    void returnAndSpacePressButtons_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Enter") << int(Qt::Key_Enter);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+    }
+    void returnAndSpacePressButtons()
+    {
+        QFETCH(int, key);
+        Window w;
+        HeroPanel *hero = w.dashboard()->hero();
+        auto press = [&](QWidget *button) {
+            button->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(button, Qt::Key(key));
+        };
+
+        press(hero->startButton());
+        QTRY_VERIFY(w.rig.engine->state() != NetState::stopped);
+        press(hero->stopButton());
+        QTRY_COMPARE(w.rig.engine->state(), NetState::stopped);
+
+        QVERIFY(!w.rig.log.entries().isEmpty());
+        press(w.dashboard()->logPanel()->clearButton());
+        QTRY_VERIFY(w.rig.log.entries().isEmpty());
+
+        press(w.dashboard()->header()->settingsButton());
+        QTRY_VERIFY(w.settingsPage());
+        press(w.settingsPage()->backButton());
+        QTRY_COMPARE(w.app.currentPage(), static_cast<QWidget *>(w.dashboard()));
+
+        press(w.dashboard()->header()->settingsButton());
+        QTRY_VERIFY(w.settingsPage());
+        press(w.settingsPage()->saveButton());
+        QTRY_COMPARE(w.app.currentPage(), static_cast<QWidget *>(w.dashboard()));
+        QVERIFY(w.rig.hasEntry(QStringLiteral("Settings saved."), LogLevel::info));
+    }
+
+    void everyControlHasAName()
+    {
+        Window w;
+        auto unnamed = [](const QStringList &nodes) {
+            QStringList bad;
+            for (const QString &node : nodes)
+                if (node.endsWith(QStringLiteral(": ")))
+                    bad << node;
+            return bad;
+        };
+        const QStringList dashboard = focusableNodes(QAccessible::queryAccessibleInterface(&w.app));
+        QVERIFY(dashboard.size() >= 9);
+        QCOMPARE(unnamed(dashboard), QStringList());
+
+        QTest::mouseClick(w.dashboard()->header()->settingsButton(), Qt::LeftButton);
+        QTRY_VERIFY(w.settingsPage());
+        const QStringList page = focusableNodes(QAccessible::queryAccessibleInterface(&w.app));
+        QVERIFY(page.size() >= 15);
+        QCOMPARE(unnamed(page), QStringList());
+    }
+
+    void stateChangesAndNoticesRaiseAlerts()
+    {
+        Window w;
+        AlertLog alerts;
+        w.dashboard()->hero()->startButton()->click();
+        QTRY_VERIFY2(!alerts.texts().isEmpty(), "no alert");
+        QTRY_COMPARE(alerts.texts().value(0), QStringLiteral("NORMAL | Regular lightweight checks."));
+        w.dashboard()->hero()->stopButton()->click();
+        QTRY_COMPARE(alerts.texts().value(1), QStringLiteral("STOPPED | Monitoring is off. Nothing is being sent."));
+        // A redraw without a change of state is no news.
+        w.rig.log.add(QStringLiteral("Something else."));
+        QCOMPARE(alerts.texts().size(), 2);
+
+        toasts::setDuration(std::chrono::milliseconds(50));
+        toast(&w.app, QStringLiteral("Idle: enter a number from 2 to 600."));
+        toast(&w.app, QStringLiteral("Second notice."));
+        QTRY_COMPARE(alerts.texts().size(), 4);
+        QCOMPARE(alerts.texts().mid(2), QStringList({QStringLiteral("Idle: enter a number from 2 to 600."),
+                                                      QStringLiteral("Second notice.")}));
+        toasts::clear();
+        toasts::setDuration(std::chrono::seconds(4));
+    }
+
+    void ctrlQClosesTheWindow()
+    {
+        Window w;
+        QVERIFY(w.app.isVisible());
+        QTest::keyClick(w.focused(), Qt::Key_Q, Qt::ControlModifier);
+        QTRY_VERIFY(!w.app.isVisible());
+    }
+};
+
+QTEST_MAIN(KeyboardTest)
+#include "keyboard_test.moc"
