@@ -43,6 +43,23 @@ private Q_SLOTS:
         QCOMPARE(accepted->readAll(), QByteArray());
     }
 
+    // The program's own delays are not the network's: a handshake that completes while
+    // the event loop is busy (a first paint, a long redraw) reads as the handshake.
+    void busyEventLoopIsNotCounted()
+    {
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+        auto probe = tcpRtt({QStringLiteral("127.0.0.1"), server.serverPort()});
+        // The loop is held far longer than a loopback handshake takes.
+        QElapsedTimer busy;
+        busy.start();
+        while (busy.elapsed() < 200) {
+        }
+        const auto ms = awaitTask(std::move(probe));
+        QVERIFY(ms.has_value());
+        QVERIFY2(*ms < 100, qPrintable(QString::number(*ms)));
+    }
+
     void ipv6LiteralIsProbed()
     {
         QTcpServer server;

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -23,7 +24,12 @@ public:
     ~SocketFd()
     {
         if (m_fd >= 0) {
-            ::shutdown(m_fd, SHUT_RDWR);
+            // Reset rather than the closing handshake: nothing is left behind waiting
+            // on the peer once the probe is done.
+            linger reset{};
+            reset.l_onoff = 1;
+            reset.l_linger = 0;
+            ::setsockopt(m_fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
             ::close(m_fd);
         }
     }
@@ -57,6 +63,18 @@ bool toSockaddr(const QHostAddress &address, quint16 port, sockaddr_storage *out
     return false;
 }
 
+// The kernel's own measure of the handshake (SYN to SYN-ACK) once the connection is up,
+// in milliseconds: unlike a stopwatch read when the event loop gets round to it, it holds
+// nothing of the program's own delays. Absent where the kernel has no sample.
+std::optional<double> kernelHandshakeMs(int fd)
+{
+    tcp_info info{};
+    socklen_t length = sizeof(info);
+    if (::getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &length) != 0 || info.tcpi_rtt == 0)
+        return std::nullopt;
+    return double(info.tcpi_rtt) / 1000.0;
+}
+
 } // namespace
 
 QCoro::Task<std::optional<double>> timedHandshake(QHostAddress address, quint16 port,
@@ -69,30 +87,33 @@ QCoro::Task<std::optional<double>> timedHandshake(QHostAddress address, quint16 
 
     // A raw non-blocking connect watched by a socket notifier: QTcpSocket's own state
     // machine adds tens of microseconds to a handshake that takes about fifteen on loopback.
-    QElapsedTimer stopwatch;
-    stopwatch.start();
+    // Everything that can be made before the connect is made before the stopwatch starts.
     const SocketFd fd(::socket(peer.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
     if (fd.get() < 0)
         co_return std::nullopt;
-    if (::connect(fd.get(), reinterpret_cast<const sockaddr *>(&peer), peerLength) == 0)
-        co_return elapsedMs(stopwatch);
-    if (errno != EINPROGRESS && errno != EINTR)
-        co_return std::nullopt;
-
-    // The stopwatch is read in the notifier's slot, the moment the kernel reports the
-    // handshake done, so the trip back through the event loop is not counted.
     std::optional<double> result;
     Wakeup handshakeDone;
     QSocketNotifier writable(fd.get(), QSocketNotifier::Write);
+    writable.setEnabled(false);
+    QElapsedTimer stopwatch;
+    stopwatch.start();
+    if (::connect(fd.get(), reinterpret_cast<const sockaddr *>(&peer), peerLength) == 0)
+        co_return kernelHandshakeMs(fd.get()).value_or(elapsedMs(stopwatch));
+    if (errno != EINPROGRESS && errno != EINTR)
+        co_return std::nullopt;
+
+    // The stopwatch is read in the notifier's slot, the moment the event loop learns the
+    // handshake is done, and serves where the kernel has no measure of its own.
     QObject::connect(&writable, &QSocketNotifier::activated, &writable, [&] {
         writable.setEnabled(false);
         const double ms = elapsedMs(stopwatch);
         int error = 0;
         socklen_t errorLength = sizeof(error);
         if (::getsockopt(fd.get(), SOL_SOCKET, SO_ERROR, &error, &errorLength) == 0 && error == 0)
-            result = ms;
+            result = kernelHandshakeMs(fd.get()).value_or(ms);
         handshakeDone.wake();
     });
+    writable.setEnabled(true);
     const bool inTime = co_await handshakeDone.wait(timeout);
     // The notifier is declared after the descriptor, so it lets go of it before it closes.
     co_return inTime ? result : std::nullopt;
