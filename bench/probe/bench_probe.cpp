@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 
 #include <arpa/inet.h>
 #include <atomic>
@@ -123,6 +124,44 @@ private:
     std::thread m_thread;
 };
 
+// The first probe of a fresh process (nothing warmed up: socket code, timers, the
+// notifier's registration) and the 20 after it, each beside a raw connect.
+void firstProbe(const char *title, const char *host, int port, double goalMs)
+{
+    const auto first = runTask(tcpRtt({QString::fromLatin1(host), port}));
+    const auto firstRaw = rawConnectMs(host, port);
+    const Figures next = alternate(host, port, 20);
+    if (!first || !*first || !firstRaw) {
+        std::printf("%s: the first probe failed\n\n", title);
+        return;
+    }
+    std::printf("%s\n", title);
+    std::printf("  first tcpRtt %.4f ms, raw connect beside it %.4f ms\n", **first, *firstRaw);
+    std::printf("  next 20: tcpRtt median %.4f ms, raw median %.4f ms\n", medianOf(next.probe), medianOf(next.raw));
+    const double off = **first - medianOf(next.raw);
+    std::printf("  first probe minus the raw median %+.4f ms (goal within %.2f ms): %s\n\n", off, goalMs,
+                std::abs(off) <= goalMs ? "met" : "NOT met");
+}
+
+// Probes while the event loop does 5 ms of work every 16 ms, as a busy screen would.
+void busyLoop(const char *host, int port, int rounds)
+{
+    QTimer work;
+    QObject::connect(&work, &QTimer::timeout, &work, [] {
+        QElapsedTimer spin;
+        spin.start();
+        while (spin.nsecsElapsed() < 5000000) {
+        }
+    });
+    work.start(16);
+    const Figures f = alternate(host, port, rounds);
+    work.stop();
+    print("Probes while the event loop is busy 5 ms in every 16 ms", f);
+    const double overhead = medianOf(f.probe) - medianOf(f.raw);
+    std::printf("  overhead at the median %.4f ms (goal at most 0.1 ms): %s\n\n", overhead,
+                overhead <= 0.1 ? "met" : "NOT met");
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -132,6 +171,8 @@ int main(int argc, char **argv)
 
     {
         LoopbackListener listener;
+        firstProbe("First probe of a fresh process, loopback", "127.0.0.1", listener.port(), 0.05);
+        busyLoop("127.0.0.1", listener.port(), 200);
         alternate("127.0.0.1", listener.port(), 30); // warm-up
         const Figures f = alternate("127.0.0.1", listener.port(), rounds);
         print("Probe overhead on loopback", f);
@@ -154,7 +195,7 @@ int main(int argc, char **argv)
         return 1;
     }
     const QByteArray host = link.addressB().toLatin1();
-    alternate(host.constData(), link.port(), 5); // warm-up: neighbour and route caches
+    firstProbe("First probe over the link (first in its namespace)", host.constData(), link.port(), 0.3);
     const Figures f = alternate(host.constData(), link.port(), 150);
     link.leave();
     print("Probe accuracy over a link delaying 10 ms each way", f);

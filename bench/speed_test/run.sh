@@ -168,4 +168,24 @@ for dir in down up; do
   v=$(verdict "$dev" 0.05 le); [ "$v" = PASS ] || status=1
   printf 'shaped   %-4s median: ours %s Mbit/s, curl %s Mbit/s, shaped 100 Mbit/s, off by %s (need <= 0.05) %s\n' "$dir" "$o" "$c" "$dev" "$v"
 done
+
+# Slow uploads, where the time limit cuts the test: the rate must be what reached the
+# server, not what sat in the send queue when the limit passed. The budget is far more
+# than the link carries in the limit, so every run is cut; the reference is the rate tbf
+# lets through.
+for rate in 2 10; do
+  ip netns exec "$NS_CLI" tc qdisc replace dev spbC root tbf rate "${rate}mbit" burst 16kb latency 200ms
+  budget=$((rate * 1048576 * 4))
+  prepare "$budget"
+  start_nginx 10.88.0.1 "$NS_SRV"
+  : > "$WORK/slow.$rate"
+  for _ in 1 2 3; do
+    ours_rate up https://10.88.0.1:8443 "$budget" "$NS_CLI" | cut -d' ' -f1 >> "$WORK/slow.$rate"
+  done
+  stop_nginx
+  o=$(median < "$WORK/slow.$rate")
+  dev=$(awk -v o="$o" -v r="$rate" 'BEGIN { d = (o - r) / r; if (d < 0) d = -d; printf "%.3f", d }')
+  v=$(verdict "$dev" 0.05 le); [ "$v" = PASS ] || status=1
+  printf 'shaped   up   median: ours %s Mbit/s, shaped %s Mbit/s (cut by the time limit), off by %s (need <= 0.05) %s\n' "$o" "$rate" "$dev" "$v"
+done
 exit $status
