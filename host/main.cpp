@@ -9,6 +9,8 @@
 
 #include <cstdio>
 #include <new>
+#include <optional>
+#include <string_view>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -46,6 +48,34 @@ public:
         }
     }
 };
+// The desktop conventions: --help and --version answer without opening a window. The
+// application itself takes no options; anything else reaches it unchanged.
+std::optional<int> answerDesktopOption(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument(argv[i]);
+        if (argument == "--version") {
+            std::fputs("Pelinor " PELINOR_VERSION "\n", stdout);
+            return 0;
+        }
+        if (argument == "--help" || argument == "-h") {
+            std::fputs("Usage: PelinorDesk [--help] [--version]\n"
+                       "A network checker and doctor: opens its window; monitoring starts with START BOOST.\n"
+                       "  --help     show this text and exit\n"
+                       "  --version  show the version and exit\n",
+                       stdout);
+            return 0;
+        }
+    }
+    return std::nullopt;
+}
+
+// Without a display Qt would abort with a message about platform plugins.
+bool haveDisplay()
+{
+    const bool platformChosen = qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
+    return platformChosen || !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
 } // namespace
 
 int main(int argc, char *argv[])
@@ -54,6 +84,13 @@ int main(int argc, char *argv[])
     // A console that went away (`PelinorDesk | head -1`) must not end the program: its
     // writes fail and the console copy of the log is dropped.
     ::signal(SIGPIPE, SIG_IGN);
+
+    if (const std::optional<int> answered = answerDesktopOption(argc, argv))
+        return *answered;
+    if (!haveDisplay()) {
+        std::fputs("Pelinor needs a graphical session: no display found.\n", stderr);
+        return 1;
+    }
 
     // Before QApplication, which removes the options it recognises from argv.
     QStringList arguments = collectArguments(argc, argv);

@@ -209,6 +209,42 @@ private Q_SLOTS:
         startsAndEnds(scratch.path());
     }
 
+    // --help and --version answer at once, without a display or a window; without a
+    // display anything else ends with one clear line instead of Qt's abort.
+    void answersWithoutAWindow_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArray>("out");
+        QTest::addColumn<QByteArray>("err");
+        QTest::newRow("version") << QStringList{QStringLiteral("--version")} << 0
+                                 << QByteArray("Pelinor 1.0.0\n") << QByteArray();
+        QTest::newRow("help") << QStringList{QStringLiteral("--help")} << 0
+                              << QByteArray("Usage: PelinorDesk [--help] [--version]\n") << QByteArray();
+        QTest::newRow("no display") << QStringList{} << 1 << QByteArray()
+                                    << QByteArray("Pelinor needs a graphical session: no display found.\n");
+    }
+    void answersWithoutAWindow()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QByteArray, out);
+        QFETCH(QByteArray, err);
+        QTemporaryDir scratch;
+        QProcessEnvironment env = environment(scratch.path());
+        for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            env.remove(QString::fromLatin1(name));
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.start(desk, arguments);
+        QByteArray stdoutText;
+        QVERIFY(finishes(process, &stdoutText));
+        QCOMPARE(process.exitCode(), exitCode);
+        QVERIFY2(stdoutText.startsWith(out), stdoutText.constData());
+        QCOMPARE(process.readAllStandardError(), err);
+        QVERIFY(!stdoutText.contains(readyLine));
+    }
+
     void brokenModuleExitsOneWithMessage_data()
     {
         QTest::addColumn<QString>("module");
