@@ -437,8 +437,6 @@ private Q_SLOTS:
     }
 };
 
-Q_DECLARE_METATYPE(DnsOutcome)
-Q_DECLARE_METATYPE(DnsCall)
 
 QTEST_MAIN(DnsDialogTest)
 #include "dns_dialog_test.moc"

@@ -46,6 +46,14 @@ struct DnsCall
     bool operator==(const DnsCall &) const = default;
 };
 
+} // namespace flows_testing
+
+// Declared before any test table uses them (GCC rejects a later declaration at -O1 and up).
+Q_DECLARE_METATYPE(flows_testing::DnsOutcome)
+Q_DECLARE_METATYPE(flows_testing::DnsCall)
+
+namespace flows_testing {
+
 class RecordingBridge : public PlatformBridge
 {
 public:
