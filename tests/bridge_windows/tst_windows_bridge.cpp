@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -17,6 +18,10 @@
 
 #include <cerrno>
 #include <csignal>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 using namespace std::chrono_literals;
 using testing_support::awaitTask;
@@ -142,6 +147,21 @@ QString decodeUtf16le(const QByteArray &bytes)
     return text;
 }
 
+// A report's UTF-8 text as a console program writes it here: in the console's OEM code
+// page on Windows, in the locale's encoding (UTF-8) elsewhere.
+QByteArray consoleBytes(const QByteArray &utf8)
+{
+#ifdef Q_OS_WIN
+    const std::wstring text = QString::fromUtf8(utf8).toStdWString();
+    const int size = WideCharToMultiByte(GetOEMCP(), 0, text.c_str(), int(text.size()), nullptr, 0, nullptr, nullptr);
+    QByteArray bytes(size, Qt::Uninitialized);
+    WideCharToMultiByte(GetOEMCP(), 0, text.c_str(), int(text.size()), bytes.data(), size, nullptr, nullptr);
+    return bytes;
+#else
+    return utf8;
+#endif
+}
+
 // Every program by its full path under the folders of a default installation.
 WindowsPrograms windowsPrograms()
 {
@@ -247,7 +267,7 @@ private Q_SLOTS:
             << ran(compact(wifiJson)) << RecordingRunner::timedOut(fixture("netsh_wlan_one.txt"))
             << wifiAdapterInfo();
         QTest::newRow("wifi, German report")
-            << ran(compact(wifiJson)) << ran(fixture("netsh_wlan_german.txt"))
+            << ran(compact(wifiJson)) << ran(consoleBytes(fixture("netsh_wlan_german.txt")))
             << wifiInfo("FRITZ!Box 7590 ÜG", QStringLiteral("Intel(R) Wi-Fi 6 AX201 160MHz"), 86, 866.7);
         QTest::newRow("wifi, Japanese report")
             << ran(compact(wifiJson)) << ran(fixture("netsh_wlan_japanese.txt"))
@@ -628,6 +648,19 @@ private Q_SLOTS:
         QVERIFY(f.runner->detached.isEmpty());
     }
 
+    // Only address literals enter as DNS servers; anything else the script printed is
+    // dropped at once, so nothing later announces a server a change would not set.
+    void dnsServersAreValidatedWhereTheyEnter()
+    {
+        Fixture f = makeBridge();
+        const QJsonArray printed{QStringLiteral("192.168.1.1"), QStringLiteral("1.1.1.1'; Remove-Item x"),
+                                 QStringLiteral(""), QStringLiteral("2606:4700:4700::1111"),
+                                 QStringLiteral(" 9.9.9.9"), QStringLiteral("dns.example")};
+        f.runner->answers.insert(QStringLiteral("powershell"), RecordingRunner::ran(with(ethernetJson, "dns", printed)));
+        const NetworkInfo info = awaitTask(f.bridge->networkInfo());
+        QCOMPARE(info.dnsServers, (QStringList{QStringLiteral("192.168.1.1"), QStringLiteral("2606:4700:4700::1111")}));
+    }
+
     void dataDir()
     {
         const QByteArray saved = qgetenv("APPDATA");
@@ -636,8 +669,10 @@ private Q_SLOTS:
 
         qputenv("APPDATA", "C:\\Users\\Ann\\AppData\\Roaming");
         QCOMPARE(awaitTask(f.bridge->dataDir()), QStringLiteral("C:\\Users\\Ann\\AppData\\Roaming\\Quillmark"));
+#ifndef Q_OS_WIN // Windows keeps no empty variables: setting one removes it
         qputenv("APPDATA", "");
         QCOMPARE(awaitTask(f.bridge->dataDir()), QStringLiteral("\\Quillmark"));
+#endif
         qunsetenv("APPDATA");
         QCOMPARE(awaitTask(f.bridge->dataDir()),
                  QDir::toNativeSeparators(QDir::tempPath()) + QStringLiteral("\\Quillmark"));

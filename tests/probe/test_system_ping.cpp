@@ -96,6 +96,9 @@ private Q_SLOTS:
     }
     void fakePing()
     {
+#ifdef Q_OS_WIN
+        QSKIP("the stand-in ping is a shell script found through PATH; Windows starts ping by its full path");
+#endif
         QFETCH(QString, host);
         QFETCH(int, count);
         QFETCH(QString, report);

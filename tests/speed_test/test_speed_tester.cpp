@@ -131,6 +131,9 @@ private Q_SLOTS:
     void normalRun()
     {
         QFETCH(bool, secure);
+#ifdef Q_OS_WIN
+        QSKIP("nginx is a Linux program; the Windows build cannot start it");
+#endif
         Nginx nginx;
         QVERIFY(nginx.ok());
         const qint64 budget = 16 * MiB;
@@ -158,6 +161,9 @@ private Q_SLOTS:
     // per upload stream.
     void meteredBudget()
     {
+#ifdef Q_OS_WIN
+        QSKIP("nginx is a Linux program; the Windows build cannot start it");
+#endif
         Nginx nginx;
         QVERIFY(nginx.ok());
         nginx.allowDownload(262144);
@@ -198,6 +204,9 @@ private Q_SLOTS:
         QFETCH(bool, down);
         QFETCH(bool, up);
         QFETCH(QString, error);
+#ifdef Q_OS_WIN
+        QSKIP("nginx is a Linux program; the Windows build cannot start it");
+#endif
         Nginx nginx;
         QVERIFY(nginx.ok());
         nginx.allowDownload(SpeedTester::shareOf(budget));
@@ -213,6 +222,9 @@ private Q_SLOTS:
     // A server whose certificate the run does not trust is refused, not measured.
     void untrustedCertificate()
     {
+#ifdef Q_OS_WIN
+        QSKIP("nginx is a Linux program; the Windows build cannot start it");
+#endif
         Nginx nginx;
         QVERIFY(nginx.ok());
         nginx.allowDownload(MiB);
