@@ -84,7 +84,9 @@ QStringList dnsList(const QJsonValue &value)
     } else if (value.isString()) {
         servers.append(value.toString());
     }
-    return servers;
+    // Checked where they enter: every later use (the backup, the restore question, the
+    // diagnosis log line) then names only servers a DNS change would really set.
+    return validDnsServers(servers);
 }
 
 std::optional<int> interfaceIndex(const QJsonValue &value)
