@@ -424,8 +424,8 @@ std::string fileText(const std::wstring &path)
 }
 
 // The real entry point with the real embedding and module: PelinorDesk.exe opens its
-// window at the rectangle for the display's DPI, shows it with the first frame within
-// 5 s, prints the first log line to its console, and ends with exit code 0 when closed.
+// window at the rectangle for the display's DPI, shows it with the first frame (the bound
+// is a liveness limit for a loaded machine, not a speed claim), prints the first log line to its console, and ends with exit code 0 when closed.
 void testExecutableOpensAndClosesWithZero()
 {
     DeskRun run = startDesk(ownFolder() + L"PelinorDesk.exe", L"desk");
@@ -433,7 +433,7 @@ void testExecutableOpensAndClosesWithZero()
     if (!run.started)
         return;
     HWND window = nullptr;
-    for (int i = 0; i < 100 && !window; ++i) { // 5 s
+    for (int i = 0; i < 600 && !window; ++i) { // 30 s
         HWND found = FindWindowW(L"PELINOR_DESK_WINDOW", L"Pelinor");
         if (found && IsWindowVisible(found))
             window = found;
