@@ -17,7 +17,12 @@ shift 2
 export WINEDEBUG=-all
 export WINEPREFIX="${WINEPREFIX:-$(dirname "$exe")/wineprefix}"
 export WINEDLLOVERRIDES="mscoree=d;mshtml=d"
-export WINEPATH="$(winepath -w "$qt_prefix/bin" 2>/dev/null);$(winepath -w "$(dirname "$exe")" 2>/dev/null)"
+# Qt, the mingw-w64 runtime (posix threads) and the build tree's own DLLs.
+path=""
+for dir in "$qt_prefix/bin" /usr/lib/gcc/x86_64-w64-mingw32/12-posix /usr/x86_64-w64-mingw32/lib "$(dirname "$exe")"; do
+  path="$path;$(winepath -w "$dir" 2>/dev/null)"
+done
+export WINEPATH="${path#;}"
 export WINEQT_PLUGIN_PATH="$(winepath -w "$qt_prefix/plugins" 2>/dev/null)"
 export WINEQT_FORCE_STDERR_LOGGING=1
 while IFS='=' read -r name value; do

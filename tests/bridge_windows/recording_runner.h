@@ -5,8 +5,9 @@
 #include <QHash>
 #include <QList>
 
-// A runner that records every program with its arguments and time limit, and answers
-// from canned outputs by program name. A program without an answer cannot be started.
+// A runner that records every program (its full path) with its arguments and time limit,
+// and answers from canned outputs by program name ("netsh" for "...\\netsh.exe"). A
+// program without an answer cannot be started.
 class RecordingRunner final : public CommandRunner
 {
 public:
@@ -15,7 +16,18 @@ public:
         QString program;
         QStringList arguments;
         std::optional<std::chrono::milliseconds> limit;
+
+        QString name() const { return programName(program); }
     };
+
+    // The file name of a program path without its folder and ".exe", in lower case.
+    static QString programName(const QString &program)
+    {
+        QString name = program.section(QLatin1Char('\\'), -1).section(QLatin1Char('/'), -1).toLower();
+        if (name.endsWith(QLatin1String(".exe")))
+            name.chop(4);
+        return name;
+    }
 
     QHash<QString, CommandOutput> answers;
     bool detachedStarts = true;
@@ -42,7 +54,7 @@ public:
                                    std::optional<std::chrono::milliseconds> limit) override
     {
         calls.append(Call{program, arguments, limit});
-        co_return answers.value(program, CommandOutput{});
+        co_return answers.value(programName(program), CommandOutput{});
     }
 
     bool startDetached(const QString &program, const QStringList &arguments) override

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -17,6 +18,10 @@
 
 #include <cerrno>
 #include <csignal>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 using namespace std::chrono_literals;
 using testing_support::awaitTask;
@@ -142,10 +147,31 @@ QString decodeUtf16le(const QByteArray &bytes)
     return text;
 }
 
+// A report's UTF-8 text as a console program writes it here: in the console's OEM code
+// page on Windows, in the locale's encoding (UTF-8) elsewhere.
+QByteArray consoleBytes(const QByteArray &utf8)
+{
+#ifdef Q_OS_WIN
+    const std::wstring text = QString::fromUtf8(utf8).toStdWString();
+    const int size = WideCharToMultiByte(GetOEMCP(), 0, text.c_str(), int(text.size()), nullptr, 0, nullptr, nullptr);
+    QByteArray bytes(size, Qt::Uninitialized);
+    WideCharToMultiByte(GetOEMCP(), 0, text.c_str(), int(text.size()), bytes.data(), size, nullptr, nullptr);
+    return bytes;
+#else
+    return utf8;
+#endif
+}
+
+// Every program by its full path under the folders of a default installation.
+WindowsPrograms windowsPrograms()
+{
+    return WindowsPrograms::under(QStringLiteral("C:\\Windows\\System32"), QStringLiteral("C:\\Windows"));
+}
+
 // The inner script an elevation call carries, after checking the outer script around it.
 QString innerScriptOf(const RecordingRunner::Call &call)
 {
-    if (call.program != QLatin1String("powershell") || call.arguments.size() != 4
+    if (call.program != windowsPrograms().powershell || call.arguments.size() != 4
         || call.arguments.mid(0, 3)
                != QStringList{QStringLiteral("-NoProfile"), QStringLiteral("-NonInteractive"),
                               QStringLiteral("-Command")})
@@ -198,7 +224,7 @@ class TestWindowsBridge : public QObject
     {
         auto runner = std::make_unique<RecordingRunner>();
         RecordingRunner *raw = runner.get();
-        return Fixture{raw, std::make_unique<WindowsBridge>(std::move(runner))};
+        return Fixture{raw, std::make_unique<WindowsBridge>(std::move(runner), WindowsReadLimits{}, windowsPrograms())};
     }
 
 private Q_SLOTS:
@@ -241,7 +267,7 @@ private Q_SLOTS:
             << ran(compact(wifiJson)) << RecordingRunner::timedOut(fixture("netsh_wlan_one.txt"))
             << wifiAdapterInfo();
         QTest::newRow("wifi, German report")
-            << ran(compact(wifiJson)) << ran(fixture("netsh_wlan_german.txt"))
+            << ran(compact(wifiJson)) << ran(consoleBytes(fixture("netsh_wlan_german.txt")))
             << wifiInfo("FRITZ!Box 7590 ÜG", QStringLiteral("Intel(R) Wi-Fi 6 AX201 160MHz"), 86, 866.7);
         QTest::newRow("wifi, Japanese report")
             << ran(compact(wifiJson)) << ran(fixture("netsh_wlan_japanese.txt"))
@@ -337,7 +363,7 @@ private Q_SLOTS:
         QVERIFY(info == expected);
         // netsh is asked only about a Wi-Fi connection.
         for (const RecordingRunner::Call &call : std::as_const(f.runner->calls)) {
-            if (call.program == QLatin1String("netsh"))
+            if (call.name() == QLatin1String("netsh"))
                 QCOMPARE(expected.type, QStringLiteral("wifi"));
         }
     }
@@ -357,10 +383,10 @@ private Q_SLOTS:
         for (int read = 0; read < 2; ++read) {
             const RecordingRunner::Call &ps = f.runner->calls.at(read * 2);
             const RecordingRunner::Call &netsh = f.runner->calls.at(read * 2 + 1);
-            QCOMPARE(ps.program, QStringLiteral("powershell"));
+            QCOMPARE(ps.program, QStringLiteral("C:\\Windows\\System32\\WindowsPowerShell\\v1.0\\powershell.exe"));
             QCOMPARE(ps.arguments, psArguments); // the same script on every call
             QCOMPARE(ps.limit, std::optional<std::chrono::milliseconds>(30s));
-            QCOMPARE(netsh.program, QStringLiteral("netsh"));
+            QCOMPARE(netsh.program, QStringLiteral("C:\\Windows\\System32\\netsh.exe"));
             QCOMPARE(netsh.arguments, (QStringList{QStringLiteral("wlan"), QStringLiteral("show"),
                                                    QStringLiteral("interfaces")}));
             QCOMPARE(netsh.limit, std::optional<std::chrono::milliseconds>(10s));
@@ -416,7 +442,7 @@ private Q_SLOTS:
         if (found)
             QCOMPARE(*pair, (CounterPair{received, sent}));
         QCOMPARE(f.runner->calls.size(), 1);
-        QCOMPARE(f.runner->calls[0].program, QStringLiteral("netstat"));
+        QCOMPARE(f.runner->calls[0].program, QStringLiteral("C:\\Windows\\System32\\netstat.exe"));
         QCOMPARE(f.runner->calls[0].arguments, QStringList{QStringLiteral("-e")});
         QCOMPARE(f.runner->calls[0].limit, std::optional<std::chrono::milliseconds>(10s));
     }
@@ -599,7 +625,7 @@ private Q_SLOTS:
                                  RecordingRunner::ran("Windows IP Configuration\r\n", exitCode));
         QCOMPARE(awaitTask(f.bridge->flushDns()), outcome);
         QCOMPARE(f.runner->calls.size(), 1);
-        QCOMPARE(f.runner->calls[0].program, QStringLiteral("ipconfig"));
+        QCOMPARE(f.runner->calls[0].program, QStringLiteral("C:\\Windows\\System32\\ipconfig.exe"));
         QCOMPARE(f.runner->calls[0].arguments, QStringList{QStringLiteral("/flushdns")});
     }
 
@@ -609,7 +635,7 @@ private Q_SLOTS:
         awaitVoid(f.bridge->openNetworkSettings());
         QVERIFY(f.runner->calls.isEmpty());
         QCOMPARE(f.runner->detached.size(), 1);
-        QCOMPARE(f.runner->detached[0].program, QStringLiteral("explorer.exe"));
+        QCOMPARE(f.runner->detached[0].program, QStringLiteral("C:\\Windows\\explorer.exe"));
         QCOMPARE(f.runner->detached[0].arguments, QStringList{QStringLiteral("ms-settings:network-status")});
     }
 
@@ -622,6 +648,19 @@ private Q_SLOTS:
         QVERIFY(f.runner->detached.isEmpty());
     }
 
+    // Only address literals enter as DNS servers; anything else the script printed is
+    // dropped at once, so nothing later announces a server a change would not set.
+    void dnsServersAreValidatedWhereTheyEnter()
+    {
+        Fixture f = makeBridge();
+        const QJsonArray printed{QStringLiteral("192.168.1.1"), QStringLiteral("1.1.1.1'; Remove-Item x"),
+                                 QStringLiteral(""), QStringLiteral("2606:4700:4700::1111"),
+                                 QStringLiteral(" 9.9.9.9"), QStringLiteral("dns.example")};
+        f.runner->answers.insert(QStringLiteral("powershell"), RecordingRunner::ran(with(ethernetJson, "dns", printed)));
+        const NetworkInfo info = awaitTask(f.bridge->networkInfo());
+        QCOMPARE(info.dnsServers, (QStringList{QStringLiteral("192.168.1.1"), QStringLiteral("2606:4700:4700::1111")}));
+    }
+
     void dataDir()
     {
         const QByteArray saved = qgetenv("APPDATA");
@@ -630,8 +669,10 @@ private Q_SLOTS:
 
         qputenv("APPDATA", "C:\\Users\\Ann\\AppData\\Roaming");
         QCOMPARE(awaitTask(f.bridge->dataDir()), QStringLiteral("C:\\Users\\Ann\\AppData\\Roaming\\Quillmark"));
+#ifndef Q_OS_WIN // Windows keeps no empty variables: setting one removes it
         qputenv("APPDATA", "");
         QCOMPARE(awaitTask(f.bridge->dataDir()), QStringLiteral("\\Quillmark"));
+#endif
         qunsetenv("APPDATA");
         QCOMPARE(awaitTask(f.bridge->dataDir()),
                  QDir::toNativeSeparators(QDir::tempPath()) + QStringLiteral("\\Quillmark"));
@@ -644,6 +685,9 @@ private Q_SLOTS:
     // The real runner ends a program at its limit, and the process is really gone.
     void realRunnerEndsAHungProgram()
     {
+#ifdef Q_OS_WIN
+        QSKIP("the hung program is a POSIX shell");
+#else
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString pidFile = dir.filePath(QStringLiteral("pid"));
@@ -661,10 +705,14 @@ private Q_SLOTS:
         const pid_t pid = file.readAll().trimmed().toInt();
         QVERIFY(pid > 0);
         QVERIFY(::kill(pid, 0) == -1 && errno == ESRCH);
+#endif
     }
 
     void realRunnerOutputAndExitCode()
     {
+#ifdef Q_OS_WIN
+        QSKIP("the programs are POSIX shells");
+#else
         auto runner = makeProcessRunner();
         const QStringList arguments{QStringLiteral("-c"), QStringLiteral("printf 'Bytes 500 70\\r\\n'; exit 3")};
         const CommandOutput output = awaitTask(runner->run(QStringLiteral("sh"), arguments, 10s));
@@ -676,20 +724,25 @@ private Q_SLOTS:
         const CommandOutput missing =
             awaitTask(runner->run(QStringLiteral("no-such-program-pelinor"), QStringList(), std::nullopt));
         QVERIFY(!missing.started);
+#endif
     }
 
-    // The bridge on the real runner, with shell scripts standing in for the Windows programs
-    // found through PATH.
+    // The bridge on the real runner, with shell scripts standing in for the Windows programs.
     void bridgeOnRealPrograms()
     {
+#ifdef Q_OS_WIN
+        QSKIP("the stand-in programs are POSIX shell scripts");
+#endif
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        const QByteArray savedPath = qgetenv("PATH");
-        qputenv("PATH", QFile::encodeName(dir.path()) + ':' + savedPath);
-        const auto restore = qScopeGuard([&] { qputenv("PATH", savedPath); });
 
         const QString argsFile = dir.filePath(QStringLiteral("args"));
-        WindowsBridge bridge(makeProcessRunner(), WindowsReadLimits{400ms, 400ms});
+        WindowsPrograms programs;
+        programs.powershell = dir.filePath(QStringLiteral("powershell"));
+        programs.netsh = dir.filePath(QStringLiteral("netsh"));
+        programs.netstat = dir.filePath(QStringLiteral("netstat"));
+        programs.ipconfig = dir.filePath(QStringLiteral("ipconfig"));
+        WindowsBridge bridge(makeProcessRunner(), WindowsReadLimits{400ms, 400ms}, programs);
 
         // Hung readers are ended at their limit and read as failed.
         writeProgram(dir.filePath(QStringLiteral("netstat")), "exec sleep 30");
@@ -721,7 +774,7 @@ private Q_SLOTS:
         QList<QByteArray> received = file.readAll().split('\0');
         QCOMPARE(received.takeLast(), QByteArray());
         QCOMPARE(received.size(), 4);
-        RecordingRunner::Call call{QStringLiteral("powershell"), {}, std::nullopt};
+        RecordingRunner::Call call{windowsPrograms().powershell, {}, std::nullopt};
         for (const QByteArray &argument : std::as_const(received))
             call.arguments.append(QString::fromUtf8(argument));
         QCOMPARE(innerScriptOf(call), setDnsInner(QStringLiteral("12"), QStringLiteral("'1.1.1.1','1.0.0.1'")));

@@ -168,8 +168,12 @@ private Q_SLOTS:
 
     void unwritableDirectoryFailsAndKeepsTheOldFile()
     {
+#ifdef Q_OS_WIN
+        QSKIP("read-only directories are a POSIX permission");
+#else
         if (::geteuid() == 0)
             QSKIP("root writes into read-only directories");
+#endif
         QTemporaryDir tmp;
         SettingsStore store(tmp.path());
         Settings old;

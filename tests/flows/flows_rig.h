@@ -48,6 +48,14 @@ struct DnsCall
     bool operator==(const DnsCall &) const = default;
 };
 
+} // namespace flows_testing
+
+// Declared before any test table uses them (GCC rejects a later declaration at -O1 and up).
+Q_DECLARE_METATYPE(flows_testing::DnsOutcome)
+Q_DECLARE_METATYPE(flows_testing::DnsCall)
+
+namespace flows_testing {
+
 class RecordingBridge : public PlatformBridge
 {
 public:
@@ -276,8 +284,3 @@ inline QString answerQuestion(bool yes, QString *title = nullptr)
 }
 
 } // namespace flows_testing
-
-// Declared here, before any test uses them in a table: declared after a use, an
-// optimising compiler sees two specialisations of the metatype.
-Q_DECLARE_METATYPE(flows_testing::DnsOutcome)
-Q_DECLARE_METATYPE(flows_testing::DnsCall)

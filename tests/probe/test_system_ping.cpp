@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QStandardPaths>
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -101,6 +102,9 @@ private Q_SLOTS:
     }
     void fakePing()
     {
+#ifdef Q_OS_WIN
+        QSKIP("the stand-in ping is a shell script found through PATH; Windows starts ping by its full path");
+#endif
         QFETCH(QString, host);
         QFETCH(int, count);
         QFETCH(QString, report);
@@ -145,11 +149,20 @@ private Q_SLOTS:
         const QStringList expected{"-n", "-c", "4", "-W", "1", "10.0.0.1"};
 #endif
         QCOMPARE(pingArguments(QStringLiteral("10.0.0.1"), 4), expected);
+#ifdef Q_OS_WIN
+        // Started by its full path under the system folder, never looked up by name.
+        QVERIFY(QDir::isAbsolutePath(pingProgram()));
+        QVERIFY(pingProgram().endsWith(QLatin1String("\\PING.EXE")));
+#else
         QCOMPARE(pingProgram(), QStringLiteral("ping"));
+#endif
     }
 
     void missingProgramIsAbsent()
     {
+#ifdef Q_OS_WIN
+        QSKIP("ping is started by its full path there, whatever PATH says");
+#endif
         QTemporaryDir empty;
         const QByteArray savedPath = qgetenv("PATH");
         qputenv("PATH", empty.path().toLocal8Bit());

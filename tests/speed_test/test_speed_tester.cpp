@@ -151,6 +151,9 @@ private Q_SLOTS:
     void normalRun()
     {
         QFETCH(bool, secure);
+#ifdef Q_OS_WIN
+        QSKIP("nginx is a Linux program; the Windows build cannot start it");
+#endif
         Nginx nginx;
         QVERIFY(nginx.ok());
         const qint64 budget = 16 * MiB;
@@ -178,6 +181,9 @@ private Q_SLOTS:
     // per upload stream.
     void meteredBudget()
     {
+#ifdef Q_OS_WIN
+        QSKIP("nginx is a Linux program; the Windows build cannot start it");
+#endif
         Nginx nginx;
         QVERIFY(nginx.ok());
         nginx.allowDownload(262144);
@@ -218,6 +224,9 @@ private Q_SLOTS:
         QFETCH(bool, down);
         QFETCH(bool, up);
         QFETCH(QString, error);
+#ifdef Q_OS_WIN
+        QSKIP("nginx is a Linux program; the Windows build cannot start it");
+#endif
         Nginx nginx;
         QVERIFY(nginx.ok());
         nginx.allowDownload(SpeedTester::shareOf(budget));
@@ -233,6 +242,9 @@ private Q_SLOTS:
     // A server whose certificate the run does not trust is refused, not measured.
     void untrustedCertificate()
     {
+#ifdef Q_OS_WIN
+        QSKIP("nginx is a Linux program; the Windows build cannot start it");
+#endif
         Nginx nginx;
         QVERIFY(nginx.ok());
         nginx.allowDownload(MiB);

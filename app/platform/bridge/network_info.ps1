@@ -1,3 +1,6 @@
+# The program reads this output as UTF-8 whatever the console code page is, so non-ASCII
+# adapter names survive.
+[Console]::OutputEncoding = [System.Text.Encoding]::UTF8
 $ErrorActionPreference = 'SilentlyContinue'
 $route = Get-NetRoute -DestinationPrefix 0.0.0.0/0 |
   Sort-Object { $_.RouteMetric + $_.InterfaceMetric } |

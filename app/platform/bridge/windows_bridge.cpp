@@ -84,7 +84,9 @@ QStringList dnsList(const QJsonValue &value)
     } else if (value.isString()) {
         servers.append(value.toString());
     }
-    return servers;
+    // Checked where they enter: every later use (the backup, the restore question, the
+    // diagnosis log line) then names only servers a DNS change would really set.
+    return validDnsServers(servers);
 }
 
 std::optional<int> interfaceIndex(const QJsonValue &value)
@@ -111,12 +113,6 @@ std::optional<bool> optionalBool(const QJsonObject &object, const QString &key)
     return value.toBool();
 }
 
-QString decode(const QByteArray &bytes)
-{
-    // The system code page: the ANSI code page on Windows, the locale's (UTF-8) elsewhere.
-    return QString::fromLocal8Bit(bytes);
-}
-
 } // namespace
 
 QString windowsNetworkInfoScript()
@@ -127,9 +123,11 @@ QString windowsNetworkInfoScript()
     return QString::fromUtf8(file.readAll());
 }
 
-WindowsBridge::WindowsBridge(std::unique_ptr<CommandRunner> runner, WindowsReadLimits limits)
+WindowsBridge::WindowsBridge(std::unique_ptr<CommandRunner> runner, WindowsReadLimits limits,
+                             WindowsPrograms programs)
     : m_runner(std::move(runner))
     , m_limits(limits)
+    , m_programs(std::move(programs))
 {
 }
 
@@ -147,7 +145,7 @@ QCoro::Task<QString> WindowsBridge::run(QString program, QStringList arguments,
         // at best.
         if (!output.started || output.timedOut || output.outputCut)
             co_return QString();
-        co_return decode(output.standardOutput);
+        co_return decodeConsoleOutput(output.standardOutput);
     } catch (...) {
         co_return QString();
     }
@@ -161,14 +159,14 @@ QCoro::Task<QString> WindowsBridge::ps()
     const QStringList arguments{QStringLiteral("-NoProfile"), QStringLiteral("-NonInteractive"),
                                 QStringLiteral("-Command"), script};
     const CommandOutput output =
-        co_await m_runner->run(QStringLiteral("powershell"), arguments, m_limits.script);
+        co_await m_runner->run(m_programs.powershell, arguments, m_limits.script);
     if (!output.started)
         throw BridgeError("Could not start powershell.");
     if (output.timedOut)
         throw BridgeError("PowerShell did not finish reading the network in time.");
     if (output.outputCut)
         throw BridgeError("PowerShell printed far more than a network report.");
-    co_return decode(output.standardOutput).trimmed();
+    co_return QString::fromUtf8(output.standardOutput).trimmed();
 }
 
 QCoro::Task<NetworkInfo> WindowsBridge::networkInfo()
@@ -197,7 +195,7 @@ QCoro::Task<NetworkInfo> WindowsBridge::networkInfo()
         if (info.type == QLatin1String("wifi")) {
             const QStringList arguments{QStringLiteral("wlan"), QStringLiteral("show"),
                                         QStringLiteral("interfaces")};
-            const QString report = co_await run(QStringLiteral("netsh"), arguments, m_limits.reports);
+            const QString report = co_await run(m_programs.netsh, arguments, m_limits.reports);
             const WlanInfo wlan = parseNetshWlan(report);
             info.signalPct = wlan.signalPct;
             info.name = wlan.ssid ? wlan.ssid : alias;
@@ -236,7 +234,7 @@ QCoro::Task<> WindowsBridge::stopBackgroundNotification()
 QCoro::Task<std::optional<CounterPair>> WindowsBridge::trafficCounters()
 {
     const QStringList arguments{QStringLiteral("-e")};
-    const QString report = co_await run(QStringLiteral("netstat"), arguments, m_limits.reports);
+    const QString report = co_await run(m_programs.netstat, arguments, m_limits.reports);
     co_return parseNetstatE(report);
 }
 
@@ -275,7 +273,7 @@ QCoro::Task<std::optional<QString>> WindowsBridge::elevated(QString command)
                                 QStringLiteral("-Command"), outer};
     // No limit: the consent prompt may stay open as long as the user likes.
     const CommandOutput output =
-        co_await m_runner->run(QStringLiteral("powershell"), arguments, std::nullopt);
+        co_await m_runner->run(m_programs.powershell, arguments, std::nullopt);
     if (!output.started)
         throw BridgeError("Could not start powershell.");
     if (output.exitCode == 0)
@@ -300,7 +298,7 @@ QCoro::Task<std::optional<QString>> WindowsBridge::flushDns()
 {
     const QStringList arguments{QStringLiteral("/flushdns")};
     const CommandOutput output =
-        co_await m_runner->run(QStringLiteral("ipconfig"), arguments, std::nullopt);
+        co_await m_runner->run(m_programs.ipconfig, arguments, std::nullopt);
     if (!output.started)
         throw BridgeError("Could not start ipconfig.");
     if (output.exitCode != 0)
@@ -311,7 +309,7 @@ QCoro::Task<std::optional<QString>> WindowsBridge::flushDns()
 QCoro::Task<> WindowsBridge::openNetworkSettings()
 {
     const QStringList arguments{QStringLiteral("ms-settings:network-status")};
-    if (!m_runner->startDetached(QStringLiteral("explorer.exe"), arguments))
+    if (!m_runner->startDetached(m_programs.explorer, arguments))
         throw BridgeError("Could not start explorer.exe.");
     co_return;
 }

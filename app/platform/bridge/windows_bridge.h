@@ -2,6 +2,7 @@
 
 #include "platform/bridge/command_runner.h"
 #include "platform/bridge/platform_bridge.h"
+#include "platform/bridge/windows_programs.h"
 
 #include <QByteArray>
 
@@ -26,7 +27,8 @@ class WindowsBridge : public PlatformBridge
 {
 public:
     explicit WindowsBridge(std::unique_ptr<CommandRunner> runner = makeProcessRunner(),
-                           WindowsReadLimits limits = {});
+                           WindowsReadLimits limits = {},
+                           WindowsPrograms programs = WindowsPrograms::installed());
 
     QCoro::Task<QString> dataDir() override;
     QCoro::Task<NetworkInfo> networkInfo() override;
@@ -41,11 +43,11 @@ public:
 private:
     friend class TestWindowsBridge;
 
-    // Standard output in the system code page; "" when the program could not be started,
+    // A console program's standard output, decoded in the console's code page; "" when the program could not be started,
     // ran past `limit`, or the runner failed.
     QCoro::Task<QString> run(QString program, QStringList arguments,
                              std::chrono::milliseconds limit);
-    // The network-info script's output, trimmed. Throws BridgeError when PowerShell cannot
+    // The network-info script's output (UTF-8, as the script sets it), trimmed. Throws BridgeError when PowerShell cannot
     // be started or runs past its limit.
     QCoro::Task<QString> ps();
     // Runs `command` in an elevated PowerShell behind the consent prompt; absent on
@@ -57,6 +59,7 @@ private:
 
     std::unique_ptr<CommandRunner> m_runner;
     WindowsReadLimits m_limits;
+    WindowsPrograms m_programs;
 };
 
 // The fixed PowerShell script that prints the active connection as one line of JSON

@@ -1,5 +1,7 @@
 #include "platform/bridge/windows_programs.h"
 
+#include "platform/bridge/code_page_windows.h"
+
 #include <windows.h>
 
 namespace {
@@ -23,11 +25,10 @@ WindowsPrograms WindowsPrograms::installed()
                  folder(&GetWindowsDirectoryW, "C:\\Windows"));
 }
 
-QString decodeConsoleOutput(const QByteArray &bytes)
+QString decodeCodePage(const QByteArray &bytes, unsigned codePage)
 {
     if (bytes.isEmpty())
         return QString();
-    const UINT codePage = GetOEMCP();
     const int units = MultiByteToWideChar(codePage, 0, bytes.constData(), int(bytes.size()), nullptr, 0);
     if (units <= 0)
         return QString::fromLatin1(bytes);
@@ -35,4 +36,9 @@ QString decodeConsoleOutput(const QByteArray &bytes)
     MultiByteToWideChar(codePage, 0, bytes.constData(), int(bytes.size()), reinterpret_cast<wchar_t *>(text.data()),
                         units);
     return text;
+}
+
+QString decodeConsoleOutput(const QByteArray &bytes)
+{
+    return decodeCodePage(bytes, GetOEMCP());
 }

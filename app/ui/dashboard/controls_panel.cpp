@@ -13,7 +13,7 @@ constexpr int controlGap = 12;
 
 QString errorText(const std::exception &e)
 {
-    return QString::fromLocal8Bit(e.what());
+    return QString::fromUtf8(e.what());
 }
 
 // Nobody waits for these tasks: their failures are written to the log here, or they

@@ -1,6 +1,7 @@
 // Checks of the Win32 host pieces, run under wine: text conversion, argument collection,
 // the DPI rectangle, the title-bar theme rule and registry read, the window lifecycle,
 // the runtime window's reveal-after-first-frame, and PelinorDesk.exe's resources.
+#include "runtime_embedding.h"
 #include "runtime_window.h"
 #include "system_theme.h"
 #include "utf8.h"
@@ -357,22 +358,82 @@ void testExecutableResources()
     CHECK(versionString(block, L"FileVersion") == L"1.0.0+1");
 }
 
-// The real entry point: PelinorDesk.exe opens its window, shows it after the first frame,
-// and ends with exit code 0 when the window is closed.
-void testExecutableOpensAndClosesWithZero()
+// A PelinorDesk.exe run with standard output and error in files, as from a console
+// whose output is redirected.
+struct DeskRun
 {
-    const std::wstring exe = ownFolder() + L"PelinorDesk.exe";
+    PROCESS_INFORMATION process{};
+    std::wstring outPath;
+    std::wstring errPath;
+    bool started = false;
+};
+
+HANDLE inheritableFile(const std::wstring &path)
+{
+    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    return CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, CREATE_ALWAYS,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+DeskRun startDesk(const std::wstring &exe, const std::wstring &tag)
+{
+    DeskRun run;
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    run.outPath = std::wstring(temp) + L"pelinor-" + tag + L".out";
+    run.errPath = std::wstring(temp) + L"pelinor-" + tag + L".err";
+    HANDLE out = inheritableFile(run.outPath);
+    HANDLE err = inheritableFile(run.errPath);
     std::wstring commandLine = L"\"" + exe + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
-    PROCESS_INFORMATION process{};
-    const BOOL started =
-        CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process);
-    CHECK(started);
-    if (!started)
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = out;
+    startup.hStdError = err;
+    run.started = CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                                 &startup, &run.process) != 0;
+    CloseHandle(out);
+    CloseHandle(err);
+    return run;
+}
+
+DWORD finishDesk(DeskRun &run, DWORD waitMs)
+{
+    const bool ended = WaitForSingleObject(run.process.hProcess, waitMs) == WAIT_OBJECT_0;
+    CHECK(ended);
+    if (!ended)
+        TerminateProcess(run.process.hProcess, 99);
+    DWORD code = 99;
+    GetExitCodeProcess(run.process.hProcess, &code);
+    CloseHandle(run.process.hThread);
+    CloseHandle(run.process.hProcess);
+    return code;
+}
+
+std::string fileText(const std::wstring &path)
+{
+    std::string text;
+    if (FILE *file = _wfopen(path.c_str(), L"rb")) {
+        char buffer[4096];
+        size_t read = 0;
+        while ((read = std::fread(buffer, 1, sizeof(buffer), file)) > 0)
+            text.append(buffer, read);
+        std::fclose(file);
+    }
+    return text;
+}
+
+// The real entry point with the real embedding and module: PelinorDesk.exe opens its
+// window at the rectangle for the display's DPI, shows it with the first frame (the bound
+// is a liveness limit for a loaded machine, not a speed claim), prints the first log line to its console, and ends with exit code 0 when closed.
+void testExecutableOpensAndClosesWithZero()
+{
+    DeskRun run = startDesk(ownFolder() + L"PelinorDesk.exe", L"desk");
+    CHECK(run.started);
+    if (!run.started)
         return;
     HWND window = nullptr;
-    for (int i = 0; i < 300 && !window; ++i) {
+    for (int i = 0; i < 600 && !window; ++i) { // 30 s
         HWND found = FindWindowW(L"PELINOR_DESK_WINDOW", L"Pelinor");
         if (found && IsWindowVisible(found))
             window = found;
@@ -380,17 +441,42 @@ void testExecutableOpensAndClosesWithZero()
             Sleep(50);
     }
     CHECK(window != nullptr);
-    if (window)
+    if (window) {
+        RECT frame{};
+        GetWindowRect(window, &frame);
+        const WindowRect expected =
+            scaledWindowRect(10, 10, 1280, 720, MonitorDpi(MonitorFromPoint(POINT{10, 10}, MONITOR_DEFAULTTONEAREST)));
+        CHECK(frame.left == expected.x && frame.top == expected.y);
+        CHECK(frame.right - frame.left == expected.width && frame.bottom - frame.top == expected.height);
+        // The view fills the client area: the dashboard, not an empty window.
+        HWND view = GetWindow(window, GW_CHILD);
+        CHECK(view != nullptr);
         PostMessageW(window, WM_CLOSE, 0, 0);
-    const bool ended = WaitForSingleObject(process.hProcess, 20000) == WAIT_OBJECT_0;
-    CHECK(ended);
-    if (!ended)
-        TerminateProcess(process.hProcess, 99);
-    DWORD code = 99;
-    GetExitCodeProcess(process.hProcess, &code);
-    CHECK(code == 0);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    }
+    CHECK(finishDesk(run, 20000) == 0);
+    CHECK(fileText(run.outPath).find("[info] Ready. Press START BOOST to begin monitoring.") != std::string::npos);
+}
+
+// Without data\app.so beside it the program says so and ends with exit code 1, no window.
+void testExecutableWithoutModuleFails()
+{
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring folder = std::wstring(temp) + L"pelinor-no-module\\";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    const std::wstring exe = folder + L"PelinorDesk.exe";
+    CHECK(CopyFileW((ownFolder() + L"PelinorDesk.exe").c_str(), exe.c_str(), FALSE));
+    CHECK(CopyFileW((ownFolder() + L"PelinorEmbedding.dll").c_str(), (folder + L"PelinorEmbedding.dll").c_str(),
+                    FALSE));
+    DeskRun run = startDesk(exe, L"no-module");
+    CHECK(run.started);
+    if (!run.started)
+        return;
+    CHECK(finishDesk(run, 20000) == 1);
+    CHECK(fileText(run.errPath).find("Failed to create view controller.") != std::string::npos);
+    DeleteFileW(exe.c_str());
+    DeleteFileW((folder + L"PelinorEmbedding.dll").c_str());
+    RemoveDirectoryW(folder.c_str());
 }
 
 } // namespace
@@ -408,6 +494,7 @@ int wmain()
     testRuntimeWindowRevealsAfterFirstFrame();
     testExecutableResources();
     testExecutableOpensAndClosesWithZero();
+    testExecutableWithoutModuleFails();
 
     std::printf("%s: %d failure(s)\n", failures == 0 ? "PASS" : "FAIL", failures);
     return failures == 0 ? 0 : 1;
