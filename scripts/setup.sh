@@ -26,7 +26,7 @@ TEST_PACKAGES=(
   xvfb xauth x11-utils imagemagick xdotool
 )
 WINDOWS_PACKAGES=(
-  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine wine64 fonts-wine xvfb xauth
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix zip wine wine64 fonts-wine xvfb xauth
 )
 
 wanted=()

@@ -6,12 +6,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ "${PELINOR_OFFLINE:-}" != 1 ]; then
-  OFFLINE=../shared/offline-run
-  if [ ! -x "$OFFLINE" ]; then
-    echo "error: $OFFLINE is missing; wine only runs inside the offline namespace" >&2
-    exit 2
+  # wine only runs inside a private network namespace.
+  if [ -x ../shared/offline-run ]; then
+    exec ../shared/offline-run bash "$0" "$@"
   fi
-  exec "$OFFLINE" bash "$0" "$@"
+  exec bash scripts/offline.sh bash "$0" "$@"
 fi
 for tool in wine wineserver xvfb-run; do
   if ! command -v "$tool" >/dev/null; then
