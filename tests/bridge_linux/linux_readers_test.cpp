@@ -1,5 +1,7 @@
 // The pure readers of the Linux bridge, fed with texts the kernel and the tools print.
+#include "platform/bridge/linux_iproute.h"
 #include "platform/bridge/linux_iw.h"
+#include "platform/bridge/linux_nm.h"
 #include "platform/bridge/linux_nmcli.h"
 #include "platform/bridge/linux_resolv.h"
 #include "platform/bridge/linux_resolvectl.h"
@@ -8,6 +10,7 @@
 #include "platform/bridge/proc_route.h"
 
 #include <QTest>
+#include <QtEndian>
 
 using OptBool = std::optional<bool>;
 using OptString = std::optional<QString>;
@@ -40,6 +43,57 @@ class LinuxReadersTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void ssidText_data()
+    {
+        QTest::addColumn<QString>("escaped");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("plain") << QStringLiteral("Home") << QStringLiteral("Home");
+        QTest::newRow("utf-8 escapes") << QStringLiteral("Caf\\xc3\\xa9") << QStringLiteral("Caf\u00e9");
+        QTest::newRow("latin-1 byte") << QStringLiteral("Caf\\xe9") << QStringLiteral("Caf\u00e9");
+        QTest::newRow("cut escape kept") << QStringLiteral("A\\x4") << QStringLiteral("A\\x4");
+    }
+    void ssidText()
+    {
+        QFETCH(QString, escaped);
+        QFETCH(QString, expected);
+        QCOMPARE(unescapeSsid(escaped), expected);
+    }
+
+    void kernelRoute_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("interfaceName");
+        QTest::addColumn<QString>("gateway");
+        QTest::newRow("via gateway") << QByteArray(R"([{"dst":"1.1.1.1","gateway":"10.77.0.2","dev":"vA","prefsrc":"10.77.0.1"}])")
+                                     << QStringLiteral("vA") << QStringLiteral("10.77.0.2");
+        QTest::newRow("tunnel, no gateway") << QByteArray(R"([{"dst":"1.1.1.1","dev":"tun0","prefsrc":"10.8.0.2"}])")
+                                            << QStringLiteral("tun0") << QString();
+        QTest::newRow("option-like name") << QByteArray(R"([{"dst":"1.1.1.1","dev":"-x"}])") << QString() << QString();
+        QTest::newRow("not json") << QByteArray("RTNETLINK answers: Network is unreachable") << QString() << QString();
+    }
+    void kernelRoute()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, interfaceName);
+        QFETCH(QString, gateway);
+        const auto route = parseIpRouteGet(json);
+        QCOMPARE(route.has_value(), !interfaceName.isEmpty());
+        if (route) {
+            QCOMPARE(route->interfaceName, interfaceName);
+            QCOMPARE(route->gateway.value_or(QString()), gateway);
+        }
+    }
+
+    void networkManagerValues()
+    {
+        QCOMPARE(nmIpv4Text(qToBigEndian(0xC0A80101U)), QStringLiteral("192.168.1.1"));
+        QCOMPARE(nmDeviceKind(2), QStringLiteral("wifi"));
+        QCOMPARE(nmDeviceKind(8), QStringLiteral("cellular"));
+        QCOMPARE(nmDeviceKind(29), QStringLiteral("other"));
+        QVERIFY(nmMetered(1) && nmMetered(3));
+        QVERIFY(!nmMetered(0) && !nmMetered(2) && !nmMetered(4));
+    }
+
     void routeTable()
     {
         const QString text = QLatin1String(kRouteHeader)

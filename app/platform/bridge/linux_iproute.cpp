@@ -25,7 +25,9 @@ std::optional<KernelRoute> parseIpRouteGet(const QByteArray &json)
         return std::nullopt;
     const QJsonObject route = document.array().at(0).toObject();
     const QString dev = route.value(QLatin1String("dev")).toString();
-    if (!isPlainInterfaceName(dev))
+    // The name is later passed to programs as an argument, where a leading dash would
+    // read as an option.
+    if (!isPlainInterfaceName(dev) || dev.startsWith(QLatin1Char('-')))
         return std::nullopt;
     KernelRoute result;
     result.interfaceName = dev;
