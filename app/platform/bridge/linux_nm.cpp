@@ -131,14 +131,19 @@ QCoro::Task<std::optional<QString>> deviceByInterface(QDBusConnection bus, QStri
     co_return isObject(device) ? device : std::nullopt;
 }
 
-QCoro::Task<> addWifiFacts(QDBusConnection bus, std::optional<QString> device, NmNetwork *network, std::chrono::milliseconds limit)
+// `specificObject` is the active connection's, which for Wi-Fi names the access point
+// too, should the device not say which one it uses.
+QCoro::Task<> addWifiFacts(QDBusConnection bus, std::optional<QString> device, std::optional<QString> specificObject,
+                           NmNetwork *network, std::chrono::milliseconds limit)
 {
     const auto wireless = co_await propertiesOf(bus, device, QStringLiteral("org.freedesktop.NetworkManager.Device.Wireless"), limit);
     if (!wireless)
         co_return;
     if (const auto bitrate = uintOf(wireless->value(QStringLiteral("Bitrate"))); bitrate && *bitrate > 0)
         network->linkMbps = *bitrate / 1000.0;
-    const auto apPath = objectPathOf(wireless->value(QStringLiteral("ActiveAccessPoint")));
+    auto apPath = objectPathOf(wireless->value(QStringLiteral("ActiveAccessPoint")));
+    if (!isObject(apPath))
+        apPath = specificObject;
     const auto ap = co_await propertiesOf(bus, apPath,
                                           QStringLiteral("org.freedesktop.NetworkManager.AccessPoint"), limit);
     if (!ap)
@@ -205,8 +210,9 @@ QCoro::Task<std::optional<ConnectionSettings>> connectionSettings(QDBusConnectio
     co_return settingsOf(reply.arguments().constFirst());
 }
 
-// The settings with the DNS of each family present replaced: the chosen servers of that
-// family and automatic servers ignored, or with no servers back to automatic.
+// The settings with the DNS of both families replaced: the chosen servers of each family
+// and automatic servers ignored (a family without chosen servers then has none, so
+// servers pushed by the network cannot take over), or with no servers back to automatic.
 ConnectionSettings withDns(ConnectionSettings settings, const QStringList &servers)
 {
     QList<uint> ipv4;
@@ -223,14 +229,32 @@ ConnectionSettings withDns(ConnectionSettings settings, const QStringList &serve
     const bool automatic = servers.isEmpty();
     for (const char *family : {"ipv4", "ipv6"}) {
         const QString name = QString::fromLatin1(family);
-        if (!settings.contains(name))
-            continue;
         QVariantMap section = settings.value(name);
         section.insert(QStringLiteral("ignore-auto-dns"), !automatic);
         if (name == QLatin1String("ipv4"))
             section.insert(QStringLiteral("dns"), QVariant::fromValue(ipv4));
         else
             section.insert(QStringLiteral("dns"), QVariant::fromValue(ipv6));
+        settings.insert(name, section);
+    }
+    return settings;
+}
+
+// The original settings with their DNS keys spelled out, defaults included, so that
+// writing them back undoes a change even where an update merges keys.
+ConnectionSettings explicitDns(ConnectionSettings settings)
+{
+    for (const char *family : {"ipv4", "ipv6"}) {
+        const QString name = QString::fromLatin1(family);
+        QVariantMap section = settings.value(name);
+        if (!section.contains(QStringLiteral("ignore-auto-dns")))
+            section.insert(QStringLiteral("ignore-auto-dns"), false);
+        if (!section.contains(QStringLiteral("dns"))) {
+            if (name == QLatin1String("ipv4"))
+                section.insert(QStringLiteral("dns"), QVariant::fromValue(QList<uint>()));
+            else
+                section.insert(QStringLiteral("dns"), QVariant::fromValue(QList<QByteArray>()));
+        }
         settings.insert(name, section);
     }
     return settings;
@@ -316,7 +340,8 @@ QCoro::Task<std::optional<NmNetwork>> readNetworkManager(QDBusConnection bus, QS
         if (const auto speed = wired ? uintOf(wired->value(QStringLiteral("Speed"))) : std::nullopt; speed && *speed > 0)
             network.linkMbps = *speed;
     } else if (network.kind == QLatin1String("wifi")) {
-        co_await addWifiFacts(bus, devicePath, &network, limit);
+        const auto specificObject = objectPathOf(active->value(QStringLiteral("SpecificObject")));
+        co_await addWifiFacts(bus, devicePath, specificObject, &network, limit);
     }
     co_await addIpFacts(bus, *active, *device, &network, limit);
     const auto settingsPath = objectPathOf(active->value(QStringLiteral("Connection")));
@@ -385,7 +410,7 @@ QCoro::Task<NmChangeOutcome> changeNetworkManagerDns(QDBusConnection bus, QStrin
     if (applied.type() == QDBusMessage::ReplyMessage)
         co_return NmChangeOutcome{true, std::nullopt};
 
-    const QDBusMessage undone = co_await updateSettings(bus, *settingsPath, *original, changeLimit);
+    const QDBusMessage undone = co_await updateSettings(bus, *settingsPath, explicitDns(*original), changeLimit);
     QString failure = busFailure(applied, what);
     if (undone.type() != QDBusMessage::ReplyMessage)
         failure = QStringLiteral("NetworkManager stored the new DNS servers but could not apply them (")
