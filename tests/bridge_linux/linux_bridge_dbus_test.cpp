@@ -163,6 +163,7 @@ class LinuxBridgeDbusTest : public QObject
         hooks.systemBus = [bus] { return bus->connection(); };
         hooks.busLimit = std::chrono::seconds(1);
         hooks.changeLimit = std::chrono::seconds(2);
+        hooks.changeSettle = std::chrono::milliseconds(50);
         return std::make_unique<LinuxBridge>(makeProcessRunner(), m_dir->filePath(QStringLiteral("root")), hooks);
     }
 
@@ -308,6 +309,30 @@ private Q_SLOTS:
         QCOMPARE(info.name, QStringLiteral("wlan0"));
         QCOMPARE(info.osInternet, std::nullopt);
         QVERIFY(!info.dnsServers.contains(QStringLiteral("127.0.0.53")));
+    }
+
+    void networkChangesAreTold()
+    {
+        startNetworkManager({});
+        auto watched = bridge();
+        int told = 0;
+        watched->setNetworkChangedHandler([&told] { ++told; });
+        testing_support::awaitVoid(watched->startBackgroundNotification());
+
+        // A burst, as a reconnect sends: new servers, then the primary connection.
+        const QVariantList emitted{QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("PropertiesChanged"),
+                                   QStringLiteral("sa{sv}as"),
+                                   QVariantList{QStringLiteral("org.freedesktop.NetworkManager.IP4Config"), QVariantMap(),
+                                                QStringList()}};
+        QCOMPARE(m_bus->call(kNmService, QStringLiteral("/org/freedesktop/NetworkManager/IP4Config/1"), kMock,
+                             QStringLiteral("EmitSignal"), emitted)
+                     .type(),
+                 QDBusMessage::ReplyMessage);
+        QCOMPARE(m_bus->call(kNmService, kNmPath, kMock, QStringLiteral("SetConnectivity"), {2U}).type(),
+                 QDBusMessage::ReplyMessage);
+        QTRY_COMPARE(told, 1);
+
+        testing_support::awaitVoid(watched->stopBackgroundNotification());
     }
 
     void resolvedWithoutNetworkManager()

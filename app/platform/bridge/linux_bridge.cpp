@@ -4,6 +4,7 @@
 #include "platform/bridge/linux_iw.h"
 #include "platform/bridge/linux_ipv4.h"
 #include "platform/bridge/linux_nm.h"
+#include "platform/bridge/linux_nm_watch.h"
 #include "platform/bridge/linux_resolv.h"
 #include "platform/bridge/linux_resolved.h"
 #include "platform/bridge/linux_sysfs.h"
@@ -222,13 +223,32 @@ QCoro::Task<QStringList> LinuxBridge::dnsServersOf(QString interfaceName)
     co_return servers;
 }
 
+LinuxBridge::~LinuxBridge() = default;
+
+void LinuxBridge::setNetworkChangedHandler(std::function<void()> handler)
+{
+    m_networkChanged = std::move(handler);
+}
+
 QCoro::Task<> LinuxBridge::startBackgroundNotification()
 {
+    if (m_watcher)
+        co_return;
+    // Through the member, so a handler set after the start is still the one called.
+    m_watcher = std::make_unique<NetworkChangeWatcher>(
+        bus(),
+        [this] {
+            if (m_networkChanged)
+                m_networkChanged();
+        },
+        m_hooks.changeSettle);
+    m_watcher->start();
     co_return;
 }
 
 QCoro::Task<> LinuxBridge::stopBackgroundNotification()
 {
+    m_watcher.reset();
     co_return;
 }
 

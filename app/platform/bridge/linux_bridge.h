@@ -24,14 +24,19 @@ struct LinuxBridgeHooks
     std::chrono::milliseconds busLimit = std::chrono::seconds(3);
     // Limit for a change, which may wait for the user to authorise it.
     std::chrono::milliseconds changeLimit = std::chrono::minutes(2);
+    // Quiet time after NetworkManager's last change signal before the change is told.
+    std::chrono::milliseconds changeSettle = std::chrono::milliseconds(500);
 };
+
+class NetworkChangeWatcher;
 
 // The bridge on Linux: asks the kernel (`ip route get`) which interface carries traffic
 // to the outside, NetworkManager over D-Bus what that connection is, and falls back to
 // systemd-resolved, /proc and /sys under a root folder (tests give a fixture tree)
 // where NetworkManager does not run. DNS changes go to the connection's stored settings
 // through NetworkManager, or to the link through systemd-resolved; both services ask
-// polkit, so no program is run as root. It keeps no state between calls.
+// polkit, so no program is run as root. Between calls it keeps only the subscription to
+// NetworkManager's change signals.
 //
 // Reading programs and bus calls get a time limit: a hung or missing one is a failed
 // read of that detail, never a hang. Only a settings tool that cannot be started
@@ -41,6 +46,12 @@ class LinuxBridge : public PlatformBridge
 public:
     explicit LinuxBridge(std::unique_ptr<CommandRunner> runner = makeProcessRunner(),
                          QString rootDir = QStringLiteral("/"), LinuxBridgeHooks hooks = {});
+    ~LinuxBridge() override;
+
+    // Called on the event loop, between startBackgroundNotification() and
+    // stopBackgroundNotification(), when NetworkManager reports that the network
+    // changed; the owner then reads networkInfo() again.
+    void setNetworkChangedHandler(std::function<void()> handler);
 
     QCoro::Task<QString> dataDir() override;
     QCoro::Task<NetworkInfo> networkInfo() override;
@@ -73,4 +84,6 @@ private:
     std::unique_ptr<CommandRunner> m_runner;
     QString m_root;
     LinuxBridgeHooks m_hooks;
+    std::function<void()> m_networkChanged;
+    std::unique_ptr<NetworkChangeWatcher> m_watcher;
 };
