@@ -300,6 +300,18 @@ private Q_SLOTS:
             QVERIFY(!storedSection(*m_bus, QStringLiteral("ipv4")).value(QStringLiteral("ignore-auto-dns")).toBool());
     }
 
+    void slowServiceDoesNotHoldTheReading()
+    {
+        QVariantMap scene;
+        scene.insert(QStringLiteral("slow"), true);
+        startNetworkManager(scene);
+        // Each question waits one second at most; the kernel's facts stand in.
+        const NetworkInfo info = awaitTask(bridge()->networkInfo(), std::chrono::seconds(8));
+        QCOMPARE(info.name, QStringLiteral("wlan0"));
+        QCOMPARE(info.gateway, QStringLiteral("192.0.2.1"));
+        QVERIFY(!info.dnsServers.contains(QStringLiteral("127.0.0.53")));
+    }
+
     void wrongTypesAreIgnored()
     {
         QVariantMap scene;
