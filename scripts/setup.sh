@@ -22,6 +22,8 @@ TEST_PACKAGES=(
   ccache libbenchmark-dev libx11-dev
   # real network parts for tests and benchmarks (dnsmasq-base: the program without a service)
   iproute2 dnsutils dnsmasq-base nginx-light iptables curl openssl procps psmisc
+  # NetworkManager and systemd-resolved played on a private bus (dbus-daemon)
+  python3-dbusmock dbus-daemon
   # screens
   xvfb xauth x11-utils imagemagick xdotool
 )

@@ -22,7 +22,11 @@ QJsonValue orNull(const std::optional<T> &value)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    LinuxBridge bridge;
+    // Never the machine's own system bus: only a bus a test names, else none at all.
+    LinuxBridgeHooks hooks;
+    const QString address = qEnvironmentVariable("PELINOR_TEST_SYSTEM_BUS", QStringLiteral("unix:path=/nonexistent/bus"));
+    hooks.systemBus = [address] { return QDBusConnection::connectToBus(address, QStringLiteral("test-bus")); };
+    LinuxBridge bridge(makeProcessRunner(), QStringLiteral("/"), hooks);
     const NetworkInfo info = testing_support::awaitTask(bridge.networkInfo());
     const auto counters = testing_support::awaitTask(bridge.trafficCounters());
 

@@ -29,9 +29,11 @@ class LinuxBridgeNetnsTest : public QObject
 
     QString ip(const QStringList &arguments) { return lab::runOk(QStringList{QStringLiteral("ip")} + arguments); }
 
-    QJsonObject dump()
+    // What the bridge reads in `ns`, the app namespace unless named.
+    QJsonObject dump(const lab::Namespace *ns = nullptr)
     {
-        const lab::RunResult r = lab::run(m_app->exec({QStringLiteral(LINUX_BRIDGE_DUMP)}), 30s);
+        const lab::Namespace *in = ns ? ns : m_app.get();
+        const lab::RunResult r = lab::run(in->exec({QStringLiteral(LINUX_BRIDGE_DUMP)}), 30s);
         if (!r.ok())
             qWarning() << "dump failed:" << r.exitCode << r.standardError;
         return QJsonDocument::fromJson(r.standardOutput).object();
@@ -39,13 +41,14 @@ class LinuxBridgeNetnsTest : public QObject
 
     // Link state reaches operstate a moment after `ip link set`; read until `key` shows
     // `value` or the limit passes.
-    QJsonObject dumpUntil(const QString &key, const QString &value, std::chrono::milliseconds limit = 5s)
+    QJsonObject dumpUntil(const QString &key, const QString &value, const lab::Namespace *ns = nullptr,
+                          std::chrono::milliseconds limit = 5s)
     {
         QDeadlineTimer deadline(limit);
-        QJsonObject out = dump();
+        QJsonObject out = dump(ns);
         while (out.value(key).toString() != value && !deadline.hasExpired()) {
             QThread::msleep(100);
-            out = dump();
+            out = dump(ns);
         }
         return out;
     }
@@ -71,6 +74,15 @@ class LinuxBridgeNetnsTest : public QObject
             const QString error = ip(step);
             QVERIFY2(error.isEmpty(), qPrintable(error));
         }
+    }
+
+    // Five 1000-byte echoes from the app namespace to `address`.
+    lab::RunResult fiveEchoes(const QString &address)
+    {
+        return lab::run(m_app->exec({QStringLiteral("ping"), QStringLiteral("-n"), QStringLiteral("-q"), QStringLiteral("-c"),
+                                     QStringLiteral("5"), QStringLiteral("-i"), QStringLiteral("0.2"), QStringLiteral("-s"),
+                                     QStringLiteral("1000"), QStringLiteral("-W"), QStringLiteral("2"), address}),
+                        20s);
     }
 
     int ifindexOf(const QString &ns, const QString &link)
@@ -126,11 +138,7 @@ private Q_SLOTS:
         const QJsonObject before = dump();
         QVERIFY(before.value(QStringLiteral("received")).isDouble());
         // Five 1000-byte echoes each way, all over the veth pair (loopback is not counted).
-        const lab::RunResult ping = lab::run(m_app->exec({QStringLiteral("ping"), QStringLiteral("-n"), QStringLiteral("-q"),
-                                                          QStringLiteral("-c"), QStringLiteral("5"), QStringLiteral("-i"),
-                                                          QStringLiteral("0.2"), QStringLiteral("-s"), QStringLiteral("1000"),
-                                                          QStringLiteral("-W"), QStringLiteral("1"), QStringLiteral("10.77.0.2")}),
-                                             15s);
+        const lab::RunResult ping = fiveEchoes(QStringLiteral("10.77.0.2"));
         QVERIFY2(ping.ok(), ping.standardOutput.constData());
         const QJsonObject after = dump();
         const double received = after.value(QStringLiteral("received")).toDouble() - before.value(QStringLiteral("received")).toDouble();
@@ -173,6 +181,108 @@ private Q_SLOTS:
         info = dumpUntil(QStringLiteral("type"), QStringLiteral("ethernet"));
         QCOMPARE(info.value(QStringLiteral("type")).toString(), QStringLiteral("ethernet"));
         QCOMPARE(info.value(QStringLiteral("name")).toString(), m_appLink);
+    }
+
+    // Runs every step as `ip ARGS`; the first failure fails the test.
+    void ipSteps(const QList<QStringList> &steps)
+    {
+        for (const QStringList &step : steps) {
+            const QString error = ip(step);
+            QVERIFY2(error.isEmpty(), qPrintable(step.join(QLatin1Char(' ')) + QStringLiteral(": ") + error));
+        }
+    }
+
+    void vpnRoutesPickTheTunnel_data()
+    {
+        QTest::addColumn<bool>("policyRouting");
+        QTest::newRow("split routes 0/1 and 128/1") << false;
+        QTest::newRow("default route in a table of its own") << true;
+    }
+    void vpnRoutesPickTheTunnel()
+    {
+        QFETCH(bool, policyRouting);
+        // A veth whose far end stays in the namespace stands in for the tunnel: like a
+        // tun it has no device behind it and carries the routes a VPN client sets.
+        const QString a = m_app->name();
+        const QString tunnel = lab::uniqueName(QStringLiteral("pbT"));
+        const QString farEnd = lab::uniqueName(QStringLiteral("pbF"));
+        ipSteps({{"-n", a, "link", "add", tunnel, "type", "veth", "peer", "name", farEnd},
+                 {"-n", a, "addr", "add", "10.8.0.2/24", "dev", tunnel},
+                 {"-n", a, "link", "set", farEnd, "up"},
+                 {"-n", a, "link", "set", tunnel, "up"}});
+        if (QTest::currentTestFailed())
+            return;
+        if (policyRouting)
+            ipSteps({{"-n", a, "route", "add", "default", "dev", tunnel, "table", "51820"},
+                     {"-n", a, "rule", "add", "not", "fwmark", "51820", "table", "51820"}});
+        else
+            ipSteps({{"-n", a, "route", "add", "0.0.0.0/1", "dev", tunnel},
+                     {"-n", a, "route", "add", "128.0.0.0/1", "dev", tunnel}});
+        const QJsonObject info = dumpUntil(QStringLiteral("name"), tunnel);
+        if (policyRouting)
+            ip({"-n", a, "rule", "del", "not", "fwmark", "51820", "table", "51820"});
+        ip({"-n", a, "link", "del", tunnel});
+        QCOMPARE(info.value(QStringLiteral("name")).toString(), tunnel);
+        QCOMPARE(info.value(QStringLiteral("localIp")).toString(), QStringLiteral("10.8.0.2"));
+        QVERIFY(info.value(QStringLiteral("gateway")).isNull());
+    }
+
+    void containerTrafficIsNotCounted()
+    {
+        // A bridge with a veth to a "container" namespace, as docker builds it.
+        lab::Namespace container(lab::uniqueName(QStringLiteral("pblC")));
+        QVERIFY(container.ok());
+        const QString a = m_app->name();
+        const QString bridge = lab::uniqueName(QStringLiteral("pbD"));
+        const QString hostEnd = lab::uniqueName(QStringLiteral("pbV"));
+        const QString containerEnd = lab::uniqueName(QStringLiteral("pbC"));
+        ipSteps({{"-n", a, "link", "add", bridge, "type", "bridge"},
+                 {"-n", a, "addr", "add", "172.17.0.1/16", "dev", bridge},
+                 {"-n", a, "link", "set", bridge, "up"},
+                 {"-n", a, "link", "add", hostEnd, "type", "veth", "peer", "name", containerEnd},
+                 {"-n", a, "link", "set", containerEnd, "netns", container.name()},
+                 {"-n", a, "link", "set", hostEnd, "master", bridge},
+                 {"-n", a, "link", "set", hostEnd, "up"},
+                 {"-n", container.name(), "addr", "add", "172.17.0.2/16", "dev", containerEnd},
+                 {"-n", container.name(), "link", "set", containerEnd, "up"}});
+        if (QTest::currentTestFailed())
+            return;
+
+        const QJsonObject before = dump();
+        const lab::RunResult ping = fiveEchoes(QStringLiteral("172.17.0.2"));
+        const QJsonObject after = dump();
+        ip({"-n", a, "link", "del", bridge});
+        ip({"-n", a, "link", "del", hostEnd});
+        QVERIFY2(ping.ok(), ping.standardOutput.constData());
+        const double received = after.value(QStringLiteral("received")).toDouble() - before.value(QStringLiteral("received")).toDouble();
+        const double sent = after.value(QStringLiteral("sent")).toDouble() - before.value(QStringLiteral("sent")).toDouble();
+        // 5000 bytes each way crossed the bridge and the veth; none of it is network traffic.
+        QVERIFY2(received < 2000 && sent < 2000, qPrintable(QStringLiteral("rx %1 tx %2").arg(received).arg(sent)));
+    }
+
+    void ipv6OnlyIsConnected()
+    {
+        lab::Namespace app6(lab::uniqueName(QStringLiteral("pbl6")));
+        QVERIFY(app6.ok());
+        const QString appEnd = lab::uniqueName(QStringLiteral("pb6"));
+        const QString routerEnd = lab::uniqueName(QStringLiteral("pbU"));
+        ipSteps({{"link", "add", appEnd, "type", "veth", "peer", "name", routerEnd},
+                 {"link", "set", appEnd, "netns", app6.name()},
+                 {"link", "set", routerEnd, "netns", m_router->name()},
+                 {"-n", app6.name(), "addr", "add", "fd00:77::1/64", "dev", appEnd, "nodad"},
+                 {"-n", m_router->name(), "addr", "add", "fd00:77::2/64", "dev", routerEnd, "nodad"},
+                 {"-n", app6.name(), "link", "set", appEnd, "up"},
+                 {"-n", m_router->name(), "link", "set", routerEnd, "up"},
+                 {"-n", app6.name(), "-6", "route", "add", "default", "via", "fd00:77::2", "dev", appEnd}});
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(app6.writeEtcFile(QStringLiteral("resolv.conf"), "nameserver 127.0.0.53\n"));
+        const QJsonObject info = dumpUntil(QStringLiteral("name"), appEnd, &app6);
+        QCOMPARE(info.value(QStringLiteral("type")).toString(), QStringLiteral("ethernet"));
+        QCOMPARE(info.value(QStringLiteral("name")).toString(), appEnd);
+        QCOMPARE(info.value(QStringLiteral("gateway")).toString(), QStringLiteral("fd00:77::2"));
+        QCOMPARE(info.value(QStringLiteral("localIp")).toString(), QStringLiteral("fd00:77::1"));
+        QVERIFY(info.value(QStringLiteral("dnsServers")).toArray().isEmpty());
     }
 };
 

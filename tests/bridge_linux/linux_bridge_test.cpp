@@ -4,6 +4,7 @@
 
 #include "coro_wait.h"
 
+#include <QDBusConnection>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -80,6 +81,10 @@ class LinuxBridgeTest : public QObject
             return std::nullopt;
         };
         hooks.readLimit = readLimit;
+        // No service answers: the readings come from the fixture tree alone.
+        hooks.systemBus = [] {
+            return QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"), QStringLiteral("none"));
+        };
         return std::make_unique<LinuxBridge>(makeProcessRunner(), m_root->path(), hooks);
     }
 
@@ -242,76 +247,33 @@ private Q_SLOTS:
         QCOMPARE(info.linkMbps, std::nullopt);
     }
 
-    void resolvedLinkServers_data()
+    void resolverStubIsNeverAServer_data()
     {
-        QTest::addColumn<QByteArray>("resolvectlBody");
+        QTest::addColumn<QByteArray>("resolvConf");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("per-link servers") << QByteArray("echo 'Link 2 (eth0): 198.51.100.1 198.51.100.2'")
-                                          << QStringList{QStringLiteral("198.51.100.1"), QStringLiteral("198.51.100.2")};
-        QTest::newRow("resolved not answering") << QByteArray("echo 'Failed to get global data' >&2; exit 1")
-                                                << QStringList{QStringLiteral("127.0.0.53")};
-        QTest::newRow("link has none") << QByteArray("echo 'Link 2 (eth0):'") << QStringList{QStringLiteral("127.0.0.53")};
+        QTest::newRow("stub and upstream") << QByteArray("nameserver 127.0.0.53\nnameserver 192.0.2.53\n")
+                                           << QStringList{QStringLiteral("192.0.2.53")};
+        QTest::newRow("stub only") << QByteArray("nameserver 127.0.0.53\noptions edns0 trust-ad\n") << QStringList{};
     }
-    void resolvedLinkServers()
+    void resolverStubIsNeverAServer()
     {
-        QFETCH(QByteArray, resolvectlBody);
+        QFETCH(QByteArray, resolvConf);
         QFETCH(QStringList, expected);
-        QDir().mkpath(root(QStringLiteral("run/systemd/resolve")));
-        writeFile(root(QStringLiteral("etc/resolv.conf")), "nameserver 127.0.0.53\noptions edns0 trust-ad\n");
-        addProgram(QStringLiteral("resolvectl"), resolvectlBody);
+        writeFile(root(QStringLiteral("etc/resolv.conf")), resolvConf);
         QCOMPARE(readInfo().dnsServers, expected);
-        QVERIFY(readFile(callLog()).contains("resolvectl [dns] [eth0]"));
-    }
-
-    void networkManagerFacts_data()
-    {
-        QTest::addColumn<QByteArray>("general");
-        QTest::addColumn<QByteArray>("dns");
-        QTest::addColumn<std::optional<bool>>("osInternet");
-        QTest::addColumn<std::optional<bool>>("staticDns");
-        QTest::newRow("full, manual DNS") << QByteArray("running:full") << QByteArray("1.1.1.1,9.9.9.9")
-                                          << std::optional<bool>(true) << std::optional<bool>(true);
-        QTest::newRow("portal, automatic DNS") << QByteArray("running:portal") << QByteArray("")
-                                               << std::optional<bool>(false) << std::optional<bool>(false);
-        QTest::newRow("check off") << QByteArray("running:unknown") << QByteArray("")
-                                   << std::optional<bool>() << std::optional<bool>(false);
-    }
-    void networkManagerFacts()
-    {
-        QFETCH(QByteArray, general);
-        QFETCH(QByteArray, dns);
-        QFETCH(std::optional<bool>, osInternet);
-        QFETCH(std::optional<bool>, staticDns);
-        addProgram(QStringLiteral("nmcli"), "case \"$*\" in\n"
-                                            "  '-t -f RUNNING,CONNECTIVITY general') echo '" + general + "';;\n"
-                                            "  '-g GENERAL.CON-UUID device show eth0') echo 2b4c1a0e-6f3d-4c55-9f0a-1b2c3d4e5f60;;\n"
-                                            "  '-g ipv4.dns connection show uuid 2b4c1a0e-6f3d-4c55-9f0a-1b2c3d4e5f60') echo '" + dns + "';;\n"
-                                            "  *) exit 2;;\n"
-                                            "esac");
-        const NetworkInfo info = readInfo();
-        QCOMPARE(info.osInternet, osInternet);
-        QCOMPARE(info.staticDns, staticDns);
-    }
-
-    void networkManagerNotRunning()
-    {
-        addProgram(QStringLiteral("nmcli"), "echo 'Error: NetworkManager is not running.' >&2; exit 8");
-        const NetworkInfo info = readInfo();
-        QCOMPARE(info.type, QStringLiteral("ethernet"));
-        QCOMPARE(info.osInternet, std::nullopt);
-        QCOMPARE(info.staticDns, std::nullopt);
-        // One question is enough to learn it does not run.
-        QCOMPARE(readFile(callLog()).count("nmcli"), 1);
     }
 
     void trafficCounters_data()
     {
         QTest::addColumn<std::optional<QByteArray>>("content");
         QTest::addColumn<std::optional<CounterPair>>("expected");
-        QTest::newRow("sums without loopback")
+        QTest::newRow("cards only, no bridge, veth or tunnel")
             << std::optional<QByteArray>(kDevHeader + "    lo: 700 1 0 0 0 0 0 0 700 1 0 0 0 0 0 0\n"
                                                       "  eth0: 500 1 0 0 0 0 0 0 70 1 0 0 0 0 0 0\n"
-                                                      "  eth1: 5 1 0 0 0 0 0 0 3 1 0 0 0 0 0 0\n")
+                                                      "  eth1: 5 1 0 0 0 0 0 0 3 1 0 0 0 0 0 0\n"
+                                                      "docker0: 4800 9 0 0 0 0 0 0 4800 9 0 0 0 0 0 0\n"
+                                                      "veth12ab: 4800 9 0 0 0 0 0 0 4800 9 0 0 0 0 0 0\n"
+                                                      "  tun0: 400 3 0 0 0 0 0 0 60 1 0 0 0 0 0 0\n")
             << std::optional<CounterPair>(CounterPair{505, 73});
         QTest::newRow("missing") << std::optional<QByteArray>() << std::optional<CounterPair>();
         QTest::newRow("garbage") << std::optional<QByteArray>(QByteArray("nonsense")) << std::optional<CounterPair>();
@@ -322,107 +284,50 @@ private Q_SLOTS:
         QFETCH(std::optional<CounterPair>, expected);
         if (content)
             writeFile(root(QStringLiteral("proc/net/dev")), *content);
+        addDevice(QStringLiteral("eth1"), 3, "up");
+        for (const char *software : {"docker0", "veth12ab", "tun0"})
+            addDevice(QString::fromLatin1(software), 9, "up");
+        QDir().mkpath(root(QStringLiteral("sys/class/net/eth0/device")));
+        QDir().mkpath(root(QStringLiteral("sys/class/net/eth1/device")));
         auto b = bridge();
         QCOMPARE(awaitTask(b->trafficCounters()), expected);
-    }
-
-    void setDnsCommand_data()
-    {
-        QTest::addColumn<QStringList>("servers");
-        QTest::addColumn<int>("pkexecExit");
-        QTest::addColumn<std::optional<QString>>("outcome");
-        QTest::addColumn<QByteArray>("expectedCall");
-        const QByteArray call = "pkexec [BIN/resolvectl] [dns] [eth0] [1.1.1.1] [1.0.0.1]";
-        QTest::newRow("two servers") << QStringList{QStringLiteral("1.1.1.1"), QStringLiteral("1.0.0.1")} << 0
-                                     << std::optional<QString>() << call;
-        QTest::newRow("invalid entries dropped")
-            << QStringList{QStringLiteral("1.1.1.1"), QStringLiteral("1.1.1.1; reboot"), QStringLiteral("--help"),
-                           QStringLiteral("fe80::1%eth0"), QStringLiteral("1.0.0.1")}
-            << 0 << std::optional<QString>() << call;
-        QTest::newRow("IPv6 literal kept")
-            << QStringList{QStringLiteral("2606:4700::1111"), QStringLiteral("1.1.1.1")} << 0
-            << std::optional<QString>() << QByteArray("pkexec [BIN/resolvectl] [dns] [eth0] [2606:4700::1111] [1.1.1.1]");
-        QTest::newRow("prompt dismissed") << QStringList{QStringLiteral("1.1.1.1"), QStringLiteral("1.0.0.1")} << 126
-                                          << std::optional<QString>(QStringLiteral("Administrator permission was declined."))
-                                          << call;
-        QTest::newRow("not authorized") << QStringList{QStringLiteral("1.1.1.1"), QStringLiteral("1.0.0.1")} << 127
-                                        << std::optional<QString>(QStringLiteral("Administrator permission was declined."))
-                                        << call;
-        QTest::newRow("command failed") << QStringList{QStringLiteral("1.1.1.1"), QStringLiteral("1.0.0.1")} << 1
-                                        << std::optional<QString>(QStringLiteral("Command failed (exit 1).")) << call;
-    }
-    void setDnsCommand()
-    {
-        QFETCH(QStringList, servers);
-        QFETCH(int, pkexecExit);
-        QFETCH(std::optional<QString>, outcome);
-        QFETCH(QByteArray, expectedCall);
-        addProgram(QStringLiteral("resolvectl"), "exit 0");
-        addProgram(QStringLiteral("pkexec"), "exit " + QByteArray::number(pkexecExit));
-        auto b = bridge();
-        QCOMPARE(awaitTask(b->setDns(2, servers)), outcome);
-        QCOMPARE(readFile(callLog()).trimmed(), expectedCall.replace("BIN", m_bin->path().toUtf8()));
     }
 
     void setDnsRefusedBeforeAnythingStarts_data()
     {
         QTest::addColumn<QStringList>("servers");
         QTest::addColumn<int>("index");
-        QTest::addColumn<bool>("withResolvectl");
         QTest::addColumn<QString>("message");
-        QTest::newRow("empty list") << QStringList{} << 2 << true << QStringLiteral("No valid DNS servers.");
+        QTest::newRow("empty list") << QStringList{} << 2 << QStringLiteral("No valid DNS servers.");
         QTest::newRow("only invalid") << QStringList{QStringLiteral("dns.test"), QStringLiteral("1.1.1.1 "), QString()} << 2
-                                      << true << QStringLiteral("No valid DNS servers.");
-        QTest::newRow("unknown index") << QStringList{QStringLiteral("1.1.1.1")} << 99 << true
+                                      << QStringLiteral("No valid DNS servers.");
+        QTest::newRow("unknown index") << QStringList{QStringLiteral("1.1.1.1")} << 99
                                        << QStringLiteral("No network interface has index 99.");
-        QTest::newRow("resolvectl missing") << QStringList{QStringLiteral("1.1.1.1")} << 2 << false
-                                            << QStringLiteral("resolvectl was not found: changing DNS servers needs systemd-resolved.");
+        QTest::newRow("no service") << QStringList{QStringLiteral("1.1.1.1")} << 2
+                                    << QStringLiteral("Neither NetworkManager nor systemd-resolved runs here, so the DNS "
+                                                      "servers cannot be changed.");
     }
     void setDnsRefusedBeforeAnythingStarts()
     {
         QFETCH(QStringList, servers);
         QFETCH(int, index);
-        QFETCH(bool, withResolvectl);
         QFETCH(QString, message);
-        if (withResolvectl)
-            addProgram(QStringLiteral("resolvectl"), "exit 0");
+        // Whatever sits on PATH is never run for a change: the services ask polkit.
+        addProgram(QStringLiteral("resolvectl"), "exit 0");
         addProgram(QStringLiteral("pkexec"), "exit 0");
         auto b = bridge();
         QCOMPARE(awaitTask(b->setDns(index, servers)), std::optional<QString>(message));
-        QVERIFY(!readFile(callLog()).contains("pkexec"));
+        QVERIFY(readFile(callLog()).isEmpty());
     }
 
-    void resetDnsNamesTheKernelInterface()
+    void withoutDnsServicesTheMessagesArePlain()
     {
-        addDevice(QStringLiteral("enp7s0"), 7, "up");
-        addProgram(QStringLiteral("resolvectl"), "exit 0");
-        addProgram(QStringLiteral("pkexec"), "exit 0");
         auto b = bridge();
-        QCOMPARE(awaitTask(b->resetDns(7)), std::nullopt);
-        QCOMPARE(readFile(callLog()).trimmed(), "pkexec [" + m_bin->filePath(QStringLiteral("resolvectl")).toUtf8() + "] [revert] [enp7s0]");
-    }
-
-    void missingPkexecIsAnError()
-    {
-        addProgram(QStringLiteral("resolvectl"), "exit 0");
-        auto b = bridge();
-        QVERIFY_THROWS_EXCEPTION(BridgeError, awaitTask(b->setDns(2, QStringList{QStringLiteral("1.1.1.1")})));
-        QVERIFY_THROWS_EXCEPTION(BridgeError, awaitTask(b->resetDns(2)));
-    }
-
-    void flushDns()
-    {
-        auto b = bridge(std::chrono::milliseconds(500));
-        QVERIFY_THROWS_EXCEPTION(BridgeError, awaitTask(b->flushDns()));
-
-        addProgram(QStringLiteral("resolvectl"), "exit 0");
-        QCOMPARE(awaitTask(b->flushDns()), std::nullopt);
-        QVERIFY(readFile(callLog()).contains("resolvectl [flush-caches]"));
-
-        addProgram(QStringLiteral("resolvectl"), "exit 1");
-        QCOMPARE(awaitTask(b->flushDns()), std::optional<QString>(QStringLiteral("resolvectl flush-caches failed")));
-        addProgram(QStringLiteral("resolvectl"), "exec /bin/sleep 30");
-        QCOMPARE(awaitTask(b->flushDns()), std::optional<QString>(QStringLiteral("resolvectl flush-caches failed")));
+        QCOMPARE(awaitTask(b->flushDns()), std::optional<QString>(QStringLiteral("This system keeps no DNS cache to flush.")));
+        const std::optional<QString> failure = awaitTask(b->setDns(2, QStringList{QStringLiteral("192.0.2.1")}));
+        QVERIFY(failure && failure->contains(QLatin1String("NetworkManager")));
+        QCOMPARE(awaitTask(b->resetDns(7)), std::optional<QString>(QStringLiteral("No network interface has index 7.")));
+        QCOMPARE(awaitTask(b->dnsChangeNote(2)), std::optional<QString>(QStringLiteral("This change lasts until the network reconnects.")));
     }
 
     void openNetworkSettings()

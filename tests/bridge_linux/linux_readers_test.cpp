@@ -1,13 +1,14 @@
 // The pure readers of the Linux bridge, fed with texts the kernel and the tools print.
+#include "platform/bridge/linux_iproute.h"
 #include "platform/bridge/linux_iw.h"
-#include "platform/bridge/linux_nmcli.h"
+#include "platform/bridge/linux_nm.h"
 #include "platform/bridge/linux_resolv.h"
-#include "platform/bridge/linux_resolvectl.h"
 #include "platform/bridge/linux_sysfs.h"
 #include "platform/bridge/proc_net_dev.h"
 #include "platform/bridge/proc_route.h"
 
 #include <QTest>
+#include <QtEndian>
 
 using OptBool = std::optional<bool>;
 using OptString = std::optional<QString>;
@@ -40,6 +41,57 @@ class LinuxReadersTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void ssidText_data()
+    {
+        QTest::addColumn<QString>("escaped");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("plain") << QStringLiteral("Home") << QStringLiteral("Home");
+        QTest::newRow("utf-8 escapes") << QStringLiteral("Caf\\xc3\\xa9") << QStringLiteral("Caf\u00e9");
+        QTest::newRow("latin-1 byte") << QStringLiteral("Caf\\xe9") << QStringLiteral("Caf\u00e9");
+        QTest::newRow("cut escape kept") << QStringLiteral("A\\x4") << QStringLiteral("A\\x4");
+    }
+    void ssidText()
+    {
+        QFETCH(QString, escaped);
+        QFETCH(QString, expected);
+        QCOMPARE(unescapeSsid(escaped), expected);
+    }
+
+    void kernelRoute_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("interfaceName");
+        QTest::addColumn<QString>("gateway");
+        QTest::newRow("via gateway") << QByteArray(R"([{"dst":"1.1.1.1","gateway":"10.77.0.2","dev":"vA","prefsrc":"10.77.0.1"}])")
+                                     << QStringLiteral("vA") << QStringLiteral("10.77.0.2");
+        QTest::newRow("tunnel, no gateway") << QByteArray(R"([{"dst":"1.1.1.1","dev":"tun0","prefsrc":"10.8.0.2"}])")
+                                            << QStringLiteral("tun0") << QString();
+        QTest::newRow("option-like name") << QByteArray(R"([{"dst":"1.1.1.1","dev":"-x"}])") << QString() << QString();
+        QTest::newRow("not json") << QByteArray("RTNETLINK answers: Network is unreachable") << QString() << QString();
+    }
+    void kernelRoute()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, interfaceName);
+        QFETCH(QString, gateway);
+        const auto route = parseIpRouteGet(json);
+        QCOMPARE(route.has_value(), !interfaceName.isEmpty());
+        if (route) {
+            QCOMPARE(route->interfaceName, interfaceName);
+            QCOMPARE(route->gateway.value_or(QString()), gateway);
+        }
+    }
+
+    void networkManagerValues()
+    {
+        QCOMPARE(nmIpv4Text(qToBigEndian(0xC0A80101U)), QStringLiteral("192.168.1.1"));
+        QCOMPARE(nmDeviceKind(2), QStringLiteral("wifi"));
+        QCOMPARE(nmDeviceKind(8), QStringLiteral("cellular"));
+        QCOMPARE(nmDeviceKind(29), QStringLiteral("other"));
+        QVERIFY(nmMetered(1) && nmMetered(3));
+        QVERIFY(!nmMetered(0) && !nmMetered(2) && !nmMetered(4));
+    }
+
     void routeTable()
     {
         const QString text = QLatin1String(kRouteHeader)
@@ -206,63 +258,6 @@ private Q_SLOTS:
         QVERIFY(parseResolvConf(QString()).isEmpty());
     }
 
-    void resolvectlReport_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QStringList>("expected");
-        QTest::newRow("link servers")
-            << QStringLiteral("Link 2 (eth0): 192.0.2.53 fe80::1%eth0 198.51.100.7\n")
-            << QStringList{QStringLiteral("192.0.2.53"), QStringLiteral("198.51.100.7")};
-        QTest::newRow("global line ignored, port and name cut")
-            << QStringLiteral("Global: 9.9.9.9\nLink 3 (wlan0): 192.0.2.1:53#dns.test\n")
-            << QStringList{QStringLiteral("192.0.2.1")};
-        QTest::newRow("link without servers") << QStringLiteral("Link 2 (eth0):\n") << QStringList{};
-        QTest::newRow("error text") << QStringLiteral("Failed to get global data: Unit dbus-org.freedesktop.resolve1.service not found.\n")
-                                    << QStringList{};
-    }
-    void resolvectlReport()
-    {
-        QFETCH(QString, text);
-        QFETCH(QStringList, expected);
-        QCOMPARE(parseResolvectlDns(text), expected);
-    }
-
-    void nmConnectivity_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<OptBool>("expected");
-        QTest::newRow("full") << QStringLiteral("running:full\n") << OptBool(true);
-        QTest::newRow("portal") << QStringLiteral("running:portal\n") << OptBool(false);
-        QTest::newRow("limited") << QStringLiteral("running:limited\n") << OptBool(false);
-        QTest::newRow("none") << QStringLiteral("running:none\n") << OptBool(false);
-        QTest::newRow("check switched off") << QStringLiteral("running:unknown\n") << OptBool();
-        QTest::newRow("not running") << QStringLiteral("Error: NetworkManager is not running.\n") << OptBool();
-        QTest::newRow("empty") << QString() << OptBool();
-    }
-    void nmConnectivity()
-    {
-        QFETCH(QString, text);
-        QFETCH(OptBool, expected);
-        QCOMPARE(parseNmConnectivity(text), expected);
-    }
-
-    void nmConnectionUuid_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<OptString>("expected");
-        QTest::newRow("uuid") << QStringLiteral("2b4c1a0e-6f3d-4c55-9f0a-1b2c3d4e5f60\n")
-                              << OptString(QStringLiteral("2b4c1a0e-6f3d-4c55-9f0a-1b2c3d4e5f60"));
-        QTest::newRow("unmanaged") << QStringLiteral("\n") << OptString();
-        QTest::newRow("option-like") << QStringLiteral("--help") << OptString();
-        QTest::newRow("uuid with extra") << QStringLiteral("2b4c1a0e-6f3d-4c55-9f0a-1b2c3d4e5f60 x") << OptString();
-    }
-    void nmConnectionUuid()
-    {
-        QFETCH(QString, text);
-        QFETCH(OptString, expected);
-        QCOMPARE(parseNmConnectionUuid(text), expected);
-    }
-
     void linkKind_data()
     {
         QTest::addColumn<bool>("wireless");
@@ -283,26 +278,6 @@ private Q_SLOTS:
         QFETCH(QString, uevent);
         QFETCH(QString, kind);
         QCOMPARE(classifyLink(wireless, type, uevent), kind);
-    }
-
-    void elevation_data()
-    {
-        QTest::addColumn<int>("exitCode");
-        QTest::addColumn<OptString>("expected");
-        QTest::newRow("success") << 0 << OptString();
-        QTest::newRow("dismissed") << 126 << OptString(QStringLiteral("Administrator permission was declined."));
-        QTest::newRow("not authorized") << 127 << OptString(QStringLiteral("Administrator permission was declined."));
-        QTest::newRow("command failed") << 1 << OptString(QStringLiteral("Command failed (exit 1)."));
-        QTest::newRow("crashed") << -1 << OptString(QStringLiteral("Command failed (exit -1)."));
-    }
-    void elevation()
-    {
-        QFETCH(int, exitCode);
-        QFETCH(OptString, expected);
-        CommandOutput out;
-        out.started = true;
-        out.exitCode = exitCode;
-        QCOMPARE(elevatedOutcome(out), expected);
     }
 };
 

@@ -3,6 +3,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -49,6 +50,7 @@ private:
     int m_ends[2] = {-1, -1};
 };
 } // namespace
+#endif
 
 class TestAppLog : public QObject
 {
@@ -102,6 +104,9 @@ private Q_SLOTS:
     // through are whole lines.
     void consoleThatCannotTakeALineNeverBlocks()
     {
+#ifndef Q_OS_UNIX
+        QSKIP("the console copy on Windows is the C runtime's");
+#else
         ::signal(SIGPIPE, SIG_IGN); // as the program does
         AppLog log;
         {
@@ -119,6 +124,7 @@ private Q_SLOTS:
         }
         QCOMPARE(log.entries().size(), 300);
         QCOMPARE(log.entries().first().message, QStringLiteral("after the reader went away"));
+#endif
     }
 
     void notifiesOnEveryChange()

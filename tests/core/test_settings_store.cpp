@@ -104,8 +104,12 @@ private Q_SLOTS:
 
     void unopenableFileIsKeptAsideByRename()
     {
+#ifdef Q_OS_WIN
+        QSKIP("file modes are a POSIX permission");
+#else
         if (::geteuid() == 0)
             QSKIP("root opens files of mode 000");
+#endif
         QTemporaryDir tmp;
         SettingsStore store(tmp.path());
         const QByteArray precious = "{\"dnsBackup\":{\"index\":7,\"static\":true,\"servers\":[\"10.0.0.53\"]}}";
@@ -136,6 +140,9 @@ private Q_SLOTS:
 
     void leftOverTemporaryLinkIsNeverWrittenThrough()
     {
+#ifdef Q_OS_WIN
+        QSKIP("links here are shell shortcuts, never followed by a write");
+#endif
         QTemporaryDir tmp;
         SettingsStore store(tmp.path());
         const QString victim = tmp.filePath(QStringLiteral("victim"));

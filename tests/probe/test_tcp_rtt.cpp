@@ -47,6 +47,9 @@ private Q_SLOTS:
     // the event loop is busy (a first paint, a long redraw) reads as the handshake.
     void busyEventLoopIsNotCounted()
     {
+#ifndef Q_OS_LINUX
+        QSKIP("only Linux hands over the kernel's own handshake time here");
+#endif
         QTcpServer server;
         QVERIFY(server.listen(QHostAddress::LocalHost, 0));
         auto probe = tcpRtt({QStringLiteral("127.0.0.1"), server.serverPort()});

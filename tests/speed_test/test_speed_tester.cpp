@@ -48,6 +48,7 @@ SpeedLimits shortLimits(std::chrono::milliseconds timeLimit = 5s)
 
 } // namespace
 
+#ifdef Q_OS_LINUX
 namespace {
 // Connections of this process, in any state, to the given port on loopback (the kernel's
 // own table: a connection left draining its queue would still be listed).
@@ -67,6 +68,7 @@ int clientSocketsTo(int port)
     return count;
 }
 } // namespace
+#endif
 
 class TestSpeedTester : public QObject
 {
@@ -294,7 +296,9 @@ private Q_SLOTS:
         // What sat in the send queues never arrived: the rate is below what was sent.
         QVERIFY(rate.has_value());
         QVERIFY2(*rate < double(counted) * 8.0 / 1.5e6, qPrintable(QString::number(*rate)));
+#ifdef Q_OS_LINUX
         QTRY_COMPARE_WITH_TIMEOUT(clientSocketsTo(server.url("/").port()), 0, 1000);
+#endif
     }
 
     // What goes on the wire: the host refuses big shares without its page as Referer.

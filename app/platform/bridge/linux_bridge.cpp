@@ -3,9 +3,10 @@
 #include "platform/bridge/data_dir.h"
 #include "platform/bridge/linux_iw.h"
 #include "platform/bridge/linux_ipv4.h"
-#include "platform/bridge/linux_nmcli.h"
+#include "platform/bridge/linux_nm.h"
+#include "platform/bridge/linux_nm_watch.h"
 #include "platform/bridge/linux_resolv.h"
-#include "platform/bridge/linux_resolvectl.h"
+#include "platform/bridge/linux_resolved.h"
 #include "platform/bridge/linux_sysfs.h"
 #include "platform/bridge/proc_net_dev.h"
 #include "platform/bridge/proc_route.h"
@@ -13,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHostAddress>
 #include <QStandardPaths>
 
 namespace {
@@ -39,6 +41,21 @@ QString noInterfaceMessage(int index)
 {
     return QStringLiteral("No network interface has index %1.").arg(index);
 }
+
+// The probe target of each family, IPv4 first.
+QList<QStringList> routeLookups()
+{
+    const QStringList ipv4{QStringLiteral("-j"), QStringLiteral("-4"), QStringLiteral("route"), QStringLiteral("get"),
+                           QStringLiteral("1.1.1.1")};
+    const QStringList ipv6{QStringLiteral("-j"), QStringLiteral("-6"), QStringLiteral("route"), QStringLiteral("get"),
+                           QStringLiteral("2606:4700:4700::1111")};
+    return {ipv4, ipv6};
+}
+
+QString noDnsServiceMessage()
+{
+    return QStringLiteral("Neither NetworkManager nor systemd-resolved runs here, so the DNS servers cannot be changed.");
+}
 } // namespace
 
 LinuxBridge::LinuxBridge(std::unique_ptr<CommandRunner> runner, QString rootDir, LinuxBridgeHooks hooks)
@@ -48,6 +65,8 @@ LinuxBridge::LinuxBridge(std::unique_ptr<CommandRunner> runner, QString rootDir,
 {
     if (!m_hooks.ipv4Of)
         m_hooks.ipv4Of = firstIpv4Address;
+    if (!m_hooks.systemBus)
+        m_hooks.systemBus = [] { return QDBusConnection::systemBus(); };
     if (!m_hooks.findProgram)
         m_hooks.findProgram = [](const QString &program) { return QStandardPaths::findExecutable(program); };
 }
@@ -80,33 +99,94 @@ QCoro::Task<std::optional<QString>> LinuxBridge::read(QString program, QStringLi
     co_return QString::fromLocal8Bit(out.standardOutput);
 }
 
+QDBusConnection LinuxBridge::bus() const
+{
+    return m_hooks.systemBus();
+}
+
+QCoro::Task<std::optional<KernelRoute>> LinuxBridge::outsideRoute(bool *unreadable)
+{
+    // The kernel's own lookup honours policy rules and a VPN's split routes (0/1 and
+    // 128/1), which a reading of the main table alone would miss. It only asks the
+    // kernel: nothing is sent to the target.
+    const QList<QStringList> families = routeLookups();
+    const QString netDir = classNetDir();
+    if (!m_hooks.findProgram(QStringLiteral("ip")).isEmpty()) {
+        for (const QStringList &arguments : families) {
+            const auto report = co_await read(QStringLiteral("ip"), arguments);
+            const auto route = report ? parseIpRouteGet(report->toUtf8()) : std::nullopt;
+            if (route && interfaceIsUp(netDir, route->interfaceName))
+                co_return route;
+        }
+        // The kernel keeps routing through a link that lost its carrier; the main
+        // table then names the default route that still works, if any.
+    }
+
+    const auto routeText = readProcFile(path(QStringLiteral("proc/net/route")));
+    const auto routes = routeText ? parseProcRoute(*routeText) : std::nullopt;
+    if (!routes) {
+        *unreadable = true;
+        co_return std::nullopt;
+    }
+    const auto isUp = [&netDir](const QString &name) { return interfaceIsUp(netDir, name); };
+    const auto route = pickDefaultRoute(*routes, isUp);
+    if (!route)
+        co_return std::nullopt;
+    KernelRoute kernel;
+    kernel.interfaceName = route->interfaceName;
+    if (route->hasGateway())
+        kernel.gateway = ipv4Text(route->gateway);
+    co_return kernel;
+}
+
 QCoro::Task<NetworkInfo> LinuxBridge::networkInfo()
 {
     try {
-        const auto routeText = readProcFile(path(QStringLiteral("proc/net/route")));
-        const auto routes = routeText ? parseProcRoute(*routeText) : std::nullopt;
-        if (!routes)
-            co_return unknownInfo();
+        bool unreadable = false;
+        const auto route = co_await outsideRoute(&unreadable);
+        const QString routeInterface = route ? route->interfaceName : QString();
+        const auto nm = co_await readNetworkManager(bus(), routeInterface, m_hooks.busLimit);
+        if (!route && (!nm || nm->interfaceName.isEmpty()))
+            co_return unreadable && !nm ? unknownInfo() : noneInfo();
 
         const QString netDir = classNetDir();
-        const auto isUp = [&netDir](const QString &name) { return interfaceIsUp(netDir, name); };
-        const auto route = pickDefaultRoute(*routes, isUp);
-        if (!route)
-            co_return noneInfo();
-
-        const QString ifname = route->interfaceName;
+        const QString ifname = route ? route->interfaceName : nm->interfaceName;
         NetworkInfo info;
         info.type = interfaceKind(netDir, ifname);
         info.name = ifname;
         info.details = interfaceDriver(netDir, ifname);
         info.linkMbps = interfaceSpeedMbps(netDir, ifname);
-        if (route->hasGateway())
-            info.gateway = ipv4Text(route->gateway);
-        info.localIp = m_hooks.ipv4Of(ifname);
         info.interfaceIndex = interfaceIndex(netDir, ifname);
-        info.dnsServers = co_await dnsServersOf(ifname);
+        if (route)
+            info.gateway = route->gateway;
+        info.localIp = m_hooks.ipv4Of(ifname);
 
-        if (info.type == QLatin1String("wifi")) {
+        if (nm && !nm->interfaceName.isEmpty()) {
+            info.type = nm->kind;
+            if (nm->linkMbps)
+                info.linkMbps = nm->linkMbps;
+            if (!info.gateway)
+                info.gateway = nm->gateway;
+            if (!info.localIp && !nm->ipv4Addresses.isEmpty())
+                info.localIp = nm->ipv4Addresses.constFirst();
+            if (!info.localIp && !nm->ipv6Addresses.isEmpty())
+                info.localIp = nm->ipv6Addresses.constFirst();
+            info.dnsServers = nm->dnsServers;
+            info.staticDns = nm->staticDns;
+            info.osInternet = nm->osInternet;
+            info.signalPct = nm->signalPct;
+            if (nm->ssid)
+                info.name = nm->ssid;
+            if (nm->frequencyMhz)
+                info.details = bandForFrequency(*nm->frequencyMhz);
+            if (nm->vpn)
+                info.details = QStringLiteral("VPN");
+            // The rest of the program asks the metered question and keeps the small
+            // budget for mobile data; a hotspot the user or NetworkManager marked
+            // metered costs the same.
+            if (nm->metered)
+                info.type = QStringLiteral("cellular");
+        } else if (info.type == QLatin1String("wifi")) {
             const QStringList iwArguments{QStringLiteral("dev"), ifname, QStringLiteral("link")};
             const auto report = co_await read(QStringLiteral("iw"), iwArguments);
             const WlanInfo wlan = parseIwLink(report.value_or(QString()));
@@ -118,8 +198,10 @@ QCoro::Task<NetworkInfo> LinuxBridge::networkInfo()
             if (wlan.rxMbps)
                 info.linkMbps = wlan.rxMbps;
         }
-
-        co_await addNetworkManagerFacts(&info, ifname);
+        if (!info.localIp && route)
+            info.localIp = route->source;
+        if (info.dnsServers.isEmpty())
+            info.dnsServers = co_await dnsServersOf(ifname);
         co_return info;
     } catch (const std::exception &) {
         co_return unknownInfo();
@@ -129,47 +211,44 @@ QCoro::Task<NetworkInfo> LinuxBridge::networkInfo()
 QCoro::Task<QStringList> LinuxBridge::dnsServersOf(QString interfaceName)
 {
     // systemd-resolved keeps per-link servers, and /etc/resolv.conf then names only its
-    // local stub; ask it first wherever it runs.
-    if (QFile::exists(path(QStringLiteral("run/systemd/resolve")))) {
-        const QStringList arguments{QStringLiteral("dns"), interfaceName};
-        const auto report = co_await read(QStringLiteral("resolvectl"), arguments);
-        const QStringList servers = parseResolvectlDns(report.value_or(QString()));
-        if (!servers.isEmpty())
-            co_return servers;
+    // local stub, which would measure resolved's own cache rather than a server.
+    if (const auto index = interfaceIndex(classNetDir(), interfaceName)) {
+        const auto servers = co_await resolvedLinkServers(bus(), *index, m_hooks.busLimit);
+        if (servers && !servers->isEmpty())
+            co_return *servers;
     }
     const auto resolvConf = readProcFile(path(QStringLiteral("etc/resolv.conf")));
-    co_return parseResolvConf(resolvConf.value_or(QString()));
+    QStringList servers = parseResolvConf(resolvConf.value_or(QString()));
+    servers.removeIf([](const QString &server) { return QHostAddress(server).isLoopback(); });
+    co_return servers;
 }
 
-QCoro::Task<> LinuxBridge::addNetworkManagerFacts(NetworkInfo *info, QString interfaceName)
-{
-    const QStringList generalArguments{QStringLiteral("-t"), QStringLiteral("-f"), QStringLiteral("RUNNING,CONNECTIVITY"),
-                                       QStringLiteral("general")};
-    const auto general = co_await read(QStringLiteral("nmcli"), generalArguments);
-    if (!general || !general->trimmed().startsWith(QLatin1String("running")))
-        co_return;
-    info->osInternet = parseNmConnectivity(*general);
+LinuxBridge::~LinuxBridge() = default;
 
-    const QStringList deviceArguments{QStringLiteral("-g"), QStringLiteral("GENERAL.CON-UUID"), QStringLiteral("device"),
-                                      QStringLiteral("show"), interfaceName};
-    const auto device = co_await read(QStringLiteral("nmcli"), deviceArguments);
-    const auto uuid = parseNmConnectionUuid(device.value_or(QString()));
-    if (!uuid)
-        co_return;
-    const QStringList dnsArguments{QStringLiteral("-g"), QStringLiteral("ipv4.dns"), QStringLiteral("connection"),
-                                   QStringLiteral("show"), QStringLiteral("uuid"), *uuid};
-    const auto dns = co_await read(QStringLiteral("nmcli"), dnsArguments);
-    if (dns)
-        info->staticDns = parseNmStaticDns(*dns);
+void LinuxBridge::setNetworkChangedHandler(std::function<void()> handler)
+{
+    m_networkChanged = std::move(handler);
 }
 
 QCoro::Task<> LinuxBridge::startBackgroundNotification()
 {
+    if (m_watcher)
+        co_return;
+    // Through the member, so a handler set after the start is still the one called.
+    m_watcher = std::make_unique<NetworkChangeWatcher>(
+        bus(),
+        [this] {
+            if (m_networkChanged)
+                m_networkChanged();
+        },
+        m_hooks.changeSettle);
+    m_watcher->start();
     co_return;
 }
 
 QCoro::Task<> LinuxBridge::stopBackgroundNotification()
 {
+    m_watcher.reset();
     co_return;
 }
 
@@ -178,33 +257,41 @@ QCoro::Task<std::optional<CounterPair>> LinuxBridge::trafficCounters()
     const auto text = readProcFile(path(QStringLiteral("proc/net/dev")));
     if (!text)
         co_return std::nullopt;
-    co_return parseProcNetDev(*text);
+    // Only interfaces that reach the outside: traffic to a container crosses a veth and
+    // a bridge, and a VPN's packets cross the tunnel and then the card, so counting
+    // every interface would count the same bytes two or three times.
+    const QString netDir = classNetDir();
+    const auto managed = co_await networkManagerOutsideInterfaces(bus(), m_hooks.busLimit);
+    QStringList outside = managed.value_or(QStringList());
+    for (const QString &name : QDir(netDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (interfaceHasDevice(netDir, name) && !outside.contains(name))
+            outside.append(name);
+    }
+    if (outside.isEmpty()) {
+        // A machine whose only way out is made in software (a virtual machine's or a
+        // namespace's veth) still counts that one.
+        bool unreadable = false;
+        if (const auto route = co_await outsideRoute(&unreadable))
+            outside.append(route->interfaceName);
+    }
+    const auto counted = [&outside](const QString &name) { return outside.contains(name); };
+    co_return parseProcNetDev(*text, counted);
 }
 
-QCoro::Task<std::optional<QString>> LinuxBridge::elevatedResolvectl(int interfaceIndex, QStringList arguments)
+QCoro::Task<std::optional<QString>> LinuxBridge::changeDns(int interfaceIndex, QStringList servers)
 {
-    // The link is named by the kernel, never by text from outside; a name that could be
-    // read as an option is refused rather than passed on.
+    // The link is named by the kernel, never by text from outside.
     const auto ifname = interfaceNameForIndex(classNetDir(), interfaceIndex);
-    if (!ifname || ifname->startsWith(QLatin1Char('-')))
+    if (!ifname)
         co_return noInterfaceMessage(interfaceIndex);
-
-    // pkexec exits 127 both for a refusal and for a missing program, so the program is
-    // looked up first; the absolute path also keeps pkexec from searching on its own.
-    const QString resolvectl = m_hooks.findProgram(QStringLiteral("resolvectl"));
-    if (resolvectl.isEmpty())
-        co_return resolvectlMissingMessage();
-
-    QStringList command{resolvectl, arguments.takeFirst(), *ifname};
-    command += arguments;
-    // No time limit: the user may take a while to answer the authentication prompt.
-    const QString pkexec = m_hooks.findProgram(QStringLiteral("pkexec"));
-    if (pkexec.isEmpty())
-        throw BridgeError("pkexec could not be started");
-    const CommandOutput out = co_await m_runner->run(pkexec, command, std::nullopt);
-    if (!out.started)
-        throw BridgeError("pkexec could not be started");
-    co_return elevatedOutcome(out);
+    const NmChangeOutcome nm = co_await changeNetworkManagerDns(bus(), *ifname, servers, m_hooks.busLimit,
+                                                                m_hooks.changeLimit);
+    if (nm.handled)
+        co_return nm.failure;
+    const ResolvedOutcome resolved = co_await changeResolvedLinkDns(bus(), interfaceIndex, servers, m_hooks.changeLimit);
+    if (resolved.handled)
+        co_return resolved.failure;
+    co_return noDnsServiceMessage();
 }
 
 QCoro::Task<std::optional<QString>> LinuxBridge::setDns(int interfaceIndex, QStringList servers)
@@ -212,29 +299,31 @@ QCoro::Task<std::optional<QString>> LinuxBridge::setDns(int interfaceIndex, QStr
     const QStringList valid = validDnsServers(servers);
     if (valid.isEmpty())
         co_return noValidServersMessage();
-    QStringList arguments{QStringLiteral("dns")};
-    arguments += valid;
-    co_return co_await elevatedResolvectl(interfaceIndex, arguments);
+    co_return co_await changeDns(interfaceIndex, valid);
 }
 
 QCoro::Task<std::optional<QString>> LinuxBridge::resetDns(int interfaceIndex)
 {
-    const QStringList arguments{QStringLiteral("revert")};
-    co_return co_await elevatedResolvectl(interfaceIndex, arguments);
+    co_return co_await changeDns(interfaceIndex, QStringList());
+}
+
+QCoro::Task<std::optional<QString>> LinuxBridge::dnsChangeNote(int interfaceIndex)
+{
+    const auto ifname = interfaceNameForIndex(classNetDir(), interfaceIndex);
+    if (!ifname)
+        co_return std::nullopt;
+    const auto nm = co_await readNetworkManager(bus(), *ifname, m_hooks.busLimit);
+    if (nm && nm->interfaceName == *ifname && nm->staticDns.has_value())
+        co_return std::nullopt;
+    co_return untilReconnectNote();
 }
 
 QCoro::Task<std::optional<QString>> LinuxBridge::flushDns()
 {
-    const QString resolvectl = m_hooks.findProgram(QStringLiteral("resolvectl"));
-    if (resolvectl.isEmpty())
-        throw BridgeError("resolvectl could not be started");
-    const QStringList arguments{QStringLiteral("flush-caches")};
-    const CommandOutput out = co_await m_runner->run(resolvectl, arguments, m_hooks.readLimit);
-    if (!out.started)
-        throw BridgeError("resolvectl could not be started");
-    if (out.timedOut || out.exitCode != 0)
-        co_return QStringLiteral("resolvectl flush-caches failed");
-    co_return std::nullopt;
+    const ResolvedOutcome outcome = co_await flushResolvedCaches(bus(), m_hooks.busLimit);
+    if (!outcome.handled)
+        co_return noDnsCacheMessage();
+    co_return outcome.failure;
 }
 
 QCoro::Task<> LinuxBridge::openNetworkSettings()

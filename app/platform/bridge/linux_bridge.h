@@ -1,7 +1,10 @@
 #pragma once
 
 #include "platform/bridge/command_runner.h"
+#include "platform/bridge/linux_iproute.h"
 #include "platform/bridge/platform_bridge.h"
+
+#include <QDBusConnection>
 
 #include <chrono>
 #include <functional>
@@ -13,22 +16,42 @@ struct LinuxBridgeHooks
     std::function<std::optional<QString>(const QString &interfaceName)> ipv4Of;
     // Absolute path of a program found on PATH, or empty.
     std::function<QString(const QString &program)> findProgram;
-    // Limit for each reading program (iw, resolvectl dns, nmcli, flush-caches).
+    // Limit for each reading program (ip, iw).
     std::chrono::milliseconds readLimit = std::chrono::seconds(10);
+    // The bus of NetworkManager and systemd-resolved; the system bus unless set.
+    std::function<QDBusConnection()> systemBus;
+    // Limit for each question to a service over the bus.
+    std::chrono::milliseconds busLimit = std::chrono::seconds(3);
+    // Limit for a change, which may wait for the user to authorise it.
+    std::chrono::milliseconds changeLimit = std::chrono::minutes(2);
+    // Quiet time after NetworkManager's last change signal before the change is told.
+    std::chrono::milliseconds changeSettle = std::chrono::milliseconds(500);
 };
 
-// The bridge on Linux: reads /proc and /sys under a root folder (tests give a fixture
-// tree), asks systemd-resolved, iw and NetworkManager where they are installed, and
-// changes DNS through pkexec resolvectl. It keeps no state between calls.
+class NetworkChangeWatcher;
+
+// The bridge on Linux: asks the kernel (`ip route get`) which interface carries traffic
+// to the outside, NetworkManager over D-Bus what that connection is, and falls back to
+// systemd-resolved, /proc and /sys under a root folder (tests give a fixture tree)
+// where NetworkManager does not run. DNS changes go to the connection's stored settings
+// through NetworkManager, or to the link through systemd-resolved; both services ask
+// polkit, so no program is run as root. Between calls it keeps only the subscription to
+// NetworkManager's change signals.
 //
-// Reading programs get a time limit: a hung or missing one is a failed read of that
-// detail, never a hang. Only a program that cannot be started for a change (pkexec,
-// resolvectl flush-caches, a settings tool) reaches the caller as a BridgeError.
+// Reading programs and bus calls get a time limit: a hung or missing one is a failed
+// read of that detail, never a hang. Only a settings tool that cannot be started
+// reaches the caller as a BridgeError.
 class LinuxBridge : public PlatformBridge
 {
 public:
     explicit LinuxBridge(std::unique_ptr<CommandRunner> runner = makeProcessRunner(),
                          QString rootDir = QStringLiteral("/"), LinuxBridgeHooks hooks = {});
+    ~LinuxBridge() override;
+
+    // Called on the event loop, between startBackgroundNotification() and
+    // stopBackgroundNotification(), when NetworkManager reports that the network
+    // changed; the owner then reads networkInfo() again.
+    void setNetworkChangedHandler(std::function<void()> handler);
 
     QCoro::Task<QString> dataDir() override;
     QCoro::Task<NetworkInfo> networkInfo() override;
@@ -40,16 +63,27 @@ public:
     QCoro::Task<std::optional<QString>> flushDns() override;
     QCoro::Task<> openNetworkSettings() override;
 
+    // The sentence the DNS change confirmation adds for this interface: absent when the
+    // change is stored with the connection, untilReconnectNote() when only
+    // systemd-resolved can make it.
+    QCoro::Task<std::optional<QString>> dnsChangeNote(int interfaceIndex);
+
 private:
     QString path(const QString &relative) const;
     QString classNetDir() const;
     // Standard output of a reading program that exited 0 within the limit; absent otherwise.
     QCoro::Task<std::optional<QString>> read(QString program, QStringList arguments);
+    QDBusConnection bus() const;
+    // The route of the probe target, IPv4 first; absent when no route leads there.
+    // Without `ip`, the default route of /proc/net/route; `unreadable` is set when
+    // that table cannot be read either.
+    QCoro::Task<std::optional<KernelRoute>> outsideRoute(bool *unreadable);
     QCoro::Task<QStringList> dnsServersOf(QString interfaceName);
-    QCoro::Task<> addNetworkManagerFacts(NetworkInfo *info, QString interfaceName);
-    QCoro::Task<std::optional<QString>> elevatedResolvectl(int interfaceIndex, QStringList arguments);
+    QCoro::Task<std::optional<QString>> changeDns(int interfaceIndex, QStringList servers);
 
     std::unique_ptr<CommandRunner> m_runner;
     QString m_root;
     LinuxBridgeHooks m_hooks;
+    std::function<void()> m_networkChanged;
+    std::unique_ptr<NetworkChangeWatcher> m_watcher;
 };

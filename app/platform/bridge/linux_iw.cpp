@@ -1,6 +1,7 @@
 #include "platform/bridge/linux_iw.h"
 
 #include <QRegularExpression>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <cmath>
@@ -77,6 +78,8 @@ WlanInfo parseIwLink(const QString &text)
         return info;
 
     info.ssid = firstCapture(text, ssid);
+    if (info.ssid)
+        info.ssid = unescapeSsid(*info.ssid);
     if (const auto dbm = number(firstCapture(text, signal)))
         info.signalPct = signalPercentFromDbm(*dbm);
     if (const auto mhz = number(firstCapture(text, freq)))
@@ -91,4 +94,34 @@ WlanInfo parseIwLink(const QString &text)
     if (!info.radioType)
         info.radioType = radioTypeForBitrate(tx.value_or(QString()));
     return info;
+}
+
+QString decodeSsid(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8(bytes);
+    if (!utf8.hasError())
+        return text;
+    return QString::fromLatin1(bytes);
+}
+
+QString unescapeSsid(const QString &escaped)
+{
+    if (!escaped.contains(QLatin1String("\\x")))
+        return escaped;
+    QByteArray bytes;
+    const QByteArray source = escaped.toUtf8();
+    for (qsizetype i = 0; i < source.size(); ++i) {
+        if (source[i] == '\\' && i + 3 < source.size() && source[i + 1] == 'x') {
+            bool ok = false;
+            const int value = source.mid(i + 2, 2).toInt(&ok, 16);
+            if (ok && source.mid(i + 2, 2).size() == 2) {
+                bytes.append(static_cast<char>(value));
+                i += 3;
+                continue;
+            }
+        }
+        bytes.append(source[i]);
+    }
+    return decodeSsid(bytes);
 }

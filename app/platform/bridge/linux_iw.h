@@ -11,6 +11,12 @@
 // does not give stay absent; "Not connected." gives an all-absent record.
 WlanInfo parseIwLink(const QString &text);
 
+// The SSID as text: UTF-8 where the bytes are UTF-8, else Latin-1, so no name is lost.
+QString decodeSsid(const QByteArray &bytes);
+
+// A name with `\xNN` escapes (as `iw` prints bytes outside printable ASCII) decoded.
+QString unescapeSsid(const QString &escaped);
+
 // The percentage the desktop shows for a signal in dBm: -100 dBm and below is 0,
 // -50 dBm and above is 100, linear between.
 int signalPercentFromDbm(double dbm);

@@ -14,23 +14,3 @@ QStringList parseResolvConf(const QString &text)
     }
     return servers;
 }
-
-QStringList parseResolvectlDns(const QString &text)
-{
-    static const QRegularExpression blanks(QStringLiteral("\\s+"));
-    QStringList servers;
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (const QString &line : lines) {
-        const qsizetype colon = line.indexOf(QLatin1String("):"));
-        if (!line.trimmed().startsWith(QLatin1String("Link ")) || colon < 0)
-            continue;
-        const QStringList words = line.mid(colon + 2).split(blanks, Qt::SkipEmptyParts);
-        for (const QString &word : words) {
-            // Newer versions may add a port or a server name: "192.0.2.53:53#dns.test".
-            const QString address = word.section(QLatin1Char('#'), 0, 0).section(QLatin1Char(':'), 0, 0);
-            if (isIpv4Literal(address) && !servers.contains(address))
-                servers.append(address);
-        }
-    }
-    return servers;
-}

@@ -111,6 +111,12 @@ std::optional<QString> interfaceDriver(const QString &classNetDir, const QString
     return target;
 }
 
+bool interfaceHasDevice(const QString &classNetDir, const QString &name)
+{
+    return isPlainInterfaceName(name) && name != QLatin1String("lo")
+           && QFileInfo::exists(attributePath(classNetDir, name, QStringLiteral("device")));
+}
+
 std::optional<QString> interfaceNameForIndex(const QString &classNetDir, int index)
 {
     if (index <= 0)

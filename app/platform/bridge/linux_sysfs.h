@@ -29,5 +29,9 @@ std::optional<int> interfaceIndex(const QString &classNetDir, const QString &nam
 // The name of the driver behind the interface, absent for virtual devices.
 std::optional<QString> interfaceDriver(const QString &classNetDir, const QString &name);
 
+// The interface sits on a device of its own (a network card, a Wi-Fi radio, a USB
+// modem), unlike bridges, veths, tunnels and other interfaces made in software.
+bool interfaceHasDevice(const QString &classNetDir, const QString &name);
+
 // The interface whose index is `index`, found by the kernel's own listing.
 std::optional<QString> interfaceNameForIndex(const QString &classNetDir, int index);

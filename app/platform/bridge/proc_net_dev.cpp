@@ -18,7 +18,7 @@ bool addChecked(qint64 &sum, quint64 value)
 }
 } // namespace
 
-std::optional<CounterPair> parseProcNetDev(const QString &text)
+std::optional<CounterPair> parseProcNetDev(const QString &text, const std::function<bool(const QString &)> &counted)
 {
     const QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     if (lines.size() < 2 || !lines[0].trimmed().startsWith(QLatin1String("Inter-|")))
@@ -41,7 +41,7 @@ std::optional<CounterPair> parseProcNetDev(const QString &text)
         const quint64 sent = fields[kSentBytesField].toULongLong(&sentOk);
         if (!receivedOk || !sentOk)
             return std::nullopt;
-        if (name == QLatin1String("lo"))
+        if (name == QLatin1String("lo") || (counted && !counted(name)))
             continue;
         if (!addChecked(total.received, received) || !addChecked(total.sent, sent))
             return std::nullopt;

@@ -1,0 +1,94 @@
+'''One Wi-Fi network as NetworkManager shows it, loaded into the networkmanager template
+of python-dbusmock. The device applies DNS from the stored connection the way
+NetworkManager does on every update: the chosen servers when automatic ones are
+ignored, else those the network pushed (192.0.2.53, 2001:db8::53).'''
+
+import socket
+
+import dbus
+import dbusmock
+
+DEVICE_IFACE = 'org.freedesktop.NetworkManager.Device'
+MANAGER = '/org/freedesktop/NetworkManager'
+IP4 = '/org/freedesktop/NetworkManager/IP4Config/1'
+IP6 = '/org/freedesktop/NetworkManager/IP6Config/1'
+PUSHED4 = ['192.0.2.53']
+PUSHED6 = ['2001:db8::53']
+
+
+def apply_dns(device):
+    '''Recomputes the servers in use from the stored connection, as an update does.'''
+    connection = dbusmock.get_object(device.connection_path)
+    ipv4 = connection.settings.get('ipv4', {})
+    ipv6 = connection.settings.get('ipv6', {})
+    if ipv4.get('ignore-auto-dns', False):
+        servers4 = [socket.inet_ntop(socket.AF_INET, int(v).to_bytes(4, 'little')) for v in ipv4.get('dns', [])]
+    else:
+        servers4 = PUSHED4
+    if ipv6.get('ignore-auto-dns', False):
+        servers6 = [socket.inet_ntop(socket.AF_INET6, bytes(v)) for v in ipv6.get('dns', [])]
+    else:
+        servers6 = PUSHED6
+    data = dbus.Array([{'address': s} for s in servers4], signature='a{sv}')
+    dbusmock.get_object(IP4).Set('org.freedesktop.NetworkManager.IP4Config', 'NameserverData', data)
+    raw6 = dbus.Array([dbus.ByteArray(socket.inet_pton(socket.AF_INET6, s)) for s in servers6], signature='ay')
+    dbusmock.get_object(IP6).Set('org.freedesktop.NetworkManager.IP6Config', 'Nameservers', raw6)
+
+
+def load(mock, parameters):
+    interface = str(parameters.get('interface', 'wlan0'))
+    ssid = str(parameters.get('ssid', 'Home'))
+    device = mock.AddWiFiDevice('dev0', interface, 100)
+    ap = mock.AddAccessPoint(device, 'ap0', ssid, '00:23:F8:7E:12:BB', 2, 5180, 866700, 71, 0x100)
+    connection = mock.AddWiFiConnection(device, 'con0', ssid, 'wpa-psk')
+    active = mock.AddActiveConnection([device], connection, ap, 'act0', 2)
+    connection_obj = dbusmock.get_object(connection)
+    connection_obj.settings['ipv4'] = {'method': 'auto'}
+    connection_obj.settings['ipv6'] = {'method': 'auto'}
+
+    mock.AddObject(IP4, 'org.freedesktop.NetworkManager.IP4Config', {
+        'AddressData': dbus.Array([{'address': '192.0.2.10', 'prefix': dbus.UInt32(24)}], signature='a{sv}'),
+        'Gateway': '192.0.2.1',
+        'NameserverData': dbus.Array([], signature='a{sv}'),
+    }, [])
+    mock.AddObject(IP6, 'org.freedesktop.NetworkManager.IP6Config', {
+        'AddressData': dbus.Array([{'address': '2001:db8::10', 'prefix': dbus.UInt32(64)}], signature='a{sv}'),
+        'Gateway': 'fe80::1',
+        'Nameservers': dbus.Array([], signature='ay'),
+    }, [])
+
+    device_obj = dbusmock.get_object(device)
+    device_obj.connection_path = connection
+    device_obj.apply_dns = apply_dns
+    device_obj.AddProperty(DEVICE_IFACE, 'Ip4Config', dbus.ObjectPath(IP4))
+    device_obj.AddProperty(DEVICE_IFACE, 'Ip6Config', dbus.ObjectPath(IP6))
+    device_obj.AddProperty(DEVICE_IFACE, 'Metered', dbus.UInt32(int(parameters.get('metered', 4))))
+    reapply = 'self.apply_dns(self)'
+    if parameters.get('reapplyFails', False):
+        reapply = "raise dbus.exceptions.DBusException('busy', name='org.freedesktop.NetworkManager.Device.NotActive')"
+    device_obj.AddMethod(DEVICE_IFACE, 'Reapply', 'a{sa{sv}}tu', '', reapply)
+    # What NetworkManager does on a reconnect, a DHCP renewal or a VPN coming up.
+    device_obj.AddMethod('org.freedesktop.DBus.Mock', 'Renew', '', '', 'self.apply_dns(self)')
+    apply_dns(device_obj)
+
+    manager = dbusmock.get_object(MANAGER)
+    manager.AddProperty('org.freedesktop.NetworkManager', 'PrimaryConnection', dbus.ObjectPath(active))
+    manager.AddProperty('org.freedesktop.NetworkManager', 'Metered', dbus.UInt32(4))
+
+    if parameters.get('updateDenied', False):
+        connection_obj.AddMethod('org.freedesktop.NetworkManager.Settings.Connection', 'Update', 'a{sa{sv}}', '',
+                                 "raise dbus.exceptions.DBusException('not authorized', "
+                                 "name='org.freedesktop.NetworkManager.PermissionDenied')")
+    if parameters.get('vanishes', False):
+        # Gone between the question and the change: the next call finds no connection.
+        connection_obj.AddMethod('org.freedesktop.NetworkManager.Settings.Connection', 'GetSettings', '', 'a{sa{sv}}',
+                                 'ret = self.ConnectionGetSettings(self); '
+                                 f"dbusmock.get_object('{MANAGER}').RemoveWifiConnection('{device}', '{connection}')")
+    if parameters.get('slow', False):
+        manager.AddMethod('org.freedesktop.NetworkManager', 'GetDeviceByIpIface', 's', 'o',
+                          f"__import__('time').sleep(6); ret = '{device}'")
+    if parameters.get('wrongTypes', False):
+        manager.Set('org.freedesktop.NetworkManager', 'PrimaryConnection', 'not a path')
+        manager.Set('org.freedesktop.NetworkManager', 'Connectivity', 'full')
+        device_obj.Set(DEVICE_IFACE, 'Ip4Config', dbus.UInt32(7))
+        device_obj.Set(DEVICE_IFACE, 'DeviceType', 'wifi')

@@ -1,0 +1,367 @@
+// The Linux bridge against NetworkManager and systemd-resolved as python-dbusmock plays
+// them, on a private bus that each test starts and stops; the machine's own system bus
+// is never used. The kernel side is a fixture tree.
+#include "platform/bridge/linux_bridge.h"
+
+#include "coro_wait.h"
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+using testing_support::awaitTask;
+
+namespace {
+const QString kNmService = QStringLiteral("org.freedesktop.NetworkManager");
+const QString kNmPath = QStringLiteral("/org/freedesktop/NetworkManager");
+const QString kMock = QStringLiteral("org.freedesktop.DBus.Mock");
+const QString kDevice = QStringLiteral("/org/freedesktop/NetworkManager/Devices/dev0");
+const QString kConnection = QStringLiteral("/org/freedesktop/NetworkManager/Settings/con0");
+
+bool writeFile(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
+}
+
+// A bus daemon of its own and the mock services on it, all stopped by their process
+// when the test ends.
+class MockSystemBus
+{
+public:
+    explicit MockSystemBus(const QString &dir)
+        : m_address(QStringLiteral("unix:path=") + dir + QStringLiteral("/bus"))
+    {
+    }
+
+    ~MockSystemBus()
+    {
+        for (auto &mock : m_mocks)
+            stop(mock.get());
+        stop(&m_daemon);
+        QDBusConnection::disconnectFromBus(m_name);
+    }
+
+    bool start()
+    {
+        m_daemon.setProgram(QStringLiteral("dbus-daemon"));
+        m_daemon.setArguments({QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
+                               QStringLiteral("--address=") + m_address, QStringLiteral("--print-address=1")});
+        m_daemon.start();
+        if (!m_daemon.waitForStarted(5000) || !m_daemon.waitForReadyRead(5000))
+            return false;
+        m_name = QStringLiteral("mock-bus-%1").arg(m_daemon.processId());
+        return connection().isConnected();
+    }
+
+    // python-dbusmock with these arguments, ready once `service` is on the bus.
+    bool spawn(const QStringList &arguments, const QString &service)
+    {
+        auto mock = std::make_unique<QProcess>();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), m_address);
+        // Without a session address, libdbus would launch a session bus of its own
+        // that nobody stops.
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_address);
+        mock->setProcessEnvironment(environment);
+        mock->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        mock->setStandardOutputFile(QProcess::nullDevice());
+        mock->start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-m"), QStringLiteral("dbusmock")} + arguments);
+        QProcess *process = mock.get();
+        m_mocks.push_back(std::move(mock));
+        if (!process->waitForStarted(5000))
+            return false;
+        QDBusConnectionInterface *bus = connection().interface();
+        return QTest::qWaitFor([&] { return bus->isServiceRegistered(service).value(); }, 15000);
+    }
+
+    QDBusConnection connection() const { return QDBusConnection::connectToBus(m_address, m_name); }
+
+    QDBusMessage call(const QString &service, const QString &path, const QString &interface, const QString &method,
+                      const QVariantList &arguments = {}) const
+    {
+        QDBusMessage message = QDBusMessage::createMethodCall(service, path, interface, method);
+        message.setArguments(arguments);
+        return connection().call(message, QDBus::Block, 15000);
+    }
+
+private:
+    static void stop(QProcess *process)
+    {
+        if (process->state() == QProcess::NotRunning)
+            return;
+        process->kill();
+        process->waitForFinished(5000);
+    }
+
+    QString m_address;
+    QString m_name;
+    QProcess m_daemon;
+    std::vector<std::unique_ptr<QProcess>> m_mocks;
+};
+
+// The settings section `name` of the mock's stored connection.
+QVariantMap storedSection(const MockSystemBus &bus, const QString &name)
+{
+    const QDBusMessage reply = bus.call(kNmService, kConnection, QStringLiteral("org.freedesktop.NetworkManager.Settings.Connection"),
+                                        QStringLiteral("GetSettings"));
+    if (reply.type() != QDBusMessage::ReplyMessage)
+        return {};
+    QMap<QString, QVariantMap> settings;
+    reply.arguments().constFirst().value<QDBusArgument>() >> settings;
+    return settings.value(name);
+}
+
+int methodCalls(const MockSystemBus &bus, const QString &service, const QString &path, const QString &method)
+{
+    const QDBusMessage reply = bus.call(service, path, kMock, QStringLiteral("GetMethodCalls"), {method});
+    if (reply.type() != QDBusMessage::ReplyMessage)
+        return -1;
+    const QDBusArgument calls = reply.arguments().constFirst().value<QDBusArgument>();
+    int count = 0;
+    calls.beginArray();
+    while (!calls.atEnd()) {
+        qulonglong time = 0;
+        QVariantList arguments;
+        calls.beginStructure();
+        calls >> time >> arguments;
+        calls.endStructure();
+        ++count;
+    }
+    calls.endArray();
+    return count;
+}
+} // namespace
+
+class LinuxBridgeDbusTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<MockSystemBus> m_bus;
+
+    QString root(const QString &relative) const { return m_dir->filePath(QStringLiteral("root/") + relative); }
+
+    std::unique_ptr<LinuxBridge> bridge()
+    {
+        LinuxBridgeHooks hooks;
+        hooks.ipv4Of = [](const QString &) { return std::optional<QString>(); };
+        // No program is found: routes come from the fixture's table.
+        hooks.findProgram = [](const QString &) { return QString(); };
+        const MockSystemBus *bus = m_bus.get();
+        hooks.systemBus = [bus] { return bus->connection(); };
+        hooks.busLimit = std::chrono::seconds(1);
+        hooks.changeLimit = std::chrono::seconds(2);
+        hooks.changeSettle = std::chrono::milliseconds(50);
+        return std::make_unique<LinuxBridge>(makeProcessRunner(), m_dir->filePath(QStringLiteral("root")), hooks);
+    }
+
+    NetworkInfo readInfo() { return awaitTask(bridge()->networkInfo()); }
+
+    void startNetworkManager(const QVariantMap &scene)
+    {
+        const QStringList arguments{QStringLiteral("--system"), QStringLiteral("-t"), QStringLiteral("networkmanager")};
+        QVERIFY(m_bus->spawn(arguments, kNmService));
+        const QString template_ = QStringLiteral(DBUSMOCK_DIR "/nm_scene.py");
+        const QDBusMessage reply = m_bus->call(kNmService, kNmPath, kMock, QStringLiteral("AddTemplate"),
+                                               {template_, scene});
+        QVERIFY2(reply.type() == QDBusMessage::ReplyMessage, qPrintable(reply.errorMessage()));
+    }
+
+    void startResolved()
+    {
+        const QStringList arguments{QStringLiteral("--system"), QStringLiteral("-t"),
+                                    QStringLiteral(DBUSMOCK_DIR "/resolved.py")};
+        QVERIFY(m_bus->spawn(arguments, QStringLiteral("org.freedesktop.resolve1")));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (QProcess::execute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import dbusmock")}) != 0)
+            QSKIP("needs python3-dbusmock");
+        qDBusRegisterMetaType<QMap<QString, QVariantMap>>();
+    }
+
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        m_bus = std::make_unique<MockSystemBus>(m_dir->path());
+        QVERIFY(m_bus->start());
+        const QString net = QStringLiteral("sys/class/net/");
+        for (const char *name : {"lo", "wlan0"}) {
+            const QString dir = net + QLatin1String(name) + QLatin1Char('/');
+            QVERIFY(writeFile(root(dir + QStringLiteral("ifindex")), name == QByteArray("lo") ? "1\n" : "3\n"));
+            QVERIFY(writeFile(root(dir + QStringLiteral("operstate")), "up\n"));
+            QVERIFY(writeFile(root(dir + QStringLiteral("type")), "1\n"));
+        }
+        QVERIFY(writeFile(root(QStringLiteral("proc/net/route")),
+                          "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n"
+                          "wlan0\t00000000\t010200C0\t0003\t0\t0\t600\t00000000\t0\t0\t0\n"));
+        // What a machine with systemd-resolved has: only the local stub.
+        QVERIFY(writeFile(root(QStringLiteral("etc/resolv.conf")), "nameserver 127.0.0.53\n"));
+    }
+
+    void cleanup()
+    {
+        m_bus.reset();
+        m_dir.reset();
+    }
+
+    void wifiFromNetworkManager_data()
+    {
+        QTest::addColumn<QString>("ssid");
+        QTest::addColumn<uint>("metered");
+        QTest::addColumn<QString>("type");
+        QTest::newRow("unmetered, non-ASCII name") << QStringLiteral("Caf\u00e9") << 4U << QStringLiteral("wifi");
+        QTest::newRow("hotspot marked metered") << QStringLiteral("Phone") << 1U << QStringLiteral("cellular");
+        QTest::newRow("hotspot guessed metered") << QStringLiteral("Phone") << 3U << QStringLiteral("cellular");
+    }
+    void wifiFromNetworkManager()
+    {
+        QFETCH(QString, ssid);
+        QFETCH(uint, metered);
+        QFETCH(QString, type);
+        QVariantMap scene;
+        scene.insert(QStringLiteral("ssid"), ssid);
+        scene.insert(QStringLiteral("metered"), metered);
+        startNetworkManager(scene);
+
+        const NetworkInfo info = readInfo();
+        QCOMPARE(info.type, type);
+        QCOMPARE(info.name.value_or(QString()), ssid);
+        QCOMPARE(info.signalPct, 71);
+        QCOMPARE(info.details, QStringLiteral("5 GHz"));
+        QCOMPARE(info.gateway, QStringLiteral("192.0.2.1"));
+        QCOMPARE(info.localIp, QStringLiteral("192.0.2.10"));
+        QCOMPARE(info.interfaceIndex, 3);
+        QCOMPARE(info.dnsServers, (QStringList{QStringLiteral("192.0.2.53"), QStringLiteral("2001:db8::53")}));
+        QCOMPARE(info.staticDns, false);
+        QCOMPARE(info.osInternet, true);
+    }
+
+    void switchPersistsAndRestoreGoesBackToAutomatic()
+    {
+        startNetworkManager({});
+        const QStringList chosen{QStringLiteral("1.1.1.1"), QStringLiteral("2606:4700:4700::1111")};
+        QCOMPARE(awaitTask(bridge()->dnsChangeNote(3)), std::optional<QString>());
+        QCOMPARE(awaitTask(bridge()->setDns(3, chosen)), std::optional<QString>());
+        QCOMPARE(storedSection(*m_bus, QStringLiteral("ipv4")).value(QStringLiteral("ignore-auto-dns")), QVariant(true));
+        QCOMPARE(readInfo().dnsServers, chosen);
+        QCOMPARE(readInfo().staticDns, true);
+
+        // NetworkManager's next DNS update (reconnect, renewal) keeps the choice.
+        const QDBusMessage renewed = m_bus->call(kNmService, kDevice, kMock, QStringLiteral("Renew"));
+        QCOMPARE(renewed.type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(readInfo().dnsServers, chosen);
+
+        QCOMPARE(awaitTask(bridge()->resetDns(3)), std::optional<QString>());
+        QCOMPARE(storedSection(*m_bus, QStringLiteral("ipv6")).value(QStringLiteral("ignore-auto-dns")), QVariant(false));
+        const NetworkInfo restored = readInfo();
+        QCOMPARE(restored.dnsServers, (QStringList{QStringLiteral("192.0.2.53"), QStringLiteral("2001:db8::53")}));
+        QCOMPARE(restored.staticDns, false);
+        QCOMPARE(methodCalls(*m_bus, kNmService, kDevice, QStringLiteral("Reapply")), 2);
+    }
+
+    void failedChangeLeavesTheConnectionAsItWas_data()
+    {
+        QTest::addColumn<QString>("knob");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("polkit refuses") << QStringLiteral("updateDenied") << QStringLiteral("Administrator permission was declined.");
+        QTest::newRow("connection vanishes") << QStringLiteral("vanishes")
+                                             << QStringLiteral("The connection on wlan0 is no longer active; nothing was changed.");
+        QTest::newRow("apply fails") << QStringLiteral("reapplyFails") << QStringLiteral("NetworkManager refused the change");
+        QTest::newRow("no answer within the limit") << QStringLiteral("slow")
+                                                    << QStringLiteral("NetworkManager did not answer in time; nothing was changed.");
+    }
+    void failedChangeLeavesTheConnectionAsItWas()
+    {
+        QFETCH(QString, knob);
+        QFETCH(QString, message);
+        QVariantMap scene;
+        scene.insert(knob, true);
+        startNetworkManager(scene);
+        const std::optional<QString> failure = awaitTask(bridge()->setDns(3, QStringList{QStringLiteral("1.1.1.1")}));
+        QVERIFY(failure);
+        QVERIFY2(failure->startsWith(message), qPrintable(*failure));
+        if (knob != QLatin1String("vanishes"))
+            QVERIFY(!storedSection(*m_bus, QStringLiteral("ipv4")).value(QStringLiteral("ignore-auto-dns")).toBool());
+    }
+
+    void slowServiceDoesNotHoldTheReading()
+    {
+        QVariantMap scene;
+        scene.insert(QStringLiteral("slow"), true);
+        startNetworkManager(scene);
+        // Each question waits one second at most; the kernel's facts stand in.
+        const NetworkInfo info = awaitTask(bridge()->networkInfo(), std::chrono::seconds(8));
+        QCOMPARE(info.name, QStringLiteral("wlan0"));
+        QCOMPARE(info.gateway, QStringLiteral("192.0.2.1"));
+        QVERIFY(!info.dnsServers.contains(QStringLiteral("127.0.0.53")));
+    }
+
+    void wrongTypesAreIgnored()
+    {
+        QVariantMap scene;
+        scene.insert(QStringLiteral("wrongTypes"), true);
+        startNetworkManager(scene);
+        const NetworkInfo info = readInfo();
+        QCOMPARE(info.name, QStringLiteral("wlan0"));
+        QCOMPARE(info.osInternet, std::nullopt);
+        QVERIFY(!info.dnsServers.contains(QStringLiteral("127.0.0.53")));
+    }
+
+    void networkChangesAreTold()
+    {
+        startNetworkManager({});
+        auto watched = bridge();
+        int told = 0;
+        watched->setNetworkChangedHandler([&told] { ++told; });
+        testing_support::awaitVoid(watched->startBackgroundNotification());
+
+        // A burst, as a reconnect sends: new servers, then the primary connection.
+        const QVariantList emitted{QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("PropertiesChanged"),
+                                   QStringLiteral("sa{sv}as"),
+                                   QVariantList{QStringLiteral("org.freedesktop.NetworkManager.IP4Config"), QVariantMap(),
+                                                QStringList()}};
+        QCOMPARE(m_bus->call(kNmService, QStringLiteral("/org/freedesktop/NetworkManager/IP4Config/1"), kMock,
+                             QStringLiteral("EmitSignal"), emitted)
+                     .type(),
+                 QDBusMessage::ReplyMessage);
+        QCOMPARE(m_bus->call(kNmService, kNmPath, kMock, QStringLiteral("SetConnectivity"), {2U}).type(),
+                 QDBusMessage::ReplyMessage);
+        QTRY_COMPARE(told, 1);
+
+        testing_support::awaitVoid(watched->stopBackgroundNotification());
+    }
+
+    void resolvedWithoutNetworkManager()
+    {
+        startResolved();
+        const QString resolve = QStringLiteral("org.freedesktop.resolve1");
+        const QString path = QStringLiteral("/org/freedesktop/resolve1");
+        QCOMPARE(readInfo().dnsServers, (QStringList{QStringLiteral("198.51.100.1"), QStringLiteral("2001:db8::1")}));
+        QCOMPARE(awaitTask(bridge()->dnsChangeNote(3)), std::optional<QString>(QStringLiteral("This change lasts until the network reconnects.")));
+        QCOMPARE(awaitTask(bridge()->setDns(3, QStringList{QStringLiteral("1.1.1.1")})), std::optional<QString>());
+        QCOMPARE(methodCalls(*m_bus, resolve, path, QStringLiteral("SetLinkDNS")), 1);
+        QCOMPARE(awaitTask(bridge()->resetDns(3)), std::optional<QString>());
+        QCOMPARE(methodCalls(*m_bus, resolve, path, QStringLiteral("RevertLink")), 1);
+        QCOMPARE(awaitTask(bridge()->flushDns()), std::optional<QString>());
+        QCOMPARE(methodCalls(*m_bus, resolve, path, QStringLiteral("FlushCaches")), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(LinuxBridgeDbusTest)
+#include "linux_bridge_dbus_test.moc"
