@@ -4,7 +4,7 @@
 #include "net/dns/dns_benchmark.h"
 #include "net/engine/decide_state.h"
 #include "net/engine/interval.h"
-#include "net/engine/number_text.h"
+#include "core/format/number_text.h"
 #include "net/engine/recommendations.h"
 #include "net/engine/traffic.h"
 

@@ -57,7 +57,7 @@ LiveFigure liveFigure(NetState state, bool backgroundChecks, const Ring<std::opt
 QString latencySummary(const WindowStats &stats)
 {
     const std::optional<double> loss = stats.lossPct();
-    const QString lossText = loss ? fmtFixed(*loss, 0) : naText();
+    const QString lossText = loss ? fixedText(*loss, 0) : naText();
     return QStringLiteral("median %1 ms · jitter %2 ms · loss %3%")
         .arg(fmtMs(stats.medianMs), fmtMs(stats.jitterMs), lossText);
 }

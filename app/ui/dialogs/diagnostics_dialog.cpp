@@ -38,7 +38,7 @@ QString pingText(const std::optional<PingResult> &ping)
     const std::optional<double> avg = ping->avgMs();
     if (!avg)
         return QStringLiteral("No reply (router may block ping)");
-    return QStringLiteral("%1 ms avg, %2% loss").arg(fmtMs(avg), fmtFixed(ping->lossPct(), 0));
+    return QStringLiteral("%1 ms avg, %2% loss").arg(fmtMs(avg), fixedText(ping->lossPct(), 0));
 }
 
 // As tall as its table at the body width, so the card shows every row when the window
@@ -86,7 +86,7 @@ QList<QPair<QString, QString>> diagnosticsRows(const NetworkInfo &info, const st
     row("Name", orNa(info.name));
     row("Details", orNa(info.details));
     row("Signal", info.signalPct ? QStringLiteral("%1%").arg(*info.signalPct) : naText());
-    row("Link rate", info.linkMbps ? fmtFixed(*info.linkMbps, 0) + QStringLiteral(" Mbps") : naText());
+    row("Link rate", info.linkMbps ? fixedText(*info.linkMbps, 0) + QStringLiteral(" Mbps") : naText());
     row("Metered", naText());
     row("Local IP", orNa(info.localIp));
     row("Gateway (router)", orNa(info.gateway));

@@ -19,7 +19,7 @@ bool flowScreenShown(QWidget *screen)
 
 QString speedDataFigure(qint64 budgetBytes)
 {
-    return fmtFixed(double(budgetBytes) / 1048576.0 * 1.5, 0);
+    return fixedText(double(budgetBytes) / 1048576.0 * 1.5, 0);
 }
 
 QString mobileDataMessage(const QString &figure, const QString &host)
