@@ -1,5 +1,7 @@
 #include "ui/dashboard/hero_panel.h"
 
+#include "core/tasks/unawaited.h"
+
 #include "ui/dashboard/big_button.h"
 #include "ui/dashboard/elided_text.h"
 #include "ui/dashboard/metric_tiles.h"
@@ -18,7 +20,6 @@
 #include <QVBoxLayout>
 
 #include <cmath>
-#include <cstdio>
 
 QString stateSentence(NetState state)
 {
@@ -70,14 +71,9 @@ std::optional<int> heroScore(NetState state, std::optional<int> engineScore)
 }
 
 namespace {
-// An error escaping an unawaited task would vanish silently; report it instead.
-QCoro::Task<> runDetached(QCoro::Task<> task)
+QString monitoringFailed()
 {
-    try {
-        co_await std::move(task);
-    } catch (const std::exception &e) {
-        std::fprintf(stderr, "Monitoring operation failed: %s\n", e.what());
-    }
+    return QStringLiteral("Monitoring operation failed: ");
 }
 
 QFont bigFigureFont()
@@ -201,8 +197,12 @@ HeroPanel::HeroPanel(AppServices services, QWidget *parent)
         });
     // Started and left to run: the engine notifies at once (state normal or stopped), so
     // the buttons change before the operation has finished.
-    connect(m_start, &BigButton::clicked, this, [this] { runDetached(m_services.engine->start()); });
-    connect(m_stop, &BigButton::clicked, this, [this] { runDetached(m_services.engine->stop()); });
+    connect(m_start, &BigButton::clicked, this, [this] {
+        runUnawaited(m_services.engine->start(), this, m_services.log, monitoringFailed());
+    });
+    connect(m_stop, &BigButton::clicked, this, [this] {
+        runUnawaited(m_services.engine->stop(), this, m_services.log, monitoringFailed());
+    });
 
     arrange();
     refresh();

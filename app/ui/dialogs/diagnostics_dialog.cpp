@@ -1,5 +1,6 @@
 #include "ui/dialogs/diagnostics_dialog.h"
 
+#include "core/tasks/unawaited.h"
 #include "ui/dashboard/flow_layout.h"
 #include "net/probe/http204.h"
 #include "ui/dialogs/toast.h"
@@ -180,11 +181,10 @@ DiagnosticsDialog::DiagnosticsDialog(AppServices services, QWidget *window)
         buttons->addWidget(b);
     layout->addWidget(buttonRow);
 
-    AppLog *log = m_services.log;
-    const auto logError = [log](const QString &error) { log->add(error, LogLevel::error); };
-    connect(m_test, &QPushButton::clicked, this, [this, logError] { runDetached(runTest(), logError); });
-    connect(m_flush, &QPushButton::clicked, this, [this, logError] { runDetached(flushDns(), logError); });
-    connect(m_settings, &QPushButton::clicked, this, [this, logError] { runDetached(openSettings(), logError); });
+    connect(m_test, &QPushButton::clicked, this, [this] { runUnawaited(runTest(), this, m_services.log, {}); });
+    connect(m_flush, &QPushButton::clicked, this, [this] { runUnawaited(flushDns(), this, m_services.log, {}); });
+    connect(m_settings, &QPushButton::clicked, this,
+            [this] { runUnawaited(openSettings(), this, m_services.log, {}); });
     connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
 
     redraw();

@@ -1,6 +1,7 @@
 #include "ui/settings_page/settings_page.h"
 
 #include "core/models/settings_store.h"
+#include "core/tasks/unawaited.h"
 #include "net/probe/http204.h"
 #include "net/speed_test/speed_tester.h"
 #include "ui/dashboard/flow_layout.h"
@@ -21,7 +22,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <cstdio>
 #include <limits>
 
 namespace {
@@ -52,6 +52,11 @@ Field field(const char *label, const char *help, const char *key, int Settings::
     f.min = min;
     f.max = max;
     return f;
+}
+
+QString settingsPageFailed()
+{
+    return QStringLiteral("Settings page: ");
 }
 
 QPalette textPalette(const QColor &color)
@@ -95,11 +100,6 @@ QWidget *inputBlock(Field &f)
 
     f.ctl = edit;
     return block;
-}
-
-void reportError(const QString &error)
-{
-    std::fprintf(stderr, "Settings page: %s\n", error.toUtf8().constData());
 }
 
 } // namespace
@@ -280,8 +280,8 @@ SettingsPage::SettingsPage(AppServices services, QWidget *parent)
     fillInputs();
 
     connect(m_back, &QToolButton::clicked, this, &QWidget::close);
-    connect(m_save, &QPushButton::clicked, this, [this] { runDetached(save(), reportError); });
-    connect(m_reset, &QPushButton::clicked, this, [this] { runDetached(reset(), reportError); });
+    connect(m_save, &QPushButton::clicked, this, [this] { runUnawaited(save(), this, m_services.log, settingsPageFailed()); });
+    connect(m_reset, &QPushButton::clicked, this, [this] { runUnawaited(reset(), this, m_services.log, settingsPageFailed()); });
 }
 
 void SettingsPage::keyPressEvent(QKeyEvent *event)
