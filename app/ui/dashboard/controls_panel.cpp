@@ -76,7 +76,6 @@ ControlsPanel::ControlsPanel(AppServices services, QWidget *screen, QWidget *par
             [this] { launch(showDiagnostics, QStringLiteral("Diagnostics")); });
 
     connect(m_services.engine, &NetworkEngine::changed, this, &ControlsPanel::refresh);
-    connect(m_services.log, &AppLog::changed, this, &ControlsPanel::refresh);
     refresh();
 }
 
