@@ -5,7 +5,7 @@
 #include "ui/dashboard/flow_layout.h"
 #include "ui/dashboard/mode_selector.h"
 #include "ui/dashboard/toggle_switch.h"
-#include "ui/dialogs/test_flows.h"
+#include "ui/dialogs/tool_flows.h"
 #include "ui/widgets/fonts.h"
 
 namespace {

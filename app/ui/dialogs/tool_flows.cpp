@@ -1,4 +1,4 @@
-#include "ui/dialogs/test_flows.h"
+#include "ui/dialogs/tool_flows.h"
 
 #include "net/speed_test/speed_tester.h"
 #include "ui/dialogs/confirm.h"
