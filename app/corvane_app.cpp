@@ -1,5 +1,6 @@
 #include "corvane_app.h"
 
+#include "core/tasks/unawaited.h"
 #include "ui/dashboard/controls_panel.h"
 #include "ui/dashboard/dashboard.h"
 #include "ui/dashboard/header.h"
@@ -14,19 +15,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <cstdio>
 
 namespace {
-
-// Started and left to run: an error inside would otherwise vanish with the task.
-QCoro::Task<> runDetached(QCoro::Task<> task, const char *what)
-{
-    try {
-        co_await std::move(task);
-    } catch (const std::exception &e) {
-        std::fprintf(stderr, "%s failed: %s\n", what, e.what());
-    }
-}
 
 AppLifecycle lifecycleOf(Qt::ApplicationState state)
 {
@@ -78,7 +68,7 @@ CorvaneAppState::CorvaneAppState(AppServices services, QObject *parent)
                 [this](Qt::ApplicationState state) { lifecycleChanged(lifecycleOf(state)); });
     }
     // Not awaited: the result arrives through the engine's change notification.
-    runDetached(m_services.engine->refreshInfo(), "Network refresh");
+    runUnawaited(m_services.engine->refreshInfo(), this, m_services.log, QStringLiteral("Network refresh failed: "));
 }
 
 CorvaneAppState::~CorvaneAppState()
@@ -97,7 +87,7 @@ void CorvaneAppState::lifecycleChanged(AppLifecycle state)
         return;
     // The stop line is written before stop() first waits, so it reaches the log and the
     // console even when the event loop has already ended.
-    runDetached(m_services.engine->stop(), "Stopping monitoring");
+    runUnawaited(m_services.engine->stop(), this, m_services.log, QStringLiteral("Stopping monitoring failed: "));
 }
 
 CorvaneApp::CorvaneApp(AppServices services, QWidget *parent)

@@ -1,15 +1,12 @@
 // The engine's pure rules: interval, state decision, traffic arithmetic, advice texts
-// and the number formatting all texts share.
+// (the number formatting all texts share has its own test in the core).
 #include "net/engine/decide_state.h"
 #include "net/engine/interval.h"
-#include "net/engine/number_text.h"
 #include "net/engine/recommendations.h"
 #include "net/engine/traffic.h"
 
 #include "core/stats/stats.h"
 
-#include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QTest>
 
 #include <cmath>
@@ -234,57 +231,6 @@ private Q_SLOTS:
         QCOMPARE(totalThroughput({}, {}), OptReal());
         QCOMPARE(totalThroughput({7998.4}, {1598.4}), OptReal(9596.8));
         QCOMPARE(totalThroughput({100, 300}, {10, 30}), OptReal(220));
-    }
-
-    void fixed_data()
-    {
-        QTest::addColumn<double>("value");
-        QTest::addColumn<int>("decimals");
-        QTest::addColumn<QString>("text");
-
-        QTest::newRow("exact half up, 0 decimals") << 0.5 << 0 << "1";
-        QTest::newRow("2.5 goes away from zero") << 2.5 << 0 << "3";
-        QTest::newRow("negative half away") << -2.5 << 0 << "-3";
-        QTest::newRow("0.125 at 2 decimals") << 0.125 << 2 << "0.13";
-        QTest::newRow("binary just below a half") << 0.15 << 1 << "0.1";  // 0.1499999...
-        QTest::newRow("binary just above a half") << 0.45 << 1 << "0.5"; // 0.4500000...1
-        QTest::newRow("2.675 is stored below the half") << 2.675 << 2 << "2.67";
-        QTest::newRow("carry through nines") << 99.96 << 1 << "100.0";
-        QTest::newRow("traffic truncates to kbps") << 1234.4 << 0 << "1234";
-        QTest::newRow("router average") << 12.3 << 1 << "12.3";
-        QTest::newRow("large value") << 9596.8 << 1 << "9596.8";
-        QTest::newRow("negative rounding to zero has no sign") << -0.4 << 0 << "0";
-        QTest::newRow("exact half at 6 decimals") << 0.0078125 << 6 << "0.007813";
-        QTest::newRow("below the half at 5 decimals") << 0.0078125 << 5 << "0.00781";
-        QTest::newRow("small value, 2 decimals") << 0.004 << 2 << "0.00";
-        QTest::newRow("huge value") << 1e20 << 1 << "100000000000000000000.0";
-        QTest::newRow("not a number") << std::nan("") << 1 << "N/A";
-        QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << 0 << "N/A";
-    }
-    void fixed()
-    {
-        QFETCH(double, value);
-        QFETCH(int, decimals);
-        QFETCH(QString, text);
-        QCOMPARE(fixedText(value, decimals), text);
-    }
-
-    // Away from exact halves the rounding agrees with printf's.
-    void fixedAgreesWithPrintfOffTheHalves()
-    {
-        QRandomGenerator random(20240301);
-        for (int i = 0; i < 20000; ++i) {
-            const double value = (random.generateDouble() - 0.3) * std::pow(10.0, random.bounded(-3, 7));
-            const int decimals = random.bounded(0, 6);
-            QCOMPARE(fixedText(value, decimals), QString::asprintf("%.*f", decimals, value).replace(
-                QRegularExpression(QStringLiteral("^-(?=0(\\.0*)?$)")), QString()));
-        }
-    }
-
-    void absentFigureReadsNA()
-    {
-        QCOMPARE(fixedText(std::optional<double>(), 0), QStringLiteral("N/A"));
-        QCOMPARE(fixedText(std::optional<double>(4.25), 1), QStringLiteral("4.3"));
     }
 
     void recommendations_data()

@@ -13,6 +13,7 @@
 #include "ui/widgets/fonts.h"
 
 #include "coro_wait.h"
+#include "shown_widget.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -246,15 +247,7 @@ struct FlowRig
 template <typename T>
 T *waitForWindow(std::chrono::milliseconds limit = 2s)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < limit.count()) {
-        for (QWidget *w : QApplication::allWidgets())
-            if (auto *t = qobject_cast<T *>(w); t && t->isVisible())
-                return t;
-        QTest::qWait(5);
-    }
-    return nullptr;
+    return waitForShown<T>(nullptr, limit);
 }
 
 // Every shown widget of type T now.

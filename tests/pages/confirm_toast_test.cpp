@@ -4,6 +4,8 @@
 #include "ui/platform_words.h"
 #include "ui/widgets/fonts.h"
 
+#include "shown_widget.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -27,16 +29,7 @@ QCoro::Task<> askInto(QWidget *screen, QString title, QString message, std::opti
 
 ConfirmDialog *openDialog(QWidget *window)
 {
-    ConfirmDialog *found = nullptr;
-    for (int i = 0; i < 200 && !found; ++i) {
-        for (ConfirmDialog *d : window->findChildren<ConfirmDialog *>()) {
-            if (d->isVisible())
-                found = d;
-        }
-        if (!found)
-            QTest::qWait(10);
-    }
-    return found;
+    return waitForShown<ConfirmDialog>(window);
 }
 
 std::unique_ptr<QWidget> shownWindow()

@@ -6,6 +6,7 @@
 // written there.
 #include "pages_rig.h"
 #include "picture_compare.h"
+#include "shown_widget.h"
 
 #include "corvane_app.h"
 #include "ui/dialogs/confirm.h"
@@ -49,12 +50,7 @@ QCoro::Task<> dnsDialog(QWidget *screen, AppServices services, QList<DnsResult> 
 template <typename T>
 T *waitFor(QWidget *window)
 {
-    for (int i = 0; i < 200; ++i) {
-        if (T *found = window->findChild<T *>(); found && found->isVisible())
-            return found;
-        QTest::qWait(10);
-    }
-    return nullptr;
+    return waitForShown<T>(window);
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/panel.h"
 
+#include "shown_widget.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -60,12 +62,7 @@ QStringList logLines(const AppLog &log)
 
 ConfirmDialog *waitForQuestion(QWidget *window)
 {
-    for (int i = 0; i < 200; ++i) {
-        if (auto *d = window->findChild<ConfirmDialog *>(); d && d->isVisible())
-            return d;
-        QTest::qWait(10);
-    }
-    return nullptr;
+    return waitForShown<ConfirmDialog>(window);
 }
 
 QJsonObject backup()

@@ -21,44 +21,6 @@ class FormattersTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void fixed_data()
-    {
-        QTest::addColumn<double>("value");
-        QTest::addColumn<int>("decimals");
-        QTest::addColumn<QString>("expected");
-        // Exact binary halves go away from zero, where printf would round to even.
-        QTest::newRow("2.5 whole") << 2.5 << 0 << "3";
-        QTest::newRow("0.5 whole") << 0.5 << 0 << "1";
-        QTest::newRow("0.125 two") << 0.125 << 2 << "0.13";
-        QTest::newRow("0.375 two") << 0.375 << 2 << "0.38";
-        QTest::newRow("12.5 whole") << 12.5 << 0 << "13";
-        QTest::newRow("-2.5 whole") << -2.5 << 0 << "-3";
-        QTest::newRow("-0.125 two") << -0.125 << 2 << "-0.13";
-        // Not exact halves in binary: judged by the stored value, never by a rounded product.
-        QTest::newRow("1.005 stored below half") << 1.005 << 2 << "1.00";
-        QTest::newRow("0.15 stored below half") << 0.15 << 1 << "0.1";
-        QTest::newRow("0.35 stored below half") << 0.35 << 1 << "0.3";
-        QTest::newRow("0.45 stored above half") << 0.45 << 1 << "0.5";
-        QTest::newRow("9.96 one") << 9.96 << 1 << "10.0";
-        QTest::newRow("9.94 one") << 9.94 << 1 << "9.9";
-        QTest::newRow("carry into new digit") << 99.995 << 2 << "100.00"; // stored 99.99500000000000454
-        QTest::newRow("tiny positive") << 1e-300 << 3 << "0.000";
-        QTest::newRow("tiny negative is zero") << -0.001 << 1 << "0.0";
-        QTest::newRow("negative zero") << -0.0 << 0 << "0";
-        QTest::newRow("large with fraction") << 4503599627370495.5 << 0 << "4503599627370496";
-        QTest::newRow("beyond 2^53") << 1e20 << 1 << "100000000000000000000.0";
-        QTest::newRow("NaN") << kNaN << 1 << "NaN";
-        QTest::newRow("infinity") << kInf << 0 << "∞";
-        QTest::newRow("minus infinity") << -kInf << 2 << "-∞";
-    }
-    void fixed()
-    {
-        QFETCH(double, value);
-        QFETCH(int, decimals);
-        QFETCH(QString, expected);
-        QCOMPARE(fmtFixed(value, decimals), expected);
-    }
-
     void bytes_data()
     {
         QTest::addColumn<qint64>("bytes");
@@ -93,7 +55,7 @@ private Q_SLOTS:
         QTest::newRow("Mbps 9.999 rounds up past the branch") << "Mbps" << Opt(9.999) << "10.00";
         QTest::newRow("Mbps 10") << "Mbps" << Opt(10) << "10.0";
         QTest::newRow("Mbps 123.456") << "Mbps" << Opt(123.456) << "123.5";
-        QTest::newRow("Mbps NaN takes the 10+ branch") << "Mbps" << Opt(kNaN) << "NaN";
+        QTest::newRow("Mbps NaN is no figure") << "Mbps" << Opt(kNaN) << "N/A";
         QTest::newRow("Mbps negative") << "Mbps" << Opt(-1.234) << "-1.23";
         QTest::newRow("ms absent") << "ms" << Opt() << "N/A";
         QTest::newRow("ms 0") << "ms" << Opt(0) << "0.0";
@@ -102,7 +64,7 @@ private Q_SLOTS:
         QTest::newRow("ms 9.96") << "ms" << Opt(9.96) << "10.0";
         QTest::newRow("ms 10") << "ms" << Opt(10) << "10";
         QTest::newRow("ms 12.5") << "ms" << Opt(12.5) << "13";
-        QTest::newRow("ms infinity") << "ms" << Opt(kInf) << "∞";
+        QTest::newRow("ms infinity is no figure") << "ms" << Opt(kInf) << "N/A";
         QTest::newRow("kbps absent") << "kbps" << Opt() << "N/A";
         QTest::newRow("kbps 0") << "kbps" << Opt(0) << "0 kbps";
         QTest::newRow("kbps 999.4") << "kbps" << Opt(999.4) << "999 kbps";
@@ -111,7 +73,7 @@ private Q_SLOTS:
         QTest::newRow("kbps 1150 from the exact quotient") << "kbps" << Opt(1150) << "1.2 Mbps";
         QTest::newRow("kbps 12345") << "kbps" << Opt(12345) << "12.3 Mbps";
         QTest::newRow("kbps 25300") << "kbps" << Opt(25300) << "25.3 Mbps";
-        QTest::newRow("kbps NaN") << "kbps" << Opt(kNaN) << "NaN Mbps";
+        QTest::newRow("kbps NaN keeps its unit") << "kbps" << Opt(kNaN) << "N/A Mbps";
         QTest::newRow("kbps huge") << "kbps" << Opt(1e300) << QString();
     }
     void rates()

@@ -7,24 +7,6 @@
 
 namespace {
 
-// Pointers to the numeric fields, parallel to numericSettingRanges().
-using IntField = int Settings::*;
-const QList<IntField> &numericFields()
-{
-    static const QList<IntField> fields = {
-        &Settings::manualIntervalSec, &Settings::idleSec, &Settings::normalSec,
-        &Settings::busySec, &Settings::unstableSec, &Settings::offlineSec,
-        &Settings::busyKbps, &Settings::idleKbps, &Settings::jitterThresholdMs,
-        &Settings::lossThresholdPct, &Settings::speedBudgetMb, &Settings::meteredBudgetMb,
-    };
-    return fields;
-}
-
-const SettingRange &rangeOf(IntField field)
-{
-    return numericSettingRanges().at(numericFields().indexOf(field));
-}
-
 bool readBool(const QJsonObject &map, const char *key)
 {
     const QJsonValue value = map.value(QLatin1String(key));
@@ -56,21 +38,36 @@ int readNumber(const QJsonObject &map, const SettingRange &range)
 
 const QList<SettingRange> &numericSettingRanges()
 {
+    static const char *const intervals = "Adaptive intervals (seconds between checks)";
+    static const char *const thresholds = "Detection thresholds";
+    static const char *const limits = "Speed test data limits (download; upload is half)";
     static const QList<SettingRange> ranges = {
-        {"manualIntervalSec", 10, 2, 600},
-        {"idleSec", 20, 2, 600},
-        {"normalSec", 5, 2, 600},
-        {"busySec", 30, 2, 600},
-        {"unstableSec", 3, 2, 600},
-        {"offlineSec", 10, 2, 600},
-        {"busyKbps", 800, 50, 1000000},
-        {"idleKbps", 30, 1, 100000},
-        {"jitterThresholdMs", 40, 5, 1000},
-        {"lossThresholdPct", 20, 1, 100},
-        {"speedBudgetMb", 40, 2, 500},
-        {"meteredBudgetMb", 8, 1, 100},
+        {"idleSec", 20, 2, 600, &Settings::idleSec, intervals, "Idle", "Network quiet"},
+        {"normalSec", 5, 2, 600, &Settings::normalSec, intervals, "Normal", "Regular monitoring"},
+        {"busySec", 30, 2, 600, &Settings::busySec, intervals, "Busy", "Other apps using bandwidth"},
+        {"unstableSec", 3, 2, 600, &Settings::unstableSec, intervals, "Unstable", "Diagnostic rate (first 20 probes)"},
+        {"offlineSec", 10, 2, 600, &Settings::offlineSec, intervals, "Offline", "Waiting for reconnection"},
+        {"manualIntervalSec", 10, 2, 600, &Settings::manualIntervalSec, intervals, "Manual mode",
+         "Fixed interval in Manual mode"},
+        {"busyKbps", 800, 50, 1000000, &Settings::busyKbps, thresholds, "Busy above (kbps)",
+         "Other traffic that counts as busy"},
+        {"idleKbps", 30, 1, 100000, &Settings::idleKbps, thresholds, "Idle below (kbps)", "Traffic that counts as idle"},
+        {"jitterThresholdMs", 40, 5, 1000, &Settings::jitterThresholdMs, thresholds, "Jitter (ms)",
+         "Unstable above this jitter"},
+        {"lossThresholdPct", 20, 1, 100, &Settings::lossThresholdPct, thresholds, "Packet loss (%)",
+         "Unstable at or above this loss"},
+        {"speedBudgetMb", 40, 2, 500, &Settings::speedBudgetMb, limits, "Wi-Fi / Ethernet (MB)",
+         "Max per test on unmetered links"},
+        {"meteredBudgetMb", 8, 1, 100, &Settings::meteredBudgetMb, limits, "Mobile / metered (MB)",
+         "Max per test on metered links"},
     };
     return ranges;
+}
+
+Settings::Settings()
+{
+    for (const SettingRange &range : numericSettingRanges())
+        this->*range.member = range.defaultValue;
 }
 
 QJsonObject Settings::toJson() const
@@ -79,8 +76,8 @@ QJsonObject Settings::toJson() const
     QJsonObject map;
     map.insert(QStringLiteral("adaptive"), adaptive);
     map.insert(QStringLiteral("backgroundChecks"), backgroundChecks);
-    for (IntField field : numericFields())
-        map.insert(QLatin1String(rangeOf(field).key), this->*field);
+    for (const SettingRange &range : numericSettingRanges())
+        map.insert(QLatin1String(range.key), this->*range.member);
     map.insert(QStringLiteral("dnsBackup"), dnsBackup ? QJsonValue(*dnsBackup) : QJsonValue(QJsonValue::Null));
     return map;
 }
@@ -108,11 +105,11 @@ QByteArray Settings::toJsonText() const
     out += QByteArray::number(manualIntervalSec);
     key("backgroundChecks");
     out += boolText(backgroundChecks);
-    for (IntField field : numericFields()) {
-        if (field == &Settings::manualIntervalSec)
+    for (const SettingRange &range : numericSettingRanges()) {
+        if (range.member == &Settings::manualIntervalSec)
             continue;
-        key(rangeOf(field).key);
-        out += QByteArray::number(this->*field);
+        key(range.key);
+        out += QByteArray::number(this->*range.member);
     }
     key("dnsBackup");
     if (dnsBackup) {
@@ -143,8 +140,8 @@ Settings Settings::fromJson(const QJsonObject &map)
     Settings s;
     s.adaptive = readBool(map, "adaptive");
     s.backgroundChecks = readBool(map, "backgroundChecks");
-    for (IntField field : numericFields())
-        s.*field = readNumber(map, rangeOf(field));
+    for (const SettingRange &range : numericSettingRanges())
+        s.*range.member = readNumber(map, range);
 
     const QJsonValue backup = map.value(QStringLiteral("dnsBackup"));
     if (backup.isObject())

@@ -12,23 +12,27 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The user settings. The field order is the key order of settings.json.
+// The user settings. The numeric fields take their defaults from numericSettingRanges();
+// settings.json holds "adaptive", "manualIntervalSec", "backgroundChecks", the other
+// numeric settings in table order, then "dnsBackup".
 struct Settings
 {
+    Settings();
+
     bool adaptive = true;
-    int manualIntervalSec = 10;
+    int manualIntervalSec;
     bool backgroundChecks = true;
-    int idleSec = 20;
-    int normalSec = 5;
-    int busySec = 30;
-    int unstableSec = 3;
-    int offlineSec = 10;
-    int busyKbps = 800;
-    int idleKbps = 30;
-    int jitterThresholdMs = 40;
-    int lossThresholdPct = 20;
-    int speedBudgetMb = 40;
-    int meteredBudgetMb = 8;
+    int idleSec;
+    int normalSec;
+    int busySec;
+    int unstableSec;
+    int offlineSec;
+    int busyKbps;
+    int idleKbps;
+    int jitterThresholdMs;
+    int lossThresholdPct;
+    int speedBudgetMb;
+    int meteredBudgetMb;
     // The adapter's DNS configuration saved before the program changed it:
     // {"index": int, "static": bool, "servers": [text]}. Not inspected here.
     std::optional<QJsonObject> dnsBackup;
@@ -48,14 +52,20 @@ struct Settings
     bool operator==(const Settings &) const = default;
 };
 
-// The range of one numeric setting, as the settings file and the settings page enforce it.
+// One numeric setting, described once: its key in settings.json, its default, the range
+// both the settings file and the settings page hold it to, the field it fills, and the
+// section, label and help line of its input on the settings page.
 struct SettingRange
 {
     const char *key;
     int defaultValue;
     int lowest;
     int highest;
+    int Settings::*member;
+    const char *section;
+    const char *label;
+    const char *help;
 };
 
-// The numeric settings in file order.
+// Every numeric setting, in the order of the settings page.
 const QList<SettingRange> &numericSettingRanges();

@@ -4,7 +4,8 @@
 #include "net/dns/dns_benchmark.h"
 #include "net/engine/decide_state.h"
 #include "net/engine/interval.h"
-#include "net/engine/number_text.h"
+#include "core/format/number_text.h"
+#include "core/tasks/unawaited.h"
 #include "net/engine/recommendations.h"
 #include "net/engine/traffic.h"
 
@@ -23,17 +24,6 @@ constexpr qint64 httpCheckBytes = 900;
 constexpr qint64 routerPingBytes = 592;
 constexpr qint64 dnsQueryBytes = 160;
 constexpr auto probeTimeout = 2s;
-
-QString errorText(const std::exception_ptr &failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
 
 // Whole seconds between two readings of the clock. A clock set back counts by its size,
 // so a changed clock cannot hold back a refresh or a diagnosis for the size of the jump.
@@ -655,17 +645,9 @@ void NetworkEngine::logRecovered(const QString &error)
     m_log->add(QStringLiteral("Engine error (recovered): %1").arg(error), LogLevel::error);
 }
 
-QCoro::Task<> NetworkEngine::guarded(QCoro::Task<> task)
+void NetworkEngine::guarded(QCoro::Task<> task)
 {
-    QPointer<NetworkEngine> self(this);
-    std::exception_ptr failure;
-    try {
-        co_await std::move(task);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure && self)
-        self->logRecovered(errorText(failure));
+    runUnawaited(std::move(task), this, m_log, QStringLiteral("Engine error (recovered): "));
 }
 
 QDateTime NetworkEngine::now() const

@@ -147,9 +147,9 @@ private:
     void startTrafficTimer();
     void cancelTrafficTimer();
     void logRecovered(const QString &error);
-    // Runs a task nobody awaits; its error is logged as a recovered engine error
-    // instead of being dropped with the task.
-    QCoro::Task<> guarded(QCoro::Task<> task);
+    // Runs a task nobody awaits (runUnawaited); its error is logged as a recovered
+    // engine error instead of being dropped with the task.
+    void guarded(QCoro::Task<> task);
     QDateTime now() const;
 
     PlatformBridge *m_bridge;

@@ -1,6 +1,6 @@
 #include "net/engine/recommendations.h"
 
-#include "net/engine/number_text.h"
+#include "core/format/number_text.h"
 
 QStringList buildRecommendations(const std::optional<DnsResult> &dnsRecommendation,
                                  const std::optional<PingResult> &gatewayPing, const NetworkInfo &info,

@@ -1,41 +1,16 @@
 #include "ui/dashboard/controls_panel.h"
 
+#include "core/tasks/unawaited.h"
 #include "ui/dashboard/action_button.h"
 #include "ui/dashboard/flow_layout.h"
 #include "ui/dashboard/mode_selector.h"
 #include "ui/dashboard/toggle_switch.h"
-#include "ui/dialogs/test_flows.h"
+#include "ui/dialogs/tool_flows.h"
 #include "ui/widgets/fonts.h"
 
 namespace {
 
 constexpr int controlGap = 12;
-
-QString errorText(const std::exception &e)
-{
-    return QString::fromUtf8(e.what());
-}
-
-// Nobody waits for these tasks: their failures are written to the log here, or they
-// would vanish with the task.
-QCoro::Task<> saveInBackground(AppServices services, Settings settings)
-{
-    AppLog *log = services.log;
-    try {
-        co_await services.saveSettings(std::move(settings));
-    } catch (const std::exception &e) {
-        log->add(QStringLiteral("Settings could not be saved: ") + errorText(e), LogLevel::error);
-    }
-}
-
-QCoro::Task<> runInBackground(QCoro::Task<> flow, AppLog *log, QString what)
-{
-    try {
-        co_await std::move(flow);
-    } catch (const std::exception &e) {
-        log->add(what + QStringLiteral(" failed: ") + errorText(e), LogLevel::error);
-    }
-}
 
 } // namespace
 
@@ -101,7 +76,6 @@ ControlsPanel::ControlsPanel(AppServices services, QWidget *screen, QWidget *par
             [this] { launch(showDiagnostics, QStringLiteral("Diagnostics")); });
 
     connect(m_services.engine, &NetworkEngine::changed, this, &ControlsPanel::refresh);
-    connect(m_services.log, &AppLog::changed, this, &ControlsPanel::refresh);
     refresh();
 }
 
@@ -129,7 +103,8 @@ void ControlsPanel::chooseMode(bool adaptive)
     if (next.adaptive == adaptive)
         return;
     next.adaptive = adaptive;
-    saveInBackground(m_services, std::move(next));
+    runUnawaited(m_services.saveSettings(std::move(next)), this, m_services.log,
+                 QStringLiteral("Settings could not be saved: "));
 }
 
 void ControlsPanel::switchBackgroundChecks(bool on)
@@ -139,12 +114,13 @@ void ControlsPanel::switchBackgroundChecks(bool on)
         return;
     next.backgroundChecks = on;
     // The engine holds the new settings when this call returns; the file follows later.
-    saveInBackground(m_services, std::move(next));
+    runUnawaited(m_services.saveSettings(std::move(next)), this, m_services.log,
+                 QStringLiteral("Settings could not be saved: "));
     m_services.log->add(backgroundChecksLine(on));
 }
 
 void ControlsPanel::launch(FlowStarter flow, const QString &what)
 {
     QWidget *screen = m_screen ? m_screen.data() : this;
-    runInBackground(flow(screen, m_services), m_services.log, what);
+    runUnawaited(flow(screen, m_services), this, m_services.log, what + QStringLiteral(" failed: "));
 }

@@ -73,7 +73,6 @@ Dashboard::Dashboard(AppServices services, QWidget *parent)
 
     connect(m_header, &Header::settingsRequested, this, &Dashboard::settingsRequested);
     connect(m_services.engine, &NetworkEngine::changed, this, &Dashboard::refreshEngineViews);
-    connect(m_services.log, &AppLog::changed, this, &Dashboard::refresh);
 
     applyArrangement(arrangementFor(width()));
 }

@@ -19,7 +19,7 @@ class TrafficPanel;
 // The home screen: header, hero panel, the controls panel's place, the measurement
 // panels, recommendations and the activity log, in one vertically scrolling column that
 // rearranges with the width (see arrangementFor). It holds no data: whenever the engine
-// or the log notifies, every panel reads their current values again.
+// notifies, the panels read its current values again; the log panel alone follows the log.
 class Dashboard : public QScrollArea
 {
     Q_OBJECT

@@ -1,5 +1,7 @@
 #include "ui/dashboard/hero_panel.h"
 
+#include "core/tasks/unawaited.h"
+
 #include "ui/dashboard/big_button.h"
 #include "ui/dashboard/elided_text.h"
 #include "ui/dashboard/metric_tiles.h"
@@ -18,7 +20,6 @@
 #include <QVBoxLayout>
 
 #include <cmath>
-#include <cstdio>
 
 QString stateSentence(NetState state)
 {
@@ -57,7 +58,7 @@ LiveFigure liveFigure(NetState state, bool backgroundChecks, const Ring<std::opt
 QString latencySummary(const WindowStats &stats)
 {
     const std::optional<double> loss = stats.lossPct();
-    const QString lossText = loss ? fmtFixed(*loss, 0) : naText();
+    const QString lossText = loss ? fixedText(*loss, 0) : naText();
     return QStringLiteral("median %1 ms · jitter %2 ms · loss %3%")
         .arg(fmtMs(stats.medianMs), fmtMs(stats.jitterMs), lossText);
 }
@@ -70,14 +71,9 @@ std::optional<int> heroScore(NetState state, std::optional<int> engineScore)
 }
 
 namespace {
-// An error escaping an unawaited task would vanish silently; report it instead.
-QCoro::Task<> runDetached(QCoro::Task<> task)
+QString monitoringFailed()
 {
-    try {
-        co_await std::move(task);
-    } catch (const std::exception &e) {
-        std::fprintf(stderr, "Monitoring operation failed: %s\n", e.what());
-    }
+    return QStringLiteral("Monitoring operation failed: ");
 }
 
 QFont bigFigureFont()
@@ -201,8 +197,12 @@ HeroPanel::HeroPanel(AppServices services, QWidget *parent)
         });
     // Started and left to run: the engine notifies at once (state normal or stopped), so
     // the buttons change before the operation has finished.
-    connect(m_start, &BigButton::clicked, this, [this] { runDetached(m_services.engine->start()); });
-    connect(m_stop, &BigButton::clicked, this, [this] { runDetached(m_services.engine->stop()); });
+    connect(m_start, &BigButton::clicked, this, [this] {
+        runUnawaited(m_services.engine->start(), this, m_services.log, monitoringFailed());
+    });
+    connect(m_stop, &BigButton::clicked, this, [this] {
+        runUnawaited(m_services.engine->stop(), this, m_services.log, monitoringFailed());
+    });
 
     arrange();
     refresh();

@@ -170,6 +170,7 @@ LogPanel::LogPanel(AppServices services, QWidget *parent)
         "QPushButton:focus { border-color: #22D3EE; }"));
     setTrailing(m_clear);
     connect(m_clear, &QPushButton::clicked, this, [this] { m_services.log->clear(); });
+    connect(m_services.log, &AppLog::changed, this, &LogPanel::refresh);
 
     m_list->setModel(m_model);
     m_list->setItemDelegate(new LogRowDelegate(m_list));

@@ -22,7 +22,7 @@ ChipLook lossChip(const WindowStats &stats)
     if (!loss)
         return {QStringLiteral("LOSS ") + naText(), C::muted, false};
     const QColor color = *loss == 0 ? C::green : *loss < 10 ? C::amber : C::red;
-    return {QStringLiteral("LOSS %1%").arg(fmtFixed(*loss, 0)), color, false};
+    return {QStringLiteral("LOSS %1%").arg(fixedText(*loss, 0)), color, false};
 }
 
 QString latencyEmptyText(NetState state)

@@ -46,7 +46,7 @@ TileSpec connectionTile(const NetworkInfo &info)
         tile.value = QString::number(*info.signalPct);
         tile.unit = QStringLiteral("% signal");
     } else if (info.linkMbps && std::isfinite(*info.linkMbps)) {
-        tile.value = fmtFixed(*info.linkMbps, 0);
+        tile.value = fixedText(*info.linkMbps, 0);
         tile.unit = QStringLiteral("Mbps link");
     } else {
         tile.value = naText();

@@ -290,15 +290,6 @@ QCoro::Task<int> showModal(QDialog *dialog)
     co_return result;
 }
 
-QCoro::Task<> runDetached(QCoro::Task<> task, std::function<void(const QString &error)> onError)
-{
-    try {
-        co_await std::move(task);
-    } catch (const std::exception &e) {
-        onError(QString::fromUtf8(e.what()));
-    }
-}
-
 QCoro::Task<bool> confirm(QWidget *screen, QString title, QString message, QString ok)
 {
     const QPointer<QWidget> guard(screen);

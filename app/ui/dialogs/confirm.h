@@ -27,10 +27,6 @@ QCoro::Task<bool> confirm(QWidget *screen, QString title, QString message,
 // QDialog::Rejected.
 QCoro::Task<int> showModal(QDialog *dialog);
 
-// Runs an action a button started and nobody awaits. An exception escaping it would
-// vanish with the task; its text (UTF-8) goes to `onError` instead.
-QCoro::Task<> runDetached(QCoro::Task<> task, std::function<void(const QString &error)> onError);
-
 // Whether a screen a caller kept across a wait is still there to show something on:
 // it still exists and its window is open. Callers hold the screen in a QPointer and ask
 // this after every wait before opening a dialog or a notice over it.

@@ -1,5 +1,6 @@
 #include "ui/dialogs/diagnostics_dialog.h"
 
+#include "core/tasks/unawaited.h"
 #include "ui/dashboard/flow_layout.h"
 #include "net/probe/http204.h"
 #include "ui/dialogs/toast.h"
@@ -38,7 +39,7 @@ QString pingText(const std::optional<PingResult> &ping)
     const std::optional<double> avg = ping->avgMs();
     if (!avg)
         return QStringLiteral("No reply (router may block ping)");
-    return QStringLiteral("%1 ms avg, %2% loss").arg(fmtMs(avg), fmtFixed(ping->lossPct(), 0));
+    return QStringLiteral("%1 ms avg, %2% loss").arg(fmtMs(avg), fixedText(ping->lossPct(), 0));
 }
 
 // As tall as its table at the body width, so the card shows every row when the window
@@ -86,7 +87,7 @@ QList<QPair<QString, QString>> diagnosticsRows(const NetworkInfo &info, const st
     row("Name", orNa(info.name));
     row("Details", orNa(info.details));
     row("Signal", info.signalPct ? QStringLiteral("%1%").arg(*info.signalPct) : naText());
-    row("Link rate", info.linkMbps ? fmtFixed(*info.linkMbps, 0) + QStringLiteral(" Mbps") : naText());
+    row("Link rate", info.linkMbps ? fixedText(*info.linkMbps, 0) + QStringLiteral(" Mbps") : naText());
     row("Metered", naText());
     row("Local IP", orNa(info.localIp));
     row("Gateway (router)", orNa(info.gateway));
@@ -180,11 +181,10 @@ DiagnosticsDialog::DiagnosticsDialog(AppServices services, QWidget *window)
         buttons->addWidget(b);
     layout->addWidget(buttonRow);
 
-    AppLog *log = m_services.log;
-    const auto logError = [log](const QString &error) { log->add(error, LogLevel::error); };
-    connect(m_test, &QPushButton::clicked, this, [this, logError] { runDetached(runTest(), logError); });
-    connect(m_flush, &QPushButton::clicked, this, [this, logError] { runDetached(flushDns(), logError); });
-    connect(m_settings, &QPushButton::clicked, this, [this, logError] { runDetached(openSettings(), logError); });
+    connect(m_test, &QPushButton::clicked, this, [this] { runUnawaited(runTest(), this, m_services.log, {}); });
+    connect(m_flush, &QPushButton::clicked, this, [this] { runUnawaited(flushDns(), this, m_services.log, {}); });
+    connect(m_settings, &QPushButton::clicked, this,
+            [this] { runUnawaited(openSettings(), this, m_services.log, {}); });
     connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
 
     redraw();

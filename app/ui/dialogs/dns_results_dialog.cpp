@@ -1,6 +1,7 @@
 #include "ui/dialogs/dns_results_dialog.h"
 
 #include "net/dns/dns_benchmark.h"
+#include "core/tasks/unawaited.h"
 #include "ui/dialogs/toast.h"
 #include "ui/platform_words.h"
 #include "ui/widgets/fonts.h"
@@ -349,14 +350,11 @@ void DnsDialog::start(QCoro::Task<> action, const QString &failurePrefix)
 {
     // Started by a button and awaited by nobody: whatever goes wrong inside must still
     // free the dialog and reach the user, or the buttons would stay disabled for good.
-    const QPointer<DnsDialog> self(this);
-    AppLog *log = m_services.log;
-    runDetached(std::move(action), [self, log, failurePrefix](const QString &error) {
-        if (!self || !self->stillShown())
+    runUnawaited(std::move(action), this, m_services.log, failurePrefix, [this](const QString &error) {
+        if (!stillShown())
             return;
-        self->setBusy(false);
-        log->add(failurePrefix + error, LogLevel::error);
-        toast(self, error);
+        setBusy(false);
+        toast(this, error);
     });
 }
 

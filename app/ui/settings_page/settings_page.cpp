@@ -1,6 +1,7 @@
 #include "ui/settings_page/settings_page.h"
 
 #include "core/models/settings_store.h"
+#include "core/tasks/unawaited.h"
 #include "net/probe/http204.h"
 #include "net/speed_test/speed_tester.h"
 #include "ui/dashboard/flow_layout.h"
@@ -21,7 +22,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <cstdio>
 #include <limits>
 
 namespace {
@@ -41,17 +41,22 @@ int hexDigit(QChar c)
     return -1;
 }
 
-Field field(const char *label, const char *help, const char *key, int Settings::*member, int min, int max)
+Field field(const SettingRange &range)
 {
     Field f;
-    f.label = QString::fromUtf8(label);
-    f.help = QString::fromUtf8(help);
-    f.key = QString::fromUtf8(key);
-    f.read = [member](const Settings &s) { return s.*member; };
-    f.write = [member](Settings &s, int value) { s.*member = value; };
-    f.min = min;
-    f.max = max;
+    f.label = QString::fromUtf8(range.label);
+    f.help = QString::fromUtf8(range.help);
+    f.key = QString::fromUtf8(range.key);
+    f.read = [member = range.member](const Settings &s) { return s.*member; };
+    f.write = [member = range.member](Settings &s, int value) { s.*member = value; };
+    f.min = range.lowest;
+    f.max = range.highest;
     return f;
+}
+
+QString settingsPageFailed()
+{
+    return QStringLiteral("Settings page: ");
 }
 
 QPalette textPalette(const QColor &color)
@@ -95,11 +100,6 @@ QWidget *inputBlock(Field &f)
 
     f.ctl = edit;
     return block;
-}
-
-void reportError(const QString &error)
-{
-    std::fprintf(stderr, "Settings page: %s\n", error.toUtf8().constData());
 }
 
 } // namespace
@@ -153,35 +153,14 @@ QString privacyNote(const QString &checkHost, const QString &speedHost)
 
 QList<SettingSection> settingSections()
 {
-    return {
-        {QStringLiteral("Adaptive intervals (seconds between checks)"),
-         {
-             field("Idle", "Network quiet", "idleSec", &Settings::idleSec, 2, 600),
-             field("Normal", "Regular monitoring", "normalSec", &Settings::normalSec, 2, 600),
-             field("Busy", "Other apps using bandwidth", "busySec", &Settings::busySec, 2, 600),
-             field("Unstable", "Diagnostic rate (first 20 probes)", "unstableSec", &Settings::unstableSec, 2, 600),
-             field("Offline", "Waiting for reconnection", "offlineSec", &Settings::offlineSec, 2, 600),
-             field("Manual mode", "Fixed interval in Manual mode", "manualIntervalSec", &Settings::manualIntervalSec,
-                   2, 600),
-         }},
-        {QStringLiteral("Detection thresholds"),
-         {
-             field("Busy above (kbps)", "Other traffic that counts as busy", "busyKbps", &Settings::busyKbps, 50,
-                   1000000),
-             field("Idle below (kbps)", "Traffic that counts as idle", "idleKbps", &Settings::idleKbps, 1, 100000),
-             field("Jitter (ms)", "Unstable above this jitter", "jitterThresholdMs", &Settings::jitterThresholdMs, 5,
-                   1000),
-             field("Packet loss (%)", "Unstable at or above this loss", "lossThresholdPct",
-                   &Settings::lossThresholdPct, 1, 100),
-         }},
-        {QStringLiteral("Speed test data limits (download; upload is half)"),
-         {
-             field("Wi-Fi / Ethernet (MB)", "Max per test on unmetered links", "speedBudgetMb",
-                   &Settings::speedBudgetMb, 2, 500),
-             field("Mobile / metered (MB)", "Max per test on metered links", "meteredBudgetMb",
-                   &Settings::meteredBudgetMb, 1, 100),
-         }},
-    };
+    QList<SettingSection> sections;
+    for (const SettingRange &range : numericSettingRanges()) {
+        const QString title = QString::fromUtf8(range.section);
+        if (sections.isEmpty() || sections.last().title != title)
+            sections.append({title, {}});
+        sections.last().fields.append(field(range));
+    }
+    return sections;
 }
 
 SettingsPage::SettingsPage(AppServices services, QWidget *parent)
@@ -280,8 +259,8 @@ SettingsPage::SettingsPage(AppServices services, QWidget *parent)
     fillInputs();
 
     connect(m_back, &QToolButton::clicked, this, &QWidget::close);
-    connect(m_save, &QPushButton::clicked, this, [this] { runDetached(save(), reportError); });
-    connect(m_reset, &QPushButton::clicked, this, [this] { runDetached(reset(), reportError); });
+    connect(m_save, &QPushButton::clicked, this, [this] { runUnawaited(save(), this, m_services.log, settingsPageFailed()); });
+    connect(m_reset, &QPushButton::clicked, this, [this] { runUnawaited(reset(), this, m_services.log, settingsPageFailed()); });
 }
 
 void SettingsPage::keyPressEvent(QKeyEvent *event)

@@ -101,11 +101,11 @@ QString chartAxisLabel(double v, const QString &unit)
 {
     QString text;
     if (v >= 1000)
-        text = fmtThousands(v, 1) + QLatin1Char('k');
+        text = thousandthsText(v, 1) + QLatin1Char('k');
     else if (v > 0 && v < 10)
-        text = fmtFixed(v, 1);
+        text = fixedText(v, 1);
     else
-        text = fmtFixed(v, 0);
+        text = fixedText(v, 0);
     if (!unit.isEmpty())
         text += QLatin1Char(' ') + unit;
     return text;

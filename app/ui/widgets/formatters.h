@@ -1,24 +1,16 @@
 #pragma once
 
+#include "core/format/number_text.h"
+
 #include <QString>
 #include <QtGlobal>
 
 #include <optional>
 
-// Number formatters for every text of the program. Decimals are rounded to the
-// nearest from the exact value of the number, an exact half going away from zero
-// (0.125 with 2 decimals is "0.13", 2.5 with 0 decimals is "3"), never by the
-// half-to-even rule of printf. An absent figure is "N/A"; a value that is not a
-// number reads "NaN", an infinite one "∞" or "-∞". Negative zero prints as zero.
-
-// Fixed-point text with exactly `decimals` digits after the point (0 to 3; no point
-// for 0).
-QString fmtFixed(double value, int decimals);
-
-// The text of value ÷ 1000 with `decimals` digits (0 to 3), rounded from the exact
-// quotient: 1150 gives "1.2" with 1 decimal, although 1150 ÷ 1000 has no exact binary
-// value.
-QString fmtThousands(double value, int decimals);
+// Number formatters for every text of the screens, built on fixedText: decimals are
+// rounded to the nearest from the exact value of the number, an exact half going away
+// from zero. An absent figure, and a value that is no number at all (NaN, infinite),
+// reads "N/A". Negative zero prints as zero.
 
 // Below 1024: "{n} B"; below 1048576: KiB with 1 decimal and " KB"; from there on:
 // MiB with 2 decimals and " MB". The branch is chosen before rounding, so 1048575

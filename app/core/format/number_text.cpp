@@ -1,4 +1,4 @@
-#include "net/engine/number_text.h"
+#include "core/format/number_text.h"
 
 #include <QByteArray>
 
@@ -8,6 +8,21 @@
 #include <limits>
 
 namespace {
+
+// `digits` is the rounded magnitude in units of 10^-decimals; a result that rounds to zero
+// carries no sign.
+QString placed(QByteArray digits, int decimals, bool negative)
+{
+    if (digits.size() <= decimals)
+        digits.prepend(QByteArray(decimals + 1 - digits.size(), '0'));
+    QByteArray text = digits.left(digits.size() - decimals);
+    if (decimals > 0)
+        text += '.' + digits.right(decimals);
+    const bool zero = std::all_of(digits.cbegin(), digits.cend(), [](char c) { return c == '0'; });
+    if (negative && !zero)
+        text.prepend('-');
+    return QString::fromLatin1(text);
+}
 
 // With up to 4 decimals, |value| x 10^decimals needs at most 53 + 10 significant bits, so
 // an x87 long double (64 bits) holds the product exactly and an exact half is seen as one.
@@ -28,16 +43,7 @@ std::optional<QString> fastFixedText(double value, int decimals)
         if (scaled - whole >= 0.5L)
             whole += 1;
         const auto units = static_cast<unsigned long long>(whole);
-
-        QByteArray digits = QByteArray::number(units);
-        if (digits.size() <= decimals)
-            digits.prepend(QByteArray(decimals + 1 - digits.size(), '0'));
-        QByteArray text = digits.left(digits.size() - decimals);
-        if (decimals > 0)
-            text += '.' + digits.right(decimals);
-        if (value < 0 && units != 0)
-            text.prepend('-');
-        return QString::fromLatin1(text);
+        return placed(QByteArray::number(units), decimals, value < 0);
     }
 }
 
@@ -75,16 +81,31 @@ QString fixedText(double value, int decimals)
             digits.prepend('1');
     }
 
-    QByteArray text = digits.left(digits.size() - decimals);
-    if (decimals > 0)
-        text += '.' + digits.right(decimals);
-    const bool zero = std::all_of(digits.cbegin(), digits.cend(), [](char c) { return c == '0'; });
-    if (value < 0 && !zero)
-        text.prepend('-');
-    return QString::fromLatin1(text);
+    return placed(digits, decimals, value < 0);
 }
 
 QString fixedText(std::optional<double> value, int decimals)
 {
     return value ? fixedText(*value, decimals) : QStringLiteral("N/A");
+}
+
+QString thousandthsText(double value, int decimals)
+{
+    decimals = std::clamp(decimals, 0, 3);
+    if (!std::isfinite(value))
+        return QStringLiteral("N/A");
+    // From 2^53 on every double is whole, and the quotient's own rounding is all there is.
+    const double a = std::fabs(value);
+    if (a >= 9007199254740992.0)
+        return fixedText(value / 1000.0, decimals);
+    // Dividing in floating point would already round (1150 / 1000 is stored as 1.1499...),
+    // so the whole part is split in integers, where it is exact.
+    long long divisor = 1;
+    for (int i = decimals; i < 3; ++i)
+        divisor *= 10;
+    const double whole = std::floor(a);
+    const auto w = static_cast<long long>(whole);
+    const double rest = double(w % divisor) + (a - whole); // exact: fewer bits than a
+    const long long units = w / divisor + (rest * 2.0 >= double(divisor) ? 1 : 0);
+    return placed(QByteArray::number(units), decimals, value < 0);
 }

@@ -11,3 +11,7 @@ QString fixedText(double value, int decimals);
 
 // As fixedText, and "N/A" for an absent figure.
 QString fixedText(std::optional<double> value, int decimals);
+
+// value / 1000 with `decimals` digits (0 to 3), rounded as fixedText from the exact
+// quotient: 1150 gives "1.2" with 1 decimal, although 1150 / 1000 has no exact binary value.
+QString thousandthsText(double value, int decimals);

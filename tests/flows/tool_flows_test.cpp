@@ -4,7 +4,7 @@
 
 #include "ui/dialogs/diagnostics_dialog.h"
 #include "ui/dialogs/dns_results_dialog.h"
-#include "ui/dialogs/test_flows.h"
+#include "ui/dialogs/tool_flows.h"
 
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -55,7 +55,7 @@ void takeAway(FlowRig &rig, QWidget *screen, QStackedWidget *stack, Gone how)
 
 Q_DECLARE_METATYPE(Gone)
 
-class TestFlowsTest : public QObject
+class ToolFlowsTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -233,5 +233,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestFlowsTest)
-#include "test_flows_test.moc"
+QTEST_MAIN(ToolFlowsTest)
+#include "tool_flows_test.moc"

@@ -5,6 +5,7 @@
 #include "app_services.h"
 #include "core/models/app_log.h"
 #include "core/models/settings_store.h"
+#include "core/tasks/unawaited.h"
 #include "corvane_app.h"
 #include "net/engine/network_engine.h"
 #include "platform/bridge/platform_bridge.h"
@@ -16,7 +17,6 @@
 #include <QPointer>
 #include <QTimer>
 
-#include <cstdio>
 
 namespace {
 
@@ -53,21 +53,6 @@ QCoro::Task<> startUp(QPointer<RootView> view)
     view->setContent(app);
 }
 
-QCoro::Task<> startUpGuarded(QPointer<RootView> view)
-{
-    try {
-        co_await startUp(view);
-    } catch (const std::exception &e) {
-        std::fprintf(stderr, "Start-up failed: %s\n", e.what());
-        if (view)
-            Q_EMIT view->startFailed();
-    } catch (...) {
-        std::fputs("Start-up failed.\n", stderr);
-        if (view)
-            Q_EMIT view->startFailed();
-    }
-}
-
 } // namespace
 
 QWidget *pelinorCreateView(const QStringList *arguments)
@@ -76,6 +61,10 @@ QWidget *pelinorCreateView(const QStringList *arguments)
     registerFonts();
     auto *view = new RootView;
     // Started from the event loop so the host has connected to firstFrameReady first.
-    QTimer::singleShot(0, view, [view] { startUpGuarded(QPointer<RootView>(view)); });
+    QTimer::singleShot(0, view, [view] {
+        // No log exists before the services do: the failure goes to the message handler.
+        runUnawaited(startUp(QPointer<RootView>(view)), view, nullptr, QStringLiteral("Start-up failed: "),
+                     [view](const QString &) { Q_EMIT view->startFailed(); });
+    });
     return view;
 }

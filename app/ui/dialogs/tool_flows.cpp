@@ -1,4 +1,4 @@
-#include "ui/dialogs/test_flows.h"
+#include "ui/dialogs/tool_flows.h"
 
 #include "net/speed_test/speed_tester.h"
 #include "ui/dialogs/confirm.h"
@@ -19,7 +19,7 @@ bool flowScreenShown(QWidget *screen)
 
 QString speedDataFigure(qint64 budgetBytes)
 {
-    return fmtFixed(double(budgetBytes) / 1048576.0 * 1.5, 0);
+    return fixedText(double(budgetBytes) / 1048576.0 * 1.5, 0);
 }
 
 QString mobileDataMessage(const QString &figure, const QString &host)
