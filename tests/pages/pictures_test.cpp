@@ -132,6 +132,9 @@ private Q_SLOTS:
     }
     void diagnosticsDialog()
     {
+#ifdef Q_OS_WIN
+        QSKIP("the references show the Linux dialog's words (its title and commands)");
+#endif
         QFETCH(bool, known);
         QFETCH(int, width);
         QFETCH(int, height);

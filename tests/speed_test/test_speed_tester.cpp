@@ -295,8 +295,10 @@ private Q_SLOTS:
         QVERIFY(counted > 0 && counted < 800 * MiB);
         // What sat in the send queues never arrived: the rate is below what was sent.
         QVERIFY(rate.has_value());
-        QVERIFY2(*rate < double(counted) * 8.0 / 1.5e6, qPrintable(QString::number(*rate)));
 #ifdef Q_OS_LINUX
+        // Elsewhere the system does not say what was acknowledged, and the rate counts
+        // what was sent.
+        QVERIFY2(*rate < double(counted) * 8.0 / 1.5e6, qPrintable(QString::number(*rate)));
         QTRY_COMPARE_WITH_TIMEOUT(clientSocketsTo(server.url("/").port()), 0, 1000);
 #endif
     }
