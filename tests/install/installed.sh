@@ -14,6 +14,9 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" || { cat "$work
 [ ! -e "$prefix/bin/PelinorDesk" ] || fail "bin/PelinorDesk left beside bin/pelinor"
 [ -f "$prefix/$module_dir/app.so" ] || fail "no $module_dir/app.so"
 [ ! -e "$prefix/bin/data" ] || fail "a data folder in bin/"
+# The list an uninstall goes by names the installed command, not the build's name.
+grep -qxF "$prefix/bin/pelinor" "$build/install_manifest.txt" || fail "install_manifest.txt lacks bin/pelinor"
+! grep -q PelinorDesk "$build/install_manifest.txt" || fail "install_manifest.txt names PelinorDesk"
 
 check_answers "$prefix/bin/pelinor"
 check_starts "$prefix/bin/pelinor" "$work/run1"
