@@ -22,6 +22,7 @@ check_starts() {
   local ready="[info] Ready. Press START BOOST to begin monitoring."
   mkdir -p "$scratch/home" "$scratch/run"
   chmod 700 "$scratch/run"
+  : >"$scratch/out.txt"
   env HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/home/.config" XDG_RUNTIME_DIR="$scratch/run" \
     QT_QPA_PLATFORM=offscreen "$program" >"$scratch/out.txt" 2>"$scratch/err.txt" &
   pid=$!
