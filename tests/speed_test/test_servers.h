@@ -19,6 +19,14 @@
 #include <memory>
 #include <vector>
 
+#ifdef Q_OS_WIN
+#include <winsock2.h>
+#else
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
+
 namespace speed_testing {
 
 inline quint16 freePort()
@@ -209,6 +217,58 @@ private:
     QTcpServer m_server;
     Script m_script;
     bool m_waitForHead;
+    int m_connections = 0;
+};
+
+// Accepts connections into the smallest receive buffer the system allows and never reads
+// from them: the peer acknowledges a few kilobytes and then nothing, however long the
+// client sends.
+class DeafServer
+{
+public:
+    DeafServer()
+    {
+#ifdef Q_OS_WIN
+        const SOCKET fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        const char *tiny = reinterpret_cast<const char *>(&m_tinyBuffer);
+#else
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const int *tiny = &m_tinyBuffer;
+#endif
+        // Set on the listener before listen, so the window offered in the handshake and
+        // every accepted connection get it.
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, tiny, sizeof m_tinyBuffer);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const bool listening = ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0
+                               && ::listen(fd, 16) == 0;
+        m_ok = listening && m_server.setSocketDescriptor(qintptr(fd));
+        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+                socket->setParent(&m_server);
+                // Qt would read whatever arrives into its own buffer.
+                socket->setReadBufferSize(1);
+                ++m_connections;
+            }
+        });
+    }
+    bool ok() const { return m_ok; }
+    int connections() const { return m_connections; }
+    QUrl url(const QString &path) const
+    {
+        QUrl u;
+        u.setScheme(QStringLiteral("http"));
+        u.setHost(QStringLiteral("127.0.0.1"));
+        u.setPort(m_server.serverPort());
+        u.setPath(path);
+        return u;
+    }
+
+private:
+    int m_tinyBuffer = 1;
+    QTcpServer m_server;
+    bool m_ok = false;
     int m_connections = 0;
 };
 

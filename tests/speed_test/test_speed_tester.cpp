@@ -7,6 +7,7 @@
 #include <QTest>
 
 using namespace std::chrono_literals;
+using speed_testing::DeafServer;
 using speed_testing::Nginx;
 using speed_testing::ScriptedServer;
 using testing_support::awaitTask;
@@ -177,6 +178,8 @@ private Q_SLOTS:
         QCOMPARE(pieces.size(), 4 * 32);
         QVERIFY(std::all_of(pieces.begin(), pieces.end(), [](qint64 n) { return n == 65536; }));
         QVERIFY(qAbs(result.at.secsTo(QDateTime::currentDateTime())) < 5);
+        // On Linux the system says what the server acknowledged.
+        QVERIFY(!result.upCountedAsSent);
     }
 
     // The smallest metered budget: 262144 bytes per download stream, two pieces of 64 KiB
@@ -301,6 +304,34 @@ private Q_SLOTS:
         QVERIFY2(*rate < double(counted) * 8.0 / 1.5e6, qPrintable(QString::number(*rate)));
         QTRY_COMPARE_WITH_TIMEOUT(clientSocketsTo(server.url("/").port()), 0, 1000);
 #endif
+    }
+
+    // A server that never reads: megabytes go into the send queues, next to nothing
+    // arrives. The upload has no rate rather than one made of what was merely sent, and
+    // ends within its limit and grace without an error of its own.
+    void uploadToAServerThatNeverReads()
+    {
+        DeafServer server;
+        QVERIFY(server.ok());
+        SpeedTester tester({server.url("/__down"), server.url("/__up"), {}, std::nullopt}, shortLimits(1500ms));
+        Observed seen;
+        QElapsedTimer clock;
+        clock.start();
+        const SpeedResult result = runObserved(tester, 800 * MiB, &seen, 15s);
+        // The download waits for an answer that never comes: it ends at its limit too.
+        QVERIFY2(clock.elapsed() < 1500 + 1500 + 300 + 1500, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(server.connections(), 8);
+        QVERIFY(seen.total("upload") > 0);
+        QCOMPARE(result.downMbps, std::nullopt);
+        // Only where the system cannot tell what was acknowledged is a rate of what was
+        // sent given, and then it says so.
+        if (!result.upCountedAsSent)
+            QVERIFY2(!result.upMbps, qPrintable(QString::number(result.upMbps.value_or(-1))));
+#ifdef Q_OS_LINUX
+        QVERIFY(!result.upCountedAsSent);
+        QTRY_COMPARE_WITH_TIMEOUT(clientSocketsTo(server.url("/").port()), 0, 1000);
+#endif
+        QVERIFY2(!result.error || !result.error->contains("upload"), qPrintable(result.error.value_or("")));
     }
 
     // What goes on the wire: the host refuses big shares without its page as Referer.
