@@ -220,36 +220,46 @@ private:
     int m_connections = 0;
 };
 
-// Accepts connections into the smallest receive buffer the system allows and never reads
-// from them: the peer acknowledges a few kilobytes and then nothing, however long the
-// client sends.
+// Accepts connections, reads the first `quota` bytes of each (head included) and then
+// nothing more, and never answers: the client sees the quota, the socket's own buffer and
+// the kernel's receive buffer acknowledged and then nothing, however long it sends. The
+// kernel's buffer is the smallest the system allows without a quota, and small
+// (kernelBuffer) with one.
 class DeafServer
 {
 public:
-    DeafServer()
+    static constexpr qint64 ownBuffer = 16 * 1024;
+    static constexpr int kernelBuffer = 64 * 1024;
+
+    explicit DeafServer(qint64 quota = 0) : m_receiveBuffer(quota > 0 ? kernelBuffer : 1)
     {
 #ifdef Q_OS_WIN
         const SOCKET fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        const char *tiny = reinterpret_cast<const char *>(&m_tinyBuffer);
+        const char *receiveBuffer = reinterpret_cast<const char *>(&m_receiveBuffer);
 #else
         const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        const int *tiny = &m_tinyBuffer;
+        const int *receiveBuffer = &m_receiveBuffer;
 #endif
         // Set on the listener before listen, so the window offered in the handshake and
         // every accepted connection get it.
-        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, tiny, sizeof m_tinyBuffer);
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, receiveBuffer, sizeof m_receiveBuffer);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         const bool listening = ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0
                                && ::listen(fd, 16) == 0;
         m_ok = listening && m_server.setSocketDescriptor(qintptr(fd));
-        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
+        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this, quota] {
             while (QTcpSocket *socket = m_server.nextPendingConnection()) {
                 socket->setParent(&m_server);
-                // Qt would read whatever arrives into its own buffer.
-                socket->setReadBufferSize(1);
+                // Unbounded, Qt would read whatever arrives into its own buffer.
+                socket->setReadBufferSize(quota > 0 ? ownBuffer : 1);
                 ++m_connections;
+                auto taken = std::make_shared<qint64>(0);
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, taken, quota] {
+                    if (*taken < quota)
+                        *taken += socket->read(quota - *taken).size();
+                });
             }
         });
     }
@@ -266,7 +276,7 @@ public:
     }
 
 private:
-    int m_tinyBuffer = 1;
+    int m_receiveBuffer;
     QTcpServer m_server;
     bool m_ok = false;
     int m_connections = 0;
