@@ -1,5 +1,7 @@
 // Probe overhead and accuracy: tcpRtt against a raw non-blocking connect to the same
 // listener, on loopback and over a link with a known 20 ms round trip.
+//   bench_probe           loopback figures
+//   bench_probe --link    the link's figures, its first probe the first of the process
 
 #include "net/probe/tcp_rtt.h"
 
@@ -13,6 +15,8 @@
 #include <arpa/inet.h>
 #include <atomic>
 #include <cstdio>
+#include <fstream>
+#include <string>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -47,6 +51,15 @@ std::optional<double> rawConnectMs(const char *host, int port)
     ::shutdown(fd, SHUT_RDWR);
     ::close(fd);
     return result;
+}
+
+// The machine's load beside the figures: other work on the cores shows in every timing.
+std::string loadAverage()
+{
+    std::ifstream file("/proc/loadavg");
+    std::string one, five, fifteen;
+    file >> one >> five >> fifteen;
+    return one + " " + five + " " + fifteen;
 }
 
 struct Figures
@@ -135,12 +148,14 @@ void firstProbe(const char *title, const char *host, int port, double goalMs)
         std::printf("%s: the first probe failed\n\n", title);
         return;
     }
-    std::printf("%s\n", title);
+    std::printf("%s (load average %s)\n", title, loadAverage().c_str());
     std::printf("  first tcpRtt %.4f ms, raw connect beside it %.4f ms\n", **first, *firstRaw);
     std::printf("  next 20: tcpRtt median %.4f ms, raw median %.4f ms\n", medianOf(next.probe), medianOf(next.raw));
-    const double off = **first - medianOf(next.raw);
-    std::printf("  first probe minus the raw median %+.4f ms (goal within %.2f ms): %s\n\n", off, goalMs,
-                std::abs(off) <= goalMs ? "met" : "NOT met");
+    const double firstOff = **first - *firstRaw;
+    const double nextOff = medianOf(next.probe) - medianOf(next.raw);
+    const bool met = std::abs(firstOff) <= goalMs && std::abs(nextOff) <= goalMs;
+    std::printf("  first minus its raw connect %+.4f ms, next 20 minus theirs %+.4f ms (goal within %.2f ms): %s\n\n",
+                firstOff, nextOff, goalMs, met ? "met" : "NOT met");
 }
 
 // Probes while the event loop does 5 ms of work every 16 ms, as a busy screen would.
@@ -162,25 +177,25 @@ void busyLoop(const char *host, int port, int rounds)
                 overhead <= 0.1 ? "met" : "NOT met");
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+int loopback()
 {
-    QCoreApplication app(argc, argv);
     const int rounds = 400;
+    LoopbackListener listener;
+    firstProbe("First probe of a fresh process, loopback", "127.0.0.1", listener.port(), 0.05);
+    busyLoop("127.0.0.1", listener.port(), 200);
+    alternate("127.0.0.1", listener.port(), 30); // warm-up
+    const Figures f = alternate("127.0.0.1", listener.port(), rounds);
+    print("Probe overhead on loopback", f);
+    const double overhead = medianOf(f.probe) - medianOf(f.raw);
+    std::printf("  overhead at the median %.4f ms (goal at most 0.05 ms): %s\n\n", overhead,
+                overhead <= 0.05 ? "met" : "NOT met");
+    return 0;
+}
 
-    {
-        LoopbackListener listener;
-        firstProbe("First probe of a fresh process, loopback", "127.0.0.1", listener.port(), 0.05);
-        busyLoop("127.0.0.1", listener.port(), 200);
-        alternate("127.0.0.1", listener.port(), 30); // warm-up
-        const Figures f = alternate("127.0.0.1", listener.port(), rounds);
-        print("Probe overhead on loopback", f);
-        const double overhead = medianOf(f.probe) - medianOf(f.raw);
-        std::printf("  overhead at the median %.4f ms (goal at most 0.05 ms): %s\n\n", overhead,
-                    overhead <= 0.05 ? "met" : "NOT met");
-    }
-
+// In a process of its own, so that its first probe is the process's first, as after a
+// fresh start of the program.
+int overTheLink()
+{
     if (::geteuid() != 0) {
         std::printf("Probe accuracy over a 2 x 10 ms link: skipped (needs root)\n");
         return 0;
@@ -195,7 +210,7 @@ int main(int argc, char **argv)
         return 1;
     }
     const QByteArray host = link.addressB().toLatin1();
-    firstProbe("First probe over the link (first in its namespace)", host.constData(), link.port(), 0.3);
+    firstProbe("First probe of a fresh process, over the link", host.constData(), link.port(), 0.3);
     const Figures f = alternate(host.constData(), link.port(), 150);
     link.leave();
     print("Probe accuracy over a link delaying 10 ms each way", f);
@@ -203,4 +218,12 @@ int main(int argc, char **argv)
     std::printf("  tcpRtt median minus 20 ms: %+.4f ms (goal within 0.3 ms): %s\n", error,
                 std::abs(error) <= 0.3 ? "met" : "NOT met");
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    return app.arguments().contains(QStringLiteral("--link")) ? overTheLink() : loopback();
 }
