@@ -622,6 +622,36 @@ private Q_SLOTS:
         QCOMPARE(rig.linesContaining(QStringLiteral("Network changed: Wi-Fi -> Ethernet.")), 1);
     }
 
+    void reportedNetworkChangeIsReadAtOnce()
+    {
+        EngineRig rig(manual(5));
+        rig.bridge.info = infoOf(QStringLiteral("wifi"));
+        rig.start();
+        QVERIFY(rig.bridge.networkChanged);
+        const int reads = rig.bridge.infoReads;
+
+        // No simulated time passes: the minute's refresh cannot be what reads it.
+        rig.bridge.info = infoOf(QStringLiteral("ethernet"), QStringLiteral("10.0.0.1"));
+        rig.bridge.networkChanged();
+        QTRY_COMPARE(rig.bridge.infoReads, reads + 1);
+        QCOMPARE(rig.engine->info().type, QStringLiteral("ethernet"));
+        QVERIFY(rig.hasEntry(QStringLiteral("Network changed: Wi-Fi -> Ethernet."), LogLevel::info));
+
+        // Stopped, the engine takes no more reports; a report kept by the bridge after
+        // the engine is gone reaches nothing.
+        const std::function<void()> kept = rig.bridge.networkChanged;
+        rig.stop();
+        QVERIFY(!rig.bridge.networkChanged);
+        kept();
+        QCOMPARE(rig.bridge.infoReads, reads + 1);
+        rig.start();
+        QVERIFY(rig.bridge.networkChanged);
+        rig.engine.reset();
+        kept();
+        rig.bridge.networkChanged();
+        QCOMPARE(rig.bridge.infoReads, reads + 2);
+    }
+
     void oneDiagnosisPerMinute()
     {
         Settings settings;

@@ -151,6 +151,7 @@ QCoro::Task<> NetworkEngine::start()
     m_log->add(QStringLiteral("Monitoring started (%1%2).").arg(mode, passive), LogLevel::good);
     Q_EMIT changed();
 
+    followNetworkChanges(true);
     std::exception_ptr failure;
     try {
         co_await m_bridge->startBackgroundNotification();
@@ -189,6 +190,7 @@ QCoro::Task<> NetworkEngine::stop()
     m_state = NetState::stopped;
     m_log->add(QStringLiteral("Monitoring stopped. No further requests will be sent."), LogLevel::info);
     Q_EMIT changed();
+    followNetworkChanges(false);
 
     try {
         co_await m_bridge->stopBackgroundNotification();
@@ -202,6 +204,7 @@ void NetworkEngine::dispose()
     ++m_generation;
     cancelTrafficTimer();
     endWait();
+    followNetworkChanges(false);
     disconnect(this, &NetworkEngine::changed, nullptr, nullptr);
 }
 
@@ -210,6 +213,22 @@ void NetworkEngine::updateSettings(Settings settings)
     m_settings = std::move(settings);
     wakeUp();
     Q_EMIT changed();
+}
+
+void NetworkEngine::followNetworkChanges(bool follow)
+{
+    if (!follow) {
+        m_bridge->setNetworkChangedHandler({});
+        return;
+    }
+    // The bridge may outlive the engine; a report after that finds no engine.
+    const QPointer<NetworkEngine> self(this);
+    m_bridge->setNetworkChangedHandler([self] {
+        // The step's refresh once a minute stays as the backstop for a system that
+        // reports nothing; a report is read at once.
+        if (self && self->m_state != NetState::stopped)
+            self->guarded(self->refreshInfo());
+    });
 }
 
 // ---------------------------------------------------------------- the loop

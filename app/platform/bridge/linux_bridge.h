@@ -48,10 +48,8 @@ public:
                          QString rootDir = QStringLiteral("/"), LinuxBridgeHooks hooks = {});
     ~LinuxBridge() override;
 
-    // Called on the event loop, between startBackgroundNotification() and
-    // stopBackgroundNotification(), when NetworkManager reports that the network
-    // changed; the owner then reads networkInfo() again.
-    void setNetworkChangedHandler(std::function<void()> handler);
+    // NetworkManager's change signals, a burst told once after `changeSettle`.
+    void setNetworkChangedHandler(std::function<void()> handler) override;
 
     QCoro::Task<QString> dataDir() override;
     QCoro::Task<NetworkInfo> networkInfo() override;
