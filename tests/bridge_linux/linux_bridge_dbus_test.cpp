@@ -447,15 +447,16 @@ private Q_SLOTS:
         QCOMPARE(awaitTask(bridge()->flushDns()), failure);
     }
 
-    // The bridge changes DNS only by asking the services, which ask polkit: with elevation
-    // tools and DNS programs of the same names first on PATH, none of them is run.
-    void changesRunNoProgram_data()
+    // The bridge changes DNS only by asking the services, which ask polkit, and reads with
+    // programs from the system's folders alone: with elevation tools, DNS programs and an
+    // `ip` of the same names on PATH, none of them is run.
+    void noProgramFromPathIsRun_data()
     {
         QTest::addColumn<bool>("networkManager");
         QTest::newRow("NetworkManager") << true;
         QTest::newRow("systemd-resolved") << false;
     }
-    void changesRunNoProgram()
+    void noProgramFromPathIsRun()
     {
         QFETCH(bool, networkManager);
         if (networkManager)
@@ -472,11 +473,13 @@ private Q_SLOTS:
         const QByteArray savedPath = qgetenv("PATH");
         qputenv("PATH", bin.toUtf8());
         auto changer = bridge(true);
+        const NetworkInfo info = awaitTask(changer->networkInfo());
         const std::optional<QString> set = awaitTask(changer->setDns(3, QStringList{QStringLiteral("1.1.1.1")}));
         const std::optional<QString> reset = awaitTask(changer->resetDns(3));
         const std::optional<QString> flushed = awaitTask(changer->flushDns());
         qputenv("PATH", savedPath);
 
+        QCOMPARE(info.name, networkManager ? QStringLiteral("Home") : QStringLiteral("wlan0"));
         QCOMPARE(set, std::optional<QString>());
         QCOMPARE(reset, std::optional<QString>());
         // NetworkManager alone keeps no cache: there is nothing to flush, and no failure.

@@ -14,7 +14,8 @@ struct LinuxBridgeHooks
 {
     // First IPv4 address of an interface; getifaddrs in the current namespace.
     std::function<std::optional<QString>(const QString &interfaceName)> ipv4Of;
-    // Absolute path of a program found on PATH, or empty.
+    // Absolute path of a program in the system's program folders (/usr/sbin, /usr/bin,
+    // /sbin, /bin; never PATH), or empty.
     std::function<QString(const QString &program)> findProgram;
     // Limit for each reading program (ip, iw).
     std::chrono::milliseconds readLimit = std::chrono::seconds(10);
