@@ -403,6 +403,45 @@ private Q_SLOTS:
         testing_support::awaitVoid(watched->stopBackgroundNotification());
     }
 
+    // NetworkManager ends in the middle of a call and comes back: the reading falls back to
+    // the kernel's facts, a change caught by the restart is a failure, not a success, and
+    // the change signals of the new process are still followed.
+    void networkManagerRestartingMidCall()
+    {
+        QVariantMap scene;
+        scene.insert(QStringLiteral("diesOnRead"), true);
+        startNetworkManager(scene);
+        auto watched = bridge();
+        int told = 0;
+        watched->setNetworkChangedHandler([&told] { ++told; });
+        testing_support::awaitVoid(watched->startBackgroundNotification());
+
+        const NetworkInfo during = awaitTask(watched->networkInfo(), 8s);
+        QCOMPARE(during.name, QStringLiteral("wlan0"));
+        QCOMPARE(during.gateway, QStringLiteral("192.0.2.1"));
+        QVERIFY(!during.dnsServers.contains(QStringLiteral("127.0.0.53")));
+
+        startNetworkManager({});
+        QCOMPARE(readInfo().name, QStringLiteral("Home"));
+        // The stored connection's update ends the process before it answers.
+        const QDBusMessage dying = m_bus->call(kNmService, kConnection, kMock, QStringLiteral("AddMethod"),
+                                               {QStringLiteral("org.freedesktop.NetworkManager.Settings.Connection"),
+                                                QStringLiteral("Update"), QStringLiteral("a{sa{sv}}"), QString(),
+                                                QStringLiteral("__import__('os')._exit(0)")});
+        QCOMPARE(dying.type(), QDBusMessage::ReplyMessage);
+        const std::optional<QString> failure = awaitTask(watched->setDns(3, QStringList{QStringLiteral("1.1.1.1")}), 8s);
+        QCOMPARE(failure, std::optional<QString>(QStringLiteral("NetworkManager did not answer in time; the change may still take effect.")));
+
+        startNetworkManager({});
+        const int before = told;
+        QCOMPARE(m_bus->call(kNmService, kNmPath, kMock, QStringLiteral("SetConnectivity"), {2U}).type(),
+                 QDBusMessage::ReplyMessage);
+        QTRY_VERIFY(told > before);
+        QCOMPARE(awaitTask(watched->setDns(3, QStringList{QStringLiteral("1.1.1.1")})), std::optional<QString>());
+        QCOMPARE(storedSection(*m_bus, QStringLiteral("ipv4")).value(QStringLiteral("ignore-auto-dns")), QVariant(true));
+        testing_support::awaitVoid(watched->stopBackgroundNotification());
+    }
+
     void resolvedWithoutNetworkManager()
     {
         startResolved();

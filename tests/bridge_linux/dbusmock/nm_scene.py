@@ -87,6 +87,9 @@ def load(mock, parameters):
     if parameters.get('slow', False):
         manager.AddMethod('org.freedesktop.NetworkManager', 'GetDeviceByIpIface', 's', 'o',
                           f"__import__('time').sleep(6); ret = '{device}'")
+    if parameters.get('diesOnRead', False):
+        # Restarting: the process ends in the middle of the call, without an answer.
+        manager.AddMethod('org.freedesktop.NetworkManager', 'GetDeviceByIpIface', 's', 'o', "__import__('os')._exit(0)")
     if parameters.get('wrongTypes', False):
         manager.Set('org.freedesktop.NetworkManager', 'PrimaryConnection', 'not a path')
         manager.Set('org.freedesktop.NetworkManager', 'Connectivity', 'full')
