@@ -27,6 +27,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// What flushDns gives where the system keeps no DNS cache at all: information for the
+// user, not a failure.
+inline QString noDnsCacheMessage()
+{
+    return QStringLiteral("This system keeps no DNS cache to flush.");
+}
+
 // The one way from the application to the operating system. Reads never fail (they give
 // fallback records); changes complete with an optional message (absent = success).
 class PlatformBridge
