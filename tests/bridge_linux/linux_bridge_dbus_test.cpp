@@ -442,6 +442,42 @@ private Q_SLOTS:
         testing_support::awaitVoid(watched->stopBackgroundNotification());
     }
 
+    // Only the devices that reach the outside are counted: NetworkManager's Wi-Fi and
+    // Ethernet, never the container bridge, its veth or a tunnel whose bytes also cross
+    // the card. Without NetworkManager (and no card in /sys) the route's interface.
+    void countersCountOutsideDevices_data()
+    {
+        QTest::addColumn<bool>("networkManager");
+        QTest::addColumn<qint64>("received");
+        QTest::addColumn<qint64>("sent");
+        QTest::newRow("NetworkManager's Wi-Fi and Ethernet") << true << qint64(3000) << qint64(300);
+        QTest::newRow("without NetworkManager: the route's interface") << false << qint64(1000) << qint64(100);
+    }
+    void countersCountOutsideDevices()
+    {
+        QFETCH(bool, networkManager);
+        QFETCH(qint64, received);
+        QFETCH(qint64, sent);
+        for (const char *name : {"eth0", "docker0", "veth1", "tun0"})
+            QVERIFY(writeFile(root(QStringLiteral("sys/class/net/") + QLatin1String(name) + QStringLiteral("/operstate")), "up\n"));
+        QVERIFY(writeFile(root(QStringLiteral("proc/net/dev")),
+                          "Inter-|   Receive                                                |  Transmit\n"
+                          " face |bytes    packets errs drop fifo frame compressed multicast|bytes    packets errs drop fifo colls carrier compressed\n"
+                          "    lo: 9 1 0 0 0 0 0 0 9 1 0 0 0 0 0 0\n"
+                          " wlan0: 1000 5 0 0 0 0 0 0 100 1 0 0 0 0 0 0\n"
+                          "  eth0: 2000 5 0 0 0 0 0 0 200 1 0 0 0 0 0 0\n"
+                          "docker0: 50000 5 0 0 0 0 0 0 5000 1 0 0 0 0 0 0\n"
+                          " veth1: 40000 5 0 0 0 0 0 0 4000 1 0 0 0 0 0 0\n"
+                          "  tun0: 700 5 0 0 0 0 0 0 70 1 0 0 0 0 0 0\n"));
+        if (networkManager) {
+            startNetworkManager({});
+            const QDBusMessage added = m_bus->call(kNmService, kNmPath, kMock, QStringLiteral("AddEthernetDevice"),
+                                                   {QStringLiteral("dev1"), QStringLiteral("eth0"), 100});
+            QVERIFY2(added.type() == QDBusMessage::ReplyMessage, qPrintable(added.errorMessage()));
+        }
+        QCOMPARE(awaitTask(bridge()->trafficCounters()), std::optional<CounterPair>(CounterPair{received, sent}));
+    }
+
     void resolvedWithoutNetworkManager()
     {
         startResolved();
