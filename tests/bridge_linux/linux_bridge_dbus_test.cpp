@@ -308,6 +308,25 @@ private Q_SLOTS:
         QCOMPARE(info.osInternet, true);
     }
 
+    // No IPv4 at all, so the kernel's IPv4 table names no route: NetworkManager's primary
+    // connection is what is up, with its IPv6 facts.
+    void ipv6OnlyNetworkIsConnected()
+    {
+        QVariantMap scene;
+        scene.insert(QStringLiteral("ipv6Only"), true);
+        startNetworkManager(scene);
+        QVERIFY(writeFile(root(QStringLiteral("proc/net/route")),
+                          "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n"));
+        const NetworkInfo info = readInfo();
+        QCOMPARE(info.type, QStringLiteral("wifi"));
+        QCOMPARE(info.name, QStringLiteral("Home"));
+        QCOMPARE(info.interfaceIndex, 3);
+        QCOMPARE(info.localIp, QStringLiteral("2001:db8::10"));
+        QCOMPARE(info.gateway, QStringLiteral("fe80::1"));
+        QCOMPARE(info.dnsServers, QStringList{QStringLiteral("2001:db8::53")});
+        QVERIFY(networkLacksIpv4(info));
+    }
+
     void switchPersistsAndRestoreGoesBackToAutomatic()
     {
         startNetworkManager({});

@@ -667,6 +667,7 @@ private Q_SLOTS:
         QTest::newRow("IPv6 only, no IPv6 server known") << "2001:db8::10" << QStringList{QStringLiteral("192.0.2.53")}
                                                        << true << "2606:4700:4700::1111";
         QTest::newRow("IPv4-mapped address") << "::ffff:192.0.2.10" << both << false << "192.0.2.53";
+        QTest::newRow("self-assigned IPv4 address") << "169.254.7.7" << both << true << "2001:db8::53";
         QTest::newRow("address unknown") << "" << both << false << "192.0.2.53";
     }
     void networkWithoutIpv4UsesIpv6Addresses()

@@ -19,6 +19,9 @@ bool networkLacksIpv4(const NetworkInfo &info)
     if (info.type == QLatin1String("none") || info.type == QLatin1String("unknown") || !info.localIp)
         return false;
     const QHostAddress local(*info.localIp);
+    // A self-assigned IPv4 address (169.254/16) reaches nothing beyond the link.
+    if (local.isLinkLocal() && local.protocol() == QAbstractSocket::IPv4Protocol)
+        return true;
     bool mapped = false;
     local.toIPv4Address(&mapped);
     return local.protocol() == QAbstractSocket::IPv6Protocol && !mapped;
