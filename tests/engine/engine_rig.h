@@ -76,6 +76,9 @@ public:
             counters->received += autoReceived;
         co_return std::optional<CounterPair>(counters);
     }
+    // The engine's handler for reported network changes; empty while none is set.
+    std::function<void()> networkChanged;
+    void setNetworkChangedHandler(std::function<void()> handler) override { networkChanged = std::move(handler); }
     QCoro::Task<std::optional<QString>> setDns(int, QStringList) override { co_return std::nullopt; }
     QCoro::Task<std::optional<QString>> resetDns(int) override { co_return std::nullopt; }
     QCoro::Task<std::optional<QString>> flushDns() override { co_return std::nullopt; }

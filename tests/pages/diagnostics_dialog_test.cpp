@@ -286,6 +286,8 @@ private Q_SLOTS:
         QTest::newRow("success") << int(Outcome::success) << "DNS cache flushed." << LogLevel::good;
         QTest::newRow("failed") << int(Outcome::failed) << "ipconfig /flushdns failed (exit 1)" << LogLevel::error;
         QTest::newRow("cannot start") << int(Outcome::cannotStart) << "ipconfig could not be started" << LogLevel::error;
+        QTest::newRow("no cache to flush: information")
+            << int(Outcome::failed) << "This system keeps no DNS cache to flush." << LogLevel::info;
     }
     void flushOutcomes()
     {
@@ -294,6 +296,8 @@ private Q_SLOTS:
         QFETCH(LogLevel, level);
         PagesRig rig;
         rig.bridge.flushOutcome = Outcome(outcome);
+        if (Outcome(outcome) == Outcome::failed)
+            rig.bridge.flushError = text;
         auto opened = open(rig);
         QTest::mouseClick(opened->dialog->flushButton(), Qt::LeftButton);
         QTRY_COMPARE(newestLine(rig.log), text);

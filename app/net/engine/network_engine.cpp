@@ -9,6 +9,7 @@
 #include "net/engine/recommendations.h"
 #include "net/engine/traffic.h"
 
+#include <QHostAddress>
 #include <QPointer>
 
 #include <cstdlib>
@@ -55,12 +56,23 @@ EngineWiring completed(EngineWiring wiring)
             defaults = EngineWiring::production();
         mine = (*defaults).*part;
     };
+    // A caller that replaced a measurement but not its IPv6 twin gets its own for both,
+    // so a scripted test never reaches the real resolvers on an IPv6-only network.
+    if (wiring.targets6.isEmpty())
+        wiring.targets6 = wiring.targets;
+    if (!wiring.dnsLookup6)
+        wiring.dnsLookup6 = wiring.dnsLookup;
+    if (!wiring.dnsBenchmark6)
+        wiring.dnsBenchmark6 = wiring.dnsBenchmark;
     fill(&EngineWiring::tcpProbe);
     fill(&EngineWiring::targets);
     fill(&EngineWiring::httpProbe);
     fill(&EngineWiring::ping);
     fill(&EngineWiring::dnsLookup);
     fill(&EngineWiring::dnsBenchmark);
+    fill(&EngineWiring::targets6);
+    fill(&EngineWiring::dnsLookup6);
+    fill(&EngineWiring::dnsBenchmark6);
     fill(&EngineWiring::speedTest);
     fill(&EngineWiring::time);
     return wiring;
@@ -151,6 +163,7 @@ QCoro::Task<> NetworkEngine::start()
     m_log->add(QStringLiteral("Monitoring started (%1%2).").arg(mode, passive), LogLevel::good);
     Q_EMIT changed();
 
+    followNetworkChanges(true);
     std::exception_ptr failure;
     try {
         co_await m_bridge->startBackgroundNotification();
@@ -189,6 +202,7 @@ QCoro::Task<> NetworkEngine::stop()
     m_state = NetState::stopped;
     m_log->add(QStringLiteral("Monitoring stopped. No further requests will be sent."), LogLevel::info);
     Q_EMIT changed();
+    followNetworkChanges(false);
 
     try {
         co_await m_bridge->stopBackgroundNotification();
@@ -202,6 +216,7 @@ void NetworkEngine::dispose()
     ++m_generation;
     cancelTrafficTimer();
     endWait();
+    followNetworkChanges(false);
     disconnect(this, &NetworkEngine::changed, nullptr, nullptr);
 }
 
@@ -210,6 +225,22 @@ void NetworkEngine::updateSettings(Settings settings)
     m_settings = std::move(settings);
     wakeUp();
     Q_EMIT changed();
+}
+
+void NetworkEngine::followNetworkChanges(bool follow)
+{
+    if (!follow) {
+        m_bridge->setNetworkChangedHandler({});
+        return;
+    }
+    // The bridge may outlive the engine; a report after that finds no engine.
+    const QPointer<NetworkEngine> self(this);
+    m_bridge->setNetworkChangedHandler([self] {
+        // The step's refresh once a minute stays as the backstop for a system that
+        // reports nothing; a report is read at once.
+        if (self && self->m_state != NetState::stopped)
+            self->guarded(self->refreshInfo());
+    });
 }
 
 // ---------------------------------------------------------------- the loop
@@ -294,7 +325,7 @@ QCoro::Task<> NetworkEngine::step(int g)
     if (m_speedTesting)
         co_return;
 
-    const QList<ProbeTarget> targets = m_wiring.targets;
+    const QList<ProbeTarget> targets = networkLacksIpv4(m_info) ? m_wiring.targets6 : m_wiring.targets;
     const std::optional<double> sample = co_await m_wiring.tcpProbe(targets.first(), probeTimeout);
     if (!self)
         co_return;
@@ -415,10 +446,22 @@ QCoro::Task<> NetworkEngine::diagnose()
         }
     }
 
-    const QString server =
-        m_info.dnsServers.isEmpty() ? QStringLiteral("1.1.1.1") : m_info.dnsServers.first();
+    // Without IPv4 only an IPv6 server can answer: the first the network names, else
+    // Cloudflare's as on any other network.
+    const bool ipv6 = networkLacksIpv4(m_info);
+    QString server = m_info.dnsServers.isEmpty() ? QStringLiteral("1.1.1.1") : m_info.dnsServers.first();
+    if (ipv6) {
+        server = dnsProviders6().constFirst().primary;
+        for (const QString &candidate : m_info.dnsServers) {
+            if (QHostAddress(candidate).protocol() == QAbstractSocket::IPv6Protocol) {
+                server = candidate;
+                break;
+            }
+        }
+    }
     const QString domain = m_wiring.diagnosisDomain.isEmpty() ? testDomains().value(0) : m_wiring.diagnosisDomain;
-    const std::optional<double> answerMs = co_await m_wiring.dnsLookup(server, domain);
+    const EngineWiring::DnsLookup lookup = ipv6 ? m_wiring.dnsLookup6 : m_wiring.dnsLookup;
+    const std::optional<double> answerMs = co_await lookup(server, domain);
     if (!self)
         co_return;
     count(dnsQueryBytes);
@@ -591,7 +634,9 @@ QCoro::Task<std::optional<QList<DnsResult>>> NetworkEngine::runDnsTest()
         if (!self)
             co_return std::nullopt;
 
-        QList<DnsResult> results = co_await m_wiring.dnsBenchmark(m_info.dnsServers);
+        const EngineWiring::DnsBenchmark benchmark =
+            networkLacksIpv4(m_info) ? m_wiring.dnsBenchmark6 : m_wiring.dnsBenchmark;
+        QList<DnsResult> results = co_await benchmark(m_info.dnsServers);
         if (!self)
             co_return results;
 

@@ -144,6 +144,8 @@ private:
     void count(qint64 bytes);
     void changeState(NetState next);
     QCoro::Task<> diagnose();
+    // Reads the network again whenever the bridge reports a change, or no longer.
+    void followNetworkChanges(bool follow);
     void startTrafficTimer();
     void cancelTrafficTimer();
     void logRecovered(const QString &error);

@@ -68,7 +68,13 @@ LinuxBridge::LinuxBridge(std::unique_ptr<CommandRunner> runner, QString rootDir,
     if (!m_hooks.systemBus)
         m_hooks.systemBus = [] { return QDBusConnection::systemBus(); };
     if (!m_hooks.findProgram)
-        m_hooks.findProgram = [](const QString &program) { return QStandardPaths::findExecutable(program); };
+        m_hooks.findProgram = [](const QString &program) {
+            // The system's own folders only: a folder on PATH that the user (or anything
+            // running as the user) can write must not put its own `ip` in our place.
+            const QStringList systemFolders{QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin"),
+                                            QStringLiteral("/sbin"), QStringLiteral("/bin")};
+            return QStandardPaths::findExecutable(program, systemFolders);
+        };
 }
 
 QString LinuxBridge::path(const QString &relative) const

@@ -400,6 +400,8 @@ QCoro::Task<NmChangeOutcome> changeNetworkManagerDns(QDBusConnection bus, QStrin
         if (updated.errorName().endsWith(QLatin1String(".DoesNotExist"))
             || updated.errorName() == QLatin1String("org.freedesktop.DBus.Error.UnknownObject"))
             co_return NmChangeOutcome{true, gone};
+        if (updated.errorName() == QLatin1String("org.freedesktop.DBus.Error.NoReply"))
+            co_return NmChangeOutcome{true, unansweredChangeMessage(what)};
         co_return NmChangeOutcome{true, busFailure(updated, what)};
     }
 

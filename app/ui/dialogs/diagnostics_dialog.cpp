@@ -271,7 +271,7 @@ QCoro::Task<> DiagnosticsDialog::flushDns()
     try {
         const std::optional<QString> error = co_await bridge->flushDns();
         text = error ? *error : QStringLiteral("DNS cache flushed.");
-        level = error ? LogLevel::error : LogLevel::good;
+        level = !error ? LogLevel::good : *error == noDnsCacheMessage() ? LogLevel::info : LogLevel::error;
     } catch (const BridgeError &e) {
         // The flush program could not be started at all: said like a failed flush, so
         // the press is never left without an answer.

@@ -87,6 +87,15 @@ def load(mock, parameters):
     if parameters.get('slow', False):
         manager.AddMethod('org.freedesktop.NetworkManager', 'GetDeviceByIpIface', 's', 'o',
                           f"__import__('time').sleep(6); ret = '{device}'")
+    if parameters.get('ipv6Only', False):
+        # A network without IPv4: no address, gateway or server of that family.
+        ip4 = dbusmock.get_object(IP4)
+        ip4.Set('org.freedesktop.NetworkManager.IP4Config', 'AddressData', dbus.Array([], signature='a{sv}'))
+        ip4.Set('org.freedesktop.NetworkManager.IP4Config', 'Gateway', '')
+        ip4.Set('org.freedesktop.NetworkManager.IP4Config', 'NameserverData', dbus.Array([], signature='a{sv}'))
+    if parameters.get('diesOnRead', False):
+        # Restarting: the process ends in the middle of the call, without an answer.
+        manager.AddMethod('org.freedesktop.NetworkManager', 'GetDeviceByIpIface', 's', 'o', "__import__('os')._exit(0)")
     if parameters.get('wrongTypes', False):
         manager.Set('org.freedesktop.NetworkManager', 'PrimaryConnection', 'not a path')
         manager.Set('org.freedesktop.NetworkManager', 'Connectivity', 'full')
