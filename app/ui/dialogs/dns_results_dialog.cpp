@@ -1,7 +1,11 @@
 #include "ui/dialogs/dns_results_dialog.h"
 
-#include "net/dns/dns_benchmark.h"
 #include "core/tasks/unawaited.h"
+#include "net/dns/dns_benchmark.h"
+#include "ui/dialogs/button_styles.h"
+#include "ui/dialogs/confirm.h"
+#include "ui/dialogs/dialog_title.h"
+#include "ui/dialogs/modal.h"
 #include "ui/dialogs/toast.h"
 #include "ui/platform_words.h"
 #include "ui/widgets/fonts.h"

@@ -5,7 +5,7 @@
 #include "core/models/dns_provider.h"
 #include "core/models/dns_result.h"
 #include "net/dns/dns_switch.h"
-#include "ui/dialogs/confirm.h"
+#include "ui/dialogs/overlay_dialog.h"
 
 #include <QCoroTask>
 #include <QColor>
