@@ -4,6 +4,7 @@
 
 #include "http_test_server.h"
 #include "net/probe/http204.h"
+#include "platform/bridge/dns_change.h"
 #include "ui/dialogs/diagnostics_dialog.h"
 #include "ui/dialogs/toast.h"
 #include "ui/platform_words.h"
@@ -286,6 +287,8 @@ private Q_SLOTS:
         QTest::newRow("success") << int(Outcome::success) << "DNS cache flushed." << LogLevel::good;
         QTest::newRow("failed") << int(Outcome::failed) << "ipconfig /flushdns failed (exit 1)" << LogLevel::error;
         QTest::newRow("cannot start") << int(Outcome::cannotStart) << "ipconfig could not be started" << LogLevel::error;
+        // Told as it is, but nothing failed.
+        QTest::newRow("no cache kept") << int(Outcome::failed) << noDnsCacheMessage() << LogLevel::info;
     }
     void flushOutcomes()
     {
@@ -294,6 +297,8 @@ private Q_SLOTS:
         QFETCH(LogLevel, level);
         PagesRig rig;
         rig.bridge.flushOutcome = Outcome(outcome);
+        if (rig.bridge.flushOutcome == Outcome::failed)
+            rig.bridge.flushError = text;
         auto opened = open(rig);
         QTest::mouseClick(opened->dialog->flushButton(), Qt::LeftButton);
         QTRY_COMPARE(newestLine(rig.log), text);
