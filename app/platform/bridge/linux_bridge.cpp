@@ -1,6 +1,7 @@
 #include "platform/bridge/linux_bridge.h"
 
 #include "platform/bridge/data_dir.h"
+#include "platform/bridge/dns_change.h"
 #include "platform/bridge/linux_iw.h"
 #include "platform/bridge/linux_ipv4.h"
 #include "platform/bridge/linux_nm.h"

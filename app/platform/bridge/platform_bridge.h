@@ -60,6 +60,8 @@ public:
     // elevation program cannot be started at all.
     virtual QCoro::Task<std::optional<QString>> setDns(int interfaceIndex, QStringList servers) = 0;
     virtual QCoro::Task<std::optional<QString>> resetDns(int interfaceIndex) = 0;
+    // Absent on success; noDnsCacheMessage() (dns_change.h) where the system keeps no
+    // cache to flush; else a message for the user.
     virtual QCoro::Task<std::optional<QString>> flushDns() = 0;
     virtual QCoro::Task<> openNetworkSettings() = 0;
 };

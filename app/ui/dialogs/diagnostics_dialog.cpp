@@ -2,7 +2,11 @@
 
 #include "core/tasks/unawaited.h"
 #include "ui/dashboard/flow_layout.h"
+#include "ui/dialogs/button_styles.h"
+#include "ui/dialogs/dialog_title.h"
+#include "ui/dialogs/modal.h"
 #include "net/probe/http204.h"
+#include "platform/bridge/dns_change.h"
 #include "ui/dialogs/toast.h"
 #include "ui/platform_words.h"
 #include "ui/widgets/fonts.h"

@@ -5,6 +5,7 @@
 #include "net/probe/http204.h"
 #include "net/speed_test/speed_tester.h"
 #include "ui/dashboard/flow_layout.h"
+#include "ui/dialogs/button_styles.h"
 #include "ui/dialogs/confirm.h"
 #include "ui/dialogs/toast.h"
 #include "ui/widgets/fonts.h"
