@@ -17,6 +17,8 @@ RUN_PACKAGES=(
   libgl1-mesa-dev libxkbcommon-dev
   # the diagnosis pings the router and a public resolver
   iputils-ping
+  # the connection history is an SQLite file (Qt SQL's driver)
+  libqt6sql6-sqlite
 )
 TEST_PACKAGES=(
   ccache libbenchmark-dev libx11-dev
@@ -26,6 +28,8 @@ TEST_PACKAGES=(
   python3-dbusmock dbus-daemon
   # screens
   xvfb xauth x11-utils imagemagick xdotool
+  # the history report's text is read back from its PDF
+  poppler-utils
 )
 WINDOWS_PACKAGES=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix zip wine wine64 fonts-wine xvfb xauth
