@@ -8,6 +8,8 @@
 
 #include <QCoroTask>
 
+class HistoryStore;
+
 // The long-lived services, created once at start-up and handed to every screen.
 // No screen owns a service. The settings in force live in the engine.
 struct AppServices
@@ -16,6 +18,8 @@ struct AppServices
     SettingsStore *store = nullptr;
     AppLog *log = nullptr;
     NetworkEngine *engine = nullptr;
+    // The connection history; absent in a build without it.
+    HistoryStore *history = nullptr;
 
     // Puts `settings` in force at once (the engine wakes its loop and notifies), then
     // writes the settings file. A failed write reaches the caller as SettingsSaveError;

@@ -3,6 +3,10 @@
 #include "module_entry.h"
 
 #include "app_services.h"
+#ifdef PELINOR_HISTORY
+#include "core/history/history_store.h"
+#include "net/history/history_recorder.h"
+#endif
 #include "core/models/app_log.h"
 #include "core/models/settings_store.h"
 #include "core/tasks/unawaited.h"
@@ -21,13 +25,20 @@
 namespace {
 
 // Everything start-up creates; lives as long as the root view. Declared so that the
-// engine goes before the log and the bridge it uses.
+// engine goes before the log and the bridge it uses, and the history after the engine
+// that feeds it (its last batch is written when it goes).
 struct Services
 {
     std::unique_ptr<PlatformBridge> bridge;
     std::unique_ptr<SettingsStore> store;
     std::unique_ptr<AppLog> log;
+#ifdef PELINOR_HISTORY
+    std::unique_ptr<HistoryStore> history;
+#endif
     std::unique_ptr<NetworkEngine> engine;
+#ifdef PELINOR_HISTORY
+    std::unique_ptr<HistoryRecorder> recorder;
+#endif
 };
 
 QCoro::Task<> startUp(QPointer<RootView> view)
@@ -40,8 +51,12 @@ QCoro::Task<> startUp(QPointer<RootView> view)
     services->log = std::make_unique<AppLog>();
     services->log->add(QStringLiteral("Ready. Press START BOOST to begin monitoring."));
     services->engine = std::make_unique<NetworkEngine>(services->bridge.get(), services->log.get(), settings);
-    const AppServices bundle{services->bridge.get(), services->store.get(), services->log.get(),
-                             services->engine.get()};
+    AppServices bundle{services->bridge.get(), services->store.get(), services->log.get(), services->engine.get()};
+#ifdef PELINOR_HISTORY
+    services->history = std::make_unique<HistoryStore>(dir, services->log.get());
+    services->recorder = std::make_unique<HistoryRecorder>(services->engine.get(), services->history.get());
+    bundle.history = services->history.get();
+#endif
     if (!view)
         co_return;
     view->adopt(services);

@@ -9,9 +9,13 @@ HistoryRecorder::HistoryRecorder(NetworkEngine *engine, HistoryStore *store, QOb
     : QObject(parent)
 {
     const QPointer<HistoryStore> target(store);
+    // The step comes last of what a step reports: its state change is queued already,
+    // so the whole step is one commit.
     connect(engine, &NetworkEngine::stepFinished, this, [target](const StepRecord &step) {
-        if (target)
-            target->addStep(step);
+        if (!target)
+            return;
+        target->addStep(step);
+        target->flush();
     });
     connect(engine, &NetworkEngine::stateChanged, this, [target](const StateChangeRecord &change) {
         if (!target)
