@@ -12,10 +12,16 @@
 #include "core/tasks/unawaited.h"
 #include "corvane_app.h"
 #include "net/engine/network_engine.h"
+#include "net/notify/connection_notifier.h"
 #include "platform/bridge/platform_bridge.h"
 #include "root_view.h"
 #include "ui/settings_page/settings_page.h"
 #include "ui/widgets/fonts.h"
+#ifdef Q_OS_WIN
+#include "ui/notify/tray_notifier.h"
+#else
+#include "platform/notify/freedesktop_notifier.h"
+#endif
 
 #include <QCoroTask>
 #include <QPointer>
@@ -39,6 +45,8 @@ struct Services
 #ifdef PELINOR_HISTORY
     std::unique_ptr<HistoryRecorder> recorder;
 #endif
+    std::unique_ptr<NotificationSink> notificationSink;
+    std::unique_ptr<ConnectionNotifier> notifier;
 };
 
 QCoro::Task<> startUp(QPointer<RootView> view)
@@ -57,6 +65,13 @@ QCoro::Task<> startUp(QPointer<RootView> view)
     services->recorder = std::make_unique<HistoryRecorder>(services->engine.get(), services->history.get());
     bundle.history = services->history.get();
 #endif
+#ifdef Q_OS_WIN
+    services->notificationSink = std::make_unique<TrayNotifier>();
+#else
+    services->notificationSink = std::make_unique<FreedesktopNotifier>(QDBusConnection::sessionBus());
+#endif
+    services->notifier = std::make_unique<ConnectionNotifier>(services->engine.get(), services->notificationSink.get(),
+                                                              makeSystemTimeSource());
     if (!view)
         co_return;
     view->adopt(services);
