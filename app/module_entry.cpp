@@ -37,6 +37,7 @@ struct Services
 {
     std::unique_ptr<PlatformBridge> bridge;
     std::unique_ptr<SettingsStore> store;
+    std::unique_ptr<LocalOptionsStore> options;
     std::unique_ptr<AppLog> log;
 #ifdef PELINOR_HISTORY
     std::unique_ptr<HistoryStore> history;
@@ -72,6 +73,14 @@ QCoro::Task<> startUp(QPointer<RootView> view)
 #endif
     services->notifier = std::make_unique<ConnectionNotifier>(services->engine.get(), services->notificationSink.get(),
                                                               makeSystemTimeSource());
+    services->options = std::make_unique<LocalOptionsStore>(dir);
+    bundle.options = services->options.get();
+    bundle.notifier = services->notifier.get();
+    const LocalOptions options = services->options->load();
+    services->notifier->setEnabled(options.notifications);
+#ifdef PELINOR_HISTORY
+    services->history->setRetentionDays(options.historyDays);
+#endif
     if (!view)
         co_return;
     view->adopt(services);

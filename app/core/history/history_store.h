@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/history/history_records.h"
+#include "core/models/local_options.h"
 
 #include <QList>
 #include <QObject>
@@ -30,9 +31,9 @@ class HistoryStore : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr int defaultRetentionDays = 30;
-    static constexpr int lowestRetentionDays = 1;
-    static constexpr int highestRetentionDays = 365;
+    static constexpr int defaultRetentionDays = LocalOptions::defaultHistoryDays;
+    static constexpr int lowestRetentionDays = LocalOptions::lowestHistoryDays;
+    static constexpr int highestRetentionDays = LocalOptions::highestHistoryDays;
 
     // Opens (or creates) `dataDir`/history.db. `log` may be null; `clock` gives the time
     // pruning counts from (the local clock when empty).
