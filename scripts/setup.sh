@@ -20,6 +20,8 @@ RUN_PACKAGES=(
   iputils-ping
   # the installed icons are drawn from the SVG logo
   librsvg2-bin
+  # the connection history is an SQLite file (Qt SQL's driver)
+  libqt6sql6-sqlite
 )
 TEST_PACKAGES=(
   ccache libbenchmark-dev libx11-dev
@@ -31,6 +33,8 @@ TEST_PACKAGES=(
   xvfb xauth x11-utils imagemagick xdotool
   # the installed program: its desktop entry, metadata and Debian package are checked
   desktop-file-utils appstream dpkg-dev lintian
+  # the history report's text is read back from its PDF
+  poppler-utils
 )
 # The Debian package: dpkg-shlibdeps and dpkg-buildflags, lintian, and the system fonts
 # the package uses instead of the bundled copies.

@@ -160,7 +160,9 @@ QCoro::Task<> NetworkEngine::start()
     const QString mode = m_settings.adaptive ? QStringLiteral("Smart Adaptive")
                                              : QStringLiteral("Manual %1s").arg(m_settings.manualIntervalSec);
     const QString passive = m_settings.backgroundChecks ? QString() : QStringLiteral(", passive: no outbound checks");
-    m_log->add(QStringLiteral("Monitoring started (%1%2).").arg(mode, passive), LogLevel::good);
+    const QString started = QStringLiteral("Monitoring started (%1%2).").arg(mode, passive);
+    m_log->add(started, LogLevel::good);
+    Q_EMIT stateChanged(StateChangeRecord{now(), NetState::stopped, m_state, started});
     Q_EMIT changed();
 
     followNetworkChanges(true);
@@ -199,8 +201,10 @@ QCoro::Task<> NetworkEngine::stop()
     ++m_generation;
     cancelTrafficTimer();
     endWait();
-    m_state = NetState::stopped;
-    m_log->add(QStringLiteral("Monitoring stopped. No further requests will be sent."), LogLevel::info);
+    const NetState old = std::exchange(m_state, NetState::stopped);
+    const QString stopped = QStringLiteral("Monitoring stopped. No further requests will be sent.");
+    m_log->add(stopped, LogLevel::info);
+    Q_EMIT stateChanged(StateChangeRecord{now(), old, NetState::stopped, stopped});
     Q_EMIT changed();
     followNetworkChanges(false);
 
@@ -217,7 +221,7 @@ void NetworkEngine::dispose()
     cancelTrafficTimer();
     endWait();
     followNetworkChanges(false);
-    disconnect(this, &NetworkEngine::changed, nullptr, nullptr);
+    disconnect(this, nullptr, nullptr, nullptr);
 }
 
 void NetworkEngine::updateSettings(Settings settings)
@@ -319,6 +323,7 @@ QCoro::Task<> NetworkEngine::step(int g)
                                   ? NetState::offline
                                   : decideState(std::nullopt, 0, thresholds(), trafficNow(), {});
         changeState(next);
+        reportStep(false, std::nullopt);
         co_return;
     }
 
@@ -370,6 +375,9 @@ QCoro::Task<> NetworkEngine::step(int g)
     changeState(decideState(m_baselineMs, m_consecutiveFailures, thresholds(), trafficNow(), m_window.items()));
     if (!live(self, g))
         co_return;
+    reportStep(true, sample);
+    if (!live(self, g))
+        co_return;
 
     if (m_state == NetState::unstable) {
         ++m_unstableTicks;
@@ -389,14 +397,16 @@ void NetworkEngine::changeState(NetState next)
     if (next != NetState::unstable)
         m_unstableTicks = 0;
 
+    QString reason;
     if (next == NetState::offline) {
         m_offlineSince = now();
-        m_log->add(QStringLiteral("Connection lost. Pausing checks to every %1s.").arg(m_settings.offlineSec),
-                   LogLevel::error);
+        reason = QStringLiteral("Connection lost. Pausing checks to every %1s.").arg(m_settings.offlineSec);
+        m_log->add(reason, LogLevel::error);
     } else if (old == NetState::offline) {
         // A clock set back reads as an instant recovery, never as a negative duration.
         const qint64 seconds = m_offlineSince ? std::max<qint64>(0, m_offlineSince->msecsTo(now()) / 1000) : 0;
-        m_log->add(QStringLiteral("Connection restored after %1s.").arg(seconds), LogLevel::good);
+        reason = QStringLiteral("Connection restored after %1s.").arg(seconds);
+        m_log->add(reason, LogLevel::good);
         // The lost samples of the outage would otherwise count against the restored link.
         m_window.clear();
         guarded(refreshInfo());
@@ -409,9 +419,10 @@ void NetworkEngine::changeState(NetState next)
             detail = QStringLiteral(" (loss %1%, jitter %2 ms)")
                          .arg(fixedText(now.lossPct(), 0), fixedText(now.jitterMs, 0));
         }
-        m_log->add(QStringLiteral("State %1 -> %2%3.").arg(label(old), label(next), detail),
-                   next == NetState::unstable ? LogLevel::warn : LogLevel::info);
+        reason = QStringLiteral("State %1 -> %2%3.").arg(label(old), label(next), detail);
+        m_log->add(reason, next == NetState::unstable ? LogLevel::warn : LogLevel::info);
     }
+    Q_EMIT stateChanged(StateChangeRecord{now(), old, next, reason});
     Q_EMIT changed();
 }
 
@@ -425,6 +436,8 @@ QCoro::Task<> NetworkEngine::diagnose()
     m_lastDiagnosisAt = startedAt;
     m_log->add(QStringLiteral("Running diagnostics: router ping + DNS response time."), LogLevel::warn);
 
+    DiagnosisRecord finding;
+    finding.at = startedAt;
     if (const std::optional<QString> gateway = m_info.gateway) {
         const std::optional<PingResult> ping = co_await m_wiring.ping(*gateway, 4);
         if (!self)
@@ -432,17 +445,22 @@ QCoro::Task<> NetworkEngine::diagnose()
         count(routerPingBytes);
         m_gatewayPing = ping;
         if (!ping) {
-            m_log->add(QStringLiteral("Router ping unavailable on this device."), LogLevel::info);
+            finding.router = QStringLiteral("Router ping unavailable on this device.");
+            m_log->add(finding.router, LogLevel::info);
         } else if (ping->timesMs.isEmpty()) {
-            m_log->add(QStringLiteral("Router %1 did not answer ping (many routers block it; not proof of a fault).")
-                           .arg(*gateway),
-                       LogLevel::info);
+            finding.router =
+                QStringLiteral("Router %1 did not answer ping (many routers block it; not proof of a fault).")
+                    .arg(*gateway);
+            m_log->add(finding.router, LogLevel::info);
         } else {
             const double avg = ping->avgMs().value_or(0);
             const double loss = ping->lossPct();
-            m_log->add(QStringLiteral("Router %1: %2 ms avg, %3% loss.")
-                           .arg(*gateway, fixedText(avg, 1), fixedText(loss, 0)),
-                       loss > 0 || avg > 30.0 ? LogLevel::warn : LogLevel::info);
+            // The same bounds as the advice: a router slower or lossier than this is the
+            // local network's fault.
+            finding.beyondHomeNetwork = loss <= 0 && avg <= 30.0;
+            finding.router = QStringLiteral("Router %1: %2 ms avg, %3% loss.")
+                                 .arg(*gateway, fixedText(avg, 1), fixedText(loss, 0));
+            m_log->add(finding.router, finding.beyondHomeNetwork ? LogLevel::info : LogLevel::warn);
         }
     }
 
@@ -466,11 +484,14 @@ QCoro::Task<> NetworkEngine::diagnose()
         co_return;
     count(dnsQueryBytes);
     if (!answerMs) {
-        m_log->add(QStringLiteral("DNS %1 did not answer within 2 s.").arg(server), LogLevel::warn);
+        finding.dns = QStringLiteral("DNS %1 did not answer within 2 s.").arg(server);
+        m_log->add(finding.dns, LogLevel::warn);
     } else {
-        m_log->add(QStringLiteral("DNS %1 answered in %2 ms.").arg(server, fixedText(*answerMs, 0)),
-                   *answerMs > 150.0 ? LogLevel::warn : LogLevel::info);
+        finding.dns = QStringLiteral("DNS %1 answered in %2 ms.").arg(server, fixedText(*answerMs, 0));
+        m_log->add(finding.dns, *answerMs > 150.0 ? LogLevel::warn : LogLevel::info);
     }
+    finding.recommendations = recommendations();
+    Q_EMIT diagnosed(finding);
     Q_EMIT changed();
 }
 
@@ -603,6 +624,8 @@ QCoro::Task<std::optional<SpeedResult>> NetworkEngine::runSpeedTest()
                        .arg(rate(result.downMbps), rate(result.upMbps),
                             fixedText(double(result.bytesUsed) / 1048576.0, 1), note),
                    result.error ? LogLevel::warn : LogLevel::good);
+        Q_EMIT speedTested(SpeedRecord{result.at.isValid() ? result.at : now(), result.downMbps, result.upMbps,
+                                       result.bytesUsed, result.error.value_or(QString())});
         outcome = std::move(result);
     } catch (...) {
         failure = std::current_exception();
@@ -654,6 +677,11 @@ QCoro::Task<std::optional<QList<DnsResult>>> NetworkEngine::runDnsTest()
                                        : QStringLiteral(" Current DNS is fine.");
         m_log->add(QStringLiteral("DNS test: %1.%2").arg(summary.join(QStringLiteral(", ")), verdict),
                    LogLevel::good);
+        QList<DnsTestRecord> records;
+        const QDateTime at = now();
+        for (const DnsResult &result : results)
+            records.append(DnsTestRecord{at, result.label, result.server, result.medianMs(), result.failures()});
+        Q_EMIT dnsTested(records);
         outcome = std::move(results);
     } catch (...) {
         failure = std::current_exception();
@@ -684,6 +712,11 @@ QCoro::Task<std::optional<PingResult>> NetworkEngine::runGatewayPing()
 }
 
 // ---------------------------------------------------------------- helpers
+
+void NetworkEngine::reportStep(bool probed, std::optional<double> sample)
+{
+    Q_EMIT stepFinished(StepRecord{now(), m_state, probed, sample, stats()});
+}
 
 void NetworkEngine::logRecovered(const QString &error)
 {
