@@ -24,7 +24,3 @@ inline QString commandFailedMessage(int exitCode)
 {
     return QStringLiteral("Command failed (exit %1).").arg(exitCode);
 }
-
-// What a flush answers on a system that keeps no DNS cache: there was nothing to flush,
-// which is no failure, and callers tell it as information.
-inline QString noDnsCacheMessage() { return QStringLiteral("This system keeps no DNS cache to flush."); }
