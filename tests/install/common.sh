@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the installation checks: failing with a reason, and starting an installed
 # program to see it come up. Every process started here is stopped by its PID.
 
