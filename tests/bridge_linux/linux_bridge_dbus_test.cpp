@@ -515,18 +515,27 @@ private Q_SLOTS:
     void resolvedChangesAskPolkit_data()
     {
         QTest::addColumn<QStringList>("allowed");
+        QTest::addColumn<double>("delaySeconds");
         QTest::addColumn<std::optional<QString>>("failure");
         const QStringList all{QStringLiteral("org.freedesktop.resolve1.set-dns-servers"),
                               QStringLiteral("org.freedesktop.resolve1.revert"),
                               QStringLiteral("org.freedesktop.resolve1.flush-caches")};
-        QTest::newRow("allowed") << all << std::optional<QString>();
-        QTest::newRow("refused") << QStringList() << std::optional<QString>(QStringLiteral("Administrator permission was declined."));
+        QTest::newRow("allowed") << all << 0.0 << std::optional<QString>();
+        // Longer than a question may take (1 s here), within a change's limit (2 s).
+        QTest::newRow("allowed after the user took a while") << all << 1.5 << std::optional<QString>();
+        QTest::newRow("refused") << QStringList() << 0.0
+                                 << std::optional<QString>(QStringLiteral("Administrator permission was declined."));
     }
     void resolvedChangesAskPolkit()
     {
         QFETCH(QStringList, allowed);
+        QFETCH(double, delaySeconds);
         QFETCH(std::optional<QString>, failure);
         startPolkit(allowed);
+        QCOMPARE(m_bus->call(QStringLiteral("org.freedesktop.PolicyKit1"), QStringLiteral("/org/freedesktop/PolicyKit1/Authority"),
+                             kMock, QStringLiteral("SetDelay"), {delaySeconds})
+                     .type(),
+                 QDBusMessage::ReplyMessage);
         QVariantMap parameters;
         parameters.insert(QStringLiteral("polkit"), true);
         startResolved(parameters);
