@@ -308,6 +308,32 @@ private Q_SLOTS:
         QCOMPARE(info.osInternet, true);
     }
 
+    // The kernel routes through the tunnel; NetworkManager's primary connection is the VPN
+    // over the Wi-Fi. Its servers are the VPN's alone: the link's servers underneath are
+    // not the ones in use.
+    void vpnOverWifi()
+    {
+        QVariantMap scene;
+        scene.insert(QStringLiteral("vpn"), true);
+        startNetworkManager(scene);
+        QVERIFY(writeFile(root(QStringLiteral("sys/class/net/tun0/ifindex")), "9\n"));
+        QVERIFY(writeFile(root(QStringLiteral("sys/class/net/tun0/operstate")), "unknown\n"));
+        QVERIFY(writeFile(root(QStringLiteral("sys/class/net/tun0/type")), "65534\n"));
+        QVERIFY(writeFile(root(QStringLiteral("sys/class/net/tun0/flags")), "0x1091\n"));
+        QVERIFY(writeFile(root(QStringLiteral("sys/class/net/tun0/carrier")), "1\n"));
+        QVERIFY(writeFile(root(QStringLiteral("proc/net/route")),
+                          "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n"
+                          "tun0\t00000000\t00000000\t0001\t0\t0\t50\t00000000\t0\t0\t0\n"
+                          "wlan0\t00000000\t010200C0\t0003\t0\t0\t600\t00000000\t0\t0\t0\n"));
+        const NetworkInfo info = readInfo();
+        QCOMPARE(info.type, QStringLiteral("wifi"));
+        QCOMPARE(info.name, QStringLiteral("Home"));
+        QCOMPARE(info.details, QStringLiteral("VPN"));
+        QCOMPARE(info.interfaceIndex, 9);
+        QCOMPARE(info.localIp, QStringLiteral("10.8.0.2"));
+        QCOMPARE(info.dnsServers, QStringList{QStringLiteral("10.8.0.53")});
+    }
+
     // No IPv4 at all, so the kernel's IPv4 table names no route: NetworkManager's primary
     // connection is what is up, with its IPv6 facts.
     void ipv6OnlyNetworkIsConnected()
