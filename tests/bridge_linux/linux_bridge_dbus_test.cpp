@@ -33,6 +33,8 @@ using namespace std::chrono_literals;
 
 using OptString = std::optional<QString>;
 Q_DECLARE_METATYPE(OptString)
+using OptDouble = std::optional<double>;
+Q_DECLARE_METATYPE(OptDouble)
 
 namespace {
 const QString kResolved = QStringLiteral("org.freedesktop.resolve1");
@@ -306,6 +308,38 @@ private Q_SLOTS:
         QCOMPARE(info.dnsServers, (QStringList{QStringLiteral("192.0.2.53"), QStringLiteral("2001:db8::53")}));
         QCOMPARE(info.staticDns, false);
         QCOMPARE(info.osInternet, true);
+    }
+
+    void wiredAndMobileFromNetworkManager_data()
+    {
+        QTest::addColumn<QString>("primary");
+        QTest::addColumn<QString>("interfaceName");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<std::optional<double>>("linkMbps");
+        QTest::newRow("Ethernet at 1 Gbit/s") << "ethernet" << "eth0" << "ethernet" << std::optional<double>(1000);
+        QTest::newRow("mobile broadband") << "modem" << "wwan0" << "cellular" << std::optional<double>();
+    }
+    void wiredAndMobileFromNetworkManager()
+    {
+        QFETCH(QString, primary);
+        QFETCH(QString, interfaceName);
+        QFETCH(QString, type);
+        QFETCH(std::optional<double>, linkMbps);
+        QVariantMap scene;
+        scene.insert(QStringLiteral("primary"), primary);
+        startNetworkManager(scene);
+        const QString dir = QStringLiteral("sys/class/net/") + interfaceName + QLatin1Char('/');
+        QVERIFY(writeFile(root(dir + QStringLiteral("ifindex")), "5\n"));
+        QVERIFY(writeFile(root(dir + QStringLiteral("operstate")), "up\n"));
+        QVERIFY(writeFile(root(dir + QStringLiteral("type")), "1\n"));
+        QVERIFY(writeFile(root(QStringLiteral("proc/net/route")),
+                          "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n"
+                          + interfaceName.toUtf8() + "\t00000000\t010200C0\t0003\t0\t0\t100\t00000000\t0\t0\t0\n"));
+        const NetworkInfo info = readInfo();
+        QCOMPARE(info.type, type);
+        QCOMPARE(info.name, interfaceName);
+        QCOMPARE(info.interfaceIndex, 5);
+        QCOMPARE(info.linkMbps, linkMbps);
     }
 
     // The kernel routes through the tunnel; NetworkManager's primary connection is the VPN

@@ -89,6 +89,28 @@ def load(mock, parameters):
     if parameters.get('slow', False):
         manager.AddMethod('org.freedesktop.NetworkManager', 'GetDeviceByIpIface', 's', 'o',
                           f"__import__('time').sleep(6); ret = '{device}'")
+    wired = str(parameters.get('primary', ''))
+    if wired in ('ethernet', 'modem'):
+        # Another device carries the primary connection: a 1 Gbit/s Ethernet card on eth0,
+        # or a mobile broadband modem on wwan0.
+        if wired == 'ethernet':
+            other = mock.AddEthernetDevice('dev1', 'eth0', 100)
+            dbusmock.get_object(other).Set('org.freedesktop.NetworkManager.Device.Wired', 'Speed', dbus.UInt32(1000))
+            kind = '802-3-ethernet'
+        else:
+            other = '/org/freedesktop/NetworkManager/Devices/dev1'
+            mock.AddObject(other, DEVICE_IFACE, {
+                'DeviceType': dbus.UInt32(8), 'Interface': 'cdc-wdm0', 'IpInterface': 'wwan0',
+                'State': dbus.UInt32(100), 'StateReason': (dbus.UInt32(100), dbus.UInt32(0)),
+                'ActiveConnection': dbus.ObjectPath('/'), 'Managed': True,
+            }, [])
+            devices = manager.Get('org.freedesktop.NetworkManager', 'Devices')
+            devices.append(dbus.ObjectPath(other))
+            manager.Set('org.freedesktop.NetworkManager', 'Devices', devices)
+            kind = 'gsm'
+        profile = mock.SettingsAddConnection({'connection': {'id': 'Other', 'type': kind, 'uuid': 'other-1'}})
+        other_active = mock.AddActiveConnection([other], profile, '/', 'act2', 2)
+        manager.Set('org.freedesktop.NetworkManager', 'PrimaryConnection', dbus.ObjectPath(other_active))
     if parameters.get('vpn', False):
         # A VPN over the Wi-Fi is the primary connection; its tunnel has IPv4 alone, with
         # servers of its own. The Wi-Fi device keeps its own active connection.
