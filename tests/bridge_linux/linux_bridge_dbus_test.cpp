@@ -33,6 +33,8 @@ using namespace std::chrono_literals;
 
 using OptString = std::optional<QString>;
 Q_DECLARE_METATYPE(OptString)
+using OptDouble = std::optional<double>;
+Q_DECLARE_METATYPE(OptDouble)
 
 namespace {
 const QString kResolved = QStringLiteral("org.freedesktop.resolve1");
@@ -308,6 +310,64 @@ private Q_SLOTS:
         QCOMPARE(info.osInternet, true);
     }
 
+    void wiredAndMobileFromNetworkManager_data()
+    {
+        QTest::addColumn<QString>("primary");
+        QTest::addColumn<QString>("interfaceName");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<std::optional<double>>("linkMbps");
+        QTest::newRow("Ethernet at 1 Gbit/s") << "ethernet" << "eth0" << "ethernet" << std::optional<double>(1000);
+        QTest::newRow("mobile broadband") << "modem" << "wwan0" << "cellular" << std::optional<double>();
+    }
+    void wiredAndMobileFromNetworkManager()
+    {
+        QFETCH(QString, primary);
+        QFETCH(QString, interfaceName);
+        QFETCH(QString, type);
+        QFETCH(std::optional<double>, linkMbps);
+        QVariantMap scene;
+        scene.insert(QStringLiteral("primary"), primary);
+        startNetworkManager(scene);
+        const QString dir = QStringLiteral("sys/class/net/") + interfaceName + QLatin1Char('/');
+        QVERIFY(writeFile(root(dir + QStringLiteral("ifindex")), "5\n"));
+        QVERIFY(writeFile(root(dir + QStringLiteral("operstate")), "up\n"));
+        QVERIFY(writeFile(root(dir + QStringLiteral("type")), "1\n"));
+        QVERIFY(writeFile(root(QStringLiteral("proc/net/route")),
+                          "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n"
+                          + interfaceName.toUtf8() + "\t00000000\t010200C0\t0003\t0\t0\t100\t00000000\t0\t0\t0\n"));
+        const NetworkInfo info = readInfo();
+        QCOMPARE(info.type, type);
+        QCOMPARE(info.name, interfaceName);
+        QCOMPARE(info.interfaceIndex, 5);
+        QCOMPARE(info.linkMbps, linkMbps);
+    }
+
+    // The kernel routes through the tunnel; NetworkManager's primary connection is the VPN
+    // over the Wi-Fi. Its servers are the VPN's alone: the link's servers underneath are
+    // not the ones in use.
+    void vpnOverWifi()
+    {
+        QVariantMap scene;
+        scene.insert(QStringLiteral("vpn"), true);
+        startNetworkManager(scene);
+        QVERIFY(writeFile(root(QStringLiteral("sys/class/net/tun0/ifindex")), "9\n"));
+        QVERIFY(writeFile(root(QStringLiteral("sys/class/net/tun0/operstate")), "unknown\n"));
+        QVERIFY(writeFile(root(QStringLiteral("sys/class/net/tun0/type")), "65534\n"));
+        QVERIFY(writeFile(root(QStringLiteral("sys/class/net/tun0/flags")), "0x1091\n"));
+        QVERIFY(writeFile(root(QStringLiteral("sys/class/net/tun0/carrier")), "1\n"));
+        QVERIFY(writeFile(root(QStringLiteral("proc/net/route")),
+                          "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n"
+                          "tun0\t00000000\t00000000\t0001\t0\t0\t50\t00000000\t0\t0\t0\n"
+                          "wlan0\t00000000\t010200C0\t0003\t0\t0\t600\t00000000\t0\t0\t0\n"));
+        const NetworkInfo info = readInfo();
+        QCOMPARE(info.type, QStringLiteral("wifi"));
+        QCOMPARE(info.name, QStringLiteral("Home"));
+        QCOMPARE(info.details, QStringLiteral("VPN"));
+        QCOMPARE(info.interfaceIndex, 9);
+        QCOMPARE(info.localIp, QStringLiteral("10.8.0.2"));
+        QCOMPARE(info.dnsServers, QStringList{QStringLiteral("10.8.0.53")});
+    }
+
     // No IPv4 at all, so the kernel's IPv4 table names no route: NetworkManager's primary
     // connection is what is up, with its IPv6 facts.
     void ipv6OnlyNetworkIsConnected()
@@ -515,18 +575,27 @@ private Q_SLOTS:
     void resolvedChangesAskPolkit_data()
     {
         QTest::addColumn<QStringList>("allowed");
+        QTest::addColumn<double>("delaySeconds");
         QTest::addColumn<std::optional<QString>>("failure");
         const QStringList all{QStringLiteral("org.freedesktop.resolve1.set-dns-servers"),
                               QStringLiteral("org.freedesktop.resolve1.revert"),
                               QStringLiteral("org.freedesktop.resolve1.flush-caches")};
-        QTest::newRow("allowed") << all << std::optional<QString>();
-        QTest::newRow("refused") << QStringList() << std::optional<QString>(QStringLiteral("Administrator permission was declined."));
+        QTest::newRow("allowed") << all << 0.0 << std::optional<QString>();
+        // Longer than a question may take (1 s here), within a change's limit (2 s).
+        QTest::newRow("allowed after the user took a while") << all << 1.5 << std::optional<QString>();
+        QTest::newRow("refused") << QStringList() << 0.0
+                                 << std::optional<QString>(QStringLiteral("Administrator permission was declined."));
     }
     void resolvedChangesAskPolkit()
     {
         QFETCH(QStringList, allowed);
+        QFETCH(double, delaySeconds);
         QFETCH(std::optional<QString>, failure);
         startPolkit(allowed);
+        QCOMPARE(m_bus->call(QStringLiteral("org.freedesktop.PolicyKit1"), QStringLiteral("/org/freedesktop/PolicyKit1/Authority"),
+                             kMock, QStringLiteral("SetDelay"), {delaySeconds})
+                     .type(),
+                 QDBusMessage::ReplyMessage);
         QVariantMap parameters;
         parameters.insert(QStringLiteral("polkit"), true);
         startResolved(parameters);

@@ -327,7 +327,8 @@ QCoro::Task<std::optional<QString>> LinuxBridge::dnsChangeNote(int interfaceInde
 
 QCoro::Task<std::optional<QString>> LinuxBridge::flushDns()
 {
-    const ResolvedOutcome outcome = co_await flushResolvedCaches(bus(), m_hooks.busLimit);
+    // Resolved may ask polkit, and polkit the user: a change's limit, not a question's.
+    const ResolvedOutcome outcome = co_await flushResolvedCaches(bus(), m_hooks.changeLimit);
     if (!outcome.handled)
         co_return noDnsCacheMessage();
     co_return outcome.failure;
