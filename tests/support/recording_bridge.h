@@ -46,6 +46,9 @@ public:
     std::shared_ptr<Completion> gate;
     QList<DnsCall> calls;
     int infoReads = 0;
+    // What dnsChangeNote answers, and the interfaces it was asked about.
+    std::optional<QString> changeNote;
+    QList<int> notesAsked;
     // Called with "networkInfo", "setDns" or "resetDns" as each call arrives.
     std::function<void(const QString &call)> witness;
 
@@ -73,6 +76,11 @@ public:
         calls << DnsCall{QStringLiteral("resetDns"), index, {}};
         tell(QStringLiteral("resetDns"));
         co_return co_await answer(QStringList(), false);
+    }
+    QCoro::Task<std::optional<QString>> dnsChangeNote(int index) override
+    {
+        notesAsked << index;
+        co_return std::optional<QString>(changeNote);
     }
     QCoro::Task<std::optional<QString>> flushDns() override { co_return std::nullopt; }
     QCoro::Task<> openNetworkSettings() override { co_return; }

@@ -62,10 +62,9 @@ public:
     QCoro::Task<std::optional<QString>> flushDns() override;
     QCoro::Task<> openNetworkSettings() override;
 
-    // The sentence the DNS change confirmation adds for this interface: absent when the
-    // change is stored with the connection, untilReconnectNote() when only
-    // systemd-resolved can make it.
-    QCoro::Task<std::optional<QString>> dnsChangeNote(int interfaceIndex);
+    // Absent when the change is stored with the connection, untilReconnectNote() when
+    // only systemd-resolved can make it.
+    QCoro::Task<std::optional<QString>> dnsChangeNote(int interfaceIndex) override;
 
 private:
     QString path(const QString &relative) const;

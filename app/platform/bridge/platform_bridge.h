@@ -60,6 +60,13 @@ public:
     // elevation program cannot be started at all.
     virtual QCoro::Task<std::optional<QString>> setDns(int interfaceIndex, QStringList servers) = 0;
     virtual QCoro::Task<std::optional<QString>> resetDns(int interfaceIndex) = 0;
+    // A sentence the user should read before confirming a DNS change on this interface,
+    // where the change behaves unlike a lasting one; absent otherwise. Never fails.
+    virtual QCoro::Task<std::optional<QString>> dnsChangeNote(int interfaceIndex)
+    {
+        Q_UNUSED(interfaceIndex);
+        co_return std::nullopt;
+    }
     // Absent on success; noDnsCacheMessage() (dns_change.h) where the system keeps no
     // cache to flush; else a message for the user.
     virtual QCoro::Task<std::optional<QString>> flushDns() = 0;

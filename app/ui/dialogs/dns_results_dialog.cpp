@@ -136,7 +136,7 @@ QColor dnsRecommendationColor(const QList<DnsResult> &results)
     return dnsRecommendation(results) ? C::green : C::textColor;
 }
 
-DnsQuestion applyQuestion(const DnsProvider &provider, const NetworkInfo &info)
+DnsQuestion applyQuestion(const DnsProvider &provider, const NetworkInfo &info, const std::optional<QString> &note)
 {
     const QString adapter = info.name.value_or(QStringLiteral("active adapter"));
     const QString current = info.staticDns.value_or(false)
@@ -146,13 +146,14 @@ DnsQuestion applyQuestion(const DnsProvider &provider, const NetworkInfo &info)
     q.title = QStringLiteral("Change DNS to ") + provider.name + QStringLiteral("?");
     q.ok = QStringLiteral("Change DNS");
     q.message = QStringLiteral("This sets DNS on \"") + adapter + QStringLiteral("\" to ") + provider.primary
-        + QStringLiteral(" and ") + provider.secondary + QStringLiteral(".\n\n") + adminPermissionSentence()
+        + QStringLiteral(" and ") + provider.secondary + QStringLiteral(".")
+        + (note ? QLatin1Char(' ') + *note : QString()) + QStringLiteral("\n\n") + adminPermissionSentence()
         + QStringLiteral(" Your current settings (") + current
         + QStringLiteral(") are saved so you can restore them at any time.");
     return q;
 }
 
-DnsQuestion restoreQuestion(const DnsBackupView &backup)
+DnsQuestion restoreQuestion(const DnsBackupView &backup, const std::optional<QString> &note)
 {
     // Named by what the restore will really do: a manual backup without servers goes
     // back to automatic DNS, so it is not announced as "manual DNS".
@@ -162,7 +163,8 @@ DnsQuestion restoreQuestion(const DnsBackupView &backup)
     DnsQuestion q;
     q.title = QStringLiteral("Restore previous DNS?");
     q.ok = QStringLiteral("Restore");
-    q.message = QStringLiteral("Restore ") + what + QStringLiteral(". ") + adminPermissionSentence();
+    q.message = QStringLiteral("Restore ") + what + QStringLiteral(". ")
+        + (note && backup.toManual() ? *note + QLatin1Char(' ') : QString()) + adminPermissionSentence();
     return q;
 }
 
@@ -350,6 +352,24 @@ void DnsDialog::redraw()
     m_restore->setEnabled(!m_busy);
 }
 
+QCoro::Task<std::optional<QString>> DnsDialog::changeNote(int interfaceIndex)
+{
+    const QPointer<DnsDialog> self(this);
+    PlatformBridge *bridge = m_services.bridge;
+    // The question waits for the bridge (a look at the system's services): no second
+    // switch may start meanwhile.
+    setBusy(true);
+    std::optional<QString> note;
+    try {
+        note = co_await bridge->dnsChangeNote(interfaceIndex);
+    } catch (const std::exception &) {
+        // Only a sentence of the question is missing then; the change itself is unaffected.
+    }
+    if (self)
+        self->setBusy(false);
+    co_return note;
+}
+
 void DnsDialog::finish(const DnsChangeOutcome &outcome)
 {
     setBusy(false);
@@ -367,8 +387,11 @@ QCoro::Task<> DnsDialog::apply(DnsProvider provider)
         toast(this, QStringLiteral("Active network adapter not found."));
         co_return;
     }
-    const DnsQuestion question = applyQuestion(provider, info);
-    const bool confirmed = co_await confirm(this, question.title, question.message, question.ok);
+    const std::optional<QString> note = co_await changeNote(*info.interfaceIndex);
+    if (!self || !self->stillShown())
+        co_return;
+    const DnsQuestion question = applyQuestion(provider, info, note);
+    const bool confirmed = co_await confirm(self, question.title, question.message, question.ok);
     if (!confirmed || !self || self->m_busy)
         co_return;
     self->setBusy(true);
@@ -385,8 +408,14 @@ QCoro::Task<> DnsDialog::restore()
     if (!stored)
         co_return;
     const DnsBackupView backup = readDnsBackup(*stored);
-    const DnsQuestion question = restoreQuestion(backup);
-    const bool confirmed = co_await confirm(this, question.title, question.message, question.ok);
+    std::optional<QString> note;
+    if (backup.restorable() && backup.toManual()) {
+        note = co_await changeNote(*backup.index);
+        if (!self || !self->stillShown())
+            co_return;
+    }
+    const DnsQuestion question = restoreQuestion(backup, note);
+    const bool confirmed = co_await confirm(self, question.title, question.message, question.ok);
     if (!confirmed || !self || self->m_busy)
         co_return;
     self->setBusy(true);

@@ -44,9 +44,13 @@ struct DnsQuestion
     QString message;
     QString ok;
 };
-DnsQuestion applyQuestion(const DnsProvider &provider, const NetworkInfo &info);
+// `note` is the bridge's sentence about the change (dnsChangeNote), if it has one.
+DnsQuestion applyQuestion(const DnsProvider &provider, const NetworkInfo &info,
+                          const std::optional<QString> &note = std::nullopt);
 
-DnsQuestion restoreQuestion(const DnsBackupView &backup);
+// The bridge's `note` is told only before a restore to fixed servers: going back to
+// automatic DNS lasts whatever the system.
+DnsQuestion restoreQuestion(const DnsBackupView &backup, const std::optional<QString> &note = std::nullopt);
 
 // The results of a DNS benchmark, one row per resolver with its median drawn as a bar,
 // and a recommendation. From here the user can switch the active adapter to one of the
@@ -98,6 +102,8 @@ private:
     void setBusy(bool busy);
     void redraw();
     bool stillShown() const;
+    // The bridge's note for a change on the adapter, asked with the buttons disabled.
+    QCoro::Task<std::optional<QString>> changeNote(int interfaceIndex);
     // Frees the buttons and tells how a switch or a restore ended.
     void finish(const DnsChangeOutcome &outcome);
 
