@@ -64,8 +64,11 @@ http {
     location /blobs/ { internal; default_type application/octet-stream; }
     # The answer comes once the whole body is in: a "return" would answer at the head,
     # and curl would time its upload by what it handed to its socket, not what arrived.
+    # Held in memory (a stream's share of the default 200 MB upload fits): written to temporary
+    # files, the bodies made the loopback figures a measure of the disk.
     location = /__up {
       client_max_body_size 0;
+      client_body_buffer_size 64m;
       proxy_pass http://127.0.0.1:18099/ok;
       proxy_pass_request_body off;
       proxy_set_header Content-Length "";
