@@ -62,7 +62,21 @@ http {
     root $WORK/www;
     location = /__down { rewrite ^ /blobs/\$arg_bytes last; }
     location /blobs/ { internal; default_type application/octet-stream; }
-    location = /__up { client_max_body_size 0; return 200 "ok"; }
+    # The answer comes once the whole body is in: a "return" would answer at the head,
+    # and curl would time its upload by what it handed to its socket, not what arrived.
+    # Held in memory (a stream's share of the default 200 MB upload fits): written to temporary
+    # files, the bodies made the loopback figures a measure of the disk.
+    location = /__up {
+      client_max_body_size 0;
+      client_body_buffer_size 64m;
+      proxy_pass http://127.0.0.1:18099/ok;
+      proxy_pass_request_body off;
+      proxy_set_header Content-Length "";
+    }
+  }
+  server {
+    listen 127.0.0.1:18099;
+    location = /ok { return 200 "ok"; }
   }
 }
 EOF
@@ -181,7 +195,7 @@ stalled() {
 
 status=0
 if [ "${ONLY_STALLED:-}" = 1 ]; then stalled; exit $status; fi
-echo "== loopback, https, budget ${LOOP_MB:-400} MB down / half up, $ROUNDS rounds"
+echo "== loopback, https, budget ${LOOP_MB:-400} MB down / half up, $ROUNDS rounds (load average $(cut -d' ' -f1-3 /proc/loadavg))"
 LOOP_BUDGET=$(( ${LOOP_MB:-400} * 1048576 ))
 prepare "$LOOP_BUDGET"
 start_nginx 127.0.0.1
@@ -199,7 +213,7 @@ if [ "$(id -u)" != 0 ]; then
   stalled
   exit $status
 fi
-echo "== veth between two namespaces, tbf 100 Mbit/s each way, budget 80 MB down / 40 MB up"
+echo "== veth between two namespaces, tbf 100 Mbit/s each way, budget 80 MB down / 40 MB up (load average $(cut -d' ' -f1-3 /proc/loadavg))"
 ip netns add "$NS_SRV"; ip netns add "$NS_CLI"
 ip link add spbS type veth peer name spbC
 ip link set spbS netns "$NS_SRV"; ip link set spbC netns "$NS_CLI"
@@ -230,6 +244,7 @@ done
 SLOW_S=${SLOW_S:-6}
 for rate in 2 10; do
   ip netns exec "$NS_CLI" tc qdisc replace dev spbC root tbf rate "${rate}mbit" burst 16kb latency 200ms
+  echo "== the same link, tbf ${rate} Mbit/s in the upload direction, cut at ${SLOW_S} s (load average $(cut -d' ' -f1-3 /proc/loadavg))"
   budget=$((rate * 1048576 * 4))
   upshare=$((rate * 1000000 * SLOW_S / 8 / 4))
   truncate -s "$upshare" "$WORK/up-$upshare"

@@ -985,6 +985,33 @@ private Q_SLOTS:
         QCOMPARE(rig.engine->speedHistory().last().downMbps, std::optional<double>(30.0));
     }
 
+    // The log line says when the upload rate counts what was sent (the system could not
+    // say what was acknowledged), and gives no rate where none was measured.
+    void speedLogLine_data()
+    {
+        QTest::addColumn<std::optional<double>>("up");
+        QTest::addColumn<bool>("countedAsSent");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("acknowledged") << std::optional<double>(1.25) << false
+                                      << "Speed: down 30.0 Mbps, up 1.3 Mbps, used 1.0 MB.";
+        QTest::newRow("counted as sent") << std::optional<double>(1.25) << true
+                                         << "Speed: down 30.0 Mbps, up 1.3 Mbps, used 1.0 MB (upload counted as sent).";
+        QTest::newRow("nothing acknowledged in time") << std::optional<double>() << false
+                                                      << "Speed: down 30.0 Mbps, up N/A, used 1.0 MB.";
+    }
+    void speedLogLine()
+    {
+        QFETCH(std::optional<double>, up);
+        QFETCH(bool, countedAsSent);
+        QFETCH(QString, line);
+        EngineRig rig;
+        rig.speedResult = SpeedResult{30.0, up, 1048576, std::nullopt, rig.time->now(), countedAsSent};
+        const auto outcome = testing_support::awaitTask(rig.engine->runSpeedTest(), 1s);
+        QVERIFY(outcome.has_value());
+        QCOMPARE(outcome->upMbps, up);
+        QVERIFY2(rig.hasEntry(line, LogLevel::good), qPrintable(line));
+    }
+
     void dnsTest()
     {
         EngineRig rig;

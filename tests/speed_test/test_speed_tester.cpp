@@ -339,8 +339,10 @@ private Q_SLOTS:
 #endif
         // Only where the system cannot tell what was acknowledged is a rate of what was
         // sent given, and then it says so.
-        if (result.upCountedAsSent)
+        if (result.upCountedAsSent) {
+            qInfo("The system did not say what was acknowledged: the rate counts what was sent.");
             return;
+        }
         if (quota == 0) {
             QVERIFY2(!result.upMbps, qPrintable(QString::number(result.upMbps.value_or(-1))));
             return;
