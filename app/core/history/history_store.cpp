@@ -507,6 +507,12 @@ QList<OutageRecord> HistoryStore::outages(const QDateTime &from, const QDateTime
     return rows;
 }
 
+HistoryData HistoryStore::range(const QDateTime &from, const QDateTime &to)
+{
+    return HistoryData{from, to, steps(from, to), stateChanges(from, to), diagnoses(from, to), speeds(from, to),
+                       outages(from, to)};
+}
+
 // ---------------------------------------------------------------- keeping
 
 void HistoryStore::setRetentionDays(int days)
@@ -590,7 +596,12 @@ void HistoryStore::logLine(const QString &text, bool warning)
         qWarning("%s", qPrintable(text));
 }
 
+QDateTime HistoryStore::now() const
+{
+    return m_clock ? m_clock() : QDateTime::currentDateTime();
+}
+
 qint64 HistoryStore::nowMs() const
 {
-    return msOf(m_clock ? m_clock() : QDateTime::currentDateTimeUtc());
+    return msOf(now());
 }
