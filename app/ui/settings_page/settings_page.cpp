@@ -13,6 +13,7 @@
 #include "ui/dialogs/toast.h"
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/keyboard.h"
+#include "ui/widgets/page_back.h"
 #include "ui/widgets/palette.h"
 #include "ui/widgets/panel.h"
 
@@ -202,16 +203,7 @@ SettingsPage::SettingsPage(AppServices services, QWidget *parent)
     auto *barLayout = new QHBoxLayout(bar);
     barLayout->setContentsMargins(12, 10, pageMargin, 10);
     barLayout->setSpacing(8);
-    m_back->setText(Icon::glyph(0xe5c4)); // arrow_back
-    m_back->setFont(iconFont(24));
-    m_back->setToolTip(QStringLiteral("Back"));
-    m_back->setAccessibleName(QStringLiteral("Back"));
-    m_back->setCursor(Qt::PointingHandCursor);
-    m_back->setFixedSize(40, 40);
-    m_back->setStyleSheet(QStringLiteral(
-        "QToolButton { outline: none; color: #E6EAF2; background: transparent; border: 1px solid transparent; border-radius: 20px; }"
-        "QToolButton:hover { background: rgba(230, 234, 242, 20); }"
-        "QToolButton:focus { border-color: #22D3EE; }"));
+    stylePageBackButton(m_back);
     barLayout->addWidget(m_back);
     auto *title = new QLabel(QStringLiteral("Settings"));
     title->setFont(uiFont(20, QFont::DemiBold));
