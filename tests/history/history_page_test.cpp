@@ -7,6 +7,7 @@
 
 #include "core/format/duration_text.h"
 #include "corvane_app.h"
+#include "picture_compare.h"
 #include "ui/dashboard/dashboard.h"
 #include "ui/dashboard/header.h"
 #include "ui/dialogs/toast.h"
@@ -177,6 +178,10 @@ private Q_SLOTS:
         QCOMPARE(page.periodsLabel()->text(), QStringLiteral("Outages and unstable periods are listed here, with what "
                                                              "the diagnosis found, as they happen."));
         QVERIFY(!page.reportButton()->isEnabled());
+        const QString mismatch = checkPicture(page.grab().toImage(), QStringLiteral(HISTORY_REFERENCE_DIR),
+                                              QDir::current().filePath(QStringLiteral("picture-differences")),
+                                              QStringLiteral("history-empty-1000.png"));
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
         page.rangeButton(HistoryRange::month)->click();
         QVERIFY(page.summaryLabel()->text().startsWith(QStringLiteral("Nothing was recorded in the last 30 days.")));
     }
@@ -216,8 +221,10 @@ private Q_SLOTS:
         const qreal at = (3.0 + 3.5 / 60.0) / 24.0;
         QCOMPARE(QColor(timeline.pixel(int(at * timeline.width()), timeline.height() / 2)), C::state(NetState::offline));
         QCOMPARE(QColor(timeline.pixel(timeline.width() / 2, timeline.height() / 2)), C::state(NetState::normal));
-        if (const QByteArray out = qgetenv("PELINOR_PICTURES_DIR"); !out.isEmpty())
-            page.grab().save(QDir(QString::fromLocal8Bit(out)).filePath(QStringLiteral("history-day.png")));
+        const QString mismatch = checkPicture(page.grab().toImage(), QStringLiteral(HISTORY_REFERENCE_DIR),
+                                              QDir::current().filePath(QStringLiteral("picture-differences")),
+                                              QStringLiteral("history-day-1000.png"));
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 
         const QString pdf = dir.filePath(QStringLiteral("day.pdf"));
         QCOMPARE(page.saveReportTo(pdf), QString());

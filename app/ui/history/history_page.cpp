@@ -131,6 +131,7 @@ HistoryPage::HistoryPage(AppServices services, QWidget *parent)
     , m_summary(bodyLabel(QStringLiteral("historySummary")))
     , m_timeline(new HistoryChart(36))
     , m_timelineEmpty(emptyLabel(QStringLiteral("timelineEmpty")))
+    , m_timelineKey(legend())
     , m_latency(new HistoryChart(170))
     , m_latencyEmpty(emptyLabel(QStringLiteral("latencyEmpty")))
     , m_periods(bodyLabel(QStringLiteral("historyPeriods")))
@@ -191,15 +192,15 @@ HistoryPage::HistoryPage(AppServices services, QWidget *parent)
     list->setSpacing(16);
     list->addWidget(new Panel(QStringLiteral("Summary"), m_summary));
     m_timeline->setAccessibleName(QStringLiteral("State timeline"));
-    list->addWidget(new Panel(QStringLiteral("Connection states"), stack(m_timeline, legend(), m_timelineEmpty)));
+    list->addWidget(new Panel(QStringLiteral("Connection states"), stack(m_timeline, m_timelineKey, m_timelineEmpty)));
     m_latency->setAccessibleName(QStringLiteral("Latency chart"));
-    auto *latencyKey = new QLabel(QStringLiteral("<span style='color:%1'>&#9644;</span> median&nbsp;&nbsp;&nbsp;"
+    m_latencyKey = new QLabel(QStringLiteral("<span style='color:%1'>&#9644;</span> median&nbsp;&nbsp;&nbsp;"
                                                  "<span style='color:%2'>&#9644;</span> 95th percentile&nbsp;&nbsp;&nbsp;"
                                                  "<span style='color:%3'>&#9632;</span> lost checks")
                                       .arg(C::accent.name(), C::violet.name(), C::red.name()));
-    latencyKey->setFont(uiFont(11));
-    C::setTextColor(latencyKey, C::muted);
-    list->addWidget(new Panel(QStringLiteral("Latency"), stack(m_latency, latencyKey, m_latencyEmpty)));
+    m_latencyKey->setFont(uiFont(11));
+    C::setTextColor(m_latencyKey, C::muted);
+    list->addWidget(new Panel(QStringLiteral("Latency"), stack(m_latency, m_latencyKey, m_latencyEmpty)));
     list->addWidget(new Panel(QStringLiteral("Outages and unstable periods"), m_periods));
     m_speeds->setAccessibleName(QStringLiteral("Speed tests chart"));
     list->addWidget(new Panel(QStringLiteral("Speed tests"), stack(m_speeds, m_speedsEmpty)));
@@ -218,6 +219,7 @@ HistoryPage::HistoryPage(AppServices services, QWidget *parent)
     connect(m_back, &QToolButton::clicked, this, &QWidget::close);
     connect(m_ranges, &QButtonGroup::idClicked, this, [this](int id) { setRange(HistoryRange(id)); });
     connect(m_report, &QPushButton::clicked, this, &HistoryPage::saveReport);
+    // Made afresh each time it is opened, so this one read is up to date.
     reload();
 }
 
@@ -230,12 +232,6 @@ void HistoryPage::setRange(HistoryRange range)
 {
     m_range = range;
     m_ranges->button(int(range))->setChecked(true);
-    reload();
-}
-
-void HistoryPage::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
     reload();
 }
 
@@ -261,6 +257,7 @@ void HistoryPage::reload()
     const QDateTime rangeFrom = m_data.from;
     const QDateTime rangeTo = m_data.to;
     m_timeline->setVisible(!empty);
+    m_timelineKey->setVisible(!empty);
     m_timelineEmpty->setVisible(empty);
     m_timelineEmpty->setText(QStringLiteral("The states of the connection appear here as coloured bands once "
                                             "monitoring has run (press START BOOST on the dashboard)."));
@@ -270,6 +267,7 @@ void HistoryPage::reload()
 
     const QList<LatencyBucket> buckets = latencyBuckets(m_data, rangeBuckets(m_range));
     m_latency->setVisible(!empty);
+    m_latencyKey->setVisible(!empty);
     m_latencyEmpty->setVisible(empty);
     m_latencyEmpty->setText(QStringLiteral("Latency per half hour (per 3 or 12 hours in the longer ranges) appears "
                                            "here after the first checks."));

@@ -54,7 +54,6 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
-    void showEvent(QShowEvent *event) override;
 
 private:
     AppServices m_services;
@@ -67,6 +66,8 @@ private:
     QLabel *m_summary;
     HistoryChart *m_timeline;
     QLabel *m_timelineEmpty;
+    QLabel *m_timelineKey;
+    QLabel *m_latencyKey;
     HistoryChart *m_latency;
     QLabel *m_latencyEmpty;
     QLabel *m_periods;
