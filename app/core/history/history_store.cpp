@@ -509,7 +509,21 @@ QList<OutageRecord> HistoryStore::outages(const QDateTime &from, const QDateTime
 
 HistoryData HistoryStore::range(const QDateTime &from, const QDateTime &to)
 {
-    return HistoryData{from, to, steps(from, to), stateChanges(from, to), diagnoses(from, to), speeds(from, to),
+    flush();
+    // The page and the report use a step's time, state and sample only: reading just
+    // those columns makes a month (half a million steps) several times quicker to open.
+    QList<StepRecord> light = readRows<StepRecord>(
+        m_connection, m_open,
+        QStringLiteral("SELECT at, state, probed, sample_us FROM steps WHERE at >= ? AND at < ? ORDER BY at"), from,
+        to, [](const QSqlQuery &q) {
+            StepRecord step;
+            step.at = timeOf(q.value(0));
+            step.state = stateOf(q.value(1));
+            step.probed = q.value(2).toInt() != 0;
+            step.sampleMs = milliseconds(q.value(3));
+            return step;
+        });
+    return HistoryData{from, to, std::move(light), stateChanges(from, to), diagnoses(from, to), speeds(from, to),
                        outages(from, to)};
 }
 

@@ -67,7 +67,7 @@ public:
     QList<DnsTestRecord> dnsTests(const QDateTime &from, const QDateTime &to);
     // Outages that overlap the range (an open one counts as lasting).
     QList<OutageRecord> outages(const QDateTime &from, const QDateTime &to);
-    // All of the above for one range.
+    // All of the above for one range; its steps carry no window statistics.
     HistoryData range(const QDateTime &from, const QDateTime &to);
     // The time of the store's clock.
     QDateTime now() const;
