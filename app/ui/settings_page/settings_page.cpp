@@ -323,17 +323,18 @@ QWidget *SettingsPage::optionsPanel()
 
 QCoro::Task<> SettingsPage::clearHistory()
 {
+#ifdef PELINOR_HISTORY
     const AppServices services = m_services;
     const bool confirmed = co_await confirm(
         this, QStringLiteral("Clear history?"),
         QStringLiteral("Every recorded check, outage, diagnosis and test result is deleted from this computer. "
                        "This cannot be undone."),
         QStringLiteral("Clear"));
-    if (!confirmed)
-        co_return;
-#ifdef PELINOR_HISTORY
-    if (services.history && services.history->clear())
+    if (confirmed && services.history && services.history->clear())
         services.log->add(QStringLiteral("History cleared."));
+#else
+    // A build without a history has no button that asks for this.
+    co_return;
 #endif
 }
 
