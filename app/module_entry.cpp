@@ -16,6 +16,9 @@
 #include "platform/bridge/platform_bridge.h"
 #include "root_view.h"
 #include "ui/settings_page/settings_page.h"
+#ifdef PELINOR_HISTORY
+#include "ui/history/history_page.h"
+#endif
 #include "ui/widgets/fonts.h"
 #ifdef Q_OS_WIN
 #include "ui/notify/tray_notifier.h"
@@ -87,6 +90,9 @@ QCoro::Task<> startUp(QPointer<RootView> view)
 
     auto *app = new CorvaneApp(bundle);
     app->setSettingsPageFactory([](const AppServices &s) { return new SettingsPage(s); });
+#ifdef PELINOR_HISTORY
+    app->setHistoryPageFactory([](const AppServices &s) { return new HistoryPage(s); });
+#endif
     QObject::connect(view.data(), &RootView::detached, app->appState(),
                      [state = app->appState()] { state->lifecycleChanged(AppLifecycle::detached); });
     view->setContent(app);

@@ -175,6 +175,30 @@ int main(int argc, char **argv)
         csv.close();
     }
     const qint64 outages = store->outages(kept.time->now().addDays(-31), kept.time->now()).size();
+    // What the History page reads when it opens on each range, and a reference: the same
+    // steps read back from the CSV text.
+    double readMs[3] = {0, 0, 0};
+    const int readDays[3] = {1, 7, 30};
+    for (int i = 0; i < 3; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        const HistoryData data = store->range(kept.time->now().addDays(-readDays[i]), kept.time->now());
+        const HistorySummary summary = summarize(data);
+        readMs[i] = double(clock.nsecsElapsed()) / 1e6;
+        Q_UNUSED(summary);
+    }
+    double csvReadMs = 0;
+    {
+        QElapsedTimer clock;
+        clock.start();
+        QFile again(csv.fileName());
+        qint64 lines = 0;
+        if (again.open(QIODevice::ReadOnly))
+            while (!again.atEnd())
+                lines += again.readLine().split(',').size() > 1 ? 1 : 0;
+        csvReadMs = double(clock.nsecsElapsed()) / 1e6;
+        Q_UNUSED(lines);
+    }
     store.reset();
     const qint64 dbBytes = filesSize(dir.path());
 
@@ -207,6 +231,9 @@ int main(int argc, char **argv)
                 withHistory.p999, withHistory.worst);
     std::printf("  reference, none    median %7.1f us, 99.9%% %7.1f us, worst %8.1f us\n", without.median,
                 without.p999, without.worst);
+    std::printf("  page read + summary  24 h %.1f ms, 7 days %.1f ms, 30 days %.1f ms; reference: reading the CSV "
+                "lines of 30 days %.1f ms\n",
+                readMs[0], readMs[1], readMs[2], csvReadMs);
     std::printf("  prune slice        median %7.1f us, 99.9%% %7.1f us, worst %8.1f us\n", prune.median, prune.p999,
                 prune.worst);
     kept.engine->dispose();

@@ -507,6 +507,26 @@ QList<OutageRecord> HistoryStore::outages(const QDateTime &from, const QDateTime
     return rows;
 }
 
+HistoryData HistoryStore::range(const QDateTime &from, const QDateTime &to)
+{
+    flush();
+    // The page and the report use a step's time, state and sample only: reading just
+    // those columns makes a month (half a million steps) several times quicker to open.
+    QList<StepRecord> light = readRows<StepRecord>(
+        m_connection, m_open,
+        QStringLiteral("SELECT at, state, probed, sample_us FROM steps WHERE at >= ? AND at < ? ORDER BY at"), from,
+        to, [](const QSqlQuery &q) {
+            StepRecord step;
+            step.at = timeOf(q.value(0));
+            step.state = stateOf(q.value(1));
+            step.probed = q.value(2).toInt() != 0;
+            step.sampleMs = milliseconds(q.value(3));
+            return step;
+        });
+    return HistoryData{from, to, std::move(light), stateChanges(from, to), diagnoses(from, to), speeds(from, to),
+                       outages(from, to)};
+}
+
 // ---------------------------------------------------------------- keeping
 
 void HistoryStore::setRetentionDays(int days)
@@ -590,7 +610,12 @@ void HistoryStore::logLine(const QString &text, bool warning)
         qWarning("%s", qPrintable(text));
 }
 
+QDateTime HistoryStore::now() const
+{
+    return m_clock ? m_clock() : QDateTime::currentDateTime();
+}
+
 qint64 HistoryStore::nowMs() const
 {
-    return msOf(m_clock ? m_clock() : QDateTime::currentDateTimeUtc());
+    return msOf(now());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/history/history_records.h"
+#include "core/history/history_summary.h"
 #include "core/models/local_options.h"
 
 #include <QList>
@@ -66,6 +67,10 @@ public:
     QList<DnsTestRecord> dnsTests(const QDateTime &from, const QDateTime &to);
     // Outages that overlap the range (an open one counts as lasting).
     QList<OutageRecord> outages(const QDateTime &from, const QDateTime &to);
+    // All of the above for one range; its steps carry no window statistics.
+    HistoryData range(const QDateTime &from, const QDateTime &to);
+    // The time of the store's clock.
+    QDateTime now() const;
 
     // --- keeping ---
     int retentionDays() const { return m_retentionDays; }

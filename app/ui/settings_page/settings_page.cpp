@@ -14,6 +14,7 @@
 #include "ui/dialogs/toast.h"
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/keyboard.h"
+#include "ui/widgets/page_back.h"
 #include "ui/widgets/palette.h"
 #include "ui/widgets/panel.h"
 
@@ -203,16 +204,7 @@ SettingsPage::SettingsPage(AppServices services, QWidget *parent)
     auto *barLayout = new QHBoxLayout(bar);
     barLayout->setContentsMargins(12, 10, pageMargin, 10);
     barLayout->setSpacing(8);
-    m_back->setText(Icon::glyph(0xe5c4)); // arrow_back
-    m_back->setFont(iconFont(24));
-    m_back->setToolTip(QStringLiteral("Back"));
-    m_back->setAccessibleName(QStringLiteral("Back"));
-    m_back->setCursor(Qt::PointingHandCursor);
-    m_back->setFixedSize(40, 40);
-    m_back->setStyleSheet(QStringLiteral(
-        "QToolButton { outline: none; color: #E6EAF2; background: transparent; border: 1px solid transparent; border-radius: 20px; }"
-        "QToolButton:hover { background: rgba(230, 234, 242, 20); }"
-        "QToolButton:focus { border-color: #22D3EE; }"));
+    stylePageBackButton(m_back);
     barLayout->addWidget(m_back);
     auto *title = new QLabel(QStringLiteral("Settings"));
     title->setFont(uiFont(20, QFont::DemiBold));
@@ -332,17 +324,18 @@ QWidget *SettingsPage::optionsPanel()
 
 QCoro::Task<> SettingsPage::clearHistory()
 {
+#ifdef PELINOR_HISTORY
     const AppServices services = m_services;
     const bool confirmed = co_await confirm(
         this, QStringLiteral("Clear history?"),
         QStringLiteral("Every recorded check, outage, diagnosis and test result is deleted from this computer. "
                        "This cannot be undone."),
         QStringLiteral("Clear"));
-    if (!confirmed)
-        co_return;
-#ifdef PELINOR_HISTORY
-    if (services.history && services.history->clear())
+    if (confirmed && services.history && services.history->clear())
         services.log->add(QStringLiteral("History cleared."));
+#else
+    // A build without a history has no button that asks for this.
+    co_return;
 #endif
 }
 
