@@ -3,6 +3,7 @@
 #include "core/format/duration_text.h"
 #include "core/format/number_text.h"
 #include "core/history/history_store.h"
+#include "ui/dialogs/button_styles.h"
 #include "ui/dialogs/confirm.h"
 #include "ui/dialogs/toast.h"
 #include "ui/history/history_charts.h"
