@@ -308,6 +308,10 @@ private Q_SLOTS:
         QCOMPARE(info.dnsServers, (QStringList{QStringLiteral("192.0.2.53"), QStringLiteral("2001:db8::53")}));
         QCOMPARE(info.staticDns, false);
         QCOMPARE(info.osInternet, true);
+        // The stored connection the DNS change will alter, so a restore can find it again.
+        const QString uuid = storedSection(*m_bus, QStringLiteral("connection")).value(QStringLiteral("uuid")).toString();
+        QVERIFY(!uuid.isEmpty());
+        QCOMPARE(info.connectionId, uuid);
     }
 
     void wiredAndMobileFromNetworkManager_data()
@@ -366,6 +370,7 @@ private Q_SLOTS:
         QCOMPARE(info.interfaceIndex, 9);
         QCOMPARE(info.localIp, QStringLiteral("10.8.0.2"));
         QCOMPARE(info.dnsServers, QStringList{QStringLiteral("10.8.0.53")});
+        QCOMPARE(info.connectionId, QStringLiteral("vpn-work"));
     }
 
     // No IPv4 at all, so the kernel's IPv4 table names no route: NetworkManager's primary
