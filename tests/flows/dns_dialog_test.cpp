@@ -479,6 +479,10 @@ private Q_SLOTS:
                            .dialog;
         QVERIFY(d);
         QVERIFY(!switchFor(d, QStringLiteral("2001:db8::53")));
+        if (const QString folder = qEnvironmentVariable("PELINOR_SHOTS"); !folder.isEmpty()) {
+            QTest::qWait(50);
+            QVERIFY(d->grab().save(QDir(folder).filePath(QStringLiteral("dns-dialog-ipv6.png"))));
+        }
         QToolButton *use = switchFor(d, google6);
         QVERIFY(use);
         QCOMPARE(use->toolTip(), QStringLiteral("Use Google DNS"));
