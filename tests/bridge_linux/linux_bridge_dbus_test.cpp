@@ -3,7 +3,9 @@
 // is never used. The kernel side is a fixture tree.
 #include "platform/bridge/linux_bridge.h"
 
+#include "app_services.h"
 #include "core/models/app_log.h"
+#include "net/dns/dns_switch.h"
 #include "net/engine/network_engine.h"
 #include "net/engine/time_source.h"
 
@@ -308,6 +310,10 @@ private Q_SLOTS:
         QCOMPARE(info.dnsServers, (QStringList{QStringLiteral("192.0.2.53"), QStringLiteral("2001:db8::53")}));
         QCOMPARE(info.staticDns, false);
         QCOMPARE(info.osInternet, true);
+        // The stored connection the DNS change will alter, so a restore can find it again.
+        const QString uuid = storedSection(*m_bus, QStringLiteral("connection")).value(QStringLiteral("uuid")).toString();
+        QVERIFY(!uuid.isEmpty());
+        QCOMPARE(info.connectionId, uuid);
     }
 
     void wiredAndMobileFromNetworkManager_data()
@@ -366,6 +372,7 @@ private Q_SLOTS:
         QCOMPARE(info.interfaceIndex, 9);
         QCOMPARE(info.localIp, QStringLiteral("10.8.0.2"));
         QCOMPARE(info.dnsServers, QStringList{QStringLiteral("10.8.0.53")});
+        QCOMPARE(info.connectionId, QStringLiteral("vpn-work"));
     }
 
     // No IPv4 at all, so the kernel's IPv4 table names no route: NetworkManager's primary
@@ -408,6 +415,67 @@ private Q_SLOTS:
         QCOMPARE(restored.dnsServers, (QStringList{QStringLiteral("192.0.2.53"), QStringLiteral("2001:db8::53")}));
         QCOMPARE(restored.staticDns, false);
         QCOMPARE(methodCalls(*m_bus, kNmService, kDevice, QStringLiteral("Reapply")), 2);
+    }
+
+    // The whole switch and restore over NetworkManager: the backup names the Wi-Fi's
+    // connection; while another connection holds the device nothing is restored and the
+    // backup stays; back on the Wi-Fi, its stored settings return to automatic DNS and
+    // the network's servers are in use again.
+    void restoreGoesBackOnTheChangedConnectionOnly()
+    {
+        startNetworkManager({});
+        const std::unique_ptr<LinuxBridge> linux = bridge();
+        AppLog log;
+        log.setConsoleWriter([](const QByteArray &) {});
+        EngineWiring wiring;
+        wiring.tcpProbe = [](ProbeTarget, std::chrono::milliseconds) -> QCoro::Task<std::optional<double>> { co_return 20.0; };
+        wiring.targets = {ProbeTarget{QStringLiteral("192.0.2.99"), 443}};
+        wiring.httpProbe = []() -> QCoro::Task<HttpCheck> { co_return HttpCheck::ok; };
+        wiring.time = std::make_shared<SimulatedTimeSource>();
+        NetworkEngine engine(linux.get(), &log, Settings(), wiring);
+        SettingsStore store(m_dir->filePath(QStringLiteral("config")));
+        const AppServices services{linux.get(), &store, &log, &engine};
+        testing_support::awaitVoid(engine.refreshInfo(), 10s);
+        const QString home = storedSection(*m_bus, QStringLiteral("connection")).value(QStringLiteral("uuid")).toString();
+        QCOMPARE(engine.info().connectionId, home);
+
+        const DnsProvider cloudflare{QStringLiteral("Cloudflare"), QStringLiteral("1.1.1.1"), QStringLiteral("1.0.0.1"),
+                                     QStringLiteral("one.one.one.one")};
+        QVERIFY(awaitTask(switchDns(services, engine.info(), cloudflare), 10s).changed);
+        QCOMPARE(storedSection(*m_bus, QStringLiteral("ipv4")).value(QStringLiteral("ignore-auto-dns")), QVariant(true));
+        const QJsonObject backup = engine.settings().dnsBackup.value_or(QJsonObject());
+        QCOMPARE(backup.value(QStringLiteral("connection")).toString(), home);
+
+        // Another Wi-Fi takes the device.
+        QMap<QString, QVariantMap> profile;
+        profile.insert(QStringLiteral("connection"), QVariantMap{{QStringLiteral("id"), QStringLiteral("Cafe")},
+                                                                 {QStringLiteral("type"), QStringLiteral("802-11-wireless")},
+                                                                 {QStringLiteral("uuid"), QStringLiteral("cafe-2")}});
+        const QDBusMessage added = m_bus->call(kNmService, QStringLiteral("/org/freedesktop/NetworkManager/Settings"),
+                                               QStringLiteral("org.freedesktop.NetworkManager.Settings"),
+                                               QStringLiteral("AddConnection"), {QVariant::fromValue(profile)});
+        QCOMPARE(added.type(), QDBusMessage::ReplyMessage);
+        const QString cafePath = added.arguments().constFirst().value<QDBusObjectPath>().path();
+        const QDBusMessage cafe = m_bus->call(kNmService, kNmPath, kMock, QStringLiteral("AddActiveConnection"),
+                                              {QStringList{kDevice}, cafePath, QStringLiteral("/"),
+                                               QStringLiteral("act1"), 2U});
+        QCOMPARE(cafe.type(), QDBusMessage::ReplyMessage);
+        const DnsChangeOutcome refused = awaitTask(restoreDns(services, readDnsBackup(backup)), 10s);
+        QVERIFY(!refused.changed);
+        QVERIFY2(refused.notice.contains(QStringLiteral("Connect to \"Home\"")), qPrintable(refused.notice));
+        QCOMPARE(storedSection(*m_bus, QStringLiteral("ipv4")).value(QStringLiteral("ignore-auto-dns")), QVariant(true));
+        QCOMPARE(engine.settings().dnsBackup, std::optional<QJsonObject>(backup));
+
+        // Back on the Wi-Fi that was changed.
+        QCOMPARE(m_bus->call(kNmService, kNmPath, kMock, QStringLiteral("SetDeviceActive"),
+                             {kDevice, QStringLiteral("/org/freedesktop/NetworkManager/ActiveConnection/act0")})
+                     .type(),
+                 QDBusMessage::ReplyMessage);
+        QVERIFY(awaitTask(restoreDns(services, readDnsBackup(backup)), 10s).changed);
+        for (const QString &family : {QStringLiteral("ipv4"), QStringLiteral("ipv6")})
+            QCOMPARE(storedSection(*m_bus, family).value(QStringLiteral("ignore-auto-dns")), QVariant(false));
+        QCOMPARE(readInfo().dnsServers, (QStringList{QStringLiteral("192.0.2.53"), QStringLiteral("2001:db8::53")}));
+        QVERIFY(!engine.settings().dnsBackup);
     }
 
     void failedChangeLeavesTheConnectionAsItWas_data()

@@ -37,6 +37,11 @@ private Q_SLOTS:
         s.dnsBackup->insert(QStringLiteral("note"), QStringLiteral("a \"quoted\" word"));
         QVERIFY(s.toJsonText().endsWith("\"servers\":[\"192.168.1.1\"],\"note\":\"a \\\"quoted\\\" word\"}}"));
         QCOMPARE(Settings::fromJson(QJsonDocument::fromJson(s.toJsonText()).object()), s);
+        // What names the change follows the servers in the order it is written, before any other key.
+        s.dnsBackup->insert(QStringLiteral("families"), QJsonArray{QStringLiteral("ipv6")});
+        s.dnsBackup->insert(QStringLiteral("connection"), QStringLiteral("c-1"));
+        QVERIFY(s.toJsonText().endsWith("\"servers\":[\"192.168.1.1\"],\"connection\":\"c-1\",\"families\":[\"ipv6\"],"
+                                         "\"note\":\"a \\\"quoted\\\" word\"}}"));
     }
 
     void fromJsonValues_data()

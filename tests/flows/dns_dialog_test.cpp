@@ -7,6 +7,7 @@
 #include "ui/widgets/palette.h"
 
 #include <QDir>
+#include <QJsonArray>
 #include <QLabel>
 #include <QToolButton>
 
@@ -188,7 +189,8 @@ private Q_SLOTS:
                                + QStringLiteral(" Your current settings (automatic / DHCP) are saved so you can "
                                                 "restore them at any time."));
         QTRY_VERIFY_WITH_TIMEOUT(!d->busy() && rig.bridge.calls.size() == 1, 2000);
-        const QJsonObject firstBackup = backupJson(QStringLiteral(R"({"index":12,"static":false,"servers":["192.168.1.1"]})"));
+        const QJsonObject firstBackup = backupJson(
+            QStringLiteral(R"({"index":12,"static":false,"servers":["192.168.1.1"],"families":["ipv4"]})"));
         QCOMPARE(rig.fileSettings().value(QStringLiteral("dnsBackup")).toObject(), firstBackup);
         QVERIFY(rig.fileSettings().value(QStringLiteral("dnsBackup")).toObject().value(QStringLiteral("index")).isDouble());
         QVERIFY(rig.hasEntry(QStringLiteral("DNS changed to Google."), LogLevel::good));
@@ -245,6 +247,12 @@ private Q_SLOTS:
                                                << autoDhcpQuestion() << QList<DnsCall>{};
         QTest::newRow("servers with a number") << R"({"index":7,"static":true,"servers":["10.0.0.53",5]})"
                                                << autoDhcpQuestion() << QList<DnsCall>{};
+        QTest::newRow("connection not a text") << R"({"index":7,"static":false,"servers":[],"connection":["x"]})"
+                                               << autoDhcpQuestion() << QList<DnsCall>{};
+        QTest::newRow("unknown family") << R"({"index":7,"static":false,"servers":[],"families":["ipx"]})"
+                                        << autoDhcpQuestion() << QList<DnsCall>{};
+        QTest::newRow("families a single text") << R"({"index":7,"static":false,"servers":[],"families":"ipv4"})"
+                                                << autoDhcpQuestion() << QList<DnsCall>{};
     }
     void restoreReadsTheBackup()
     {
@@ -358,7 +366,7 @@ private Q_SLOTS:
         // The backup from before the first switch stays, so it can still be restored.
         const QJsonObject expected = restoring
             ? backupJson(stored)
-            : backupJson(QStringLiteral(R"({"index":12,"static":false,"servers":["192.168.1.1"]})"));
+            : backupJson(QStringLiteral(R"({"index":12,"static":false,"servers":["192.168.1.1"],"families":["ipv4"]})"));
         QCOMPARE(rig.engine->settings().dnsBackup, std::optional<QJsonObject>(expected));
         QVERIFY(d->restoreButton()->isVisible());
         QVERIFY(d->restoreButton()->isEnabled());
@@ -455,6 +463,37 @@ private Q_SLOTS:
         QVERIFY(toasts::history().first().startsWith(
             QStringLiteral("The DNS backup could not be saved, so DNS was not changed: ")));
         QCOMPARE(rig.entriesContaining(QStringLiteral("DNS change failed: The DNS backup could not be saved")), 1);
+        // Nothing was changed, so there is nothing to restore.
+        QVERIFY(!rig.engine->settings().dnsBackup);
+        QVERIFY(!d->restoreButton()->isVisible());
+    }
+
+    // An IPv6-only network is measured against the providers' IPv6 addresses: their
+    // rows offer the switch, which sets that family's two addresses.
+    void ipv6ResultsOfferTheSwitch()
+    {
+        FlowRig rig;
+        const QString google6 = QStringLiteral("2001:4860:4860::8888");
+        DnsDialog *d = openDialog(rig, {result(QStringLiteral("Current (system)"), QStringLiteral("2001:db8::53"), five(30)),
+                                        result(QStringLiteral("Google"), google6, five(9))})
+                           .dialog;
+        QVERIFY(d);
+        QVERIFY(!switchFor(d, QStringLiteral("2001:db8::53")));
+        if (const QString folder = qEnvironmentVariable("PELINOR_SHOTS"); !folder.isEmpty()) {
+            QTest::qWait(50);
+            QVERIFY(d->grab().save(QDir(folder).filePath(QStringLiteral("dns-dialog-ipv6.png"))));
+        }
+        QToolButton *use = switchFor(d, google6);
+        QVERIFY(use);
+        QCOMPARE(use->toolTip(), QStringLiteral("Use Google DNS"));
+        QTest::mouseClick(use, Qt::LeftButton);
+        QVERIFY(answerQuestion(true).startsWith(
+            QStringLiteral("This sets DNS on \"Wi-Fi\" to 2001:4860:4860::8888 and 2001:4860:4860::8844.")));
+        QTRY_VERIFY_WITH_TIMEOUT(!d->busy() && rig.bridge.calls.size() == 1, 2000);
+        QCOMPARE(rig.bridge.calls.first(),
+                 (DnsCall{QStringLiteral("setDns"), 12, {google6, QStringLiteral("2001:4860:4860::8844")}}));
+        QCOMPARE(rig.fileSettings().value(QStringLiteral("dnsBackup")).toObject().value(QStringLiteral("families")),
+                 QJsonValue(QJsonArray{QStringLiteral("ipv6")}));
     }
 
     // Pictures to look at: set PELINOR_SHOTS to a folder.

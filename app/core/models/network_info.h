@@ -20,6 +20,10 @@ struct NetworkInfo
     std::optional<int> interfaceIndex;
     std::optional<bool> staticDns;
     std::optional<bool> osInternet;
+    // The system's own name for the stored connection profile in use (NetworkManager's
+    // connection UUID), so that a DNS change can later be undone on that profile and no
+    // other; absent where the system keeps no such profiles.
+    std::optional<QString> connectionId;
 
     bool operator==(const NetworkInfo &) const = default;
 };

@@ -114,9 +114,11 @@ QByteArray Settings::toJsonText() const
     key("dnsBackup");
     if (dnsBackup) {
         // The backup's own keys in the order the program writes them ("index", "static",
-        // "servers"), any others after them; QJsonObject alone would sort them.
+        // "servers", then what names the change), any others after them; QJsonObject
+        // alone would sort them.
         QByteArray backup = "{";
-        QStringList keys = {QStringLiteral("index"), QStringLiteral("static"), QStringLiteral("servers")};
+        QStringList keys = {QStringLiteral("index"),      QStringLiteral("static"),  QStringLiteral("servers"),
+                            QStringLiteral("connection"), QStringLiteral("network"), QStringLiteral("families")};
         for (const QString &other : dnsBackup->keys())
             if (!keys.contains(other))
                 keys.append(other);

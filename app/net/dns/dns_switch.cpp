@@ -42,20 +42,68 @@ QString unrestorableBackupText()
     return QStringLiteral("The saved DNS settings are incomplete and cannot be restored.");
 }
 
+QString otherNetworkActiveText(const DnsBackupView &backup)
+{
+    if (!backup.network)
+        return QStringLiteral("The saved DNS settings belong to another network. Connect to it and restore again; "
+                              "nothing was changed.");
+    return QStringLiteral("The saved DNS settings belong to \"%1\", which is not the active network. Connect to "
+                          "\"%1\" and restore again; nothing was changed.")
+        .arg(*backup.network);
+}
+
+QString noLongerActiveText(const NetworkInfo &info)
+{
+    if (!info.name)
+        return QStringLiteral("The network is no longer the active one; nothing was changed.");
+    return QStringLiteral("\"%1\" is no longer the active network; nothing was changed.").arg(*info.name);
+}
+
+QString otherNetworkChangedText(const DnsBackupView &backup)
+{
+    const QString network = backup.network ? QStringLiteral("\"") + *backup.network + QStringLiteral("\"")
+                                           : QStringLiteral("another network");
+    return QStringLiteral("DNS is still changed on %1. Connect to it and restore its previous DNS first; "
+                          "nothing was changed.")
+        .arg(network);
+}
+
 QCoro::Task<DnsChangeOutcome> switchDns(AppServices services, NetworkInfo info, DnsProvider provider)
 {
+    const QStringList servers{provider.primary, provider.secondary};
+    std::optional<QJsonObject> kept = services.engine->settings().dnsBackup;
+    if (kept) {
+        // There is one backup: a change on a second connection would leave that one
+        // with no record of what it had.
+        const DnsBackupView earlier = readDnsBackup(*kept);
+        if (earlier.connection && earlier.connection != info.connectionId)
+            co_return failed(QStringLiteral("DNS change failed: "), otherNetworkChangedText(earlier));
+    }
+
+    if (info.connectionId) {
+        // The user was asked about this connection; the adapter may carry another by now,
+        // whose servers the backup would not hold.
+        const NetworkInfo now = co_await services.bridge->networkInfo();
+        if (now.connectionId != info.connectionId || now.interfaceIndex != info.interfaceIndex)
+            co_return failed(QStringLiteral("DNS change failed: "), noLongerActiveText(info));
+        kept = services.engine->settings().dnsBackup;
+    }
+
     std::optional<QString> failure;
     Settings withBackup = services.engine->settings().copy();
-    if (!withBackup.dnsBackup)
-        withBackup.dnsBackup = makeDnsBackup(info);
+    withBackup.dnsBackup = kept ? withChangedFamilies(*kept, servers) : makeDnsBackup(info, servers);
     try {
         co_await services.saveSettings(withBackup);
     } catch (const std::exception &e) {
         failure = QStringLiteral("The DNS backup could not be saved, so DNS was not changed: ") + errorText(e);
+        // The engine took the new settings before the write failed; a backup that is
+        // not on disk must not offer a restore of a change that never happened.
+        Settings unsaved = services.engine->settings().copy();
+        unsaved.dnsBackup = kept;
+        services.engine->updateSettings(unsaved);
     }
     if (!failure) {
         try {
-            const QStringList servers{provider.primary, provider.secondary};
             failure = co_await services.bridge->setDns(info.interfaceIndex.value_or(0), servers);
         } catch (const std::exception &e) {
             failure = errorText(e);
@@ -76,12 +124,22 @@ QCoro::Task<DnsChangeOutcome> restoreDns(AppServices services, DnsBackupView bac
     if (!backup.restorable())
         co_return failed(QStringLiteral("DNS restore failed: "), unrestorableBackupText());
 
+    // A backup that names its connection is put back on that connection only: the one
+    // active now may be another network's, which was never changed.
+    int index = *backup.index;
+    if (backup.connection) {
+        const NetworkInfo now = co_await services.bridge->networkInfo();
+        if (now.connectionId != backup.connection || !now.interfaceIndex)
+            co_return failed(QStringLiteral("DNS restore failed: "), otherNetworkActiveText(backup));
+        index = *now.interfaceIndex;
+    }
+
     std::optional<QString> failure;
     try {
         if (backup.toManual())
-            failure = co_await services.bridge->setDns(*backup.index, backup.servers);
+            failure = co_await services.bridge->setDns(index, backup.servers);
         else
-            failure = co_await services.bridge->resetDns(*backup.index);
+            failure = co_await services.bridge->resetDns(index);
     } catch (const std::exception &e) {
         failure = errorText(e);
     }

@@ -38,20 +38,34 @@ struct DnsChangeOutcome
 
 // Sets the adapter `info` describes to the provider's two addresses. First the settings
 // in force are saved with a backup of `info`'s DNS configuration when they hold none
-// yet (they are saved even when one exists); without that save on disk nothing is
-// changed, since a restart could lose the only record of the previous servers. Then the
-// bridge makes the change, and the engine reads the network again whatever came of it.
-// `info` must have an interface index.
+// yet (they are saved even when one exists, with the families of the new addresses
+// added to those the backup lists); without that save on disk nothing is changed, and
+// the engine keeps no backup that is not on disk, since a restart could lose the only
+// record of the previous servers. Then the bridge makes the change, and the engine
+// reads the network again whatever came of it. `info` must have an interface index.
+//
+// A backup of another connection than `info`'s ends the switch at once, with nothing
+// changed or read: that connection's servers are to be restored first. When `info`
+// names its connection, the switch ends with nothing saved or changed unless the bridge
+// still reports that connection on that adapter.
 //
 // The bridge's refusal or failure (also one to start its program) ends as a failed
 // outcome; an error of the engine's refresh reaches the caller.
 QCoro::Task<DnsChangeOutcome> switchDns(AppServices services, NetworkInfo info, DnsProvider provider);
 
 // Puts the DNS configuration of `backup` back on the adapter it names: its fixed servers,
-// or automatic DNS. Only when that worked is the backup removed from the settings, and
+// or automatic DNS. A backup that names its connection is restored only while the
+// bridge reports that connection active (on whichever adapter it is now); otherwise
+// the restore ends with nothing changed and the backup kept. Only when that worked is the backup removed from the settings, and
 // a failure to save that is one more error line; the engine then reads the network
 // again. A backup that is not restorable ends at once, with nothing changed or read.
 QCoro::Task<DnsChangeOutcome> restoreDns(AppServices services, DnsBackupView backup);
 
 // What the user is told when a stored backup cannot be restored.
 QString unrestorableBackupText();
+// ... when the backup's connection is not the active one.
+QString otherNetworkActiveText(const DnsBackupView &backup);
+// ... when the connection the user was asked about has gone.
+QString noLongerActiveText(const NetworkInfo &info);
+// ... when a switch would change a second connection while the backup holds another's.
+QString otherNetworkChangedText(const DnsBackupView &backup);

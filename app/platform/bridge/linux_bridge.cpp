@@ -180,6 +180,7 @@ QCoro::Task<NetworkInfo> LinuxBridge::networkInfo()
                 info.localIp = nm->ipv6Addresses.constFirst();
             info.dnsServers = nm->dnsServers;
             info.staticDns = nm->staticDns;
+            info.connectionId = nm->connectionUuid;
             info.osInternet = nm->osInternet;
             info.signalPct = nm->signalPct;
             if (nm->ssid)

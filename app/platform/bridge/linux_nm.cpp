@@ -350,6 +350,8 @@ QCoro::Task<std::optional<NmNetwork>> readNetworkManager(QDBusConnection bus, QS
         co_await addWifiFacts(bus, devicePath, specificObject, &network, limit);
     }
     co_await addIpFacts(bus, *active, *device, &network, limit);
+    if (const auto uuid = stringOf(active->value(QStringLiteral("Uuid"))); uuid && !uuid->isEmpty())
+        network.connectionUuid = uuid;
     const auto settingsPath = objectPathOf(active->value(QStringLiteral("Connection")));
     if (const auto settings = co_await connectionSettings(bus, settingsPath, limit))
         network.staticDns = staticDnsOf(*settings);

@@ -28,6 +28,7 @@ struct NmNetwork
     bool metered = false;   // NetworkManager's "yes" or "guess yes"
     std::optional<bool> osInternet;
     std::optional<bool> staticDns;
+    std::optional<QString> connectionUuid; // the stored connection the active one runs
 };
 
 // Absent when NetworkManager is not running or does not answer in time. With

@@ -116,9 +116,11 @@ QString dnsFailuresText(const DnsResult &result)
 
 std::optional<DnsProvider> providerForPrimary(const QString &server)
 {
-    for (const DnsProvider &p : dnsProviders())
-        if (p.primary == server)
-            return p;
+    // A network without IPv4 is measured against the IPv6 addresses, and switched to them.
+    for (const QList<DnsProvider> *table : {&dnsProviders(), &dnsProviders6()})
+        for (const DnsProvider &p : *table)
+            if (p.primary == server)
+                return p;
     return std::nullopt;
 }
 

@@ -31,7 +31,8 @@ double dnsBarFraction(const DnsResult &result, double scale);
 QString dnsMedianText(const DnsResult &result);
 // "5 failed", or an empty text without failures.
 QString dnsFailuresText(const DnsResult &result);
-// The provider whose primary address is `server`, if any.
+// The provider whose primary address, IPv4 or IPv6, is `server`, if any; with the
+// addresses of that family.
 std::optional<DnsProvider> providerForPrimary(const QString &server);
 // The line under the rows, and its colour.
 QString dnsRecommendationText(const QList<DnsResult> &results);
