@@ -111,4 +111,4 @@ private:
 };
 
 QTEST_GUILESS_MAIN(TestHttp204)
-#include "test_http204.moc"
+#include "http204_test.moc"

@@ -113,4 +113,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestNumberText)
-#include "test_number_text.moc"
+#include "number_text_test.moc"

@@ -394,4 +394,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestSpeedTester)
-#include "test_speed_tester.moc"
+#include "speed_tester_test.moc"

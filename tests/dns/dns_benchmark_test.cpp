@@ -191,4 +191,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestDnsBenchmark)
-#include "test_dns_benchmark.moc"
+#include "dns_benchmark_test.moc"

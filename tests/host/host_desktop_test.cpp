@@ -101,4 +101,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(HostDesktopTest)
-#include "tst_host_desktop.moc"
+#include "host_desktop_test.moc"

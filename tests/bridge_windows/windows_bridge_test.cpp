@@ -785,4 +785,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestWindowsBridge)
-#include "tst_windows_bridge.moc"
+#include "windows_bridge_test.moc"

@@ -78,4 +78,4 @@ private:
 };
 
 QTEST_GUILESS_MAIN(TestDnsResolver)
-#include "test_dns_resolver.moc"
+#include "dns_resolver_test.moc"

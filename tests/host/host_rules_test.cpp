@@ -85,4 +85,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(HostRulesTest)
-#include "tst_host_rules.moc"
+#include "host_rules_test.moc"

@@ -211,4 +211,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestSettingsStore)
-#include "test_settings_store.moc"
+#include "settings_store_test.moc"

@@ -106,4 +106,4 @@ private:
 };
 
 QTEST_GUILESS_MAIN(TestUnawaited)
-#include "test_unawaited.moc"
+#include "unawaited_test.moc"

@@ -276,4 +276,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(HostProcessTest)
-#include "tst_host_process.moc"
+#include "host_process_test.moc"

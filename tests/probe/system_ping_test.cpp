@@ -185,4 +185,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestSystemPing)
-#include "test_system_ping.moc"
+#include "system_ping_test.moc"

@@ -110,4 +110,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestRecords)
-#include "test_records.moc"
+#include "records_test.moc"

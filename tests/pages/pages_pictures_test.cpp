@@ -206,4 +206,4 @@ private:
 };
 
 QTEST_MAIN(PicturesTest)
-#include "pictures_test.moc"
+#include "pages_pictures_test.moc"

@@ -40,4 +40,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestConsoleCodePages)
-#include "tst_console_code_pages.moc"
+#include "console_code_pages_test.moc"

@@ -128,4 +128,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestTcpRtt)
-#include "test_tcp_rtt.moc"
+#include "tcp_rtt_test.moc"

@@ -45,4 +45,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestDataDir)
-#include "test_data_dir.moc"
+#include "data_dir_test.moc"

@@ -97,4 +97,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestWindowStats)
-#include "test_window_stats.moc"
+#include "window_stats_test.moc"

@@ -175,4 +175,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestDnsQuery)
-#include "test_dns_query.moc"
+#include "dns_query_test.moc"

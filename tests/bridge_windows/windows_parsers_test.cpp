@@ -185,4 +185,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestWindowsParsers)
-#include "tst_windows_parsers.moc"
+#include "windows_parsers_test.moc"
