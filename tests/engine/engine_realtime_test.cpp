@@ -2,6 +2,9 @@
 // clock) monitoring loopback servers in real time with a short manual interval.
 #include "engine_rig.h"
 
+#include "check_servers.h"
+#include "loopback_ports.h"
+
 #include "net/probe/http204.h"
 
 #include <QTcpServer>
@@ -9,48 +12,11 @@
 #include <QTest>
 
 using namespace engine_testing;
+using testing_support::HandshakeServer;
+using testing_support::NoContentServer;
 using namespace std::chrono_literals;
 
 namespace {
-
-// Accepts handshakes and counts them; the probe closes at once, so nothing is read.
-class HandshakeServer : public QTcpServer
-{
-public:
-    int accepted = 0;
-    HandshakeServer()
-    {
-        connect(this, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = nextPendingConnection()) {
-                ++accepted;
-                socket->deleteLater();
-            }
-        });
-    }
-};
-
-// Answers every request with 204 and records the request lines.
-class NoContentServer : public QTcpServer
-{
-public:
-    QStringList requestLines;
-    NoContentServer()
-    {
-        connect(this, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = nextPendingConnection()) {
-                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                    const QByteArray request = socket->readAll();
-                    if (!request.contains("\r\n\r\n"))
-                        return;
-                    requestLines << QString::fromLatin1(request.left(request.indexOf("\r\n")));
-                    socket->write("HTTP/1.1 204 No Content\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
-                    socket->disconnectFromHost();
-                });
-                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
-    }
-};
 
 Settings everySecond()
 {
@@ -73,15 +39,6 @@ EngineWiring loopbackWiring(QList<ProbeTarget> targets, quint16 httpPort)
     return wiring;
 }
 
-quint16 closedPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return port;
-}
-
 } // namespace
 
 class EngineRealtimeTest : public QObject
@@ -95,7 +52,8 @@ private Q_SLOTS:
         QVERIFY(target.listen(QHostAddress::LocalHost));
         QVERIFY(check.listen(QHostAddress::LocalHost));
 
-        TestBridge bridge;
+        FakeBridge bridge;
+        bridge.trafficSteps = {modestTraffic};
         bridge.info = unknownInfo();
         bridge.info.type = QStringLiteral("ethernet");
         AppLog log;
@@ -131,11 +89,12 @@ private Q_SLOTS:
         QVERIFY(fallback.listen(QHostAddress::LocalHost));
         QVERIFY(check.listen(QHostAddress::LocalHost));
 
-        TestBridge bridge;
+        FakeBridge bridge;
+        bridge.trafficSteps = {modestTraffic};
         AppLog log;
         log.setConsoleWriter([](const QByteArray &) {});
         NetworkEngine engine(&bridge, &log, everySecond(),
-                             loopbackWiring({{QStringLiteral("127.0.0.1"), closedPort()},
+                             loopbackWiring({{QStringLiteral("127.0.0.1"), testing_support::freePort()},
                                              {QStringLiteral("127.0.0.1"), fallback.serverPort()}},
                                             check.serverPort()));
 

@@ -1,7 +1,7 @@
 #pragma once
 // The real services over test parts: an engine whose probes, benchmark and speed test
-// answer as a test says (each can be held at a gate), a bridge that records every DNS
-// change and answers with a chosen outcome, the real settings store in a temporary
+// answer as a test says (each can be held at a gate), the fake bridge (it records every
+// DNS change and answers with a chosen outcome), the real settings store in a temporary
 // folder, and a shown window to start flows from.
 
 #include "app_services.h"
@@ -13,6 +13,8 @@
 #include "ui/widgets/fonts.h"
 
 #include "coro_wait.h"
+#include "fake_bridge.h"
+#include "sample_networks.h"
 #include "shown_widget.h"
 
 #include <QApplication>
@@ -37,101 +39,14 @@
 namespace flows_testing {
 
 using namespace std::chrono_literals;
-
-// How the bridge answers a DNS change.
-enum class DnsOutcome { success, declined, failed, cannotStart };
-
-struct DnsCall
-{
-    QString op; // "setDns" or "resetDns"
-    int index = 0;
-    QStringList servers;
-    bool operator==(const DnsCall &) const = default;
-};
-
-} // namespace flows_testing
-
-// Declared before any test table uses them (GCC rejects a later declaration at -O1 and up).
-Q_DECLARE_METATYPE(flows_testing::DnsOutcome)
-Q_DECLARE_METATYPE(flows_testing::DnsCall)
-
-namespace flows_testing {
-
-class RecordingBridge : public PlatformBridge
-{
-public:
-    NetworkInfo info = unknownInfo();
-    DnsOutcome outcome = DnsOutcome::success;
-    // When set, the next DNS change waits for it (used once).
-    std::shared_ptr<Completion> gate;
-    QList<DnsCall> calls;
-    int infoReads = 0;
-
-    QCoro::Task<QString> dataDir() override { co_return QStringLiteral("/nonexistent"); }
-    QCoro::Task<NetworkInfo> networkInfo() override
-    {
-        ++infoReads;
-        co_return NetworkInfo(info);
-    }
-    QCoro::Task<> startBackgroundNotification() override { co_return; }
-    QCoro::Task<> stopBackgroundNotification() override { co_return; }
-    QCoro::Task<std::optional<CounterPair>> trafficCounters() override
-    {
-        co_return std::optional<CounterPair>(CounterPair{0, 0});
-    }
-    QCoro::Task<std::optional<QString>> setDns(int index, QStringList servers) override
-    {
-        calls << DnsCall{QStringLiteral("setDns"), index, servers};
-        co_return co_await answer(servers, true);
-    }
-    QCoro::Task<std::optional<QString>> resetDns(int index) override
-    {
-        calls << DnsCall{QStringLiteral("resetDns"), index, {}};
-        co_return co_await answer(QStringList(), false);
-    }
-    QCoro::Task<std::optional<QString>> flushDns() override { co_return std::nullopt; }
-    QCoro::Task<> openNetworkSettings() override { co_return; }
-
-private:
-    QCoro::Task<std::optional<QString>> answer(QStringList servers, bool manual)
-    {
-        if (auto g = std::exchange(gate, nullptr))
-            co_await g->wait();
-        switch (outcome) {
-        case DnsOutcome::success:
-            // What the system would then report for the adapter.
-            info.staticDns = manual;
-            info.dnsServers = manual ? servers : QStringList{QStringLiteral("192.168.1.1")};
-            co_return std::nullopt;
-        case DnsOutcome::declined:
-            co_return QStringLiteral("Administrator permission was declined.");
-        case DnsOutcome::failed:
-            co_return QStringLiteral("Command failed (exit 1).");
-        case DnsOutcome::cannotStart:
-            throw BridgeError("pkexec could not be started");
-        }
-        co_return std::nullopt;
-    }
-};
-
-// An adapter on automatic DNS from the router.
-inline NetworkInfo wifiInfo()
-{
-    NetworkInfo info;
-    info.type = QStringLiteral("wifi");
-    info.name = QStringLiteral("Wi-Fi");
-    info.gateway = QStringLiteral("192.168.1.1");
-    info.localIp = QStringLiteral("192.168.1.20");
-    info.dnsServers = QStringList{QStringLiteral("192.168.1.1")};
-    info.interfaceIndex = 12;
-    info.staticDns = false;
-    return info;
-}
+using testing_support::BridgeCall;
+using testing_support::BridgeOutcome;
+using testing_support::FakeBridge;
 
 struct FlowRig
 {
     QTemporaryDir dir;
-    RecordingBridge bridge;
+    FakeBridge bridge;
     std::unique_ptr<SettingsStore> store;
     AppLog log;
     std::shared_ptr<SimulatedTimeSource> time = std::make_shared<SimulatedTimeSource>();
@@ -150,7 +65,7 @@ struct FlowRig
     // The phase the speed test announces first; none when empty.
     QString firstPhase = QStringLiteral("download");
 
-    explicit FlowRig(Settings settings = Settings(), NetworkInfo info = wifiInfo())
+    explicit FlowRig(Settings settings = Settings(), NetworkInfo info = samples::routerWifi())
     {
         bridge.info = info;
         store = std::make_unique<SettingsStore>(dir.path());

@@ -141,7 +141,7 @@ private Q_SLOTS:
         toasts::clear();
         PagesRig rig;
         if (known)
-            rig.setInfo(wifiInfo());
+            rig.setInfo(samples::homeWifi());
         rig.pingResult = PingResult{5, {1.2, 2.4, 3.1, 4.0}};
         QWidget window;
         window.setPalette(themePalette());
@@ -168,7 +168,7 @@ private Q_SLOTS:
     {
         toasts::clear();
         PagesRig rig;
-        rig.setInfo(wifiInfo());
+        rig.setInfo(samples::homeWifi());
         QWidget window;
         window.setPalette(themePalette());
         window.setAutoFillBackground(true);

@@ -1,14 +1,16 @@
 #include "net/speed_test/speed_tester.h"
 
 #include "coro_wait.h"
-#include "test_servers.h"
+#include "loopback_ports.h"
+#include "nginx_launcher.h"
+#include "scripted_http_server.h"
 
 #include <QElapsedTimer>
 #include <QTest>
 
 using namespace std::chrono_literals;
-using speed_testing::Nginx;
-using speed_testing::ScriptedServer;
+using testing_support::Nginx;
+using testing_support::ScriptedServer;
 using testing_support::awaitTask;
 
 namespace {
@@ -383,7 +385,7 @@ private Q_SLOTS:
         const SpeedResult result = awaitTask(tls.run(4 * MiB, {}, {}), 10s);
         QCOMPARE(result.error, QStringLiteral("download: No connection within 0.4 s; upload: No connection within 0.4 s"));
 
-        const quint16 closed = speed_testing::freePort();
+        const quint16 closed = testing_support::freePort();
         QUrl nowhere(QStringLiteral("http://127.0.0.1/__down"));
         nowhere.setPort(closed);
         SpeedTester refused({nowhere, nowhere, {}, std::nullopt}, shortLimits());

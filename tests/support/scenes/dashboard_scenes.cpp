@@ -1,5 +1,7 @@
 #include "dashboard_scenes.h"
 
+#include "sample_networks.h"
+
 #include "corvane_app.h"
 #include "net/engine/interval.h"
 #include "ui/dashboard/controls_panel.h"
@@ -19,70 +21,16 @@ QCoro::Task<T> ready(T value)
 }
 } // namespace
 
-QCoro::Task<QString> SceneBridge::dataDir()
+NetworkInfo sceneWifi()
 {
-    co_return QStringLiteral("/nonexistent");
-}
-
-QCoro::Task<NetworkInfo> SceneBridge::networkInfo()
-{
-    // An explicit copy: QCoro moves from what co_return is given.
-    co_return NetworkInfo(info);
-}
-
-QCoro::Task<> SceneBridge::startBackgroundNotification()
-{
-    co_return;
-}
-
-QCoro::Task<> SceneBridge::stopBackgroundNotification()
-{
-    co_return;
-}
-
-QCoro::Task<std::optional<CounterPair>> SceneBridge::trafficCounters()
-{
-    if (counters && !trafficSteps.isEmpty()) {
-        const auto step = trafficSteps[trafficIndex++ % trafficSteps.size()];
-        counters->received += step.first;
-        counters->sent += step.second;
-    }
-    co_return std::optional<CounterPair>(counters);
-}
-
-QCoro::Task<std::optional<QString>> SceneBridge::setDns(int, QStringList)
-{
-    co_return std::nullopt;
-}
-QCoro::Task<std::optional<QString>> SceneBridge::resetDns(int)
-{
-    co_return std::nullopt;
-}
-QCoro::Task<std::optional<QString>> SceneBridge::flushDns()
-{
-    co_return std::nullopt;
-}
-QCoro::Task<> SceneBridge::openNetworkSettings()
-{
-    co_return;
-}
-
-NetworkInfo homeWifi()
-{
-    NetworkInfo info;
-    info.type = QStringLiteral("wifi");
-    info.name = QStringLiteral("Home-5G");
+    NetworkInfo info = samples::homeWifi();
     info.signalPct = 72;
-    info.linkMbps = 866.0;
-    info.gateway = QStringLiteral("192.168.1.1");
-    info.localIp = QStringLiteral("192.168.1.23");
-    info.dnsServers = {QStringLiteral("192.168.1.1")};
-    info.interfaceIndex = 7;
     return info;
 }
 
 SceneRig::SceneRig(Settings settings, bool quietConsole)
 {
+    bridge.trafficSteps = {{45000, 9000}, {60000, 12000}, {30000, 6000}};
     if (quietConsole)
         log.setConsoleWriter([](const QByteArray &) {});
     const std::shared_ptr<SimulatedTimeSource> clock = time;
@@ -185,7 +133,7 @@ std::optional<double> shaky(int i)
 std::unique_ptr<SceneRig> makeScene(const QString &name)
 {
     auto rig = std::make_unique<SceneRig>();
-    rig->bridge.info = homeWifi();
+    rig->bridge.info = sceneWifi();
     if (name == QLatin1String("first-start")) {
         auto task = rig->engine->refreshInfo();
         Q_UNUSED(task);

@@ -7,6 +7,8 @@
 #include "app_services.h"
 #include "net/engine/time_source.h"
 
+#include "fake_bridge.h"
+
 #include <QHash>
 #include <QImage>
 #include <QStringList>
@@ -17,35 +19,15 @@
 
 namespace scenes {
 
-// Network description and counters under the caller's control.
-class SceneBridge : public PlatformBridge
-{
-public:
-    NetworkInfo info = unknownInfo();
-    // Absent: the counters cannot be read.
-    std::optional<CounterPair> counters = CounterPair{0, 0};
-    // Bytes added before each counter read, cycling through the list.
-    QList<QPair<qint64, qint64>> trafficSteps{{45000, 9000}, {60000, 12000}, {30000, 6000}};
-    int trafficIndex = 0;
-
-    QCoro::Task<QString> dataDir() override;
-    QCoro::Task<NetworkInfo> networkInfo() override;
-    QCoro::Task<> startBackgroundNotification() override;
-    QCoro::Task<> stopBackgroundNotification() override;
-    QCoro::Task<std::optional<CounterPair>> trafficCounters() override;
-    QCoro::Task<std::optional<QString>> setDns(int, QStringList) override;
-    QCoro::Task<std::optional<QString>> resetDns(int) override;
-    QCoro::Task<std::optional<QString>> flushDns() override;
-    QCoro::Task<> openNetworkSettings() override;
-};
-
-// A Wi-Fi connection with a known signal and link rate.
-NetworkInfo homeWifi();
+// The Wi-Fi every scene starts on: samples::homeWifi() at the signal the reviewed
+// pictures show.
+NetworkInfo sceneWifi();
 
 // Everything the dashboard reads, wired to simulated time.
 struct SceneRig
 {
-    SceneBridge bridge;
+    // Counters grow by a changing amount at every read.
+    testing_support::FakeBridge bridge;
     AppLog log;
     std::shared_ptr<SimulatedTimeSource> time = std::make_shared<SimulatedTimeSource>();
     // The answer of the primary target for each probe, in turn; fallbacks answer when
