@@ -7,6 +7,7 @@
 
 #include "net/probe/http204.h"
 
+#include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -25,6 +26,38 @@ Settings everySecond()
     s.manualIntervalSec = 1;
     return s;
 }
+
+// The program's clock and timers, with a count of the timers still waiting to fire: once
+// it is zero, nothing the engine scheduled can send anything more.
+class WatchedTimeSource : public TimeSource
+{
+public:
+    explicit WatchedTimeSource(std::shared_ptr<TimeSource> inner) : m_inner(std::move(inner)) {}
+
+    QDateTime now() const override { return m_inner->now(); }
+    TimerId start(std::chrono::milliseconds interval, bool repeating, std::function<void()> callback) override
+    {
+        const std::shared_ptr<QSet<TimerId>> waiting = m_waiting;
+        const auto id = std::make_shared<TimerId>(0);
+        *id = m_inner->start(interval, repeating, [waiting, id, repeating, callback] {
+            if (!repeating)
+                waiting->remove(*id);
+            callback();
+        });
+        m_waiting->insert(*id);
+        return *id;
+    }
+    void cancel(TimerId id) override
+    {
+        m_waiting->remove(id);
+        m_inner->cancel(id);
+    }
+    int waiting() const { return int(m_waiting->size()); }
+
+private:
+    std::shared_ptr<TimeSource> m_inner;
+    std::shared_ptr<QSet<TimerId>> m_waiting = std::make_shared<QSet<TimerId>>();
+};
 
 EngineWiring loopbackWiring(QList<ProbeTarget> targets, quint16 httpPort)
 {
@@ -58,8 +91,10 @@ private Q_SLOTS:
         bridge.info.type = QStringLiteral("ethernet");
         AppLog log;
         log.setConsoleWriter([](const QByteArray &) {});
-        NetworkEngine engine(&bridge, &log, everySecond(),
-                             loopbackWiring({{QStringLiteral("127.0.0.1"), target.serverPort()}}, check.serverPort()));
+        EngineWiring wiring = loopbackWiring({{QStringLiteral("127.0.0.1"), target.serverPort()}}, check.serverPort());
+        const auto time = std::make_shared<WatchedTimeSource>(wiring.time);
+        wiring.time = time;
+        NetworkEngine engine(&bridge, &log, everySecond(), std::move(wiring));
 
         testing_support::awaitVoid(engine.start(), 5s);
         QTRY_VERIFY_WITH_TIMEOUT(engine.window().size() >= 3, 8000);
@@ -75,8 +110,9 @@ private Q_SLOTS:
         const qint64 checks = engine.checksSent();
         QCOMPARE(engine.bytesUsed(), 400 * (checks - 1) + 900);
         QTRY_COMPARE_WITH_TIMEOUT(target.accepted, int(checks - 1), 2000);
-        // Nothing more goes out once stopped.
-        QTest::qWait(1300);
+        // Nothing more goes out once stopped: no timer of the engine is left to fire.
+        QTRY_COMPARE_WITH_TIMEOUT(time->waiting(), 0, 2000);
+        QCoreApplication::processEvents();
         QCOMPARE(target.accepted, int(checks - 1));
         QCOMPARE(engine.checksSent(), checks);
         QCOMPARE(check.requestLines.size(), 1);

@@ -421,14 +421,14 @@ private Q_SLOTS:
                 << result(QStringLiteral("OpenDNS"), QStringLiteral("208.67.222.222"), none());
         DnsDialog *d = openDialog(rig, results).dialog;
         QVERIFY(d);
-        QTest::qWait(50);
+        QVERIFY(QTest::qWaitForWindowExposed(d));
         QVERIFY(d->grab().save(QDir(folder).filePath(QStringLiteral("dns-dialog.png"))));
         rig.bridge.changeGate = std::make_shared<Completion>();
         const auto gate = rig.bridge.changeGate;
         QTest::mouseClick(switchFor(d, QStringLiteral("8.8.8.8")), Qt::LeftButton);
         ConfirmDialog *q = waitForWindow<ConfirmDialog>();
         QVERIFY(q);
-        QTest::qWait(50);
+        QVERIFY(QTest::qWaitForWindowExposed(q));
         QVERIFY(q->grab().save(QDir(folder).filePath(QStringLiteral("dns-question.png"))));
         QTest::mouseClick(q->okButton(), Qt::LeftButton);
         QTRY_VERIFY(d->busy());

@@ -1,6 +1,8 @@
 // The real PelinorDesk started as a process on the offscreen platform: with the real app
 // module, with probe modules that report what the host did, and with missing or broken
 // modules.
+#include "process_idle.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -106,8 +108,8 @@ private Q_SLOTS:
         QVERIFY(process.waitForStarted(10000));
         QByteArray out;
         QTRY_VERIFY_WITH_TIMEOUT((out += process.readAllStandardOutput()).contains(readyLine), 20000);
-        // Anything the host might add would follow at once; give it a moment to show.
-        QTest::qWait(500);
+        // Anything the host might add would follow at once: read on once it waits for input.
+        QVERIFY(testing_support::waitForIdle(process.processId()));
         out += process.readAllStandardOutput();
         QCOMPARE(process.state(), QProcess::Running);
         process.terminate();

@@ -256,18 +256,15 @@ private Q_SLOTS:
              QStringLiteral("--pid-file=") + m_dir->filePath(QStringLiteral("dnsmasq.pid"))},
             m_dir->filePath(QStringLiteral("dnsmasq.log"))));
         // Ready once it answers for its own name, which also proves the resolver path.
-        QElapsedTimer waited;
-        waited.start();
-        bool answered = false;
-        while (!answered && waited.elapsed() < 5000) {
-            const lab::RunResult dig = lab::run({QStringLiteral("dig"), QStringLiteral("+short"), QStringLiteral("+time=1"),
-                                                 QStringLiteral("+tries=1"), QStringLiteral("@") + QLatin1String(kRouterAddress),
-                                                 QStringLiteral("router.test")},
-                                                3s);
-            answered = dig.ok() && dig.standardOutput.trimmed() == kRouterAddress;
-            if (!answered)
-                QTest::qWait(100);
-        }
+        const bool answered = QTest::qWaitFor(
+            [] {
+                const lab::RunResult dig = lab::run({QStringLiteral("dig"), QStringLiteral("+short"), QStringLiteral("+time=1"),
+                                                     QStringLiteral("+tries=1"), QStringLiteral("@") + QLatin1String(kRouterAddress),
+                                                     QStringLiteral("router.test")},
+                                                    3s);
+                return dig.ok() && dig.standardOutput.trimmed() == kRouterAddress;
+            },
+            5000);
         QVERIFY2(answered, "dnsmasq did not answer in the router namespace");
     }
 

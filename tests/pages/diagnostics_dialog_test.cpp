@@ -58,11 +58,10 @@ std::unique_ptr<Opened> open(PagesRig &rig)
     opened->window->resize(900, 700);
     opened->window->show();
     opened->task = showAndMark(opened->window.get(), rig.services(), opened->done);
-    for (int i = 0; i < 100 && !opened->dialog; ++i) {
-        opened->dialog = opened->window->findChild<DiagnosticsDialog *>();
-        if (!opened->dialog)
-            QTest::qWait(10);
-    }
+    QWidget *window = opened->window.get();
+    // Callers check the dialog; a flow that never opened it leaves it null.
+    if (!QTest::qWaitFor([&] { return (opened->dialog = window->findChild<DiagnosticsDialog *>()) != nullptr; }, 1000))
+        qWarning("the diagnostics dialog did not open");
     return opened;
 }
 
