@@ -17,6 +17,7 @@ class ScriptedServer : public QObject
 {
 public:
     using Script = std::function<void(QTcpSocket *, const QByteArray &head)>;
+    static constexpr qint64 maxHeadBytes = 64 * 1024;
 
     // `waitForHead` false: the script gets each connection as it is accepted.
     explicit ScriptedServer(Script script, bool waitForHead = true)
@@ -46,6 +47,11 @@ public:
                             m_script(socket, *head);
                             return;
                         }
+                    }
+                    // A head that never ends is dropped rather than kept growing.
+                    if (head->size() + socket->bytesAvailable() > maxHeadBytes) {
+                        *done = true;
+                        socket->abort();
                     }
                 });
             }
