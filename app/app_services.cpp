@@ -1,5 +1,10 @@
 #include "app_services.h"
 
+#include "net/notify/connection_notifier.h"
+#ifdef PELINOR_HISTORY
+#include "core/history/history_store.h"
+#endif
+
 namespace {
 // The pointers travel by value: the bundle a screen called through may be gone by the
 // time the file write completes.
@@ -13,4 +18,27 @@ QCoro::Task<> applyAndSave(NetworkEngine *engine, SettingsStore *store, Settings
 QCoro::Task<> AppServices::saveSettings(Settings settings) const
 {
     return applyAndSave(engine, store, std::move(settings));
+}
+
+LocalOptions AppServices::currentOptions() const
+{
+    LocalOptions options = this->options ? this->options->load() : LocalOptions();
+#ifdef PELINOR_HISTORY
+    if (history)
+        options.historyDays = history->retentionDays();
+#endif
+    if (notifier)
+        options.notifications = notifier->enabled();
+    return options;
+}
+
+bool AppServices::saveOptions(const LocalOptions &options) const
+{
+#ifdef PELINOR_HISTORY
+    if (history)
+        history->setRetentionDays(options.historyDays);
+#endif
+    if (notifier)
+        notifier->setEnabled(options.notifications);
+    return this->options && this->options->save(options);
 }

@@ -111,10 +111,13 @@ CorvaneApp::CorvaneApp(AppServices services, QWidget *parent)
     m_stack->addWidget(m_dashboard);
     m_dashboard->setControls(new ControlsPanel(services, m_dashboard));
     connect(m_dashboard, &Dashboard::settingsRequested, this, &CorvaneApp::openSettings);
+    connect(m_dashboard, &Dashboard::historyRequested, this, &CorvaneApp::openHistory);
     connect(m_stack, &QStackedWidget::widgetRemoved, this, [this] {
         // Back where the keyboard left from: the button that opened the page.
-        if (m_dashboard && m_stack->currentWidget() == m_dashboard)
-            m_dashboard->header()->settingsButton()->setFocus(Qt::OtherFocusReason);
+        if (m_dashboard && m_stack->currentWidget() == m_dashboard) {
+            QWidget *opener = m_opener ? m_opener : m_dashboard->header()->settingsButton();
+            opener->setFocus(Qt::OtherFocusReason);
+        }
     });
     auto *quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
     connect(quit, &QShortcut::activated, this, [this] { window()->close(); });
@@ -176,5 +179,21 @@ void CorvaneApp::openSettings()
 {
     if (!m_settingsFactory || !m_dashboard || currentPage() != m_dashboard)
         return;
+    m_opener = m_dashboard->header()->settingsButton();
     pushPage(m_settingsFactory(m_services));
+}
+
+void CorvaneApp::setHistoryPageFactory(PageFactory factory)
+{
+    m_historyFactory = std::move(factory);
+    if (m_dashboard)
+        m_dashboard->header()->historyButton()->setVisible(bool(m_historyFactory));
+}
+
+void CorvaneApp::openHistory()
+{
+    if (!m_historyFactory || !m_dashboard || currentPage() != m_dashboard)
+        return;
+    m_opener = m_dashboard->header()->historyButton();
+    pushPage(m_historyFactory(m_services));
 }

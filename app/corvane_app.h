@@ -81,6 +81,9 @@ public:
     // What the header's settings button opens. Without a factory the button does nothing.
     void setSettingsPageFactory(PageFactory factory);
     void openSettings();
+    // What the header's history button opens; the button shows only once there is one.
+    void setHistoryPageFactory(PageFactory factory);
+    void openHistory();
 
     // Gives the keyboard to the page on top: the dashboard's main action, or a pushed
     // page's first control.
@@ -95,4 +98,7 @@ private:
     QStackedWidget *m_stack;
     Dashboard *m_dashboard;
     PageFactory m_settingsFactory;
+    PageFactory m_historyFactory;
+    // The header button that opened the page on top; the keyboard goes back to it.
+    QWidget *m_opener = nullptr;
 };

@@ -3,15 +3,28 @@
 #include "module_entry.h"
 
 #include "app_services.h"
+#ifdef PELINOR_HISTORY
+#include "core/history/history_store.h"
+#include "net/history/history_recorder.h"
+#endif
 #include "core/models/app_log.h"
 #include "core/models/settings_store.h"
 #include "core/tasks/unawaited.h"
 #include "corvane_app.h"
 #include "net/engine/network_engine.h"
+#include "net/notify/connection_notifier.h"
 #include "platform/bridge/platform_bridge.h"
 #include "root_view.h"
 #include "ui/settings_page/settings_page.h"
+#ifdef PELINOR_HISTORY
+#include "ui/history/history_page.h"
+#endif
 #include "ui/widgets/fonts.h"
+#ifdef Q_OS_WIN
+#include "ui/notify/tray_notifier.h"
+#else
+#include "platform/notify/freedesktop_notifier.h"
+#endif
 
 #include <QCoroTask>
 #include <QPointer>
@@ -21,13 +34,23 @@
 namespace {
 
 // Everything start-up creates; lives as long as the root view. Declared so that the
-// engine goes before the log and the bridge it uses.
+// engine goes before the log and the bridge it uses, and the history after the engine
+// that feeds it (its last batch is written when it goes).
 struct Services
 {
     std::unique_ptr<PlatformBridge> bridge;
     std::unique_ptr<SettingsStore> store;
+    std::unique_ptr<LocalOptionsStore> options;
     std::unique_ptr<AppLog> log;
+#ifdef PELINOR_HISTORY
+    std::unique_ptr<HistoryStore> history;
+#endif
     std::unique_ptr<NetworkEngine> engine;
+#ifdef PELINOR_HISTORY
+    std::unique_ptr<HistoryRecorder> recorder;
+#endif
+    std::unique_ptr<NotificationSink> notificationSink;
+    std::unique_ptr<ConnectionNotifier> notifier;
 };
 
 QCoro::Task<> startUp(QPointer<RootView> view)
@@ -40,14 +63,36 @@ QCoro::Task<> startUp(QPointer<RootView> view)
     services->log = std::make_unique<AppLog>();
     services->log->add(QStringLiteral("Ready. Press START BOOST to begin monitoring."));
     services->engine = std::make_unique<NetworkEngine>(services->bridge.get(), services->log.get(), settings);
-    const AppServices bundle{services->bridge.get(), services->store.get(), services->log.get(),
-                             services->engine.get()};
+    AppServices bundle{services->bridge.get(), services->store.get(), services->log.get(), services->engine.get()};
+#ifdef PELINOR_HISTORY
+    services->history = std::make_unique<HistoryStore>(dir, services->log.get());
+    services->recorder = std::make_unique<HistoryRecorder>(services->engine.get(), services->history.get());
+    bundle.history = services->history.get();
+#endif
+#ifdef Q_OS_WIN
+    services->notificationSink = std::make_unique<TrayNotifier>();
+#else
+    services->notificationSink = std::make_unique<FreedesktopNotifier>(QDBusConnection::sessionBus());
+#endif
+    services->notifier = std::make_unique<ConnectionNotifier>(services->engine.get(), services->notificationSink.get(),
+                                                              makeSystemTimeSource());
+    services->options = std::make_unique<LocalOptionsStore>(dir);
+    bundle.options = services->options.get();
+    bundle.notifier = services->notifier.get();
+    const LocalOptions options = services->options->load();
+    services->notifier->setEnabled(options.notifications);
+#ifdef PELINOR_HISTORY
+    services->history->setRetentionDays(options.historyDays);
+#endif
     if (!view)
         co_return;
     view->adopt(services);
 
     auto *app = new CorvaneApp(bundle);
     app->setSettingsPageFactory([](const AppServices &s) { return new SettingsPage(s); });
+#ifdef PELINOR_HISTORY
+    app->setHistoryPageFactory([](const AppServices &s) { return new HistoryPage(s); });
+#endif
     QObject::connect(view.data(), &RootView::detached, app->appState(),
                      [state = app->appState()] { state->lifecycleChanged(AppLifecycle::detached); });
     view->setContent(app);

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Draws assets/logo.png: a rounded cyan-to-violet tile with a white pulse line.
+# assets/logo.svg draws the same tile for the installed icons; change both together.
 # Rendered at 256 px so the 40 px header mark stays sharp on high-density screens.
 set -euo pipefail
 cd "$(dirname "$0")"

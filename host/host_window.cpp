@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLibrary>
 #include <QVBoxLayout>
 
@@ -32,17 +33,25 @@ bool HostWindow::open()
 {
     if (m_module)
         return m_view != nullptr;
-    m_module = new QLibrary(m_paths.appModulePath, this);
-    if (!m_module->load())
+    const auto fail = [this](const QString &reason) {
+        m_openError = QStringLiteral("Module tried: %1\nReason: %2").arg(m_paths.appModulePath, reason);
         return false;
+    };
+    m_module = new QLibrary(m_paths.appModulePath, this);
+    // Asked first: for a missing file the loader goes on to try other names (libapp.so)
+    // and reports the last of those instead of the file that was meant.
+    if (!QFileInfo(m_paths.appModulePath).isFile())
+        return fail(QStringLiteral("No such file or directory"));
+    if (!m_module->load())
+        return fail(m_module->errorString());
     auto create = reinterpret_cast<CreateView>(m_module->resolve("pelinorCreateView"));
     if (!create)
-        return false;
+        return fail(QStringLiteral("no entry point pelinorCreateView (%1)").arg(m_module->errorString()));
     // The module may read its compiled-in assets or files beside it under this prefix.
     QDir::setSearchPaths(QStringLiteral("assets"), {m_paths.assetsPath});
     m_view = create(&m_paths.entrypointArguments);
     if (!m_view)
-        return false;
+        return fail(QStringLiteral("the entry point created no view"));
     // Looked up by name: the host knows nothing of the module's classes. Queued, so a
     // view that reports its frame from inside its own constructor still reveals us
     // once the event loop runs.

@@ -23,6 +23,10 @@ public:
     // loadable library, lacks the entry point, or declines to create a view.
     bool open();
 
+    // Why open() failed, for the user: the module path it tried and the loader's reason.
+    // Empty while nothing failed.
+    QString openError() const { return m_openError; }
+
     const LaunchPaths &launchPaths() const { return m_paths; }
 
     // When set, closing the window ends the event loop, whatever other top-level
@@ -45,5 +49,6 @@ private:
     LaunchPaths m_paths;
     QLibrary *m_module = nullptr;
     QPointer<QWidget> m_view;
+    QString m_openError;
     bool m_exitOnClose = false;
 };

@@ -1,5 +1,6 @@
 #include "launch_paths.h"
 
+#include <QFileInfo>
 #include <QStringDecoder>
 
 #include <cstring>
@@ -19,6 +20,14 @@ LaunchPaths LaunchPaths::resolvedAgainst(const QDir &executableDir) const
     resolved.assetsPath = QDir::cleanPath(executableDir.absoluteFilePath(assetsPath));
     resolved.appModulePath = QDir::cleanPath(executableDir.absoluteFilePath(appModulePath));
     return resolved;
+}
+
+QString moduleFolderFor(const QDir &executableDir, const QString &installedFolder)
+{
+    const QString data = QStringLiteral("data");
+    if (installedFolder.isEmpty() || QFileInfo(executableDir.filePath(data)).isDir())
+        return data;
+    return installedFolder;
 }
 
 QStringList collectArguments(int argc, const char *const *argv)

@@ -22,6 +22,12 @@ struct LaunchPaths
     LaunchPaths resolvedAgainst(const QDir &executableDir) const;
 };
 
+// The folder that holds the application module, relative to the executable's folder:
+// "data" where that folder stands beside the executable (the build tree, the Windows
+// layout, a copied program), otherwise installedFolder, the private folder of an installed
+// copy (for example "../lib/pelinor" from "bin").
+QString moduleFolderFor(const QDir &executableDir, const QString &installedFolder);
+
 // The command-line arguments after the program name, decoded as UTF-8, in order. An
 // argument that is not valid UTF-8 becomes the empty text rather than a guess. Taken from
 // argv before the toolkit strips the options it recognises, so the module sees exactly

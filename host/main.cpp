@@ -1,11 +1,13 @@
-// PelinorDesk: the program the user starts. It opens the main window, loads the
-// application module from data/ next to itself, and exits 0 once the window is closed.
+// PelinorDesk (installed as pelinor): the program the user starts. It opens the main
+// window, loads the application module (see moduleFolderFor), and exits 0 once the
+// window is closed.
 #include "host_window.h"
 #include "launch_paths.h"
 #include "single_instance.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
 
 #include <cstdio>
 #include <new>
@@ -59,7 +61,7 @@ std::optional<int> answerDesktopOption(int argc, char *argv[])
             return 0;
         }
         if (argument == "--help" || argument == "-h") {
-            std::fputs("Usage: PelinorDesk [--help] [--version]\n"
+            std::fputs("Usage: pelinor [--help] [--version]\n"
                        "A network checker and doctor: opens its window; monitoring starts with START BOOST.\n"
                        "  --help     show this text and exit\n"
                        "  --version  show the version and exit\n",
@@ -95,6 +97,14 @@ int main(int argc, char *argv[])
     // Before QApplication, which removes the options it recognises from argv.
     QStringList arguments = collectArguments(argc, argv);
     HostApplication application(argc, argv);
+    // The window's class ("Pelinor") and the desktop entry's name let a desktop match the
+    // window to the entry, its icon and its launcher; the theme's icon once installed,
+    // else the compiled-in logo.
+    QCoreApplication::setApplicationName(QStringLiteral("Pelinor"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(PELINOR_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral(PELINOR_APP_ID));
+    QGuiApplication::setWindowIcon(
+        QIcon::fromTheme(QStringLiteral(PELINOR_APP_ID), QIcon(QStringLiteral(":/pelinor/logo.png"))));
 
     SingleInstance instance(SingleInstance::defaultFolder(), SingleInstance::defaultKey());
     switch (instance.claim()) {
@@ -108,12 +118,14 @@ int main(int argc, char *argv[])
         return 0;
     }
 
-    const LaunchPaths paths = LaunchPaths::fromBase(QStringLiteral("data"), std::move(arguments))
-                                  .resolvedAgainst(QDir(QCoreApplication::applicationDirPath()));
+    const QDir executableDir(QCoreApplication::applicationDirPath());
+    const QString moduleFolder = moduleFolderFor(executableDir, QStringLiteral(PELINOR_INSTALLED_MODULE_FOLDER));
+    const LaunchPaths paths = LaunchPaths::fromBase(moduleFolder, std::move(arguments)).resolvedAgainst(executableDir);
     HostWindow window(paths);
     QObject::connect(&instance, &SingleInstance::raiseRequested, &window, &HostWindow::bringToFront);
     if (!window.open()) {
         std::fputs("Failed to create view controller.\n", stderr);
+        std::fprintf(stderr, "%s\n", window.openError().toLocal8Bit().constData());
         std::fflush(stderr);
         return 1;
     }

@@ -4,7 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh run
-PELINOR_TARGETS="PelinorDesk app" bash scripts/build.sh \
+# The icons and the manual page too, so that `cmake --install build` has all it installs.
+PELINOR_TARGETS="PelinorDesk app pelinor_icons pelinor_docs" bash scripts/build.sh \
   -DPELINOR_BUILD_TESTS=OFF -DPELINOR_BUILD_BENCH=OFF
 BUILD_DIR="${PELINOR_BUILD_DIR:-build}"
 # On our development machines the program runs inside ../shared/offline-run, a private

@@ -3,6 +3,7 @@
 #   bash scripts/setup.sh run        build and run the program
 #   bash scripts/setup.sh test       also the real servers and tools the tests use
 #   bash scripts/setup.sh windows    also the cross compiler and wine for the Windows build
+#   bash scripts/setup.sh package    also what the Debian package is built and checked with
 # Several kinds may be given at once. Safe to run again: what is there is skipped.
 #
 # Test servers (nginx, dnsmasq) are started by the tests themselves. Installing them must
@@ -17,6 +18,10 @@ RUN_PACKAGES=(
   libgl1-mesa-dev libxkbcommon-dev
   # the diagnosis pings the router and a public resolver
   iputils-ping
+  # the installed icons are drawn from the SVG logo
+  librsvg2-bin
+  # the connection history is an SQLite file (Qt SQL's driver)
+  libqt6sql6-sqlite
 )
 TEST_PACKAGES=(
   ccache libbenchmark-dev libx11-dev
@@ -26,6 +31,15 @@ TEST_PACKAGES=(
   python3-dbusmock dbus-daemon
   # screens
   xvfb xauth x11-utils imagemagick xdotool
+  # the installed program: its desktop entry, metadata and Debian package are checked
+  desktop-file-utils appstream dpkg-dev lintian
+  # the history report's text is read back from its PDF
+  poppler-utils
+)
+# The Debian package: dpkg-shlibdeps and dpkg-buildflags, lintian, and the system fonts
+# the package uses instead of the bundled copies.
+PACKAGE_PACKAGES=(
+  dpkg-dev lintian desktop-file-utils appstream fonts-roboto-unhinted fonts-material-design-icons-iconfont
 )
 WINDOWS_PACKAGES=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix zip wine wine64 fonts-wine xvfb xauth
@@ -38,7 +52,8 @@ for kind in "$@"; do
     run) wanted+=("${RUN_PACKAGES[@]}") ;;
     test) wanted+=("${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}") ;;
     windows) wanted+=("${WINDOWS_PACKAGES[@]}") ;;
-    *) echo "usage: setup.sh [run] [test] [windows]" >&2; exit 2 ;;
+    package) wanted+=("${PACKAGE_PACKAGES[@]}") ;;
+    *) echo "usage: setup.sh [run] [test] [windows] [package]" >&2; exit 2 ;;
   esac
 done
 

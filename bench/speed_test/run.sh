@@ -3,7 +3,12 @@
 # (four parallel streams of a quarter of the budget each), runs alternating:
 #   1. loopback, https: our download and upload must reach at least 90% of curl's rate;
 #   2. a veth link between two namespaces shaped to 100 Mbit/s with tbf (both ways):
-#      our rate must be within 5% of the shaped rate.
+#      our rate must be within 5% of the shaped rate and of curl's;
+#   3. the same link shaped to 2 and 10 Mbit/s in the upload direction only: our upload,
+#      cut by its time limit, within 5% of the shaped rate and of curl -T;
+#   4. loopback, a server that stops reading after 2 MiB per stream: the upload ends
+#      within its time limit plus the grace, its rate is what the server's side took in
+#      (read plus held unread), and no connection of ours is left 1 s later.
 # Prints every run, then the medians, the ratios and PASS/FAIL per figure.
 #
 #   /work/shared/offline-run bench/speed_test/run.sh BUILD_DIR [ROUNDS]
@@ -57,7 +62,21 @@ http {
     root $WORK/www;
     location = /__down { rewrite ^ /blobs/\$arg_bytes last; }
     location /blobs/ { internal; default_type application/octet-stream; }
-    location = /__up { client_max_body_size 0; return 200 "ok"; }
+    # The answer comes once the whole body is in: a "return" would answer at the head,
+    # and curl would time its upload by what it handed to its socket, not what arrived.
+    # Held in memory (a stream's share of the default 200 MB upload fits): written to temporary
+    # files, the bodies made the loopback figures a measure of the disk.
+    location = /__up {
+      client_max_body_size 0;
+      client_body_buffer_size 64m;
+      proxy_pass http://127.0.0.1:18099/ok;
+      proxy_pass_request_body off;
+      proxy_set_header Content-Length "";
+    }
+  }
+  server {
+    listen 127.0.0.1:18099;
+    location = /ok { return 200 "ok"; }
   }
 }
 EOF
@@ -91,10 +110,10 @@ curl_rate() {  # down|up BASE SHARE [netns]
   echo "$out" | awk '{b+=$1; if (NR==1||$2<s) s=$2; if ($3>e) e=$3} END {printf "%.3f %d\n", b*8/((e-s)*1e6), b}'
 }
 
-ours_rate() {  # down|up BASE BUDGET [netns]
-  local dir=$1 base=$2 budget=$3 ns=${4:-}
+ours_rate() {  # down|up BASE BUDGET [netns [TIME_LIMIT_S]]
+  local dir=$1 base=$2 budget=$3 ns=${4:-} limit=${5:-10}
   ${ns:+ip netns exec "$ns"} "$BENCH" --direction "$dir" --down "$base/__down" --up "$base/__up" \
-    --ca "$WORK/cert.pem" --budget "$budget" | awk '{printf "%s %s %s\n", $1, $2, $3}'
+    --ca "$WORK/cert.pem" --budget "$budget" --time-limit "$limit" | awk '{printf "%s %s %s\n", $1, $2, $3}' || true
 }
 
 median() { sort -g | awk '{a[NR]=$1} END {if (NR%2) print a[(NR+1)/2]; else printf "%.3f\n", (a[NR/2]+a[NR/2+1])/2}'; }
@@ -130,8 +149,53 @@ compare() {  # LABEL BASE BUDGET NETNS
 
 verdict() { awk -v a="$1" -v b="$2" -v op="$3" 'BEGIN { ok = (op == "ge") ? (a >= b) : (a <= b); print ok ? "PASS" : "FAIL" }'; }
 
+# A server that stops reading after STALL bytes per stream, on loopback over plain http.
+# Our rate times its span is what we counted as acknowledged; the server's side says what
+# it took in: read, plus held unread in its kernel buffer.
+stalled() {
+  local limit=5 grace=1 port=18081 stall=$((2 * 1048576))
+  echo "== loopback, server stops reading after 2 MiB per stream, time limit ${limit} s + ${grace} s grace (load average $(cut -d' ' -f1-3 /proc/loadavg))"
+  python3 "$(dirname "$0")/stall_server.py" 127.0.0.1 "$port" "$stall" "$WORK/stall.report" & local srv=$!
+  # Waits for the listener without connecting to it: every connection to the port
+  # afterwards is the program's.
+  for _ in $(seq 50); do
+    [ -n "$(ss -ltnH "sport = :$port")" ] && break
+    sleep 0.1
+  done
+  local t0 t1 out
+  t0=$(date +%s.%N)
+  out=$("$BENCH" --direction up --down "http://127.0.0.1:$port/__down" --up "http://127.0.0.1:$port/__up" \
+    --budget $((800 * 1048576)) --time-limit "$limit" || true)
+  t1=$(date +%s.%N)
+  sleep 1
+  local left
+  left=$(ss -tanH "dport = :$port" | wc -l)
+  kill -TERM "$srv"; wait "$srv" 2>/dev/null || true
+  local rate took server ours cut
+  rate=$(echo "$out" | cut -d' ' -f1)
+  ours=$(echo "$out" | cut -d' ' -f4)
+  cut=$(echo "$out" | cut -d' ' -f5)
+  took=$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.2f", b - a }')
+  # The server's count at the moment our measurement was taken: its window keeps
+  # opening a little after it stopped reading, so its final count is larger.
+  server=$(awk -v t="$cut" '$1 <= t { s = $2 } END { print s + 0 }' "$WORK/stall.report")
+  local dev
+  dev=$(awk -v o="$ours" -v s="$server" 'BEGIN { d = (s > 0) ? (o - s) / s : 1; if (d < 0) d = -d; printf "%.3f", d }')
+  local vt vd vl
+  vt=$(verdict "$took" "$(awk -v l="$limit" -v g="$grace" 'BEGIN { print l + g + 0.5 }')" le); [ "$vt" = PASS ] || status=1
+  vd=$(verdict "$dev" 0.05 le); [ "$vd" = PASS ] || status=1
+  vl=$(verdict "$left" 0 le); [ "$vl" = PASS ] || status=1
+  printf 'stalled  up   ended after %s s (limit %s s + grace %s s, need <= %s s) %s\n' "$took" "$limit" "$grace" \
+    "$(awk -v l="$limit" -v g="$grace" 'BEGIN { print l + g + 0.5 }')" "$vt"
+  ss -tanH "dport = :$port" | sed 's/^/  left: /'
+  printf 'stalled  up   rate %s Mbit/s = %s bytes acknowledged by the cut; server had taken in %s bytes by then (read + unread), off by %s (need <= 0.05) %s\n' \
+    "$rate" "$ours" "$server" "$dev" "$vd"
+  printf 'stalled  up   connections of ours 1 s after the test: %s (need 0) %s\n' "$left" "$vl"
+}
+
 status=0
-echo "== loopback, https, budget ${LOOP_MB:-400} MB down / half up, $ROUNDS rounds"
+if [ "${ONLY_STALLED:-}" = 1 ]; then stalled; exit $status; fi
+echo "== loopback, https, budget ${LOOP_MB:-400} MB down / half up, $ROUNDS rounds (load average $(cut -d' ' -f1-3 /proc/loadavg))"
 LOOP_BUDGET=$(( ${LOOP_MB:-400} * 1048576 ))
 prepare "$LOOP_BUDGET"
 start_nginx 127.0.0.1
@@ -146,9 +210,10 @@ done
 
 if [ "$(id -u)" != 0 ]; then
   echo "== shaped link skipped: needs root"
+  stalled
   exit $status
 fi
-echo "== veth between two namespaces, tbf 100 Mbit/s each way, budget 80 MB down / 40 MB up"
+echo "== veth between two namespaces, tbf 100 Mbit/s each way, budget 80 MB down / 40 MB up (load average $(cut -d' ' -f1-3 /proc/loadavg))"
 ip netns add "$NS_SRV"; ip netns add "$NS_CLI"
 ip link add spbS type veth peer name spbC
 ip link set spbS netns "$NS_SRV"; ip link set spbC netns "$NS_CLI"
@@ -165,27 +230,49 @@ stop_nginx
 for dir in down up; do
   o=$(median < "$WORK/shaped.$dir.ours"); c=$(median < "$WORK/shaped.$dir.curl")
   dev=$(awk -v o="$o" 'BEGIN { d = (o - 100) / 100; if (d < 0) d = -d; printf "%.3f", d }')
+  devc=$(awk -v o="$o" -v c="$c" 'BEGIN { d = (o - c) / c; if (d < 0) d = -d; printf "%.3f", d }')
   v=$(verdict "$dev" 0.05 le); [ "$v" = PASS ] || status=1
-  printf 'shaped   %-4s median: ours %s Mbit/s, curl %s Mbit/s, shaped 100 Mbit/s, off by %s (need <= 0.05) %s\n' "$dir" "$o" "$c" "$dev" "$v"
+  vc=$(verdict "$devc" 0.05 le); [ "$vc" = PASS ] || status=1
+  printf 'shaped   %-4s median: ours %s Mbit/s, curl %s Mbit/s, shaped 100 Mbit/s, off by %s %s, off curl by %s %s (need <= 0.05)\n' \
+    "$dir" "$o" "$c" "$dev" "$v" "$devc" "$vc"
 done
 
 # Slow uploads, where the time limit cuts the test: the rate must be what reached the
-# server, not what sat in the send queue when the limit passed. The budget is far more
-# than the link carries in the limit, so every run is cut; the reference is the rate tbf
-# lets through.
+# server, not what sat in the send queue when the limit passed. Our budget is far more
+# than the link carries in the limit, so every run is cut; curl -T sends four shares
+# that take about as long and completes them.
+SLOW_S=${SLOW_S:-6}
 for rate in 2 10; do
   ip netns exec "$NS_CLI" tc qdisc replace dev spbC root tbf rate "${rate}mbit" burst 16kb latency 200ms
+  echo "== the same link, tbf ${rate} Mbit/s in the upload direction, cut at ${SLOW_S} s (load average $(cut -d' ' -f1-3 /proc/loadavg))"
   budget=$((rate * 1048576 * 4))
-  prepare "$budget"
+  upshare=$((rate * 1000000 * SLOW_S / 8 / 4))
+  truncate -s "$upshare" "$WORK/up-$upshare"
   start_nginx 10.88.0.1 "$NS_SRV"
-  : > "$WORK/slow.$rate"
-  for _ in 1 2 3; do
-    ours_rate up https://10.88.0.1:8443 "$budget" "$NS_CLI" | cut -d' ' -f1 >> "$WORK/slow.$rate"
+  : > "$WORK/slow.$rate.ours"; : > "$WORK/slow.$rate.curl"
+  for r in $(seq 3); do
+    order="ours curl"; [ $((r % 2)) = 0 ] && order="curl ours"
+    for who in $order; do
+      if [ "$who" = ours ]; then
+        u=$(ours_rate up https://10.88.0.1:8443 "$budget" "$NS_CLI" "$SLOW_S")
+      else
+        u=$(curl_rate up https://10.88.0.1:8443 "$upshare" "$NS_CLI")
+      fi
+      echo "$u" | cut -d' ' -f1 >> "$WORK/slow.$rate.$who"
+      printf '  slow%-5s round %d %-4s  up %10s Mbit/s (%s bytes)\n' "$rate" "$r" "$who" \
+        "$(echo "$u" | cut -d' ' -f1)" "$(echo "$u" | cut -d' ' -f2)"
+    done
   done
   stop_nginx
-  o=$(median < "$WORK/slow.$rate")
+  o=$(median < "$WORK/slow.$rate.ours"); c=$(median < "$WORK/slow.$rate.curl")
   dev=$(awk -v o="$o" -v r="$rate" 'BEGIN { d = (o - r) / r; if (d < 0) d = -d; printf "%.3f", d }')
+  devc=$(awk -v o="$o" -v c="$c" 'BEGIN { d = (o - c) / c; if (d < 0) d = -d; printf "%.3f", d }')
   v=$(verdict "$dev" 0.05 le); [ "$v" = PASS ] || status=1
-  printf 'shaped   up   median: ours %s Mbit/s, shaped %s Mbit/s (cut by the time limit), off by %s (need <= 0.05) %s\n' "$o" "$rate" "$dev" "$v"
+  vc=$(verdict "$devc" 0.05 le); [ "$vc" = PASS ] || status=1
+  printf 'shaped   up   median: ours %s Mbit/s (cut at %s s), curl -T %s Mbit/s, shaped %s Mbit/s, off by %s %s, off curl by %s %s (need <= 0.05)\n' \
+    "$o" "$SLOW_S" "$c" "$rate" "$dev" "$v" "$devc" "$vc"
 done
+ip netns del "$NS_SRV"; ip netns del "$NS_CLI"
+
+stalled
 exit $status

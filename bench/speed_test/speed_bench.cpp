@@ -1,23 +1,45 @@
 // Measures one direction of the speed test against a given server and prints
-// "<Mbit/s or NA> <bytes moved> <peak RSS in KiB>". run.sh drives it next to curl.
+// "<Mbit/s or NA> <bytes moved> <peak RSS in KiB> <bytes the rate counts> <span end>".
+// run.sh drives it next to curl. The bytes the rate counts are the rate times its span,
+// from the first byte counted to the end of the run or the time limit, whichever came
+// first; the span's end is in seconds since the epoch, for comparing with a server's log.
 
 #include "net/speed_test/speed_tester.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
 #include <QSslCertificate>
 #include <QTimer>
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 
-QCoro::Task<> measure(SpeedTester tester, bool upload, qint64 budget)
+QCoro::Task<> measure(SpeedTester tester, bool upload, qint64 budget, qint64 limitMs)
 {
     qint64 moved = 0;
-    auto count = [&moved](qint64 n) { moved += n; };
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    const qint64 startEpochMs = QDateTime::currentMSecsSinceEpoch();
+    // Due with the tester's own limit, of the same (coarse) kind, and fired in the same
+    // pass of the event loop (the earlier one first): it reads the moment the measurement
+    // is taken, the coarse timer's leeway and a busy machine's lateness included.
+    qint64 limitFiredNs = -1;
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &limit, [&limitFiredNs, &sinceStart] { limitFiredNs = sinceStart.nsecsElapsed(); });
+    limit.start(std::chrono::milliseconds(limitMs));
+    qint64 firstCountedNs = -1;
+    auto count = [&moved, &firstCountedNs, &sinceStart](qint64 n) {
+        if (firstCountedNs < 0)
+            firstCountedNs = sinceStart.nsecsElapsed();
+        moved += n;
+    };
     std::optional<double> rate;
     try {
         // GCC 12 runs both arms of a conditional that holds co_await: plain if/else.
@@ -30,10 +52,14 @@ QCoro::Task<> measure(SpeedTester tester, bool upload, qint64 budget)
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
+    const qint64 endNs = limitFiredNs < 0 ? sinceStart.nsecsElapsed() : limitFiredNs;
+    const double spanS = firstCountedNs < 0 ? 0.0 : double(endNs - firstCountedNs) / 1e9;
+    const double endEpochS = double(startEpochMs) / 1e3 + double(endNs) / 1e9;
     if (rate)
-        std::printf("%.3f %lld %ld\n", *rate, static_cast<long long>(moved), usage.ru_maxrss);
+        std::printf("%.3f %lld %ld %.0f %.3f\n", *rate, static_cast<long long>(moved), usage.ru_maxrss,
+                    *rate * 1e6 / 8.0 * spanS, endEpochS);
     else
-        std::printf("NA %lld %ld\n", static_cast<long long>(moved), usage.ru_maxrss);
+        std::printf("NA %lld %ld 0 %.3f\n", static_cast<long long>(moved), usage.ru_maxrss, endEpochS);
     std::fflush(stdout);
     QCoreApplication::exit(rate ? 0 : 1);
 }
@@ -64,6 +90,8 @@ int main(int argc, char **argv)
     const qint64 budget = parser.value("budget").toLongLong();
 
     QCoro::Task<> task;
-    QTimer::singleShot(0, [&] { task = measure(SpeedTester(endpoints, limits), upload, budget); });
+    QTimer::singleShot(0, [&] {
+        task = measure(SpeedTester(endpoints, limits), upload, budget, limits.timeLimit.count());
+    });
     return app.exec();
 }

@@ -3,6 +3,10 @@
 // is never used. The kernel side is a fixture tree.
 #include "platform/bridge/linux_bridge.h"
 
+#include "core/models/app_log.h"
+#include "net/engine/network_engine.h"
+#include "net/engine/time_source.h"
+
 #include "coro_wait.h"
 
 #include <QDBusArgument>
@@ -10,9 +14,14 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
+#include <QHostAddress>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -20,8 +29,16 @@
 #include <vector>
 
 using testing_support::awaitTask;
+using namespace std::chrono_literals;
+
+using OptString = std::optional<QString>;
+Q_DECLARE_METATYPE(OptString)
+using OptDouble = std::optional<double>;
+Q_DECLARE_METATYPE(OptDouble)
 
 namespace {
+const QString kResolved = QStringLiteral("org.freedesktop.resolve1");
+const QString kResolvedPath = QStringLiteral("/org/freedesktop/resolve1");
 const QString kNmService = QStringLiteral("org.freedesktop.NetworkManager");
 const QString kNmPath = QStringLiteral("/org/freedesktop/NetworkManager");
 const QString kMock = QStringLiteral("org.freedesktop.DBus.Mock");
@@ -123,6 +140,34 @@ QVariantMap storedSection(const MockSystemBus &bus, const QString &name)
     return settings.value(name);
 }
 
+// The servers the resolved mock holds for link 3, as address texts.
+QStringList resolvedLinkDns(const MockSystemBus &bus)
+{
+    const QDBusMessage reply = bus.call(kResolved, QStringLiteral("/org/freedesktop/resolve1/link/_33"),
+                                        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
+                                        {QStringLiteral("org.freedesktop.resolve1.Link"), QStringLiteral("DNS")});
+    if (reply.type() != QDBusMessage::ReplyMessage)
+        return {QStringLiteral("unreadable")};
+    const QDBusArgument entries = reply.arguments().constFirst().value<QDBusVariant>().variant().value<QDBusArgument>();
+    QStringList servers;
+    entries.beginArray();
+    while (!entries.atEnd()) {
+        int family = 0;
+        QByteArray bytes;
+        entries.beginStructure();
+        entries >> family >> bytes;
+        entries.endStructure();
+        if (family == 2 && bytes.size() == 4)
+            servers << QHostAddress(quint32(quint8(bytes[0])) << 24 | quint32(quint8(bytes[1])) << 16
+                                    | quint32(quint8(bytes[2])) << 8 | quint32(quint8(bytes[3])))
+                           .toString();
+        else if (family == 10 && bytes.size() == 16)
+            servers << QHostAddress(reinterpret_cast<const quint8 *>(bytes.constData())).toString();
+    }
+    entries.endArray();
+    return servers;
+}
+
 int methodCalls(const MockSystemBus &bus, const QString &service, const QString &path, const QString &method)
 {
     const QDBusMessage reply = bus.call(service, path, kMock, QStringLiteral("GetMethodCalls"), {method});
@@ -153,12 +198,14 @@ class LinuxBridgeDbusTest : public QObject
 
     QString root(const QString &relative) const { return m_dir->filePath(QStringLiteral("root/") + relative); }
 
-    std::unique_ptr<LinuxBridge> bridge()
+    // With `realPrograms` the bridge looks programs up on PATH itself; otherwise it finds
+    // none and routes come from the fixture's table.
+    std::unique_ptr<LinuxBridge> bridge(bool realPrograms = false)
     {
         LinuxBridgeHooks hooks;
         hooks.ipv4Of = [](const QString &) { return std::optional<QString>(); };
-        // No program is found: routes come from the fixture's table.
-        hooks.findProgram = [](const QString &) { return QString(); };
+        if (!realPrograms)
+            hooks.findProgram = [](const QString &) { return QString(); };
         const MockSystemBus *bus = m_bus.get();
         hooks.systemBus = [bus] { return bus->connection(); };
         hooks.busLimit = std::chrono::seconds(1);
@@ -179,11 +226,22 @@ class LinuxBridgeDbusTest : public QObject
         QVERIFY2(reply.type() == QDBusMessage::ReplyMessage, qPrintable(reply.errorMessage()));
     }
 
-    void startResolved()
+    void startResolved(const QVariantMap &parameters = {})
     {
+        const QString json = QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(parameters)).toJson(QJsonDocument::Compact));
         const QStringList arguments{QStringLiteral("--system"), QStringLiteral("-t"),
-                                    QStringLiteral(DBUSMOCK_DIR "/resolved.py")};
-        QVERIFY(m_bus->spawn(arguments, QStringLiteral("org.freedesktop.resolve1")));
+                                    QStringLiteral(DBUSMOCK_DIR "/resolved.py"), QStringLiteral("-p"), json};
+        QVERIFY(m_bus->spawn(arguments, kResolved));
+    }
+
+    // polkitd as dbusmock plays it, allowing only `allowed`.
+    void startPolkit(const QStringList &allowed)
+    {
+        const QString polkit = QStringLiteral("org.freedesktop.PolicyKit1");
+        QVERIFY(m_bus->spawn({QStringLiteral("--system"), QStringLiteral("-t"), QStringLiteral("polkitd")}, polkit));
+        const QDBusMessage set = m_bus->call(polkit, QStringLiteral("/org/freedesktop/PolicyKit1/Authority"), kMock,
+                                             QStringLiteral("SetAllowed"), {allowed});
+        QVERIFY2(set.type() == QDBusMessage::ReplyMessage, qPrintable(set.errorMessage()));
     }
 
 private Q_SLOTS:
@@ -250,6 +308,83 @@ private Q_SLOTS:
         QCOMPARE(info.dnsServers, (QStringList{QStringLiteral("192.0.2.53"), QStringLiteral("2001:db8::53")}));
         QCOMPARE(info.staticDns, false);
         QCOMPARE(info.osInternet, true);
+    }
+
+    void wiredAndMobileFromNetworkManager_data()
+    {
+        QTest::addColumn<QString>("primary");
+        QTest::addColumn<QString>("interfaceName");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<std::optional<double>>("linkMbps");
+        QTest::newRow("Ethernet at 1 Gbit/s") << "ethernet" << "eth0" << "ethernet" << std::optional<double>(1000);
+        QTest::newRow("mobile broadband") << "modem" << "wwan0" << "cellular" << std::optional<double>();
+    }
+    void wiredAndMobileFromNetworkManager()
+    {
+        QFETCH(QString, primary);
+        QFETCH(QString, interfaceName);
+        QFETCH(QString, type);
+        QFETCH(std::optional<double>, linkMbps);
+        QVariantMap scene;
+        scene.insert(QStringLiteral("primary"), primary);
+        startNetworkManager(scene);
+        const QString dir = QStringLiteral("sys/class/net/") + interfaceName + QLatin1Char('/');
+        QVERIFY(writeFile(root(dir + QStringLiteral("ifindex")), "5\n"));
+        QVERIFY(writeFile(root(dir + QStringLiteral("operstate")), "up\n"));
+        QVERIFY(writeFile(root(dir + QStringLiteral("type")), "1\n"));
+        QVERIFY(writeFile(root(QStringLiteral("proc/net/route")),
+                          "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n"
+                          + interfaceName.toUtf8() + "\t00000000\t010200C0\t0003\t0\t0\t100\t00000000\t0\t0\t0\n"));
+        const NetworkInfo info = readInfo();
+        QCOMPARE(info.type, type);
+        QCOMPARE(info.name, interfaceName);
+        QCOMPARE(info.interfaceIndex, 5);
+        QCOMPARE(info.linkMbps, linkMbps);
+    }
+
+    // The kernel routes through the tunnel; NetworkManager's primary connection is the VPN
+    // over the Wi-Fi. Its servers are the VPN's alone: the link's servers underneath are
+    // not the ones in use.
+    void vpnOverWifi()
+    {
+        QVariantMap scene;
+        scene.insert(QStringLiteral("vpn"), true);
+        startNetworkManager(scene);
+        QVERIFY(writeFile(root(QStringLiteral("sys/class/net/tun0/ifindex")), "9\n"));
+        QVERIFY(writeFile(root(QStringLiteral("sys/class/net/tun0/operstate")), "unknown\n"));
+        QVERIFY(writeFile(root(QStringLiteral("sys/class/net/tun0/type")), "65534\n"));
+        QVERIFY(writeFile(root(QStringLiteral("sys/class/net/tun0/flags")), "0x1091\n"));
+        QVERIFY(writeFile(root(QStringLiteral("sys/class/net/tun0/carrier")), "1\n"));
+        QVERIFY(writeFile(root(QStringLiteral("proc/net/route")),
+                          "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n"
+                          "tun0\t00000000\t00000000\t0001\t0\t0\t50\t00000000\t0\t0\t0\n"
+                          "wlan0\t00000000\t010200C0\t0003\t0\t0\t600\t00000000\t0\t0\t0\n"));
+        const NetworkInfo info = readInfo();
+        QCOMPARE(info.type, QStringLiteral("wifi"));
+        QCOMPARE(info.name, QStringLiteral("Home"));
+        QCOMPARE(info.details, QStringLiteral("VPN"));
+        QCOMPARE(info.interfaceIndex, 9);
+        QCOMPARE(info.localIp, QStringLiteral("10.8.0.2"));
+        QCOMPARE(info.dnsServers, QStringList{QStringLiteral("10.8.0.53")});
+    }
+
+    // No IPv4 at all, so the kernel's IPv4 table names no route: NetworkManager's primary
+    // connection is what is up, with its IPv6 facts.
+    void ipv6OnlyNetworkIsConnected()
+    {
+        QVariantMap scene;
+        scene.insert(QStringLiteral("ipv6Only"), true);
+        startNetworkManager(scene);
+        QVERIFY(writeFile(root(QStringLiteral("proc/net/route")),
+                          "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n"));
+        const NetworkInfo info = readInfo();
+        QCOMPARE(info.type, QStringLiteral("wifi"));
+        QCOMPARE(info.name, QStringLiteral("Home"));
+        QCOMPARE(info.interfaceIndex, 3);
+        QCOMPARE(info.localIp, QStringLiteral("2001:db8::10"));
+        QCOMPARE(info.gateway, QStringLiteral("fe80::1"));
+        QCOMPARE(info.dnsServers, QStringList{QStringLiteral("2001:db8::53")});
+        QVERIFY(networkLacksIpv4(info));
     }
 
     void switchPersistsAndRestoreGoesBackToAutomatic()
@@ -347,11 +482,86 @@ private Q_SLOTS:
         testing_support::awaitVoid(watched->stopBackgroundNotification());
     }
 
+    // NetworkManager ends in the middle of a call and comes back: the reading falls back to
+    // the kernel's facts, a change caught by the restart is a failure, not a success, and
+    // the change signals of the new process are still followed.
+    void networkManagerRestartingMidCall()
+    {
+        QVariantMap scene;
+        scene.insert(QStringLiteral("diesOnRead"), true);
+        startNetworkManager(scene);
+        auto watched = bridge();
+        int told = 0;
+        watched->setNetworkChangedHandler([&told] { ++told; });
+        testing_support::awaitVoid(watched->startBackgroundNotification());
+
+        const NetworkInfo during = awaitTask(watched->networkInfo(), 8s);
+        QCOMPARE(during.name, QStringLiteral("wlan0"));
+        QCOMPARE(during.gateway, QStringLiteral("192.0.2.1"));
+        QVERIFY(!during.dnsServers.contains(QStringLiteral("127.0.0.53")));
+
+        startNetworkManager({});
+        QCOMPARE(readInfo().name, QStringLiteral("Home"));
+        // The stored connection's update ends the process before it answers.
+        const QDBusMessage dying = m_bus->call(kNmService, kConnection, kMock, QStringLiteral("AddMethod"),
+                                               {QStringLiteral("org.freedesktop.NetworkManager.Settings.Connection"),
+                                                QStringLiteral("Update"), QStringLiteral("a{sa{sv}}"), QString(),
+                                                QStringLiteral("__import__('os')._exit(0)")});
+        QCOMPARE(dying.type(), QDBusMessage::ReplyMessage);
+        const std::optional<QString> failure = awaitTask(watched->setDns(3, QStringList{QStringLiteral("1.1.1.1")}), 8s);
+        QCOMPARE(failure, std::optional<QString>(QStringLiteral("NetworkManager did not answer in time; the change may still take effect.")));
+
+        startNetworkManager({});
+        const int before = told;
+        QCOMPARE(m_bus->call(kNmService, kNmPath, kMock, QStringLiteral("SetConnectivity"), {2U}).type(),
+                 QDBusMessage::ReplyMessage);
+        QTRY_VERIFY(told > before);
+        QCOMPARE(awaitTask(watched->setDns(3, QStringList{QStringLiteral("1.1.1.1")})), std::optional<QString>());
+        QCOMPARE(storedSection(*m_bus, QStringLiteral("ipv4")).value(QStringLiteral("ignore-auto-dns")), QVariant(true));
+        testing_support::awaitVoid(watched->stopBackgroundNotification());
+    }
+
+    // Only the devices that reach the outside are counted: NetworkManager's Wi-Fi and
+    // Ethernet, never the container bridge, its veth or a tunnel whose bytes also cross
+    // the card. Without NetworkManager (and no card in /sys) the route's interface.
+    void countersCountOutsideDevices_data()
+    {
+        QTest::addColumn<bool>("networkManager");
+        QTest::addColumn<qint64>("received");
+        QTest::addColumn<qint64>("sent");
+        QTest::newRow("NetworkManager's Wi-Fi and Ethernet") << true << qint64(3000) << qint64(300);
+        QTest::newRow("without NetworkManager: the route's interface") << false << qint64(1000) << qint64(100);
+    }
+    void countersCountOutsideDevices()
+    {
+        QFETCH(bool, networkManager);
+        QFETCH(qint64, received);
+        QFETCH(qint64, sent);
+        for (const char *name : {"eth0", "docker0", "veth1", "tun0"})
+            QVERIFY(writeFile(root(QStringLiteral("sys/class/net/") + QLatin1String(name) + QStringLiteral("/operstate")), "up\n"));
+        QVERIFY(writeFile(root(QStringLiteral("proc/net/dev")),
+                          "Inter-|   Receive                                                |  Transmit\n"
+                          " face |bytes    packets errs drop fifo frame compressed multicast|bytes    packets errs drop fifo colls carrier compressed\n"
+                          "    lo: 9 1 0 0 0 0 0 0 9 1 0 0 0 0 0 0\n"
+                          " wlan0: 1000 5 0 0 0 0 0 0 100 1 0 0 0 0 0 0\n"
+                          "  eth0: 2000 5 0 0 0 0 0 0 200 1 0 0 0 0 0 0\n"
+                          "docker0: 50000 5 0 0 0 0 0 0 5000 1 0 0 0 0 0 0\n"
+                          " veth1: 40000 5 0 0 0 0 0 0 4000 1 0 0 0 0 0 0\n"
+                          "  tun0: 700 5 0 0 0 0 0 0 70 1 0 0 0 0 0 0\n"));
+        if (networkManager) {
+            startNetworkManager({});
+            const QDBusMessage added = m_bus->call(kNmService, kNmPath, kMock, QStringLiteral("AddEthernetDevice"),
+                                                   {QStringLiteral("dev1"), QStringLiteral("eth0"), 100});
+            QVERIFY2(added.type() == QDBusMessage::ReplyMessage, qPrintable(added.errorMessage()));
+        }
+        QCOMPARE(awaitTask(bridge()->trafficCounters()), std::optional<CounterPair>(CounterPair{received, sent}));
+    }
+
     void resolvedWithoutNetworkManager()
     {
         startResolved();
-        const QString resolve = QStringLiteral("org.freedesktop.resolve1");
-        const QString path = QStringLiteral("/org/freedesktop/resolve1");
+        const QString resolve = kResolved;
+        const QString path = kResolvedPath;
         QCOMPARE(readInfo().dnsServers, (QStringList{QStringLiteral("198.51.100.1"), QStringLiteral("2001:db8::1")}));
         QCOMPARE(awaitTask(bridge()->dnsChangeNote(3)), std::optional<QString>(QStringLiteral("This change lasts until the network reconnects.")));
         QCOMPARE(awaitTask(bridge()->setDns(3, QStringList{QStringLiteral("1.1.1.1")})), std::optional<QString>());
@@ -360,6 +570,130 @@ private Q_SLOTS:
         QCOMPARE(methodCalls(*m_bus, resolve, path, QStringLiteral("RevertLink")), 1);
         QCOMPARE(awaitTask(bridge()->flushDns()), std::optional<QString>());
         QCOMPARE(methodCalls(*m_bus, resolve, path, QStringLiteral("FlushCaches")), 1);
+    }
+
+    void resolvedChangesAskPolkit_data()
+    {
+        QTest::addColumn<QStringList>("allowed");
+        QTest::addColumn<double>("delaySeconds");
+        QTest::addColumn<std::optional<QString>>("failure");
+        const QStringList all{QStringLiteral("org.freedesktop.resolve1.set-dns-servers"),
+                              QStringLiteral("org.freedesktop.resolve1.revert"),
+                              QStringLiteral("org.freedesktop.resolve1.flush-caches")};
+        QTest::newRow("allowed") << all << 0.0 << std::optional<QString>();
+        // Longer than a question may take (1 s here), within a change's limit (2 s).
+        QTest::newRow("allowed after the user took a while") << all << 1.5 << std::optional<QString>();
+        QTest::newRow("refused") << QStringList() << 0.0
+                                 << std::optional<QString>(QStringLiteral("Administrator permission was declined."));
+    }
+    void resolvedChangesAskPolkit()
+    {
+        QFETCH(QStringList, allowed);
+        QFETCH(double, delaySeconds);
+        QFETCH(std::optional<QString>, failure);
+        startPolkit(allowed);
+        QCOMPARE(m_bus->call(QStringLiteral("org.freedesktop.PolicyKit1"), QStringLiteral("/org/freedesktop/PolicyKit1/Authority"),
+                             kMock, QStringLiteral("SetDelay"), {delaySeconds})
+                     .type(),
+                 QDBusMessage::ReplyMessage);
+        QVariantMap parameters;
+        parameters.insert(QStringLiteral("polkit"), true);
+        startResolved(parameters);
+        const QStringList automatic{QStringLiteral("198.51.100.1"), QStringLiteral("2001:db8::1")};
+        const QStringList chosen{QStringLiteral("1.1.1.1"), QStringLiteral("2606:4700:4700::1111")};
+
+        QCOMPARE(awaitTask(bridge()->setDns(3, chosen)), failure);
+        QCOMPARE(resolvedLinkDns(*m_bus), failure ? automatic : chosen);
+        QCOMPARE(readInfo().dnsServers, failure ? automatic : chosen);
+        QCOMPARE(awaitTask(bridge()->resetDns(3)), failure);
+        QCOMPARE(resolvedLinkDns(*m_bus), automatic);
+        QCOMPARE(awaitTask(bridge()->flushDns()), failure);
+    }
+
+    // The bridge changes DNS only by asking the services, which ask polkit, and reads with
+    // programs from the system's folders alone: with elevation tools, DNS programs and an
+    // `ip` of the same names on PATH, none of them is run.
+    void noProgramFromPathIsRun_data()
+    {
+        QTest::addColumn<bool>("networkManager");
+        QTest::newRow("NetworkManager") << true;
+        QTest::newRow("systemd-resolved") << false;
+    }
+    void noProgramFromPathIsRun()
+    {
+        QFETCH(bool, networkManager);
+        if (networkManager)
+            startNetworkManager({});
+        else
+            startResolved();
+        const QString bin = m_dir->filePath(QStringLiteral("bin"));
+        const QString ran = m_dir->filePath(QStringLiteral("ran"));
+        for (const char *name : {"pkexec", "sudo", "su", "doas", "nmcli", "resolvectl", "systemd-resolve", "ip"}) {
+            const QString program = bin + QLatin1Char('/') + QLatin1String(name);
+            QVERIFY(writeFile(program, "#!/bin/sh\necho \"$0 $*\" >> '" + ran.toUtf8() + "'\nexit 1\n"));
+            QVERIFY(QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        }
+        const QByteArray savedPath = qgetenv("PATH");
+        qputenv("PATH", bin.toUtf8());
+        auto changer = bridge(true);
+        const NetworkInfo info = awaitTask(changer->networkInfo());
+        const std::optional<QString> set = awaitTask(changer->setDns(3, QStringList{QStringLiteral("1.1.1.1")}));
+        const std::optional<QString> reset = awaitTask(changer->resetDns(3));
+        const std::optional<QString> flushed = awaitTask(changer->flushDns());
+        qputenv("PATH", savedPath);
+
+        QCOMPARE(info.name, networkManager ? QStringLiteral("Home") : QStringLiteral("wlan0"));
+        QCOMPARE(set, std::optional<QString>());
+        QCOMPARE(reset, std::optional<QString>());
+        // NetworkManager alone keeps no cache: there is nothing to flush, and no failure.
+        QCOMPARE(flushed, networkManager ? std::optional<QString>(QStringLiteral("This system keeps no DNS cache to flush."))
+                                         : std::optional<QString>());
+        QVERIFY2(!QFile::exists(ran), qPrintable(QStringLiteral("ran: ") + QString::fromUtf8([&ran] {
+                     QFile file(ran);
+                     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+                 }())));
+    }
+
+    // NetworkManager reports the change and the monitoring engine reads it at once, on
+    // simulated time that never reaches its minute's refresh.
+    void engineFollowsNetworkManager()
+    {
+        startNetworkManager({});
+        auto watched = bridge();
+        AppLog log;
+        log.setConsoleWriter([](const QByteArray &) {});
+        auto time = std::make_shared<SimulatedTimeSource>();
+        EngineWiring wiring;
+        wiring.tcpProbe = [](ProbeTarget, std::chrono::milliseconds) -> QCoro::Task<std::optional<double>> { co_return 20.0; };
+        wiring.targets = {ProbeTarget{QStringLiteral("192.0.2.99"), 443}};
+        wiring.httpProbe = []() -> QCoro::Task<HttpCheck> { co_return HttpCheck::ok; };
+        wiring.time = time;
+        Settings settings;
+        settings.adaptive = false;
+        settings.manualIntervalSec = 5;
+        NetworkEngine engine(watched.get(), &log, settings, wiring);
+        testing_support::awaitVoid(engine.start(), 10s);
+        QCOMPARE(engine.info().type, QStringLiteral("wifi"));
+        QCOMPARE(engine.info().name, QStringLiteral("Home"));
+
+        // The Wi-Fi connection goes down and with it the kernel's route.
+        QVERIFY(writeFile(root(QStringLiteral("proc/net/route")),
+                          "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n"));
+        QCOMPARE(m_bus->call(kNmService, kNmPath, kMock, QStringLiteral("RemoveActiveConnection"),
+                             {kDevice, QStringLiteral("/org/freedesktop/NetworkManager/ActiveConnection/act0")})
+                     .type(),
+                 QDBusMessage::ReplyMessage);
+        QCOMPARE(m_bus->call(kNmService, kNmPath, kMock, QStringLiteral("SetProperty"),
+                             {kNmPath, kNmService, QStringLiteral("PrimaryConnection"),
+                              QVariant::fromValue(QDBusVariant(QVariant::fromValue(QDBusObjectPath(QStringLiteral("/")))))})
+                     .type(),
+                 QDBusMessage::ReplyMessage);
+        QTRY_COMPARE_WITH_TIMEOUT(engine.info().type, QStringLiteral("none"), 10000);
+        bool logged = false;
+        for (const LogEntry &entry : log.entries())
+            logged = logged || entry.message == QLatin1String("Network changed: Wi-Fi -> Disconnected.");
+        QVERIFY(logged);
+        testing_support::awaitVoid(engine.stop(), 10s);
     }
 };
 

@@ -1,5 +1,6 @@
 // The Linux bridge against a fixture root (its /proc, /sys and /etc) and real child
-// processes: small shell scripts on PATH stand in for iw, nmcli, resolvectl and pkexec.
+// processes: small shell scripts in a folder of their own stand in for iw, nmcli,
+// resolvectl and pkexec.
 #include "platform/bridge/linux_bridge.h"
 
 #include "coro_wait.h"
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -62,7 +64,7 @@ class LinuxBridgeTest : public QObject
 
     void setRoutes(const QByteArray &lines) { writeFile(root(QStringLiteral("proc/net/route")), kRouteHeader + lines); }
 
-    // A program on PATH whose body is shell; every call appends its arguments to the log.
+    // A stand-in program whose body is shell; every call appends its arguments to the log.
     void addProgram(const QString &name, const QByteArray &body)
     {
         const QString path = m_bin->filePath(name);
@@ -81,6 +83,9 @@ class LinuxBridgeTest : public QObject
             return std::nullopt;
         };
         hooks.readLimit = readLimit;
+        // Only the stand-ins are found: the machine's own tools must not answer.
+        const QString bin = m_bin->path();
+        hooks.findProgram = [bin](const QString &program) { return QStandardPaths::findExecutable(program, {bin}); };
         // No service answers: the readings come from the fixture tree alone.
         hooks.systemBus = [] {
             return QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"), QStringLiteral("none"));

@@ -49,6 +49,14 @@ private Q_SLOTS:
         QTest::newRow("utf-8 escapes") << QStringLiteral("Caf\\xc3\\xa9") << QStringLiteral("Caf\u00e9");
         QTest::newRow("latin-1 byte") << QStringLiteral("Caf\\xe9") << QStringLiteral("Caf\u00e9");
         QTest::newRow("cut escape kept") << QStringLiteral("A\\x4") << QStringLiteral("A\\x4");
+        QTest::newRow("line break and terminal escape shown, not acted on")
+            << QStringLiteral("A\\x0aB\\x1b[2J\\x00") << QStringLiteral("A\uFFFDB\uFFFD[2J\uFFFD");
+        QTest::newRow("right-to-left override") << QStringLiteral("evil\\xe2\\x80\\xaetxt.exe")
+                                                << QStringLiteral("evil\uFFFDtxt.exe");
+        QTest::newRow("latin-1 C1 control") << QStringLiteral("A\\x85B\\xff") << QStringLiteral("A\uFFFDB\u00ff");
+        QTest::newRow("emoji joined by ZWJ kept")
+            << QStringLiteral("\\xf0\\x9f\\x91\\xa9\\xe2\\x80\\x8d\\xf0\\x9f\\x92\\xbb")
+            << QStringLiteral("\U0001F469\u200D\U0001F4BB");
     }
     void ssidText()
     {

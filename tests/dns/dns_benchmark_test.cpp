@@ -72,33 +72,52 @@ private Q_SLOTS:
             table << p.name + QLatin1Char(' ') + p.primary + QLatin1Char(' ') + p.secondary;
         QCOMPARE(table, (QStringList{"Cloudflare 1.1.1.1 1.0.0.1", "Google 8.8.8.8 8.8.4.4",
                                      "Quad9 9.9.9.9 149.112.112.112", "OpenDNS 208.67.222.222 208.67.220.220"}));
+        QStringList table6;
+        for (const auto &p : dnsProviders6())
+            table6 << p.name + QLatin1Char(' ') + p.primary + QLatin1Char(' ') + p.secondary;
+        QCOMPARE(table6, (QStringList{"Cloudflare 2606:4700:4700::1111 2606:4700:4700::1001",
+                                      "Google 2001:4860:4860::8888 2001:4860:4860::8844",
+                                      "Quad9 2620:fe::fe 2620:fe::9", "OpenDNS 2620:119:35::35 2620:119:53::53"}));
         QCOMPARE(testDomains().size(), 5);
         QCOMPARE(currentDnsLabel(), current);
     }
 
     void entrySelection_data()
     {
+        QTest::addColumn<bool>("ipv6");
         QTest::addColumn<QStringList>("currentServers");
         QTest::addColumn<Entries>("expected");
         const DnsBenchmarkEntry cloudflare{"Cloudflare", "1.1.1.1"}, google{"Google", "8.8.8.8"},
             quad9{"Quad9", "9.9.9.9"}, opendns{"OpenDNS", "208.67.222.222"};
         QTest::newRow("provider already in use is listed once, as current")
-            << QStringList{"192.168.1.1", "1.1.1.1"}
+            << false << QStringList{"192.168.1.1", "1.1.1.1"}
             << Entries{{current, "192.168.1.1"}, {current, "1.1.1.1"}, google, quad9, opendns};
         QTest::newRow("only the first two IPv4 servers")
-            << QStringList{"10.0.0.1", "10.0.0.2", "10.0.0.3"}
+            << false << QStringList{"10.0.0.1", "10.0.0.2", "10.0.0.3"}
             << Entries{{current, "10.0.0.1"}, {current, "10.0.0.2"}, cloudflare, google, quad9, opendns};
         QTest::newRow("IPv6 and other texts skipped")
-            << QStringList{"fe80::1", "dns.example", "", "10.0.0.9"}
+            << false << QStringList{"fe80::1", "dns.example", "", "10.0.0.9"}
             << Entries{{current, "10.0.0.9"}, cloudflare, google, quad9, opendns};
-        QTest::newRow("twice the same server") << QStringList{"10.0.0.1", "10.0.0.1"}
+        QTest::newRow("twice the same server") << false << QStringList{"10.0.0.1", "10.0.0.1"}
                                                << Entries{{current, "10.0.0.1"}, cloudflare, google, quad9, opendns};
-        QTest::newRow("no current server") << QStringList{} << Entries{cloudflare, google, quad9, opendns};
+        QTest::newRow("no current server") << false << QStringList{} << Entries{cloudflare, google, quad9, opendns};
+
+        const DnsBenchmarkEntry cloudflare6{"Cloudflare", "2606:4700:4700::1111"},
+            google6{"Google", "2001:4860:4860::8888"}, quad96{"Quad9", "2620:fe::fe"},
+            opendns6{"OpenDNS", "2620:119:35::35"};
+        QTest::newRow("without IPv4: the first two IPv6 servers, IPv4 skipped")
+            << true << QStringList{"10.0.0.1", "fd00::53", "dns.example", "fd00::54", "fd00::55"}
+            << Entries{{current, "fd00::53"}, {current, "fd00::54"}, cloudflare6, google6, quad96, opendns6};
+        QTest::newRow("without IPv4: provider in use listed once, as current")
+            << true << QStringList{"2620:fe::fe"} << Entries{{current, "2620:fe::fe"}, cloudflare6, google6, opendns6};
+        QTest::newRow("without IPv4: only IPv4 servers known")
+            << true << QStringList{"10.0.0.1"} << Entries{cloudflare6, google6, quad96, opendns6};
     }
     void entrySelection()
     {
+        QFETCH(bool, ipv6);
         QFETCH(QStringList, currentServers);
-        QTEST(dnsBenchmarkEntries(currentServers, dnsProviders()), "expected");
+        QTEST(dnsBenchmarkEntries(currentServers, ipv6 ? dnsProviders6() : dnsProviders()), "expected");
     }
 
     void benchmarkTimesSideBySideAndSorts()

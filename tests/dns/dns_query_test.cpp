@@ -155,6 +155,33 @@ private Q_SLOTS:
             QVERIFY2(took >= 295 && took < 1000, qPrintable(QString::number(took)));
     }
 
+    // On a network without IPv4 the lookup goes to an IPv6 resolver; each lookup keeps to
+    // its own family and sends nothing to a server of the other.
+    void ipv6LookupKeepsToItsFamily()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("the lookups of an IPv6-only network are a Linux fact here");
+#endif
+        UdpResponder responder(QHostAddress(QStringLiteral("::1")));
+        if (responder.port() == 0)
+            QSKIP("no IPv6 loopback in this namespace");
+        QCOMPARE(responder.address(), QStringLiteral("::1"));
+        const auto ms = awaitTask(dnsQueryMs6(responder.address(), QStringLiteral("a.test"), 2s, responder.port()));
+        QVERIFY(ms && *ms >= 0 && *ms < 2000);
+        QCOMPARE(responder.queries(), 1);
+        QCOMPARE(responder.lastQuery().mid(2), buildDnsQuery(0, QStringLiteral("a.test")).mid(2));
+
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(awaitTask(dnsQueryMs(responder.address(), QStringLiteral("a.test"), 2s, responder.port())), std::nullopt);
+        QCOMPARE(awaitTask(dnsQueryMs6(QStringLiteral("127.0.0.1"), QStringLiteral("a.test"), 2s, responder.port())),
+                 std::nullopt);
+        QCOMPARE(awaitTask(dnsQueryMs6(QStringLiteral("dns.test"), QStringLiteral("a.test"), 2s, responder.port())),
+                 std::nullopt);
+        QVERIFY(clock.elapsed() < 500);
+        QCOMPARE(responder.queries(), 1);
+    }
+
     void twoLookupsInFlightEachGetTheirOwnTime()
     {
 #ifdef Q_OS_WIN

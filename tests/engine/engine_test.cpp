@@ -622,6 +622,100 @@ private Q_SLOTS:
         QCOMPARE(rig.linesContaining(QStringLiteral("Network changed: Wi-Fi -> Ethernet.")), 1);
     }
 
+    void reportedNetworkChangeIsReadAtOnce()
+    {
+        EngineRig rig(manual(5));
+        rig.bridge.info = infoOf(QStringLiteral("wifi"));
+        rig.start();
+        QVERIFY(rig.bridge.networkChanged);
+        const int reads = rig.bridge.infoReads;
+
+        // No simulated time passes: the minute's refresh cannot be what reads it.
+        rig.bridge.info = infoOf(QStringLiteral("ethernet"), QStringLiteral("10.0.0.1"));
+        rig.bridge.networkChanged();
+        QTRY_COMPARE(rig.bridge.infoReads, reads + 1);
+        QCOMPARE(rig.engine->info().type, QStringLiteral("ethernet"));
+        QVERIFY(rig.hasEntry(QStringLiteral("Network changed: Wi-Fi -> Ethernet."), LogLevel::info));
+
+        // Stopped, the engine takes no more reports; a report kept by the bridge after
+        // the engine is gone reaches nothing.
+        const std::function<void()> kept = rig.bridge.networkChanged;
+        rig.stop();
+        QVERIFY(!rig.bridge.networkChanged);
+        kept();
+        QCOMPARE(rig.bridge.infoReads, reads + 1);
+        rig.start();
+        QVERIFY(rig.bridge.networkChanged);
+        rig.engine.reset();
+        kept();
+        rig.bridge.networkChanged();
+        QCOMPARE(rig.bridge.infoReads, reads + 2);
+    }
+
+    // Without IPv4 the probes, the diagnosis lookup and the DNS test use the providers'
+    // IPv6 addresses under the same rules; with IPv4, or when the address is unknown,
+    // nothing changes.
+    void networkWithoutIpv4UsesIpv6Addresses_data()
+    {
+        QTest::addColumn<QString>("localIp");
+        QTest::addColumn<QStringList>("dnsServers");
+        QTest::addColumn<bool>("ipv6");
+        QTest::addColumn<QString>("diagnosisServer");
+        const QStringList both{QStringLiteral("192.0.2.53"), QStringLiteral("2001:db8::53")};
+        QTest::newRow("IPv4 address") << "192.0.2.10" << both << false << "192.0.2.53";
+        QTest::newRow("IPv6 address only") << "2001:db8::10" << both << true << "2001:db8::53";
+        QTest::newRow("IPv6 only, no IPv6 server known") << "2001:db8::10" << QStringList{QStringLiteral("192.0.2.53")}
+                                                       << true << "2606:4700:4700::1111";
+        QTest::newRow("IPv4-mapped address") << "::ffff:192.0.2.10" << both << false << "192.0.2.53";
+        QTest::newRow("self-assigned IPv4 address") << "169.254.7.7" << both << true << "2001:db8::53";
+        QTest::newRow("address unknown") << "" << both << false << "192.0.2.53";
+    }
+    void networkWithoutIpv4UsesIpv6Addresses()
+    {
+        QFETCH(QString, localIp);
+        QFETCH(QStringList, dnsServers);
+        QFETCH(bool, ipv6);
+        QFETCH(QString, diagnosisServer);
+        EngineRig rig;
+        const ProbeTarget primary6{QStringLiteral("2606:4700:4700::1111"), 443};
+        const ProbeTarget fallback6{QStringLiteral("2001:4860:4860::8888"), 443};
+        int lookups6 = 0;
+        int benchmarks6 = 0;
+        EngineWiring wiring = rig.wiring();
+        wiring.targets6 = {primary6, fallback6};
+        wiring.dnsLookup6 = [&rig, &lookups6](QString server, QString name) {
+            ++lookups6;
+            return rig.dns(std::move(server), std::move(name));
+        };
+        wiring.dnsBenchmark6 = [&rig, &benchmarks6](QStringList servers) {
+            ++benchmarks6;
+            return rig.benchmark(std::move(servers));
+        };
+        rig.engine = std::make_unique<NetworkEngine>(&rig.bridge, &rig.log, Settings(), wiring);
+        rig.bridge.info = infoOf(QStringLiteral("ethernet"), QStringLiteral("fe80::1"), dnsServers);
+        if (!localIp.isEmpty())
+            rig.bridge.info.localIp = localIp;
+        // The primary of each family stays silent, so the loss makes the step unstable
+        // and the diagnosis runs; a fallback answers.
+        rig.answers = {{fallbackA.host, 30.0}, {fallback6.host, 30.0}};
+
+        rig.start();
+        rig.runSteps(4);
+        QCOMPARE(rig.engine->state(), NetState::unstable);
+        const QStringList expectedProbes = ipv6 ? QStringList{primary6.host, fallback6.host}
+                                                : QStringList{primary.host, fallbackA.host};
+        QCOMPARE(rig.probed.mid(0, 2), expectedProbes);
+        QCOMPARE(QSet<QString>(rig.probed.begin(), rig.probed.end()), QSet<QString>(expectedProbes.begin(), expectedProbes.end()));
+        QCOMPARE(rig.dnsAsked, QStringList{diagnosisServer});
+        QCOMPARE(lookups6, ipv6 ? 1 : 0);
+        // The same log texts on either family.
+        QCOMPARE(rig.linesContaining(QStringLiteral("Running diagnostics: router ping + DNS response time.")), 1);
+
+        testing_support::awaitTask(rig.engine->runDnsTest(), 1s);
+        QCOMPARE(rig.benchmarkServers, QList<QStringList>{dnsServers});
+        QCOMPARE(benchmarks6, ipv6 ? 1 : 0);
+    }
+
     void oneDiagnosisPerMinute()
     {
         Settings settings;
@@ -889,6 +983,33 @@ private Q_SLOTS:
         QCOMPARE(rig.engine->speedHistory().size(), 30);
         QCOMPARE(rig.engine->speedHistory().first().downMbps, std::optional<double>(1.0));
         QCOMPARE(rig.engine->speedHistory().last().downMbps, std::optional<double>(30.0));
+    }
+
+    // The log line says when the upload rate counts what was sent (the system could not
+    // say what was acknowledged), and gives no rate where none was measured.
+    void speedLogLine_data()
+    {
+        QTest::addColumn<std::optional<double>>("up");
+        QTest::addColumn<bool>("countedAsSent");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("acknowledged") << std::optional<double>(1.25) << false
+                                      << "Speed: down 30.0 Mbps, up 1.3 Mbps, used 1.0 MB.";
+        QTest::newRow("counted as sent") << std::optional<double>(1.25) << true
+                                         << "Speed: down 30.0 Mbps, up 1.3 Mbps, used 1.0 MB (upload counted as sent).";
+        QTest::newRow("nothing acknowledged in time") << std::optional<double>() << false
+                                                      << "Speed: down 30.0 Mbps, up N/A, used 1.0 MB.";
+    }
+    void speedLogLine()
+    {
+        QFETCH(std::optional<double>, up);
+        QFETCH(bool, countedAsSent);
+        QFETCH(QString, line);
+        EngineRig rig;
+        rig.speedResult = SpeedResult{30.0, up, 1048576, std::nullopt, rig.time->now(), countedAsSent};
+        const auto outcome = testing_support::awaitTask(rig.engine->runSpeedTest(), 1s);
+        QVERIFY(outcome.has_value());
+        QCOMPARE(outcome->upMbps, up);
+        QVERIFY2(rig.hasEntry(line, LogLevel::good), qPrintable(line));
     }
 
     void dnsTest()

@@ -272,6 +272,54 @@ private Q_SLOTS:
         }
     }
 
+    // A bridge whose changes do not last says so in the question before them; going back
+    // to automatic DNS lasts anyway and is asked without it.
+    void questionsCarryTheBridgesNote_data()
+    {
+        QTest::addColumn<QString>("backup"); // empty: none stored, the row switches
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QList<int>>("asked");
+        const QString lasts = QStringLiteral("This change lasts until the network reconnects.");
+        const QString saved = QStringLiteral(" Your current settings (automatic / DHCP) are saved so you can restore "
+                                             "them at any time.");
+        QTest::newRow("switch, lasting until a reconnect")
+            << QString() << lasts
+            << QStringLiteral("This sets DNS on \"Wi-Fi\" to 8.8.8.8 and 8.8.4.4. ") + lasts + QStringLiteral("\n\n")
+                   + adminPermissionSentence() + saved
+            << QList<int>{12};
+        QTest::newRow("switch, lasting")
+            << QString() << QString()
+            << QStringLiteral("This sets DNS on \"Wi-Fi\" to 8.8.8.8 and 8.8.4.4.\n\n") + adminPermissionSentence() + saved
+            << QList<int>{12};
+        QTest::newRow("restore to fixed servers")
+            << R"({"index":7,"static":true,"servers":["10.0.0.53","10.0.0.54"]})" << lasts
+            << QStringLiteral("Restore manual DNS 10.0.0.53, 10.0.0.54. ") + lasts + QLatin1Char(' ') + adminPermissionSentence()
+            << QList<int>{7};
+        QTest::newRow("restore to automatic")
+            << R"({"index":7,"static":false,"servers":["192.168.1.1"]})" << lasts << autoDhcpQuestion() << QList<int>{};
+    }
+    void questionsCarryTheBridgesNote()
+    {
+        QFETCH(QString, backup);
+        QFETCH(QString, note);
+        QFETCH(QString, question);
+        QFETCH(QList<int>, asked);
+        FlowRig rig(backup.isEmpty() ? Settings() : withBackup(backup));
+        if (!note.isEmpty())
+            rig.bridge.changeNote = note;
+        DnsDialog *d = openDialog(rig, googleWins()).dialog;
+        QVERIFY(d);
+        QTest::mouseClick(backup.isEmpty() ? static_cast<QWidget *>(switchFor(d, QStringLiteral("8.8.8.8")))
+                                           : d->restoreButton(),
+                          Qt::LeftButton);
+        QCOMPARE(answerQuestion(false), question);
+        QCOMPARE(rig.bridge.notesAsked, asked);
+        QTRY_VERIFY_WITH_TIMEOUT(!d->busy(), 2000);
+        QVERIFY(rig.bridge.calls.isEmpty());
+        QVERIFY(switchFor(d, QStringLiteral("8.8.8.8"))->isEnabled());
+    }
+
     // Every failure of a change is logged at level error and told; the dialog is free
     // again and the backup stays.
     void failedChanges_data()
@@ -416,6 +464,8 @@ private Q_SLOTS:
         if (folder.isEmpty())
             QSKIP("PELINOR_SHOTS not set");
         FlowRig rig(withBackup(QStringLiteral(R"({"index":12,"static":false,"servers":["192.168.1.1"]})")));
+        // The longest question: with the note of a change that does not last.
+        rig.bridge.changeNote = QStringLiteral("This change lasts until the network reconnects.");
         QList<DnsResult> results = googleWins();
         results << result(QStringLiteral("Quad9"), QStringLiteral("9.9.9.9"), {20, std::nullopt, 22, 21, 19})
                 << result(QStringLiteral("OpenDNS"), QStringLiteral("208.67.222.222"), none());

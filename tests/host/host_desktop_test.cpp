@@ -1,7 +1,9 @@
 // The real PelinorDesk with the real app module on a real X server (run under xvfb-run):
 // the window appears at (10, 10) with 1280 x 720, shows the application, and a
-// window-manager close ends the process with exit code 0.
+// window-manager close ends the process with exit code 0. Its class and icon are what a
+// desktop uses to match it with the installed desktop entry.
 #include "x11_close.h"
+#include "x11_props.h"
 
 #include <QImage>
 #include <QProcess>
@@ -12,6 +14,8 @@ namespace {
 
 const QString desk = QStringLiteral(PELINOR_DESK);
 const QString screenshotPath = QStringLiteral(SCREENSHOT_PATH);
+const QString iconPath = QStringLiteral(ICON_PATH);
+const QString logoPath = QStringLiteral(LOGO_PATH);
 const QByteArray readyLine = "[info] Ready. Press START BOOST to begin monitoring.";
 
 QByteArray run(const QString &program, const QStringList &arguments)
@@ -69,6 +73,33 @@ private Q_SLOTS:
                                         {QStringLiteral("getwindowgeometry"), QString::number(window)});
         QVERIFY2(geometry.contains("Position: 10,10"), geometry.constData());
         QVERIFY2(geometry.contains("Geometry: 1280x720"), geometry.constData());
+
+        // The class names the desktop entry's StartupWMClass; the icon is the logo.
+        const std::vector<std::string> names = windowClass(window);
+        QCOMPARE(names.size(), std::size_t(2));
+        QCOMPARE(QByteArray::fromStdString(names[1]), QByteArray("Pelinor"));
+        const WindowIconPicture picture = largestWindowIcon(window);
+        QVERIFY2(picture.width >= 48 && picture.width == picture.height,
+                 qPrintable(QStringLiteral("icon %1x%2").arg(picture.width).arg(picture.height)));
+        QImage icon(picture.width, picture.height, QImage::Format_ARGB32);
+        for (int y = 0; y < picture.height; ++y) {
+            for (int x = 0; x < picture.width; ++x)
+                icon.setPixel(x, y, picture.argb[std::size_t(y * picture.width + x)]);
+        }
+        QVERIFY(icon.save(iconPath));
+        const QImage logo = QImage(logoPath).convertToFormat(QImage::Format_ARGB32).scaled(
+            icon.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        qint64 difference = 0;
+        for (int y = 0; y < icon.height(); ++y) {
+            for (int x = 0; x < icon.width(); ++x) {
+                const QColor a = icon.pixelColor(x, y);
+                const QColor b = logo.pixelColor(x, y);
+                difference += qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue())
+                    + qAbs(a.alpha() - b.alpha());
+            }
+        }
+        const double perChannel = double(difference) / (4.0 * icon.width() * icon.height());
+        QVERIFY2(perChannel < 8, qPrintable(QStringLiteral("icon differs from the logo by %1").arg(perChannel)));
 
         // What the screen shows: the application's dark background with something drawn on it.
         QTRY_VERIFY_WITH_TIMEOUT(

@@ -222,7 +222,7 @@ private Q_SLOTS:
         QTest::newRow("version") << QStringList{QStringLiteral("--version")} << 0
                                  << QByteArray("Pelinor 1.0.0\n") << QByteArray();
         QTest::newRow("help") << QStringList{QStringLiteral("--help")} << 0
-                              << QByteArray("Usage: PelinorDesk [--help] [--version]\n") << QByteArray();
+                              << QByteArray("Usage: pelinor [--help] [--version]\n") << QByteArray();
         QTest::newRow("no display") << QStringList{} << 1 << QByteArray()
                                     << QByteArray("Pelinor needs a graphical session: no display found.\n");
     }
@@ -247,23 +247,33 @@ private Q_SLOTS:
         QVERIFY(!stdoutText.contains(readyLine));
     }
 
+    // Every failure ends with exit code 1 and the one failure line; a module that could
+    // not be loaded or used is named, with the loader's reason, on the lines after it.
     void brokenModuleExitsOneWithMessage_data()
     {
         QTest::addColumn<QString>("module");
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QByteArray>("probeMode");
-        QTest::newRow("module missing") << QString() << QByteArray() << QByteArray();
-        QTest::newRow("not a library") << QString() << QByteArray("not a shared object\n") << QByteArray();
-        QTest::newRow("empty file") << QString() << QByteArray(1, '\0') << QByteArray();
-        QTest::newRow("no entry point") << probeWithoutEntry << QByteArray() << QByteArray();
-        QTest::newRow("entry point declines") << probeModule << QByteArray() << QByteArray("decline");
-        QTest::newRow("start-up fails later") << probeModule << QByteArray() << QByteArray("fail");
+        QTest::addColumn<QByteArray>("reason");
+        QTest::newRow("module missing") << QString() << QByteArray() << QByteArray()
+                                        << QByteArray("No such file or directory");
+        QTest::newRow("not a library") << QString() << QByteArray("not a shared object\n") << QByteArray()
+                                       << QByteArray("Cannot load library");
+        QTest::newRow("empty file") << QString() << QByteArray(1, '\0') << QByteArray()
+                                    << QByteArray("Cannot load library");
+        QTest::newRow("no entry point") << probeWithoutEntry << QByteArray() << QByteArray()
+                                        << QByteArray("no entry point pelinorCreateView");
+        QTest::newRow("entry point declines") << probeModule << QByteArray() << QByteArray("decline")
+                                              << QByteArray("the entry point created no view");
+        // The module itself reports this one in its log; the host adds nothing.
+        QTest::newRow("start-up fails later") << probeModule << QByteArray() << QByteArray("fail") << QByteArray();
     }
     void brokenModuleExitsOneWithMessage()
     {
         QFETCH(QString, module);
         QFETCH(QByteArray, bytes);
         QFETCH(QByteArray, probeMode);
+        QFETCH(QByteArray, reason);
         Install install(module, bytes);
         QProcess process;
         process.setProcessEnvironment(environment(install.dir.path(), probeMode));
@@ -272,8 +282,19 @@ private Q_SLOTS:
         QVERIFY(finishes(process, &out));
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), 1);
-        QVERIFY(process.readAllStandardError().endsWith(failureText));
+        const QByteArray err = process.readAllStandardError();
         QVERIFY(!out.contains("probe: shown"));
+        if (reason.isEmpty()) {
+            QVERIFY2(err.endsWith(failureText), err.constData());
+            return;
+        }
+        const QByteArray named = failureText + "Module tried: "
+            + QDir(install.dir.path()).filePath(QStringLiteral("data/app.so")).toLocal8Bit() + "\nReason: ";
+        const qsizetype at = err.indexOf(named);
+        QVERIFY2(at >= 0, err.constData());
+        const QByteArray reasonLine = err.mid(at + named.size());
+        QVERIFY2(reasonLine.endsWith('\n') && reasonLine.count('\n') == 1, err.constData());
+        QVERIFY2(reasonLine.contains(reason), err.constData());
     }
 };
 

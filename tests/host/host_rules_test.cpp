@@ -3,6 +3,8 @@
 #include "launch_paths.h"
 #include "window_rect.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <vector>
@@ -45,6 +47,39 @@ private Q_SLOTS:
         QCOMPARE(resolved.appModulePath, QStringLiteral("/opt/pelinor/bin/data/app.so"));
         QCOMPARE(resolved.assetsPath, QStringLiteral("/opt/pelinor/bin/data/assets"));
         QCOMPARE(resolved.entrypointArguments, QStringList{QStringLiteral("a")});
+    }
+
+    // The build tree and a copied program keep data/ beside the executable; an installed
+    // copy has none there and uses its private folder.
+    void moduleFolderFor_data()
+    {
+        QTest::addColumn<QString>("beside");
+        QTest::addColumn<QString>("installed");
+        QTest::addColumn<QString>("expected");
+        const QString installed = QStringLiteral("../lib/pelinor");
+        QTest::newRow("data folder beside") << QStringLiteral("dir") << installed << QStringLiteral("data");
+        QTest::newRow("nothing beside: installed") << QString() << installed << installed;
+        QTest::newRow("a file named data is no folder") << QStringLiteral("file") << installed << installed;
+        QTest::newRow("no installed folder known") << QString() << QString() << QStringLiteral("data");
+    }
+    void moduleFolderFor()
+    {
+        QFETCH(QString, beside);
+        QFETCH(QString, installed);
+        QFETCH(QString, expected);
+        QTemporaryDir bin;
+        QVERIFY(bin.isValid());
+        if (beside == QStringLiteral("dir"))
+            QVERIFY(QDir(bin.path()).mkdir(QStringLiteral("data")));
+        if (beside == QStringLiteral("file")) {
+            QFile file(bin.filePath(QStringLiteral("data")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QCOMPARE(::moduleFolderFor(QDir(bin.path()), installed), expected);
+
+        const LaunchPaths paths = LaunchPaths::fromBase(expected).resolvedAgainst(QDir(QStringLiteral("/usr/bin")));
+        if (expected == installed)
+            QCOMPARE(paths.appModulePath, QStringLiteral("/usr/lib/pelinor/app.so"));
     }
 
     void collectArguments_data()

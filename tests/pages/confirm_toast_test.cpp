@@ -1,5 +1,6 @@
 // The question dialog and the notices, driven offscreen with real clicks and keys.
 #include "ui/dialogs/confirm.h"
+#include "ui/dialogs/modal.h"
 #include "ui/dialogs/toast.h"
 #include "ui/platform_words.h"
 #include "ui/widgets/fonts.h"

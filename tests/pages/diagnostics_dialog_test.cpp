@@ -4,6 +4,7 @@
 
 #include "http_test_server.h"
 #include "net/probe/http204.h"
+#include "platform/bridge/dns_change.h"
 #include "ui/dialogs/diagnostics_dialog.h"
 #include "ui/dialogs/toast.h"
 #include "ui/platform_words.h"
@@ -272,6 +273,8 @@ private Q_SLOTS:
         QTest::newRow("success") << int(BridgeOutcome::success) << "DNS cache flushed." << LogLevel::good;
         QTest::newRow("failed") << int(BridgeOutcome::failed) << "ipconfig /flushdns failed (exit 1)" << LogLevel::error;
         QTest::newRow("cannot start") << int(BridgeOutcome::cannotStart) << "ipconfig could not be started" << LogLevel::error;
+        QTest::newRow("no cache to flush: information")
+            << int(BridgeOutcome::noCache) << "This system keeps no DNS cache to flush." << LogLevel::info;
     }
     void flushOutcomes()
     {

@@ -1,6 +1,7 @@
 #include "net/speed_test/speed_tester.h"
 
 #include "coro_wait.h"
+#include "deaf_server.h"
 #include "loopback_ports.h"
 #include "nginx_launcher.h"
 #include "scripted_http_server.h"
@@ -9,6 +10,7 @@
 #include <QTest>
 
 using namespace std::chrono_literals;
+using testing_support::DeafServer;
 using testing_support::Nginx;
 using testing_support::ScriptedServer;
 using testing_support::awaitTask;
@@ -179,6 +181,8 @@ private Q_SLOTS:
         QCOMPARE(pieces.size(), 4 * 32);
         QVERIFY(std::all_of(pieces.begin(), pieces.end(), [](qint64 n) { return n == 65536; }));
         QVERIFY(qAbs(result.at.secsTo(QDateTime::currentDateTime())) < 5);
+        // On Linux the system says what the server acknowledged.
+        QVERIFY(!result.upCountedAsSent);
     }
 
     // The smallest metered budget: 262144 bytes per download stream, two pieces of 64 KiB
@@ -303,6 +307,58 @@ private Q_SLOTS:
         QVERIFY2(*rate < double(counted) * 8.0 / 1.5e6, qPrintable(QString::number(*rate)));
         QTRY_COMPARE_WITH_TIMEOUT(clientSocketsTo(server.url("/").port()), 0, 1000);
 #endif
+    }
+
+    // A server that stops reading: megabytes go into the send queues, and only what the
+    // server took in counts. Taking in next to nothing gives no rate rather than one made
+    // of what was merely sent. Either way the upload ends within its limit and grace
+    // without an error of its own.
+    void uploadToAServerThatStopsTakingIn_data()
+    {
+        QTest::addColumn<qint64>("quota");
+        QTest::newRow("never reads") << qint64(0);
+        QTest::newRow("reads 1 MiB per stream, then stops") << MiB;
+    }
+    void uploadToAServerThatStopsTakingIn()
+    {
+        QFETCH(qint64, quota);
+        DeafServer server(quota);
+        QVERIFY(server.ok());
+        const auto limit = 1500ms;
+        SpeedTester tester({server.url("/__down"), server.url("/__up"), {}, std::nullopt}, shortLimits(limit));
+        Observed seen;
+        QElapsedTimer clock;
+        clock.start();
+        const SpeedResult result = runObserved(tester, 800 * MiB, &seen, 15s);
+        // The download waits for an answer that never comes: it ends at its limit too.
+        QVERIFY2(clock.elapsed() < 1500 + 1500 + 300 + 1500, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(server.connections(), 8);
+        QCOMPARE(result.downMbps, std::nullopt);
+        QVERIFY2(!result.error || !result.error->contains("upload"), qPrintable(result.error.value_or("")));
+        QVERIFY(seen.total("upload") > 4 * quota);
+#ifdef Q_OS_LINUX
+        QVERIFY(!result.upCountedAsSent);
+        QTRY_COMPARE_WITH_TIMEOUT(clientSocketsTo(server.url("/").port()), 0, 1000);
+#endif
+        // Only where the system cannot tell what was acknowledged is a rate of what was
+        // sent given, and then it says so.
+        if (result.upCountedAsSent) {
+            qInfo("The system did not say what was acknowledged: the rate counts what was sent.");
+            return;
+        }
+        if (quota == 0) {
+            QVERIFY2(!result.upMbps, qPrintable(QString::number(result.upMbps.value_or(-1))));
+            return;
+        }
+        // The rate over the limit gives back what was acknowledged: the quota, the
+        // server socket's own buffer and its kernel buffer (Linux doubles the size asked
+        // for), per stream.
+        QVERIFY(result.upMbps.has_value());
+        const double acknowledged = *result.upMbps * 1e6 / 8.0 * std::chrono::duration<double>(limit).count();
+        const double least = 4.0 * double(quota - 1024) * 0.9;
+        const double most = 4.0 * double(quota + DeafServer::ownBuffer + 2 * DeafServer::kernelBuffer) * 1.1;
+        QVERIFY2(acknowledged >= least && acknowledged <= most,
+                 qPrintable(QStringLiteral("%1 not in %2..%3").arg(acknowledged).arg(least).arg(most)));
     }
 
     // What goes on the wire: the host refuses big shares without its page as Referer.

@@ -16,6 +16,14 @@ QStringList FakeBridge::ops() const
     return names;
 }
 
+void FakeBridge::record(BridgeCall call)
+{
+    const QString op = call.op;
+    calls << std::move(call);
+    if (witness)
+        witness(op);
+}
+
 QCoro::Task<QString> FakeBridge::dataDir()
 {
     co_return QString(dataDirectory);
@@ -24,6 +32,8 @@ QCoro::Task<QString> FakeBridge::dataDir()
 QCoro::Task<NetworkInfo> FakeBridge::networkInfo()
 {
     ++infoReads;
+    if (witness)
+        witness(QStringLiteral("networkInfo"));
     if (!infoGates.isEmpty()) {
         const std::shared_ptr<Completion> gate = infoGates.takeFirst();
         co_await gate->wait();
@@ -47,6 +57,11 @@ QCoro::Task<> FakeBridge::stopBackgroundNotification()
     co_return;
 }
 
+void FakeBridge::setNetworkChangedHandler(std::function<void()> handler)
+{
+    networkChanged = std::move(handler);
+}
+
 QCoro::Task<std::optional<CounterPair>> FakeBridge::trafficCounters()
 {
     ++counterReads;
@@ -60,14 +75,20 @@ QCoro::Task<std::optional<CounterPair>> FakeBridge::trafficCounters()
 
 QCoro::Task<std::optional<QString>> FakeBridge::setDns(int interfaceIndex, QStringList servers)
 {
-    calls << BridgeCall{QStringLiteral("setDns"), interfaceIndex, servers};
+    record(BridgeCall{QStringLiteral("setDns"), interfaceIndex, servers});
     co_return co_await changeDns(servers, true);
 }
 
 QCoro::Task<std::optional<QString>> FakeBridge::resetDns(int interfaceIndex)
 {
-    calls << BridgeCall{QStringLiteral("resetDns"), interfaceIndex, {}};
+    record(BridgeCall{QStringLiteral("resetDns"), interfaceIndex, {}});
     co_return co_await changeDns(QStringList(automaticDns), false);
+}
+
+QCoro::Task<std::optional<QString>> FakeBridge::dnsChangeNote(int interfaceIndex)
+{
+    notesAsked << interfaceIndex;
+    co_return std::optional<QString>(changeNote);
 }
 
 QCoro::Task<std::optional<QString>> FakeBridge::changeDns(QStringList servers, bool manual)
@@ -82,6 +103,7 @@ QCoro::Task<std::optional<QString>> FakeBridge::changeDns(QStringList servers, b
     case BridgeOutcome::declined:
         co_return QStringLiteral("Administrator permission was declined.");
     case BridgeOutcome::failed:
+    case BridgeOutcome::noCache:
         co_return QString(dnsError);
     case BridgeOutcome::cannotStart:
         throw BridgeError("pkexec could not be started");
@@ -91,7 +113,7 @@ QCoro::Task<std::optional<QString>> FakeBridge::changeDns(QStringList servers, b
 
 QCoro::Task<std::optional<QString>> FakeBridge::flushDns()
 {
-    calls << BridgeCall{QStringLiteral("flushDns"), 0, {}};
+    record(BridgeCall{QStringLiteral("flushDns"), 0, {}});
     if (auto gate = std::exchange(changeGate, nullptr))
         co_await gate->wait();
     switch (flushOutcome) {
@@ -102,13 +124,15 @@ QCoro::Task<std::optional<QString>> FakeBridge::flushDns()
         co_return QString(flushError);
     case BridgeOutcome::cannotStart:
         throw BridgeError("ipconfig could not be started");
+    case BridgeOutcome::noCache:
+        co_return noDnsCacheMessage();
     }
     co_return std::nullopt;
 }
 
 QCoro::Task<> FakeBridge::openNetworkSettings()
 {
-    calls << BridgeCall{QStringLiteral("openNetworkSettings"), 0, {}};
+    record(BridgeCall{QStringLiteral("openNetworkSettings"), 0, {}});
     if (settingsOutcome == BridgeOutcome::cannotStart)
         throw BridgeError("no network settings tool could be started");
     co_return;

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -26,6 +27,9 @@ enum class BridgeOutcome {
     failed,
     // The program could not be started: the change throws BridgeError.
     cannotStart,
+    // The system keeps no DNS cache: a flush answers noDnsCacheMessage(); a DNS change
+    // answers as failed.
+    noCache,
 };
 
 // One change asked of the bridge.
@@ -59,6 +63,19 @@ public:
     int backgroundStarts = 0;
     int backgroundStops = 0;
 
+    // The owner's handler for reported network changes, empty while none is set; a test
+    // calls it to play the system reporting a change.
+    std::function<void()> networkChanged;
+
+    // What dnsChangeNote answers, and the interfaces it was asked about.
+    std::optional<QString> changeNote;
+    QList<int> notesAsked;
+
+    // Called with "networkInfo" as each network read arrives and with the operation as
+    // each change arrives (already in `calls`), so a test can see what else had happened
+    // at that moment.
+    std::function<void(const QString &call)> witness;
+
     // --- Changes
     QList<BridgeCall> calls;
     BridgeOutcome dnsOutcome = BridgeOutcome::success;
@@ -79,14 +96,17 @@ public:
     QCoro::Task<NetworkInfo> networkInfo() override;
     QCoro::Task<> startBackgroundNotification() override;
     QCoro::Task<> stopBackgroundNotification() override;
+    void setNetworkChangedHandler(std::function<void()> handler) override;
     QCoro::Task<std::optional<CounterPair>> trafficCounters() override;
     // A successful change shows in `info` as the system would then report the adapter.
     QCoro::Task<std::optional<QString>> setDns(int interfaceIndex, QStringList servers) override;
     QCoro::Task<std::optional<QString>> resetDns(int interfaceIndex) override;
+    QCoro::Task<std::optional<QString>> dnsChangeNote(int interfaceIndex) override;
     QCoro::Task<std::optional<QString>> flushDns() override;
     QCoro::Task<> openNetworkSettings() override;
 
 private:
+    void record(BridgeCall call);
     QCoro::Task<std::optional<QString>> changeDns(QStringList servers, bool manual);
     int m_trafficIndex = 0;
 };

@@ -1,5 +1,7 @@
 #include "core/models/network_info.h"
 
+#include <QHostAddress>
+
 NetworkInfo unknownInfo()
 {
     return NetworkInfo{};
@@ -10,6 +12,19 @@ NetworkInfo noneInfo()
     NetworkInfo info;
     info.type = QStringLiteral("none");
     return info;
+}
+
+bool networkLacksIpv4(const NetworkInfo &info)
+{
+    if (info.type == QLatin1String("none") || info.type == QLatin1String("unknown") || !info.localIp)
+        return false;
+    const QHostAddress local(*info.localIp);
+    // A self-assigned IPv4 address (169.254/16) reaches nothing beyond the link.
+    if (local.isLinkLocal() && local.protocol() == QAbstractSocket::IPv4Protocol)
+        return true;
+    bool mapped = false;
+    local.toIPv4Address(&mapped);
+    return local.protocol() == QAbstractSocket::IPv6Protocol && !mapped;
 }
 
 QString typeLabel(const QString &type)

@@ -29,5 +29,10 @@ NetworkInfo unknownInfo();
 // No active adapter.
 NetworkInfo noneInfo();
 
+// True when the connection is up but has no usable IPv4 address: the bridge then reports
+// an IPv6 local address, or a self-assigned IPv4 one (169.254/16). Probes and DNS tests
+// use IPv6 addresses on such a network.
+bool networkLacksIpv4(const NetworkInfo &info);
+
 // The display text of a type code: Wi-Fi, Mobile data, Ethernet, Disconnected, Other, Unknown.
 QString typeLabel(const QString &type);

@@ -34,7 +34,8 @@ struct Settings
     int speedBudgetMb;
     int meteredBudgetMb;
     // The adapter's DNS configuration saved before the program changed it:
-    // {"index": int, "static": bool, "servers": [text]}. Not inspected here.
+    // {"index": int, "static": bool, "servers": [text]} (core/models/dns_backup.h reads
+    // and makes it). Not inspected here.
     std::optional<QJsonObject> dnsBackup;
 
     // Every key present, in the order above.

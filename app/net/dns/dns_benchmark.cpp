@@ -22,6 +22,21 @@ const QList<DnsProvider> &dnsProviders()
     return providers;
 }
 
+const QList<DnsProvider> &dnsProviders6()
+{
+    static const QList<DnsProvider> providers{
+        {QStringLiteral("Cloudflare"), QStringLiteral("2606:4700:4700::1111"), QStringLiteral("2606:4700:4700::1001"),
+         QStringLiteral("one.one.one.one")},
+        {QStringLiteral("Google"), QStringLiteral("2001:4860:4860::8888"), QStringLiteral("2001:4860:4860::8844"),
+         QStringLiteral("dns.google")},
+        {QStringLiteral("Quad9"), QStringLiteral("2620:fe::fe"), QStringLiteral("2620:fe::9"),
+         QStringLiteral("dns.quad9.net")},
+        {QStringLiteral("OpenDNS"), QStringLiteral("2620:119:35::35"), QStringLiteral("2620:119:53::53"),
+         QStringLiteral("resolver1.opendns.com")},
+    };
+    return providers;
+}
+
 const QStringList &testDomains()
 {
     static const QStringList domains{QStringLiteral("google.com"), QStringLiteral("youtube.com"),
@@ -37,12 +52,17 @@ QString currentDnsLabel()
 
 QList<DnsBenchmarkEntry> dnsBenchmarkEntries(const QStringList &currentServers, const QList<DnsProvider> &providers)
 {
+    // The family every entry can be reached over: the providers' (IPv4 when there are none).
+    QAbstractSocket::NetworkLayerProtocol family = QAbstractSocket::IPv4Protocol;
+    if (QHostAddress first; !providers.isEmpty() && first.setAddress(providers.constFirst().primary))
+        family = first.protocol();
+
     QList<DnsBenchmarkEntry> candidates;
     for (const QString &server : currentServers) {
         if (candidates.size() == 2)
             break;
         QHostAddress address;
-        if (address.setAddress(server) && address.protocol() == QAbstractSocket::IPv4Protocol)
+        if (address.setAddress(server) && address.protocol() == family)
             candidates.append({currentDnsLabel(), server});
     }
     for (const DnsProvider &provider : providers)

@@ -11,6 +11,8 @@
 
 // The four public providers, in table order.
 const QList<DnsProvider> &dnsProviders();
+// The same providers at their published IPv6 addresses, for a network without IPv4.
+const QList<DnsProvider> &dnsProviders6();
 // Five popular domain names, looked up in this order against every resolver.
 const QStringList &testDomains();
 
@@ -28,9 +30,10 @@ struct DnsBenchmarkEntry
     bool operator==(const DnsBenchmarkEntry &) const = default;
 };
 
-// The resolvers a benchmark times, in order: the first two IPv4 literals among the current
-// servers ("Current (system)"), then each provider's primary; duplicates by address keep
-// their first entry.
+// The resolvers a benchmark times, in order: the first two literals among the current
+// servers of the providers' address family, IPv4 for dnsProviders() and IPv6 for
+// dnsProviders6() ("Current (system)"), then each provider's primary; duplicates by
+// address keep their first entry.
 QList<DnsBenchmarkEntry> dnsBenchmarkEntries(const QStringList &currentServers,
                                              const QList<DnsProvider> &providers);
 

@@ -39,11 +39,13 @@ bool isDnsResponse(const QByteArray &data, int identifier)
     return id == identifier && (quint8(data[2]) & 0x80) != 0;
 }
 
-QCoro::Task<std::optional<double>> dnsQueryMs(QString server, QString name, std::chrono::milliseconds timeout,
-                                              quint16 port)
+namespace {
+
+QCoro::Task<std::optional<double>> timedQuery(QString server, QString name, std::chrono::milliseconds timeout,
+                                              quint16 port, QAbstractSocket::NetworkLayerProtocol family)
 {
     QHostAddress serverAddress;
-    if (!serverAddress.setAddress(server) || serverAddress.protocol() != QAbstractSocket::IPv4Protocol)
+    if (!serverAddress.setAddress(server) || serverAddress.protocol() != family)
         co_return std::nullopt;
     if (timeout.count() < 0)
         timeout = std::chrono::milliseconds(0);
@@ -51,7 +53,9 @@ QCoro::Task<std::optional<double>> dnsQueryMs(QString server, QString name, std:
     // One socket per lookup, on a port of its own, so answers to different lookups can
     // never be confused. It closes with this frame on every path.
     QUdpSocket socket;
-    if (!socket.bind(QHostAddress::AnyIPv4, 0))
+    const QHostAddress any = family == QAbstractSocket::IPv4Protocol ? QHostAddress(QHostAddress::AnyIPv4)
+                                                                     : QHostAddress(QHostAddress::AnyIPv6);
+    if (!socket.bind(any, 0))
         co_return std::nullopt;
 
     const int identifier = int(rng().bounded(65535u));
@@ -82,4 +86,18 @@ QCoro::Task<std::optional<double>> dnsQueryMs(QString server, QString name, std:
     const bool inTime = co_await answered.wait(timeout);
     socket.close();
     co_return inTime ? answerMs : std::nullopt;
+}
+
+} // namespace
+
+QCoro::Task<std::optional<double>> dnsQueryMs(QString server, QString name, std::chrono::milliseconds timeout,
+                                              quint16 port)
+{
+    co_return co_await timedQuery(std::move(server), std::move(name), timeout, port, QAbstractSocket::IPv4Protocol);
+}
+
+QCoro::Task<std::optional<double>> dnsQueryMs6(QString server, QString name, std::chrono::milliseconds timeout,
+                                               quint16 port)
+{
+    co_return co_await timedQuery(std::move(server), std::move(name), timeout, port, QAbstractSocket::IPv6Protocol);
 }

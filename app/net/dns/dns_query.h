@@ -28,3 +28,9 @@ bool isDnsResponse(const QByteArray &data, int identifier);
 QCoro::Task<std::optional<double>> dnsQueryMs(QString server, QString name,
                                               std::chrono::milliseconds timeout = std::chrono::seconds(2),
                                               quint16 port = 53);
+
+// The same lookup of an IPv6 resolver, for a network without IPv4: absent unless the
+// server is an IPv6 literal.
+QCoro::Task<std::optional<double>> dnsQueryMs6(QString server, QString name,
+                                               std::chrono::milliseconds timeout = std::chrono::seconds(2),
+                                               quint16 port = 53);

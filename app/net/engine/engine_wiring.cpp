@@ -17,6 +17,11 @@ QCoro::Task<SpeedResult> runOneSpeedTest(qint64 budgetBytes, std::function<void(
     co_return co_await tester.run(budgetBytes, std::move(onBytes), std::move(onPhase));
 }
 
+QCoro::Task<std::optional<double>> lookupOverIpv6(QString server, QString name)
+{
+    co_return co_await dnsQueryMs6(std::move(server), std::move(name));
+}
+
 } // namespace
 
 EngineWiring EngineWiring::production()
@@ -30,6 +35,11 @@ EngineWiring EngineWiring::production()
     wiring.ping = [](QString host, int count) { return systemPing(std::move(host), count); };
     wiring.dnsLookup = [](QString server, QString name) { return dnsQueryMs(std::move(server), std::move(name)); };
     wiring.dnsBenchmark = [](QStringList servers) { return benchmarkDns(std::move(servers)); };
+    wiring.targets6 = ipv6Targets();
+    wiring.dnsLookup6 = [](QString server, QString name) { return dnsQueryMs6(std::move(server), std::move(name)); };
+    wiring.dnsBenchmark6 = [](QStringList servers) {
+        return benchmarkDns(std::move(servers), lookupOverIpv6, dnsProviders6());
+    };
     wiring.speedTest = runOneSpeedTest;
     wiring.time = makeSystemTimeSource();
     wiring.trafficPeriod = std::chrono::seconds(3);

@@ -44,6 +44,11 @@ struct EngineWiring
     QString diagnosisDomain;
     // The DNS benchmark of runDnsTest.
     DnsBenchmark dnsBenchmark;
+    // On a network without IPv4 (networkLacksIpv4) the engine uses these instead: the
+    // same providers at their IPv6 addresses, and the lookup and benchmark that reach them.
+    QList<ProbeTarget> targets6;
+    DnsLookup dnsLookup6;
+    DnsBenchmark dnsBenchmark6;
     // One speed test under a download budget.
     SpeedTest speedTest;
     // The clock of every time stamp and the timers of every wait.

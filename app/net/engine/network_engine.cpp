@@ -9,6 +9,7 @@
 #include "net/engine/recommendations.h"
 #include "net/engine/traffic.h"
 
+#include <QHostAddress>
 #include <QPointer>
 
 #include <cstdlib>
@@ -55,12 +56,23 @@ EngineWiring completed(EngineWiring wiring)
             defaults = EngineWiring::production();
         mine = (*defaults).*part;
     };
+    // A caller that replaced a measurement but not its IPv6 twin gets its own for both,
+    // so a scripted test never reaches the real resolvers on an IPv6-only network.
+    if (wiring.targets6.isEmpty())
+        wiring.targets6 = wiring.targets;
+    if (!wiring.dnsLookup6)
+        wiring.dnsLookup6 = wiring.dnsLookup;
+    if (!wiring.dnsBenchmark6)
+        wiring.dnsBenchmark6 = wiring.dnsBenchmark;
     fill(&EngineWiring::tcpProbe);
     fill(&EngineWiring::targets);
     fill(&EngineWiring::httpProbe);
     fill(&EngineWiring::ping);
     fill(&EngineWiring::dnsLookup);
     fill(&EngineWiring::dnsBenchmark);
+    fill(&EngineWiring::targets6);
+    fill(&EngineWiring::dnsLookup6);
+    fill(&EngineWiring::dnsBenchmark6);
     fill(&EngineWiring::speedTest);
     fill(&EngineWiring::time);
     return wiring;
@@ -148,9 +160,12 @@ QCoro::Task<> NetworkEngine::start()
     const QString mode = m_settings.adaptive ? QStringLiteral("Smart Adaptive")
                                              : QStringLiteral("Manual %1s").arg(m_settings.manualIntervalSec);
     const QString passive = m_settings.backgroundChecks ? QString() : QStringLiteral(", passive: no outbound checks");
-    m_log->add(QStringLiteral("Monitoring started (%1%2).").arg(mode, passive), LogLevel::good);
+    const QString started = QStringLiteral("Monitoring started (%1%2).").arg(mode, passive);
+    m_log->add(started, LogLevel::good);
+    Q_EMIT stateChanged(StateChangeRecord{now(), NetState::stopped, m_state, started});
     Q_EMIT changed();
 
+    followNetworkChanges(true);
     std::exception_ptr failure;
     try {
         co_await m_bridge->startBackgroundNotification();
@@ -186,9 +201,12 @@ QCoro::Task<> NetworkEngine::stop()
     ++m_generation;
     cancelTrafficTimer();
     endWait();
-    m_state = NetState::stopped;
-    m_log->add(QStringLiteral("Monitoring stopped. No further requests will be sent."), LogLevel::info);
+    const NetState old = std::exchange(m_state, NetState::stopped);
+    const QString stopped = QStringLiteral("Monitoring stopped. No further requests will be sent.");
+    m_log->add(stopped, LogLevel::info);
+    Q_EMIT stateChanged(StateChangeRecord{now(), old, NetState::stopped, stopped});
     Q_EMIT changed();
+    followNetworkChanges(false);
 
     try {
         co_await m_bridge->stopBackgroundNotification();
@@ -202,7 +220,8 @@ void NetworkEngine::dispose()
     ++m_generation;
     cancelTrafficTimer();
     endWait();
-    disconnect(this, &NetworkEngine::changed, nullptr, nullptr);
+    followNetworkChanges(false);
+    disconnect(this, nullptr, nullptr, nullptr);
 }
 
 void NetworkEngine::updateSettings(Settings settings)
@@ -210,6 +229,22 @@ void NetworkEngine::updateSettings(Settings settings)
     m_settings = std::move(settings);
     wakeUp();
     Q_EMIT changed();
+}
+
+void NetworkEngine::followNetworkChanges(bool follow)
+{
+    if (!follow) {
+        m_bridge->setNetworkChangedHandler({});
+        return;
+    }
+    // The bridge may outlive the engine; a report after that finds no engine.
+    const QPointer<NetworkEngine> self(this);
+    m_bridge->setNetworkChangedHandler([self] {
+        // The step's refresh once a minute stays as the backstop for a system that
+        // reports nothing; a report is read at once.
+        if (self && self->m_state != NetState::stopped)
+            self->guarded(self->refreshInfo());
+    });
 }
 
 // ---------------------------------------------------------------- the loop
@@ -288,13 +323,14 @@ QCoro::Task<> NetworkEngine::step(int g)
                                   ? NetState::offline
                                   : decideState(std::nullopt, 0, thresholds(), trafficNow(), {});
         changeState(next);
+        reportStep(false, std::nullopt);
         co_return;
     }
 
     if (m_speedTesting)
         co_return;
 
-    const QList<ProbeTarget> targets = m_wiring.targets;
+    const QList<ProbeTarget> targets = networkLacksIpv4(m_info) ? m_wiring.targets6 : m_wiring.targets;
     const std::optional<double> sample = co_await m_wiring.tcpProbe(targets.first(), probeTimeout);
     if (!self)
         co_return;
@@ -339,6 +375,9 @@ QCoro::Task<> NetworkEngine::step(int g)
     changeState(decideState(m_baselineMs, m_consecutiveFailures, thresholds(), trafficNow(), m_window.items()));
     if (!live(self, g))
         co_return;
+    reportStep(true, sample);
+    if (!live(self, g))
+        co_return;
 
     if (m_state == NetState::unstable) {
         ++m_unstableTicks;
@@ -358,14 +397,16 @@ void NetworkEngine::changeState(NetState next)
     if (next != NetState::unstable)
         m_unstableTicks = 0;
 
+    QString reason;
     if (next == NetState::offline) {
         m_offlineSince = now();
-        m_log->add(QStringLiteral("Connection lost. Pausing checks to every %1s.").arg(m_settings.offlineSec),
-                   LogLevel::error);
+        reason = QStringLiteral("Connection lost. Pausing checks to every %1s.").arg(m_settings.offlineSec);
+        m_log->add(reason, LogLevel::error);
     } else if (old == NetState::offline) {
         // A clock set back reads as an instant recovery, never as a negative duration.
         const qint64 seconds = m_offlineSince ? std::max<qint64>(0, m_offlineSince->msecsTo(now()) / 1000) : 0;
-        m_log->add(QStringLiteral("Connection restored after %1s.").arg(seconds), LogLevel::good);
+        reason = QStringLiteral("Connection restored after %1s.").arg(seconds);
+        m_log->add(reason, LogLevel::good);
         // The lost samples of the outage would otherwise count against the restored link.
         m_window.clear();
         guarded(refreshInfo());
@@ -378,9 +419,10 @@ void NetworkEngine::changeState(NetState next)
             detail = QStringLiteral(" (loss %1%, jitter %2 ms)")
                          .arg(fixedText(now.lossPct(), 0), fixedText(now.jitterMs, 0));
         }
-        m_log->add(QStringLiteral("State %1 -> %2%3.").arg(label(old), label(next), detail),
-                   next == NetState::unstable ? LogLevel::warn : LogLevel::info);
+        reason = QStringLiteral("State %1 -> %2%3.").arg(label(old), label(next), detail);
+        m_log->add(reason, next == NetState::unstable ? LogLevel::warn : LogLevel::info);
     }
+    Q_EMIT stateChanged(StateChangeRecord{now(), old, next, reason});
     Q_EMIT changed();
 }
 
@@ -394,6 +436,8 @@ QCoro::Task<> NetworkEngine::diagnose()
     m_lastDiagnosisAt = startedAt;
     m_log->add(QStringLiteral("Running diagnostics: router ping + DNS response time."), LogLevel::warn);
 
+    DiagnosisRecord finding;
+    finding.at = startedAt;
     if (const std::optional<QString> gateway = m_info.gateway) {
         const std::optional<PingResult> ping = co_await m_wiring.ping(*gateway, 4);
         if (!self)
@@ -401,33 +445,53 @@ QCoro::Task<> NetworkEngine::diagnose()
         count(routerPingBytes);
         m_gatewayPing = ping;
         if (!ping) {
-            m_log->add(QStringLiteral("Router ping unavailable on this device."), LogLevel::info);
+            finding.router = QStringLiteral("Router ping unavailable on this device.");
+            m_log->add(finding.router, LogLevel::info);
         } else if (ping->timesMs.isEmpty()) {
-            m_log->add(QStringLiteral("Router %1 did not answer ping (many routers block it; not proof of a fault).")
-                           .arg(*gateway),
-                       LogLevel::info);
+            finding.router =
+                QStringLiteral("Router %1 did not answer ping (many routers block it; not proof of a fault).")
+                    .arg(*gateway);
+            m_log->add(finding.router, LogLevel::info);
         } else {
             const double avg = ping->avgMs().value_or(0);
             const double loss = ping->lossPct();
-            m_log->add(QStringLiteral("Router %1: %2 ms avg, %3% loss.")
-                           .arg(*gateway, fixedText(avg, 1), fixedText(loss, 0)),
-                       loss > 0 || avg > 30.0 ? LogLevel::warn : LogLevel::info);
+            // The same bounds as the advice: a router slower or lossier than this is the
+            // local network's fault.
+            finding.beyondHomeNetwork = loss <= 0 && avg <= 30.0;
+            finding.router = QStringLiteral("Router %1: %2 ms avg, %3% loss.")
+                                 .arg(*gateway, fixedText(avg, 1), fixedText(loss, 0));
+            m_log->add(finding.router, finding.beyondHomeNetwork ? LogLevel::info : LogLevel::warn);
         }
     }
 
-    const QString server =
-        m_info.dnsServers.isEmpty() ? QStringLiteral("1.1.1.1") : m_info.dnsServers.first();
+    // Without IPv4 only an IPv6 server can answer: the first the network names, else
+    // Cloudflare's as on any other network.
+    const bool ipv6 = networkLacksIpv4(m_info);
+    QString server = m_info.dnsServers.isEmpty() ? QStringLiteral("1.1.1.1") : m_info.dnsServers.first();
+    if (ipv6) {
+        server = dnsProviders6().constFirst().primary;
+        for (const QString &candidate : m_info.dnsServers) {
+            if (QHostAddress(candidate).protocol() == QAbstractSocket::IPv6Protocol) {
+                server = candidate;
+                break;
+            }
+        }
+    }
     const QString domain = m_wiring.diagnosisDomain.isEmpty() ? testDomains().value(0) : m_wiring.diagnosisDomain;
-    const std::optional<double> answerMs = co_await m_wiring.dnsLookup(server, domain);
+    const EngineWiring::DnsLookup lookup = ipv6 ? m_wiring.dnsLookup6 : m_wiring.dnsLookup;
+    const std::optional<double> answerMs = co_await lookup(server, domain);
     if (!self)
         co_return;
     count(dnsQueryBytes);
     if (!answerMs) {
-        m_log->add(QStringLiteral("DNS %1 did not answer within 2 s.").arg(server), LogLevel::warn);
+        finding.dns = QStringLiteral("DNS %1 did not answer within 2 s.").arg(server);
+        m_log->add(finding.dns, LogLevel::warn);
     } else {
-        m_log->add(QStringLiteral("DNS %1 answered in %2 ms.").arg(server, fixedText(*answerMs, 0)),
-                   *answerMs > 150.0 ? LogLevel::warn : LogLevel::info);
+        finding.dns = QStringLiteral("DNS %1 answered in %2 ms.").arg(server, fixedText(*answerMs, 0));
+        m_log->add(finding.dns, *answerMs > 150.0 ? LogLevel::warn : LogLevel::info);
     }
+    finding.recommendations = recommendations();
+    Q_EMIT diagnosed(finding);
     Q_EMIT changed();
 }
 
@@ -560,6 +624,8 @@ QCoro::Task<std::optional<SpeedResult>> NetworkEngine::runSpeedTest()
                        .arg(rate(result.downMbps), rate(result.upMbps),
                             fixedText(double(result.bytesUsed) / 1048576.0, 1), note),
                    result.error ? LogLevel::warn : LogLevel::good);
+        Q_EMIT speedTested(SpeedRecord{result.at.isValid() ? result.at : now(), result.downMbps, result.upMbps,
+                                       result.bytesUsed, result.error.value_or(QString())});
         outcome = std::move(result);
     } catch (...) {
         failure = std::current_exception();
@@ -591,7 +657,9 @@ QCoro::Task<std::optional<QList<DnsResult>>> NetworkEngine::runDnsTest()
         if (!self)
             co_return std::nullopt;
 
-        QList<DnsResult> results = co_await m_wiring.dnsBenchmark(m_info.dnsServers);
+        const EngineWiring::DnsBenchmark benchmark =
+            networkLacksIpv4(m_info) ? m_wiring.dnsBenchmark6 : m_wiring.dnsBenchmark;
+        QList<DnsResult> results = co_await benchmark(m_info.dnsServers);
         if (!self)
             co_return results;
 
@@ -609,6 +677,11 @@ QCoro::Task<std::optional<QList<DnsResult>>> NetworkEngine::runDnsTest()
                                        : QStringLiteral(" Current DNS is fine.");
         m_log->add(QStringLiteral("DNS test: %1.%2").arg(summary.join(QStringLiteral(", ")), verdict),
                    LogLevel::good);
+        QList<DnsTestRecord> records;
+        const QDateTime at = now();
+        for (const DnsResult &result : results)
+            records.append(DnsTestRecord{at, result.label, result.server, result.medianMs(), result.failures()});
+        Q_EMIT dnsTested(records);
         outcome = std::move(results);
     } catch (...) {
         failure = std::current_exception();
@@ -639,6 +712,11 @@ QCoro::Task<std::optional<PingResult>> NetworkEngine::runGatewayPing()
 }
 
 // ---------------------------------------------------------------- helpers
+
+void NetworkEngine::reportStep(bool probed, std::optional<double> sample)
+{
+    Q_EMIT stepFinished(StepRecord{now(), m_state, probed, sample, stats()});
+}
 
 void NetworkEngine::logRecovered(const QString &error)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/history/history_records.h"
 #include "core/models/app_log.h"
 #include "core/models/dns_result.h"
 #include "core/models/net_state.h"
@@ -132,6 +133,14 @@ public:
 
 Q_SIGNALS:
     void changed();
+    // The events the connection history keeps, each as it happens. A step that sent
+    // nothing because a speed test runs reports nothing.
+    void stepFinished(StepRecord step);
+    // Also the start and the stop of monitoring (from and to STOPPED).
+    void stateChanged(StateChangeRecord change);
+    void diagnosed(DiagnosisRecord diagnosis);
+    void speedTested(SpeedRecord result);
+    void dnsTested(QList<DnsTestRecord> results);
 
 private:
     QCoro::Task<> loop(int generation);
@@ -143,7 +152,10 @@ private:
     void endWait();
     void count(qint64 bytes);
     void changeState(NetState next);
+    void reportStep(bool probed, std::optional<double> sample);
     QCoro::Task<> diagnose();
+    // Reads the network again whenever the bridge reports a change, or no longer.
+    void followNetworkChanges(bool follow);
     void startTrafficTimer();
     void cancelTrafficTimer();
     void logRecovered(const QString &error);

@@ -14,6 +14,13 @@ QList<ProbeTarget> fallbackTargets()
     return {{QStringLiteral("8.8.8.8"), 443}, {QStringLiteral("9.9.9.9"), 443}};
 }
 
+QList<ProbeTarget> ipv6Targets()
+{
+    return {{QStringLiteral("2606:4700:4700::1111"), 443},
+            {QStringLiteral("2001:4860:4860::8888"), 443},
+            {QStringLiteral("2620:fe::fe"), 443}};
+}
+
 QCoro::Task<std::optional<double>> tcpRtt(ProbeTarget target, std::chrono::milliseconds timeout)
 {
     QHostAddress address;

@@ -1,5 +1,7 @@
 #include "net/speed_test/http_stream.h"
 
+#include "net/speed_test/send_queue.h"
+
 #include <QNetworkProxy>
 #include <QSslSocket>
 #include <QTcpSocket>
@@ -7,35 +9,7 @@
 #include <algorithm>
 #include <array>
 
-#ifdef Q_OS_WIN
-#include <winsock2.h>
-#else
-#include <sys/ioctl.h>
-#include <sys/socket.h>
-#ifdef Q_OS_LINUX
-#include <linux/sockios.h>
-#endif
-#endif
-
 namespace {
-
-// The close that follows resets the connection: what is still queued is dropped, not
-// sent on for as long as the peer lets it (a stalled upload sat in FIN-WAIT-1 for most
-// of a minute, its late traffic counted as other programs' traffic).
-void resetOnClose(QAbstractSocket *socket)
-{
-    const qintptr descriptor = socket->socketDescriptor();
-    if (descriptor == -1)
-        return;
-    linger reset{};
-    reset.l_onoff = 1;
-    reset.l_linger = 0;
-#ifdef Q_OS_WIN
-    ::setsockopt(SOCKET(descriptor), SOL_SOCKET, SO_LINGER, reinterpret_cast<const char *>(&reset), sizeof reset);
-#else
-    ::setsockopt(int(descriptor), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
-#endif
-}
 
 // A response head larger than this is not an answer a transfer can use.
 constexpr qint64 maxLineBytes = 8 * 1024;
@@ -110,7 +84,9 @@ HttpStream::~HttpStream()
 {
     if (m_socket) {
         m_socket->disconnect(this);
-        resetOnClose(m_socket);
+        // Reset, not the closing handshake: a stalled upload sat in FIN-WAIT-1 for most
+        // of a minute, its late traffic counted as other programs' traffic.
+        resetOnClose(m_socket->socketDescriptor());
         m_socket->abort();
     }
 }
@@ -159,25 +135,46 @@ void HttpStream::abort()
     m_aborted = true;
     m_connectTimer.stop();
     if (m_socket) {
+        noteAcknowledged();
         m_socket->disconnect(this);
-        resetOnClose(m_socket);
+        resetOnClose(m_socket->socketDescriptor());
         m_socket->abort();
     }
     wake();
 }
 
-qint64 HttpStream::unacknowledgedBytes() const
+void HttpStream::handed(qint64 bytes)
 {
-    if (!m_socket || m_aborted || m_socket->socketDescriptor() == -1)
-        return 0;
-#ifdef Q_OS_LINUX
-    // For TCP, SIOCOUTQ counts what was handed to the kernel and not yet acknowledged by
-    // the peer, sent or not.
-    int queued = 0;
-    if (::ioctl(int(m_socket->socketDescriptor()), SIOCOUTQ, &queued) == 0)
-        return std::max(queued, 0);
-#endif
-    return -1;
+    m_handed += bytes;
+    progress();
+}
+
+void HttpStream::noteAcknowledged()
+{
+    if (!m_acknowledgedAtClose && m_socket && m_socket->socketDescriptor() != -1)
+        m_acknowledgedAtClose = acknowledgedNow();
+}
+
+HttpStream::Acknowledged HttpStream::acknowledgedNow() const
+{
+    const qint64 body = std::max<qint64>(m_handed - m_beforeBody - m_headBytes, 0);
+    const qint64 unacknowledged = m_socket ? unacknowledgedBySystem(m_socket->socketDescriptor(), m_handed) : -1;
+    if (unacknowledged < 0)
+        return {body, false};
+    // What is still queued belongs to the end of the stream: the body's part of it first.
+    return {std::clamp<qint64>(m_handed - unacknowledged - m_beforeBody - m_headBytes, 0, body), true};
+}
+
+HttpStream::Acknowledged HttpStream::acknowledgedBody() const
+{
+    if (m_acknowledgedAtClose)
+        return *m_acknowledgedAtClose;
+    if (!m_socket || m_socket->socketDescriptor() == -1) {
+        // Closed without a reading: the body went out whole only when the peer answered
+        // after taking it, which the caller knows and the system can no longer tell.
+        return {std::max<qint64>(m_handed - m_beforeBody - m_headBytes, 0), false};
+    }
+    return acknowledgedNow();
 }
 
 bool HttpStream::hasIncoming() const
@@ -214,7 +211,13 @@ QCoro::Task<> HttpStream::open(std::chrono::milliseconds connectTimeout)
     // more than the extra wake-ups (measured: a third of the rate on loopback).
     m_socket->setReadBufferSize(readBufferBytes);
     connect(m_socket, &QAbstractSocket::readyRead, this, &HttpStream::progress);
-    connect(m_socket, &QAbstractSocket::bytesWritten, this, &HttpStream::progress);
+    // What the system was given, as it goes on the wire: for https the encrypted count
+    // (the plain count is emitted as soon as a piece is encrypted, before it reaches the
+    // system).
+    if (tls)
+        connect(tls, &QSslSocket::encryptedBytesWritten, this, &HttpStream::handed);
+    else
+        connect(m_socket, &QAbstractSocket::bytesWritten, this, &HttpStream::handed);
     connect(m_socket, &QAbstractSocket::connected, this, &HttpStream::wake);
     connect(m_socket, &QAbstractSocket::disconnected, this, &HttpStream::wake);
     connect(m_socket, &QAbstractSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
@@ -222,11 +225,13 @@ QCoro::Task<> HttpStream::open(std::chrono::milliseconds connectTimeout)
         // refusal may still wait in the buffer. The state checks judge it.
         if (!m_socketError && error != QAbstractSocket::RemoteHostClosedError)
             m_socketError = socketDescription(m_socket);
+        // The socket is closed after this signal: what the peer acknowledged is read now.
+        noteAcknowledged();
         wake();
     });
     if (tls) {
         connect(tls, &QSslSocket::encrypted, this, &HttpStream::wake);
-        connect(tls, &QSslSocket::encryptedBytesWritten, this, &HttpStream::progress);
+        connect(tls, &QAbstractSocket::bytesWritten, this, &HttpStream::progress);
         connect(tls, &QSslSocket::sslErrors, this, [this](const QList<QSslError> &errors) {
             // Not ignored: the socket refuses the peer after this signal.
             if (!m_socketError && !errors.isEmpty())
@@ -255,6 +260,7 @@ QCoro::Task<> HttpStream::open(std::chrono::milliseconds connectTimeout)
         co_await changed();
     }
     m_connectTimer.stop();
+    m_beforeBody = m_handed;
 }
 
 void HttpStream::sendHead(const QByteArray &method, const Headers &extra)
@@ -279,8 +285,10 @@ void HttpStream::sendHead(const QByteArray &method, const Headers &extra)
             head += name + ": " + value + "\r\n";
     }
     head += "\r\n";
-    if (m_socket && !m_aborted)
+    if (m_socket && !m_aborted) {
         m_socket->write(head);
+        m_headBytes += head.size();
+    }
 }
 
 QCoro::Task<> HttpStream::write(const char *data, qint64 size)

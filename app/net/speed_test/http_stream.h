@@ -69,9 +69,15 @@ public:
     // True when the peer has already sent something, e.g. an early refusal of an upload.
     bool hasIncoming() const;
 
-    // Bytes written to the connection that the peer has not acknowledged yet (still in
-    // the system's send queue); 0 once closed; -1 where the system cannot tell.
-    qint64 unacknowledgedBytes() const;
+    // How much of the request body the peer has acknowledged so far. Where the system
+    // cannot tell, `bytes` is what was handed to the system and `exact` is false. After a
+    // close it is what was known at the close.
+    struct Acknowledged
+    {
+        qint64 bytes = 0;
+        bool exact = true;
+    };
+    Acknowledged acknowledgedBody() const;
 
     // Forced close: drops the connection at once with a reset, discarding anything still
     // queued, and makes every pending and later wait fail. Safe to call at any time,
@@ -92,6 +98,9 @@ private:
     void wake();
     void resumeWaiter();
     void throwIfBroken() const;
+    void handed(qint64 bytes);
+    void noteAcknowledged();
+    Acknowledged acknowledgedNow() const;
     bool readLine(QByteArray *line);
     qint64 discard(qint64 maxBytes);
     QCoro::Task<qint64> readChunked(qint64 maxBytes);
@@ -108,6 +117,13 @@ private:
     std::optional<QString> m_socketError;
     std::coroutine_handle<> m_waiter;
     bool m_wakePosted = false;
+
+    // Bytes that left the socket's own buffers for the system's, as they go on the wire
+    // (encrypted for https): the handshake, the head, then the body.
+    qint64 m_handed = 0;
+    qint64 m_beforeBody = 0;
+    qint64 m_headBytes = 0;
+    std::optional<Acknowledged> m_acknowledgedAtClose;
 
     Body m_body = Body::none;
     qint64 m_remaining = 0;  // of a length-delimited body or of the current chunk

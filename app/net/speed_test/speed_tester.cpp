@@ -63,19 +63,34 @@ struct Direction
         if (!stopwatch || elapsedMicros)
             return;
         elapsedMicros = stopwatch->nsecsElapsed() / 1000;
-        measured = moved;
-        if (!sends)
+        if (!sends) {
+            measured = moved;
             return;
-        for (const auto &stream : std::as_const(client)) {
-            if (!stream)
-                continue;
-            const qint64 unacknowledged = stream->unacknowledgedBytes();
-            if (unacknowledged < 0)
-                countedAsSent = true;
-            else
-                measured -= unacknowledged;
         }
-        measured = std::max<qint64>(measured, 0);
+        measured = settled;
+        for (const auto &stream : std::as_const(client)) {
+            if (stream)
+                measured += acknowledgedBy(*stream, false);
+        }
+    }
+    // A stream that ends before the measurement leaves what it got across behind.
+    void settle(HttpStream *stream, bool answered)
+    {
+        client.removeAll(stream);
+        if (sends && !elapsedMicros)
+            settled += acknowledgedBy(*stream, answered);
+    }
+    // Acknowledged by streams that ended before the measurement.
+    qint64 settled = 0;
+
+private:
+    qint64 acknowledgedBy(const HttpStream &stream, bool answered)
+    {
+        const HttpStream::Acknowledged acknowledged = stream.acknowledgedBody();
+        // A peer that answered after the whole body has received all of it.
+        if (!acknowledged.exact && !answered)
+            countedAsSent = true;
+        return acknowledged.bytes;
     }
 };
 
@@ -96,6 +111,23 @@ struct LaterDeleter
     void operator()(QObject *object) const { object->deleteLater(); }
 };
 using StreamPtr = std::unique_ptr<HttpStream, LaterDeleter>;
+
+// Hands an upload stream's count to its direction when the stream ends, on every path.
+// Declared after the stream, so it runs while the stream is still there.
+struct Settle
+{
+    Settle(std::shared_ptr<Direction> direction, HttpStream *stream)
+        : direction(std::move(direction)), stream(stream)
+    {
+    }
+    Settle(const Settle &) = delete;
+    Settle &operator=(const Settle &) = delete;
+    ~Settle() { direction->settle(stream, answered); }
+
+    std::shared_ptr<Direction> direction;
+    HttpStream *stream;
+    bool answered = false;
+};
 
 StreamPtr newStream(Direction &direction, const QUrl &url, const std::optional<QSslConfiguration> &tls)
 {
@@ -149,6 +181,7 @@ QCoro::Task<> uploadStream(std::shared_ptr<Direction> d, QByteArray piece, qint6
 {
     try {
         StreamPtr stream = newStream(*d, endpoints.upUrl, endpoints.tls);
+        Settle settle(d, stream.get());
         co_await stream->open(limits.connectTimeout);
         HttpStream::Headers headers = commonHeaders(endpoints.referer);
         headers.append({QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/octet-stream")});
@@ -178,6 +211,7 @@ QCoro::Task<> uploadStream(std::shared_ptr<Direction> d, QByteArray piece, qint6
             throw TransferError(QStringLiteral("HTTP %1").arg(status));
         if (sendFailure)
             throw TransferError(*sendFailure);
+        settle.answered = true;
         // The answer's body is read so the exchange ends cleanly; a server that keeps
         // talking is cut off, as nothing more is needed from it.
         qint64 drained = 0;

@@ -1,6 +1,7 @@
 #include "platform/bridge/linux_bridge.h"
 
 #include "platform/bridge/data_dir.h"
+#include "platform/bridge/dns_change.h"
 #include "platform/bridge/linux_iw.h"
 #include "platform/bridge/linux_ipv4.h"
 #include "platform/bridge/linux_nm.h"
@@ -68,7 +69,13 @@ LinuxBridge::LinuxBridge(std::unique_ptr<CommandRunner> runner, QString rootDir,
     if (!m_hooks.systemBus)
         m_hooks.systemBus = [] { return QDBusConnection::systemBus(); };
     if (!m_hooks.findProgram)
-        m_hooks.findProgram = [](const QString &program) { return QStandardPaths::findExecutable(program); };
+        m_hooks.findProgram = [](const QString &program) {
+            // The system's own folders only: a folder on PATH that the user (or anything
+            // running as the user) can write must not put its own `ip` in our place.
+            const QStringList systemFolders{QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin"),
+                                            QStringLiteral("/sbin"), QStringLiteral("/bin")};
+            return QStandardPaths::findExecutable(program, systemFolders);
+        };
 }
 
 QString LinuxBridge::path(const QString &relative) const
@@ -320,7 +327,8 @@ QCoro::Task<std::optional<QString>> LinuxBridge::dnsChangeNote(int interfaceInde
 
 QCoro::Task<std::optional<QString>> LinuxBridge::flushDns()
 {
-    const ResolvedOutcome outcome = co_await flushResolvedCaches(bus(), m_hooks.busLimit);
+    // Resolved may ask polkit, and polkit the user: a change's limit, not a question's.
+    const ResolvedOutcome outcome = co_await flushResolvedCaches(bus(), m_hooks.changeLimit);
     if (!outcome.handled)
         co_return noDnsCacheMessage();
     co_return outcome.failure;

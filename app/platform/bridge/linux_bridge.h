@@ -14,7 +14,8 @@ struct LinuxBridgeHooks
 {
     // First IPv4 address of an interface; getifaddrs in the current namespace.
     std::function<std::optional<QString>(const QString &interfaceName)> ipv4Of;
-    // Absolute path of a program found on PATH, or empty.
+    // Absolute path of a program in the system's program folders (/usr/sbin, /usr/bin,
+    // /sbin, /bin; never PATH), or empty.
     std::function<QString(const QString &program)> findProgram;
     // Limit for each reading program (ip, iw).
     std::chrono::milliseconds readLimit = std::chrono::seconds(10);
@@ -48,10 +49,8 @@ public:
                          QString rootDir = QStringLiteral("/"), LinuxBridgeHooks hooks = {});
     ~LinuxBridge() override;
 
-    // Called on the event loop, between startBackgroundNotification() and
-    // stopBackgroundNotification(), when NetworkManager reports that the network
-    // changed; the owner then reads networkInfo() again.
-    void setNetworkChangedHandler(std::function<void()> handler);
+    // NetworkManager's change signals, a burst told once after `changeSettle`.
+    void setNetworkChangedHandler(std::function<void()> handler) override;
 
     QCoro::Task<QString> dataDir() override;
     QCoro::Task<NetworkInfo> networkInfo() override;
@@ -63,10 +62,9 @@ public:
     QCoro::Task<std::optional<QString>> flushDns() override;
     QCoro::Task<> openNetworkSettings() override;
 
-    // The sentence the DNS change confirmation adds for this interface: absent when the
-    // change is stored with the connection, untilReconnectNote() when only
-    // systemd-resolved can make it.
-    QCoro::Task<std::optional<QString>> dnsChangeNote(int interfaceIndex);
+    // Absent when the change is stored with the connection, untilReconnectNote() when
+    // only systemd-resolved can make it.
+    QCoro::Task<std::optional<QString>> dnsChangeNote(int interfaceIndex) override;
 
 private:
     QString path(const QString &relative) const;

@@ -45,5 +45,12 @@ std::optional<QMap<QString, QVariantMap>> settingsOf(const QVariant &value);
 // opposed to a service that answered with an error or did not answer in time.
 bool serviceAbsent(const QDBusMessage &reply);
 
+// A change call that got no answer may still be carried out once the service gets to it
+// (an authorisation still open, a restart): the user is not told that nothing changed.
+inline QString unansweredChangeMessage(const QString &service)
+{
+    return service + QStringLiteral(" did not answer in time; the change may still take effect.");
+}
+
 // True when the path names an object: not empty and not the "/" that services use for none.
 bool isObject(const std::optional<QString> &path);

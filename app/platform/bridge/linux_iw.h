@@ -11,7 +11,8 @@
 // does not give stay absent; "Not connected." gives an all-absent record.
 WlanInfo parseIwLink(const QString &text);
 
-// The SSID as text: UTF-8 where the bytes are UTF-8, else Latin-1, so no name is lost.
+// The SSID as text: UTF-8 where the bytes are UTF-8, else Latin-1, so no name is lost;
+// control characters and bidirectional overrides become U+FFFD.
 QString decodeSsid(const QByteArray &bytes);
 
 // A name with `\xNN` escapes (as `iw` prints bytes outside printable ASCII) decoded.

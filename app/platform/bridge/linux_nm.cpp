@@ -161,12 +161,16 @@ QCoro::Task<> addIpFacts(QDBusConnection bus, QVariantMap active, QVariantMap de
                          std::chrono::milliseconds limit)
 {
     // A VPN's own configuration carries its servers and gateway; the device's carries
-    // those of the link underneath.
+    // those of the link underneath. A family the VPN does not configure still has the
+    // link's address and router, but never the link's servers: the VPN's are in use.
+    const bool vpn = boolOf(active.value(QStringLiteral("Vpn"))).value_or(false);
     auto ip4Path = objectPathOf(active.value(QStringLiteral("Ip4Config")));
-    if (!isObject(ip4Path))
+    const bool ip4Own = isObject(ip4Path);
+    if (!ip4Own)
         ip4Path = objectPathOf(device.value(QStringLiteral("Ip4Config")));
     auto ip6Path = objectPathOf(active.value(QStringLiteral("Ip6Config")));
-    if (!isObject(ip6Path))
+    const bool ip6Own = isObject(ip6Path);
+    if (!ip6Own)
         ip6Path = objectPathOf(device.value(QStringLiteral("Ip6Config")));
 
     const auto ip4 = co_await propertiesOf(bus, ip4Path,
@@ -175,14 +179,16 @@ QCoro::Task<> addIpFacts(QDBusConnection bus, QVariantMap active, QVariantMap de
                                            QStringLiteral("org.freedesktop.NetworkManager.IP6Config"), limit);
     if (ip4) {
         network->ipv4Addresses = addressesOf(ip4->value(QStringLiteral("AddressData")));
-        network->dnsServers += ipv4Nameservers(*ip4);
+        if (ip4Own || !vpn)
+            network->dnsServers += ipv4Nameservers(*ip4);
         const QString gateway = stringOf(ip4->value(QStringLiteral("Gateway"))).value_or(QString());
         if (!gateway.isEmpty())
             network->gateway = gateway;
     }
     if (ip6) {
         network->ipv6Addresses = addressesOf(ip6->value(QStringLiteral("AddressData")));
-        network->dnsServers += ipv6Nameservers(*ip6);
+        if (ip6Own || !vpn)
+            network->dnsServers += ipv6Nameservers(*ip6);
         const QString gateway = stringOf(ip6->value(QStringLiteral("Gateway"))).value_or(QString());
         if (!gateway.isEmpty() && !network->gateway)
             network->gateway = gateway;
@@ -400,6 +406,8 @@ QCoro::Task<NmChangeOutcome> changeNetworkManagerDns(QDBusConnection bus, QStrin
         if (updated.errorName().endsWith(QLatin1String(".DoesNotExist"))
             || updated.errorName() == QLatin1String("org.freedesktop.DBus.Error.UnknownObject"))
             co_return NmChangeOutcome{true, gone};
+        if (updated.errorName() == QLatin1String("org.freedesktop.DBus.Error.NoReply"))
+            co_return NmChangeOutcome{true, unansweredChangeMessage(what)};
         co_return NmChangeOutcome{true, busFailure(updated, what)};
     }
 

@@ -52,7 +52,7 @@ ResolvedOutcome outcomeOf(const QDBusMessage &reply)
     if (name.endsWith(QLatin1String(".AccessDenied")) || name.endsWith(QLatin1String(".InteractiveAuthorizationRequired")))
         return {true, declinedMessage()};
     if (name == QLatin1String("org.freedesktop.DBus.Error.NoReply"))
-        return {true, QStringLiteral("systemd-resolved did not answer in time; nothing was changed.")};
+        return {true, unansweredChangeMessage(QStringLiteral("systemd-resolved"))};
     return {true, QStringLiteral("systemd-resolved refused the change (") + reply.errorMessage() + QStringLiteral(").")};
 }
 

@@ -36,8 +36,3 @@ inline QString untilReconnectNote()
 {
     return QStringLiteral("This change lasts until the network reconnects.");
 }
-
-inline QString noDnsCacheMessage()
-{
-    return QStringLiteral("This system keeps no DNS cache to flush.");
-}

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -26,6 +27,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// What flushDns gives where the system keeps no DNS cache at all: information for the
+// user, not a failure.
+inline QString noDnsCacheMessage()
+{
+    return QStringLiteral("This system keeps no DNS cache to flush.");
+}
+
 // The one way from the application to the operating system. Reads never fail (they give
 // fallback records); changes complete with an optional message (absent = success).
 class PlatformBridge
@@ -42,12 +50,25 @@ public:
     virtual QCoro::Task<NetworkInfo> networkInfo() = 0;
     virtual QCoro::Task<> startBackgroundNotification() = 0;
     virtual QCoro::Task<> stopBackgroundNotification() = 0;
+    // Called on the event loop while background notification runs, whenever the system
+    // reports that the network changed; the owner then reads networkInfo() again. A
+    // bridge without such reports never calls it. An empty handler ends the calls.
+    virtual void setNetworkChangedHandler(std::function<void()> /*handler*/) {}
     // System-wide byte counters, or absent when they cannot be read.
     virtual QCoro::Task<std::optional<CounterPair>> trafficCounters() = 0;
     // Absent on success, else a message for the user. Throws BridgeError when the
     // elevation program cannot be started at all.
     virtual QCoro::Task<std::optional<QString>> setDns(int interfaceIndex, QStringList servers) = 0;
     virtual QCoro::Task<std::optional<QString>> resetDns(int interfaceIndex) = 0;
+    // A sentence the user should read before confirming a DNS change on this interface,
+    // where the change behaves unlike a lasting one; absent otherwise. Never fails.
+    virtual QCoro::Task<std::optional<QString>> dnsChangeNote(int interfaceIndex)
+    {
+        Q_UNUSED(interfaceIndex);
+        co_return std::nullopt;
+    }
+    // Absent on success; noDnsCacheMessage() (dns_change.h) where the system keeps no
+    // cache to flush; else a message for the user.
     virtual QCoro::Task<std::optional<QString>> flushDns() = 0;
     virtual QCoro::Task<> openNetworkSettings() = 0;
 };

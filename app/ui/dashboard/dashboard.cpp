@@ -72,6 +72,7 @@ Dashboard::Dashboard(AppServices services, QWidget *parent)
     orderFocus();
 
     connect(m_header, &Header::settingsRequested, this, &Dashboard::settingsRequested);
+    connect(m_header, &Header::historyRequested, this, &Dashboard::historyRequested);
     connect(m_services.engine, &NetworkEngine::changed, this, &Dashboard::refreshEngineViews);
 
     applyArrangement(arrangementFor(width()));

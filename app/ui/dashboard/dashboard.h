@@ -60,6 +60,8 @@ public:
 Q_SIGNALS:
     // The header's settings button was pressed.
     void settingsRequested();
+    // The header's history button was pressed.
+    void historyRequested();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -82,6 +82,7 @@ Header::Header(AppServices services, QWidget *parent)
     : QWidget(parent)
     , m_services(services)
     , m_chip(new Pill(this))
+    , m_history(new QToolButton(this))
     , m_settings(new QToolButton(this))
 {
     auto *row = new QHBoxLayout(this);
@@ -113,18 +114,28 @@ Header::Header(AppServices services, QWidget *parent)
     row->addWidget(m_chip, 0, Qt::AlignVCenter);
     row->addSpacing(8);
 
+    // The same look as the settings button beside it.
+    for (QToolButton *button : {m_history, m_settings}) {
+        button->setFont(iconFont(22));
+        button->setAutoRaise(true);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setFocusPolicy(Qt::StrongFocus);
+        button->setFixedSize(40, 40);
+        button->setStyleSheet(QStringLiteral(
+            "QToolButton { outline: none; color: #8A94A8; border: none; border-radius: 20px; background: transparent; }"
+            "QToolButton:hover { background: rgba(255, 255, 255, 18); }"
+            "QToolButton:focus { border: 2px solid #22D3EE; }"));
+    }
+    m_history->setText(Icon::glyph(0xe889)); // history
+    m_history->setToolTip(QStringLiteral("History"));
+    m_history->setAccessibleName(QStringLiteral("History"));
+    m_history->hide();
+    row->addWidget(m_history, 0, Qt::AlignVCenter);
+    connect(m_history, &QToolButton::clicked, this, &Header::historyRequested);
+
     m_settings->setText(Icon::sliders);
-    m_settings->setFont(iconFont(22));
     m_settings->setToolTip(QStringLiteral("Settings"));
     m_settings->setAccessibleName(QStringLiteral("Settings"));
-    m_settings->setAutoRaise(true);
-    m_settings->setCursor(Qt::PointingHandCursor);
-    m_settings->setFocusPolicy(Qt::StrongFocus);
-    m_settings->setFixedSize(40, 40);
-    m_settings->setStyleSheet(QStringLiteral(
-        "QToolButton { outline: none; color: #8A94A8; border: none; border-radius: 20px; background: transparent; }"
-        "QToolButton:hover { background: rgba(255, 255, 255, 18); }"
-        "QToolButton:focus { border: 2px solid #22D3EE; }"));
     row->addWidget(m_settings, 0, Qt::AlignVCenter);
     connect(m_settings, &QToolButton::clicked, this, &Header::settingsRequested);
 

@@ -15,7 +15,8 @@ class QToolButton;
 ChipLook connectionChip(NetState state, const NetworkInfo &info);
 
 // The dashboard's top row: the logo over a soft cyan glow, the title "PELINOR" with the
-// subtitle, the connection chip and the settings button.
+// subtitle, the connection chip, the history button (hidden until there is a history
+// page to open) and the settings button.
 class Header : public QWidget
 {
     Q_OBJECT
@@ -26,14 +27,17 @@ public:
     void refresh();
 
     Pill *chip() const { return m_chip; }
+    QToolButton *historyButton() const { return m_history; }
     QToolButton *settingsButton() const { return m_settings; }
 
 Q_SIGNALS:
+    void historyRequested();
     void settingsRequested();
 
 private:
     AppServices m_services;
     Pill *m_chip;
+    QToolButton *m_history;
     QToolButton *m_settings;
 };
 

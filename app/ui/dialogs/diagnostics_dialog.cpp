@@ -2,7 +2,11 @@
 
 #include "core/tasks/unawaited.h"
 #include "ui/dashboard/flow_layout.h"
+#include "ui/dialogs/button_styles.h"
+#include "ui/dialogs/dialog_title.h"
+#include "ui/dialogs/modal.h"
 #include "net/probe/http204.h"
+#include "platform/bridge/dns_change.h"
 #include "ui/dialogs/toast.h"
 #include "ui/platform_words.h"
 #include "ui/widgets/fonts.h"
@@ -271,7 +275,7 @@ QCoro::Task<> DiagnosticsDialog::flushDns()
     try {
         const std::optional<QString> error = co_await bridge->flushDns();
         text = error ? *error : QStringLiteral("DNS cache flushed.");
-        level = error ? LogLevel::error : LogLevel::good;
+        level = !error ? LogLevel::good : *error == noDnsCacheMessage() ? LogLevel::info : LogLevel::error;
     } catch (const BridgeError &e) {
         // The flush program could not be started at all: said like a failed flush, so
         // the press is never left without an answer.

@@ -2,7 +2,7 @@
 
 #include "app_services.h"
 #include "core/models/http_check.h"
-#include "ui/dialogs/confirm.h"
+#include "ui/dialogs/overlay_dialog.h"
 
 #include <QCoroTask>
 #include <QDialog>

@@ -1,7 +1,11 @@
 #include "ui/dialogs/dns_results_dialog.h"
 
-#include "net/dns/dns_benchmark.h"
 #include "core/tasks/unawaited.h"
+#include "net/dns/dns_benchmark.h"
+#include "ui/dialogs/button_styles.h"
+#include "ui/dialogs/confirm.h"
+#include "ui/dialogs/dialog_title.h"
+#include "ui/dialogs/modal.h"
 #include "ui/dialogs/toast.h"
 #include "ui/platform_words.h"
 #include "ui/widgets/fonts.h"
@@ -10,7 +14,6 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QJsonArray>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -19,8 +22,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <cmath>
-#include <limits>
 
 namespace {
 
@@ -31,13 +32,6 @@ constexpr int rowGap = 14;
 constexpr int columnGap = 12;
 // Up to about seven rows are shown before the list scrolls.
 constexpr int maxRowsHeight = 340;
-
-QString errorText(const std::exception &e)
-{
-    // The program's exceptions carry UTF-8 (a settings path may hold any letter); the
-    // local 8-bit code page of Windows would garble it.
-    return QString::fromUtf8(e.what());
-}
 
 void setInk(QWidget *w, const QColor &color)
 {
@@ -142,7 +136,7 @@ QColor dnsRecommendationColor(const QList<DnsResult> &results)
     return dnsRecommendation(results) ? C::green : C::textColor;
 }
 
-DnsQuestion applyQuestion(const DnsProvider &provider, const NetworkInfo &info)
+DnsQuestion applyQuestion(const DnsProvider &provider, const NetworkInfo &info, const std::optional<QString> &note)
 {
     const QString adapter = info.name.value_or(QStringLiteral("active adapter"));
     const QString current = info.staticDns.value_or(false)
@@ -152,50 +146,14 @@ DnsQuestion applyQuestion(const DnsProvider &provider, const NetworkInfo &info)
     q.title = QStringLiteral("Change DNS to ") + provider.name + QStringLiteral("?");
     q.ok = QStringLiteral("Change DNS");
     q.message = QStringLiteral("This sets DNS on \"") + adapter + QStringLiteral("\" to ") + provider.primary
-        + QStringLiteral(" and ") + provider.secondary + QStringLiteral(".\n\n") + adminPermissionSentence()
+        + QStringLiteral(" and ") + provider.secondary + QStringLiteral(".")
+        + (note ? QLatin1Char(' ') + *note : QString()) + QStringLiteral("\n\n") + adminPermissionSentence()
         + QStringLiteral(" Your current settings (") + current
         + QStringLiteral(") are saved so you can restore them at any time.");
     return q;
 }
 
-DnsBackupView readDnsBackup(const QJsonObject &backup)
-{
-    DnsBackupView view;
-    const QJsonValue index = backup.value(QStringLiteral("index"));
-    if (index.isDouble()) {
-        const double whole = std::trunc(index.toDouble());
-        // Only a value an adapter index can have reaches the bridge as an integer.
-        if (std::isfinite(whole) && whole >= 0 && whole <= double(std::numeric_limits<int>::max()))
-            view.index = int(whole);
-    }
-    view.isStatic = backup.value(QStringLiteral("static")) == QJsonValue(true);
-    const QJsonValue servers = backup.value(QStringLiteral("servers"));
-    if (servers.isArray()) {
-        for (const QJsonValue &s : servers.toArray()) {
-            if (!s.isString()) {
-                view.readable = false;
-                break;
-            }
-            view.servers << s.toString();
-        }
-    } else if (!servers.isUndefined() && !servers.isNull()) {
-        view.readable = false;
-    }
-    if (!view.readable)
-        view.servers.clear();
-    return view;
-}
-
-QJsonObject makeDnsBackup(const NetworkInfo &info)
-{
-    QJsonObject backup;
-    backup.insert(QStringLiteral("index"), info.interfaceIndex.value_or(0));
-    backup.insert(QStringLiteral("static"), info.staticDns.value_or(false));
-    backup.insert(QStringLiteral("servers"), QJsonArray::fromStringList(info.dnsServers));
-    return backup;
-}
-
-DnsQuestion restoreQuestion(const DnsBackupView &backup)
+DnsQuestion restoreQuestion(const DnsBackupView &backup, const std::optional<QString> &note)
 {
     // Named by what the restore will really do: a manual backup without servers goes
     // back to automatic DNS, so it is not announced as "manual DNS".
@@ -205,13 +163,9 @@ DnsQuestion restoreQuestion(const DnsBackupView &backup)
     DnsQuestion q;
     q.title = QStringLiteral("Restore previous DNS?");
     q.ok = QStringLiteral("Restore");
-    q.message = QStringLiteral("Restore ") + what + QStringLiteral(". ") + adminPermissionSentence();
+    q.message = QStringLiteral("Restore ") + what + QStringLiteral(". ")
+        + (note && backup.toManual() ? *note + QLatin1Char(' ') : QString()) + adminPermissionSentence();
     return q;
-}
-
-QString unrestorableBackupText()
-{
-    return QStringLiteral("The saved DNS settings are incomplete and cannot be restored.");
 }
 
 DnsDialog::DnsDialog(QWidget *window, AppServices services, QList<DnsResult> results)
@@ -398,6 +352,31 @@ void DnsDialog::redraw()
     m_restore->setEnabled(!m_busy);
 }
 
+QCoro::Task<std::optional<QString>> DnsDialog::changeNote(int interfaceIndex)
+{
+    const QPointer<DnsDialog> self(this);
+    PlatformBridge *bridge = m_services.bridge;
+    // The question waits for the bridge (a look at the system's services): no second
+    // switch may start meanwhile.
+    setBusy(true);
+    std::optional<QString> note;
+    try {
+        note = co_await bridge->dnsChangeNote(interfaceIndex);
+    } catch (const std::exception &) {
+        // Only a sentence of the question is missing then; the change itself is unaffected.
+    }
+    if (self)
+        self->setBusy(false);
+    co_return note;
+}
+
+void DnsDialog::finish(const DnsChangeOutcome &outcome)
+{
+    setBusy(false);
+    outcome.writeTo(m_services.log);
+    toast(this, outcome.notice);
+}
+
 QCoro::Task<> DnsDialog::apply(DnsProvider provider)
 {
     const QPointer<DnsDialog> self(this);
@@ -408,44 +387,17 @@ QCoro::Task<> DnsDialog::apply(DnsProvider provider)
         toast(this, QStringLiteral("Active network adapter not found."));
         co_return;
     }
-    const DnsQuestion question = applyQuestion(provider, info);
-    const bool confirmed = co_await confirm(this, question.title, question.message, question.ok);
+    const std::optional<QString> note = co_await changeNote(*info.interfaceIndex);
+    if (!self || !self->stillShown())
+        co_return;
+    const DnsQuestion question = applyQuestion(provider, info, note);
+    const bool confirmed = co_await confirm(self, question.title, question.message, question.ok);
     if (!confirmed || !self || self->m_busy)
         co_return;
     self->setBusy(true);
-
-    std::optional<QString> failure;
-    Settings withBackup = services.engine->settings().copy();
-    if (!withBackup.dnsBackup)
-        withBackup.dnsBackup = makeDnsBackup(info);
-    try {
-        co_await services.saveSettings(withBackup);
-    } catch (const std::exception &e) {
-        // Without the backup on disk a restart could lose the only record of the
-        // previous servers, so nothing is changed.
-        failure = QStringLiteral("The DNS backup could not be saved, so DNS was not changed: ") + errorText(e);
-    }
-    if (!failure) {
-        try {
-            const QStringList servers{provider.primary, provider.secondary};
-            failure = co_await services.bridge->setDns(*info.interfaceIndex, servers);
-        } catch (const std::exception &e) {
-            failure = errorText(e);
-        }
-    }
-    co_await services.engine->refreshInfo();
-
-    if (!self || !self->stillShown())
-        co_return;
-    self->setBusy(false);
-    if (!failure) {
-        services.log->add(QStringLiteral("DNS changed to ") + provider.name + QStringLiteral("."), LogLevel::good);
-        toast(self, QStringLiteral("DNS changed to ") + provider.name
-                        + QStringLiteral(". Run the DNS test again to compare."));
-    } else {
-        services.log->add(QStringLiteral("DNS change failed: ") + *failure, LogLevel::error);
-        toast(self, *failure);
-    }
+    const DnsChangeOutcome outcome = co_await switchDns(services, info, provider);
+    if (self && self->stillShown())
+        self->finish(outcome);
 }
 
 QCoro::Task<> DnsDialog::restore()
@@ -456,51 +408,20 @@ QCoro::Task<> DnsDialog::restore()
     if (!stored)
         co_return;
     const DnsBackupView backup = readDnsBackup(*stored);
-    const DnsQuestion question = restoreQuestion(backup);
-    const bool confirmed = co_await confirm(this, question.title, question.message, question.ok);
+    std::optional<QString> note;
+    if (backup.restorable() && backup.toManual()) {
+        note = co_await changeNote(*backup.index);
+        if (!self || !self->stillShown())
+            co_return;
+    }
+    const DnsQuestion question = restoreQuestion(backup, note);
+    const bool confirmed = co_await confirm(self, question.title, question.message, question.ok);
     if (!confirmed || !self || self->m_busy)
         co_return;
-    if (!backup.restorable()) {
-        // Only a hand-edited file gets here; the backup stays for the user to mend.
-        services.log->add(QStringLiteral("DNS restore failed: ") + unrestorableBackupText(), LogLevel::error);
-        toast(self, unrestorableBackupText());
-        co_return;
-    }
     self->setBusy(true);
-
-    std::optional<QString> failure;
-    try {
-        if (backup.toManual())
-            failure = co_await services.bridge->setDns(*backup.index, backup.servers);
-        else
-            failure = co_await services.bridge->resetDns(*backup.index);
-    } catch (const std::exception &e) {
-        failure = errorText(e);
-    }
-    std::optional<QString> saveFailure;
-    if (!failure) {
-        Settings withoutBackup = services.engine->settings().copy();
-        withoutBackup.dnsBackup.reset();
-        try {
-            co_await services.saveSettings(withoutBackup);
-        } catch (const std::exception &e) {
-            saveFailure = errorText(e);
-        }
-    }
-    co_await services.engine->refreshInfo();
-
-    if (!self || !self->stillShown())
-        co_return;
-    self->setBusy(false);
-    if (!failure) {
-        services.log->add(QStringLiteral("Previous DNS settings restored."), LogLevel::good);
-        toast(self, QStringLiteral("Previous DNS settings restored."));
-        if (saveFailure)
-            services.log->add(QStringLiteral("Settings could not be saved: ") + *saveFailure, LogLevel::error);
-    } else {
-        services.log->add(QStringLiteral("DNS restore failed: ") + *failure, LogLevel::error);
-        toast(self, *failure);
-    }
+    const DnsChangeOutcome outcome = co_await restoreDns(services, backup);
+    if (self && self->stillShown())
+        self->finish(outcome);
 }
 
 QCoro::Task<> showDnsResultsDialog(QWidget *screen, AppServices services, QList<DnsResult> results)

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "app_services.h"
+#include "core/models/dns_backup.h"
 #include "core/models/dns_provider.h"
 #include "core/models/dns_result.h"
-#include "ui/dialogs/confirm.h"
+#include "net/dns/dns_switch.h"
+#include "ui/dialogs/overlay_dialog.h"
 
 #include <QCoroTask>
 #include <QColor>
-#include <QJsonObject>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -43,30 +44,13 @@ struct DnsQuestion
     QString message;
     QString ok;
 };
-DnsQuestion applyQuestion(const DnsProvider &provider, const NetworkInfo &info);
+// `note` is the bridge's sentence about the change (dnsChangeNote), if it has one.
+DnsQuestion applyQuestion(const DnsProvider &provider, const NetworkInfo &info,
+                          const std::optional<QString> &note = std::nullopt);
 
-// A DNS backup as the restore reads it. `index` is absent when the stored value is
-// missing or is no number a network adapter can have; `readable` is false when the
-// "servers" entry is present but not a list of texts. Either way the backup cannot be
-// restored and is kept.
-struct DnsBackupView
-{
-    std::optional<int> index;
-    bool isStatic = false;
-    QStringList servers;
-    bool readable = true;
-
-    bool restorable() const { return index.has_value() && readable; }
-    // Whether the restore goes back to fixed servers (else to automatic DNS).
-    bool toManual() const { return isStatic && !servers.isEmpty(); }
-};
-DnsBackupView readDnsBackup(const QJsonObject &backup);
-// The backup the first switch writes for an adapter.
-QJsonObject makeDnsBackup(const NetworkInfo &info);
-DnsQuestion restoreQuestion(const DnsBackupView &backup);
-
-// What the user sees when a stored backup cannot be restored.
-QString unrestorableBackupText();
+// The bridge's `note` is told only before a restore to fixed servers: going back to
+// automatic DNS lasts whatever the system.
+DnsQuestion restoreQuestion(const DnsBackupView &backup, const std::optional<QString> &note = std::nullopt);
 
 // The results of a DNS benchmark, one row per resolver with its median drawn as a bar,
 // and a recommendation. From here the user can switch the active adapter to one of the
@@ -118,6 +102,10 @@ private:
     void setBusy(bool busy);
     void redraw();
     bool stillShown() const;
+    // The bridge's note for a change on the adapter, asked with the buttons disabled.
+    QCoro::Task<std::optional<QString>> changeNote(int interfaceIndex);
+    // Frees the buttons and tells how a switch or a restore ended.
+    void finish(const DnsChangeOutcome &outcome);
 
     AppServices m_services;
     QList<DnsResult> m_results;

@@ -2,6 +2,7 @@
 
 #include "net/speed_test/speed_tester.h"
 #include "ui/dialogs/confirm.h"
+#include "ui/dialogs/modal.h"
 #include "ui/dialogs/diagnostics_dialog.h"
 #include "ui/dialogs/dns_results_dialog.h"
 #include "ui/dialogs/toast.h"

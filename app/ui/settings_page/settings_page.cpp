@@ -1,17 +1,24 @@
 #include "ui/settings_page/settings_page.h"
 
 #include "core/models/settings_store.h"
+#ifdef PELINOR_HISTORY
+#include "core/history/history_store.h"
+#endif
+#include "ui/dashboard/toggle_switch.h"
 #include "core/tasks/unawaited.h"
 #include "net/probe/http204.h"
 #include "net/speed_test/speed_tester.h"
 #include "ui/dashboard/flow_layout.h"
+#include "ui/dialogs/button_styles.h"
 #include "ui/dialogs/confirm.h"
 #include "ui/dialogs/toast.h"
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/keyboard.h"
+#include "ui/widgets/page_back.h"
 #include "ui/widgets/palette.h"
 #include "ui/widgets/panel.h"
 
+#include <QDir>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -142,13 +149,20 @@ QString invalidSettingNotice(const QString &label, int min, int max)
     return QStringLiteral("%1: enter a number from %2 to %3.").arg(label).arg(min).arg(max);
 }
 
-QString privacyNote(const QString &checkHost, const QString &speedHost)
+QString privacyNote(const QString &checkHost, const QString &speedHost, const std::optional<QString> &historyFile)
 {
-    return QStringLiteral("All measurements stay on this device. The app never reads browsing history or other "
-                          "apps' traffic contents, sends no analytics and has no accounts. Network contacts: "
-                          "1.1.1.1 / 8.8.8.8 / 9.9.9.9 (TCP handshake only), ")
+    QString note =
+        QStringLiteral("All measurements stay on this device. The app never reads browsing history or other "
+                       "apps' traffic contents, sends no analytics and has no accounts. Network contacts: "
+                       "1.1.1.1 / 8.8.8.8 / 9.9.9.9 (TCP handshake only), ")
         + checkHost + QStringLiteral(" (connectivity check), public DNS servers (DNS test), ") + speedHost
         + QStringLiteral(" (speed test, only when you press it).");
+    if (historyFile)
+        note += QStringLiteral(" The connection history (each check's state and latency, outages, diagnoses and "
+                               "test results) is kept in %1 on this computer only; it never leaves it, and Clear "
+                               "history deletes it.")
+                    .arg(QDir::toNativeSeparators(*historyFile));
+    return note;
 }
 
 QList<SettingSection> settingSections()
@@ -167,6 +181,7 @@ SettingsPage::SettingsPage(AppServices services, QWidget *parent)
     : QWidget(parent)
     , m_services(services)
     , m_s(services.engine->settings().copy())
+    , m_options(services.currentOptions())
     , m_fields(settingSections())
     , m_back(new QToolButton)
     , m_reset(new QPushButton(QStringLiteral("Reset settings")))
@@ -189,16 +204,7 @@ SettingsPage::SettingsPage(AppServices services, QWidget *parent)
     auto *barLayout = new QHBoxLayout(bar);
     barLayout->setContentsMargins(12, 10, pageMargin, 10);
     barLayout->setSpacing(8);
-    m_back->setText(Icon::glyph(0xe5c4)); // arrow_back
-    m_back->setFont(iconFont(24));
-    m_back->setToolTip(QStringLiteral("Back"));
-    m_back->setAccessibleName(QStringLiteral("Back"));
-    m_back->setCursor(Qt::PointingHandCursor);
-    m_back->setFixedSize(40, 40);
-    m_back->setStyleSheet(QStringLiteral(
-        "QToolButton { outline: none; color: #E6EAF2; background: transparent; border: 1px solid transparent; border-radius: 20px; }"
-        "QToolButton:hover { background: rgba(230, 234, 242, 20); }"
-        "QToolButton:focus { border-color: #22D3EE; }"));
+    stylePageBackButton(m_back);
     barLayout->addWidget(m_back);
     auto *title = new QLabel(QStringLiteral("Settings"));
     title->setFont(uiFont(20, QFont::DemiBold));
@@ -231,7 +237,15 @@ SettingsPage::SettingsPage(AppServices services, QWidget *parent)
             flow->addWidget(inputBlock(f));
         list->addWidget(new Panel(section.title, content));
     }
-    m_privacy = new QLabel(privacyNote(defaultCheckUrl().host(), SpeedEndpoints::defaults().downUrl.host()));
+    if (m_services.options)
+        list->addWidget(optionsPanel());
+    std::optional<QString> historyFile;
+#ifdef PELINOR_HISTORY
+    if (m_services.history)
+        historyFile = m_services.history->file();
+#endif
+    m_privacy =
+        new QLabel(privacyNote(defaultCheckUrl().host(), SpeedEndpoints::defaults().downUrl.host(), historyFile));
     m_privacy->setObjectName(QStringLiteral("privacyNote"));
     m_privacy->setTextFormat(Qt::PlainText);
     m_privacy->setWordWrap(true);
@@ -261,6 +275,68 @@ SettingsPage::SettingsPage(AppServices services, QWidget *parent)
     connect(m_back, &QToolButton::clicked, this, &QWidget::close);
     connect(m_save, &QPushButton::clicked, this, [this] { runUnawaited(save(), this, m_services.log, settingsPageFailed()); });
     connect(m_reset, &QPushButton::clicked, this, [this] { runUnawaited(reset(), this, m_services.log, settingsPageFailed()); });
+}
+
+QWidget *SettingsPage::optionsPanel()
+{
+    SettingSection section{QStringLiteral("History and notifications"), {}};
+    auto *content = new QWidget;
+    auto *flow = new FlowLayout(16, 16, content);
+#ifdef PELINOR_HISTORY
+    if (m_services.history) {
+        // Checked with the other inputs, in the same way; it fills the page's options.
+        Field days;
+        days.label = QStringLiteral("Keep history (days)");
+        days.help = QStringLiteral("Older entries are deleted");
+        days.key = QStringLiteral("historyDays");
+        days.min = LocalOptions::lowestHistoryDays;
+        days.max = LocalOptions::highestHistoryDays;
+        days.read = [this](const Settings &) { return m_options.historyDays; };
+        days.write = [this](Settings &, int value) { m_options.historyDays = value; };
+        section.fields.append(days);
+        flow->addWidget(inputBlock(section.fields.last()));
+    }
+#endif
+    auto *notify = new SwitchCapsule(QStringLiteral("Desktop notifications"));
+    notify->setObjectName(QStringLiteral("notificationsCapsule"));
+    m_notifications = notify->toggle();
+    m_notifications->setAccessibleName(QStringLiteral("Desktop notifications"));
+    m_notifications->setAccessibleDescription(
+        QStringLiteral("When the connection is lost, comes back, or is unstable beyond your router; at most one a minute"));
+    m_notifications->setChecked(m_options.notifications);
+    connect(m_notifications, &QAbstractButton::toggled, this, [this](bool on) { m_options.notifications = on; });
+    flow->addWidget(notify);
+#ifdef PELINOR_HISTORY
+    if (m_services.history) {
+        m_clearHistory = new QPushButton(QStringLiteral("Clear history"));
+        m_clearHistory->setObjectName(QStringLiteral("clearHistory"));
+        styleTextButton(m_clearHistory);
+        m_clearHistory->setAutoDefault(false);
+        connect(m_clearHistory, &QPushButton::clicked, this,
+                [this] { runUnawaited(clearHistory(), this, m_services.log, settingsPageFailed()); });
+        flow->addWidget(m_clearHistory);
+    }
+#endif
+    if (!section.fields.isEmpty())
+        m_fields.append(section);
+    return new Panel(section.title, content);
+}
+
+QCoro::Task<> SettingsPage::clearHistory()
+{
+#ifdef PELINOR_HISTORY
+    const AppServices services = m_services;
+    const bool confirmed = co_await confirm(
+        this, QStringLiteral("Clear history?"),
+        QStringLiteral("Every recorded check, outage, diagnosis and test result is deleted from this computer. "
+                       "This cannot be undone."),
+        QStringLiteral("Clear"));
+    if (confirmed && services.history && services.history->clear())
+        services.log->add(QStringLiteral("History cleared."));
+#else
+    // A build without a history has no button that asks for this.
+    co_return;
+#endif
 }
 
 void SettingsPage::keyPressEvent(QKeyEvent *event)
@@ -304,6 +380,11 @@ QCoro::Task<> SettingsPage::save()
     }
     const QPointer<SettingsPage> self(this);
     const AppServices services = m_services;
+    if (services.options && !services.saveOptions(m_options))
+        services.log->add(QStringLiteral("Could not write %1; the history and notification options hold until the "
+                                         "program ends.")
+                              .arg(QDir::toNativeSeparators(services.options->file())),
+                          LogLevel::warn);
     try {
         co_await services.saveSettings(m_s);
     } catch (const SettingsSaveError &) {

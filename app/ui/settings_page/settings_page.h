@@ -15,6 +15,7 @@ class QLineEdit;
 class QPushButton;
 class QScrollArea;
 class QToolButton;
+class ToggleSwitch;
 
 // The integer a settings input holds: blanks at both ends are ignored, then decimal
 // digits with an optional leading sign, or "0x" (or "0X") after the optional sign and
@@ -26,8 +27,10 @@ std::optional<qint64> parseSettingInteger(const QString &text);
 // "{label}: enter a number from {min} to {max}."
 QString invalidSettingNotice(const QString &label, int min, int max);
 
-// The privacy note, naming the connectivity-check host and the speed-test host.
-QString privacyNote(const QString &checkHost, const QString &speedHost);
+// The privacy note, naming the connectivity-check host and the speed-test host, and
+// where the connection history is kept when there is one.
+QString privacyNote(const QString &checkHost, const QString &speedHost,
+                    const std::optional<QString> &historyFile = std::nullopt);
 
 // One numeric input of the settings page.
 struct Field
@@ -53,7 +56,8 @@ struct SettingSection
 QList<SettingSection> settingSections();
 
 // The full-window page where the user edits the monitoring intervals, the detection
-// thresholds and the speed-test data limits.
+// thresholds and the speed-test data limits, and (with the program's services) how long
+// the history is kept, whether the desktop is notified, and clears the history.
 //
 // It edits a private copy of the settings in force, taken when it is made. Typing only
 // changes the inputs' text; Save checks every input in table order, reports the first
@@ -83,18 +87,29 @@ public:
     QPushButton *saveButton() const { return m_save; }
     QLabel *privacyLabel() const { return m_privacy; }
     QScrollArea *scrollArea() const { return m_scroll; }
+    // Present with the program's options (and the clear button with a history).
+    ToggleSwitch *notificationsSwitch() const { return m_notifications; }
+    QPushButton *clearHistoryButton() const { return m_clearHistory; }
+    // The options the inputs are checked into.
+    const LocalOptions &workingOptions() const { return m_options; }
 
     QCoro::Task<> save();
     QCoro::Task<> reset();
+    // Asks first; then deletes every recorded entry.
+    QCoro::Task<> clearHistory();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void fillInputs();
+    QWidget *optionsPanel();
 
     AppServices m_services;
     Settings m_s;
+    LocalOptions m_options;
+    ToggleSwitch *m_notifications = nullptr;
+    QPushButton *m_clearHistory = nullptr;
     QList<SettingSection> m_fields;
     QToolButton *m_back;
     QPushButton *m_reset;

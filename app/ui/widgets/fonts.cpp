@@ -26,6 +26,11 @@ QFont makeFont(const QString &family, qreal pixelSize, QFont::Weight weight)
 
 bool registerFonts()
 {
+#ifdef PELINOR_SYSTEM_FONTS
+    // Built to use the system's copies: the font database already knows them when they
+    // are installed.
+    static const bool ok = QFontDatabase::hasFamily(kSans) && QFontDatabase::hasFamily(kIcons);
+#else
     static const bool ok = [] {
         bool all = true;
         const QStringList files = {
@@ -39,6 +44,7 @@ bool registerFonts()
             all = QFontDatabase::addApplicationFont(file) >= 0 && all;
         return all;
     }();
+#endif
     return ok;
 }
 

@@ -7,9 +7,10 @@
 // The typefaces the program bundles: Roboto for all text (its default digits have one
 // width, so changing figures do not jitter) and Material Icons for the icon artwork.
 
-// Registers the bundled fonts with the font database. Call once at start-up, after the
-// application object exists; later calls do nothing. Returns false when a font could
-// not be loaded (the text then falls back to a system face).
+// Registers the bundled fonts with the font database (built with PELINOR_SYSTEM_FONTS:
+// checks that the system has them). Call once at start-up, after the application object
+// exists; later calls do nothing. Returns false when a font could not be loaded (the text
+// then falls back to a system face).
 bool registerFonts();
 
 // Text in the bundled sans face at a pixel size and weight.

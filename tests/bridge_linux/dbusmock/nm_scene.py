@@ -12,6 +12,7 @@ DEVICE_IFACE = 'org.freedesktop.NetworkManager.Device'
 MANAGER = '/org/freedesktop/NetworkManager'
 IP4 = '/org/freedesktop/NetworkManager/IP4Config/1'
 IP6 = '/org/freedesktop/NetworkManager/IP6Config/1'
+VPN_IP4 = '/org/freedesktop/NetworkManager/IP4Config/2'
 PUSHED4 = ['192.0.2.53']
 PUSHED6 = ['2001:db8::53']
 
@@ -58,6 +59,7 @@ def load(mock, parameters):
     }, [])
 
     device_obj = dbusmock.get_object(device)
+    device_obj.AddProperty('org.freedesktop.NetworkManager.Device.Wireless', 'ActiveAccessPoint', dbus.ObjectPath(ap))
     device_obj.connection_path = connection
     device_obj.apply_dns = apply_dns
     device_obj.AddProperty(DEVICE_IFACE, 'Ip4Config', dbus.ObjectPath(IP4))
@@ -87,6 +89,53 @@ def load(mock, parameters):
     if parameters.get('slow', False):
         manager.AddMethod('org.freedesktop.NetworkManager', 'GetDeviceByIpIface', 's', 'o',
                           f"__import__('time').sleep(6); ret = '{device}'")
+    wired = str(parameters.get('primary', ''))
+    if wired in ('ethernet', 'modem'):
+        # Another device carries the primary connection: a 1 Gbit/s Ethernet card on eth0,
+        # or a mobile broadband modem on wwan0.
+        if wired == 'ethernet':
+            other = mock.AddEthernetDevice('dev1', 'eth0', 100)
+            dbusmock.get_object(other).Set('org.freedesktop.NetworkManager.Device.Wired', 'Speed', dbus.UInt32(1000))
+            kind = '802-3-ethernet'
+        else:
+            other = '/org/freedesktop/NetworkManager/Devices/dev1'
+            mock.AddObject(other, DEVICE_IFACE, {
+                'DeviceType': dbus.UInt32(8), 'Interface': 'cdc-wdm0', 'IpInterface': 'wwan0',
+                'State': dbus.UInt32(100), 'StateReason': (dbus.UInt32(100), dbus.UInt32(0)),
+                'ActiveConnection': dbus.ObjectPath('/'), 'Managed': True,
+            }, [])
+            devices = manager.Get('org.freedesktop.NetworkManager', 'Devices')
+            devices.append(dbus.ObjectPath(other))
+            manager.Set('org.freedesktop.NetworkManager', 'Devices', devices)
+            kind = 'gsm'
+        profile = mock.SettingsAddConnection({'connection': {'id': 'Other', 'type': kind, 'uuid': 'other-1'}})
+        other_active = mock.AddActiveConnection([other], profile, '/', 'act2', 2)
+        manager.Set('org.freedesktop.NetworkManager', 'PrimaryConnection', dbus.ObjectPath(other_active))
+    if parameters.get('vpn', False):
+        # A VPN over the Wi-Fi is the primary connection; its tunnel has IPv4 alone, with
+        # servers of its own. The Wi-Fi device keeps its own active connection.
+        vpn = mock.SettingsAddConnection({'connection': {'id': 'Work', 'type': 'vpn', 'uuid': 'vpn-work'},
+                                          'ipv4': {'method': 'auto'}, 'ipv6': {'method': 'ignore'}})
+        vpn_active = mock.AddActiveConnection([device], vpn, '/', 'act1', 2)
+        device_obj.Set(DEVICE_IFACE, 'ActiveConnection', dbus.ObjectPath(active))
+        mock.AddObject(VPN_IP4, 'org.freedesktop.NetworkManager.IP4Config', {
+            'AddressData': dbus.Array([{'address': '10.8.0.2', 'prefix': dbus.UInt32(24)}], signature='a{sv}'),
+            'Gateway': '',
+            'NameserverData': dbus.Array([{'address': '10.8.0.53'}], signature='a{sv}'),
+        }, [])
+        active_iface = 'org.freedesktop.NetworkManager.Connection.Active'
+        dbusmock.get_object(vpn_active).AddProperty(active_iface, 'Ip4Config', dbus.ObjectPath(VPN_IP4))
+        dbusmock.get_object(vpn_active).AddProperty(active_iface, 'Ip6Config', dbus.ObjectPath('/'))
+        manager.Set('org.freedesktop.NetworkManager', 'PrimaryConnection', dbus.ObjectPath(vpn_active))
+    if parameters.get('ipv6Only', False):
+        # A network without IPv4: no address, gateway or server of that family.
+        ip4 = dbusmock.get_object(IP4)
+        ip4.Set('org.freedesktop.NetworkManager.IP4Config', 'AddressData', dbus.Array([], signature='a{sv}'))
+        ip4.Set('org.freedesktop.NetworkManager.IP4Config', 'Gateway', '')
+        ip4.Set('org.freedesktop.NetworkManager.IP4Config', 'NameserverData', dbus.Array([], signature='a{sv}'))
+    if parameters.get('diesOnRead', False):
+        # Restarting: the process ends in the middle of the call, without an answer.
+        manager.AddMethod('org.freedesktop.NetworkManager', 'GetDeviceByIpIface', 's', 'o', "__import__('os')._exit(0)")
     if parameters.get('wrongTypes', False):
         manager.Set('org.freedesktop.NetworkManager', 'PrimaryConnection', 'not a path')
         manager.Set('org.freedesktop.NetworkManager', 'Connectivity', 'full')

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "core/models/net_state.h"
+#include "core/models/window_stats.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// What the connection history keeps, one struct per kind of event. Times are absolute
+// (stored as UTC milliseconds); durations are whole seconds.
+
+// The end of one monitoring step.
+struct StepRecord
+{
+    QDateTime at;
+    NetState state = NetState::normal;
+    // False for a passive step, which sends nothing and so has no sample.
+    bool probed = true;
+    // The primary target's answer in ms; absent when it was lost (or not probed).
+    std::optional<double> sampleMs;
+    // The statistics of the window after this step.
+    WindowStats stats;
+
+    bool operator==(const StepRecord &) const = default;
+};
+
+// A change of state, with the text that explains it (the log line of the change).
+struct StateChangeRecord
+{
+    QDateTime at;
+    NetState from = NetState::stopped;
+    NetState to = NetState::stopped;
+    QString reason;
+
+    bool operator==(const StateChangeRecord &) const = default;
+};
+
+// What a diagnosis of an unstable connection found.
+struct DiagnosisRecord
+{
+    QDateTime at;
+    // The router finding in plain words (empty when there was no router to ask).
+    QString router;
+    // The DNS finding in plain words.
+    QString dns;
+    QStringList recommendations;
+    // The router answered promptly and without loss: the trouble lies beyond the home
+    // network (the provider or the route).
+    bool beyondHomeNetwork = false;
+
+    bool operator==(const DiagnosisRecord &) const = default;
+};
+
+// One speed test; a direction without a measurement is absent.
+struct SpeedRecord
+{
+    QDateTime at;
+    std::optional<double> downMbps;
+    std::optional<double> upMbps;
+    qint64 bytesUsed = 0;
+    QString error;
+
+    bool operator==(const SpeedRecord &) const = default;
+};
+
+// One resolver's result in a DNS test.
+struct DnsTestRecord
+{
+    QDateTime at;
+    QString label;
+    QString server;
+    std::optional<double> medianMs;
+    int failures = 0;
+
+    bool operator==(const DnsTestRecord &) const = default;
+};
+
+// A time without connection. `end` is absent while it lasts.
+struct OutageRecord
+{
+    QDateTime start;
+    std::optional<QDateTime> end;
+
+    // Whole seconds from start to end (0 while open or for a clock set back).
+    qint64 durationSec() const { return end ? std::max<qint64>(0, start.secsTo(*end)) : 0; }
+
+    bool operator==(const OutageRecord &) const = default;
+};

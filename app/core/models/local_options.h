@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+// The options of this computer's copy that settings.json does not hold (its format is
+// fixed): how long the connection history is kept and whether the desktop is notified.
+// Kept in options.json beside settings.json.
+struct LocalOptions
+{
+    static constexpr int defaultHistoryDays = 30;
+    static constexpr int lowestHistoryDays = 1;
+    static constexpr int highestHistoryDays = 365;
+
+    int historyDays = defaultHistoryDays;
+    bool notifications = true;
+
+    bool operator==(const LocalOptions &) const = default;
+};
+
+// Reads and writes options.json. Reading never fails: a missing file gives the
+// defaults, a damaged one the defaults too (it is kept as options.json.bad), values out
+// of range are held to it and a value of the wrong type takes its default. Writing
+// replaces the file in one step.
+class LocalOptionsStore
+{
+public:
+    explicit LocalOptionsStore(const QString &dataDir);
+
+    QString file() const { return m_file; }
+    LocalOptions load();
+    // False when the file could not be written.
+    bool save(const LocalOptions &options);
+
+private:
+    QString m_file;
+};

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "app_services.h"
+#include "core/models/dns_backup.h"
+#include "core/models/dns_provider.h"
+#include "core/models/log_level.h"
+#include "core/models/network_info.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+
+// Switching the active adapter's DNS servers to a provider and going back to the
+// servers saved before the first switch. The asking is the caller's: these run once the
+// user has said yes, and leave the telling to the caller as well, so that a screen
+// closed meanwhile shows and logs nothing.
+
+// One line for the activity log.
+struct DnsLogLine
+{
+    QString message;
+    LogLevel level = LogLevel::info;
+    bool operator==(const DnsLogLine &) const = default;
+};
+
+// How a switch or a restore ended: the lines for the activity log, in order, and the
+// one notice for the user.
+struct DnsChangeOutcome
+{
+    // The bridge made the change.
+    bool changed = false;
+    QList<DnsLogLine> log;
+    QString notice;
+
+    // Adds the lines to `log`.
+    void writeTo(AppLog *log) const;
+};
+
+// Sets the adapter `info` describes to the provider's two addresses. First the settings
+// in force are saved with a backup of `info`'s DNS configuration when they hold none
+// yet (they are saved even when one exists); without that save on disk nothing is
+// changed, since a restart could lose the only record of the previous servers. Then the
+// bridge makes the change, and the engine reads the network again whatever came of it.
+// `info` must have an interface index.
+//
+// The bridge's refusal or failure (also one to start its program) ends as a failed
+// outcome; an error of the engine's refresh reaches the caller.
+QCoro::Task<DnsChangeOutcome> switchDns(AppServices services, NetworkInfo info, DnsProvider provider);
+
+// Puts the DNS configuration of `backup` back on the adapter it names: its fixed servers,
+// or automatic DNS. Only when that worked is the backup removed from the settings, and
+// a failure to save that is one more error line; the engine then reads the network
+// again. A backup that is not restorable ends at once, with nothing changed or read.
+QCoro::Task<DnsChangeOutcome> restoreDns(AppServices services, DnsBackupView backup);
+
+// What the user is told when a stored backup cannot be restored.
+QString unrestorableBackupText();

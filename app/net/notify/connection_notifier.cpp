@@ -1,0 +1,97 @@
+#include "net/notify/connection_notifier.h"
+
+#include "core/format/duration_text.h"
+#include "net/engine/network_engine.h"
+
+#include <QPointer>
+
+ConnectionNotifier::ConnectionNotifier(NetworkEngine *engine, NotificationSink *sink,
+                                       std::shared_ptr<TimeSource> time, QObject *parent)
+    : QObject(parent)
+    , m_sink(sink)
+    , m_time(std::move(time))
+{
+    connect(engine, &NetworkEngine::stateChanged, this, &ConnectionNotifier::onStateChanged);
+    connect(engine, &NetworkEngine::diagnosed, this, &ConnectionNotifier::onDiagnosed);
+}
+
+ConnectionNotifier::~ConnectionNotifier()
+{
+    if (m_heldTimer)
+        m_time->cancel(*m_heldTimer);
+}
+
+void ConnectionNotifier::setEnabled(bool enabled)
+{
+    m_enabled = enabled;
+    if (!enabled) {
+        m_held.reset();
+        if (m_heldTimer)
+            m_time->cancel(*std::exchange(m_heldTimer, std::nullopt));
+    }
+}
+
+void ConnectionNotifier::onStateChanged(const StateChangeRecord &change)
+{
+    m_state = change.to;
+    if (change.to != NetState::unstable)
+        m_unstableTold = false;
+    const std::optional<QDateTime> offlineSince = std::exchange(m_offlineSince, std::nullopt);
+    if (change.to == NetState::offline) {
+        m_offlineSince = change.at;
+        notify({QStringLiteral("Connection lost"),
+                QStringLiteral("No answer from the internet since %1.")
+                    .arg(change.at.toLocalTime().toString(QStringLiteral("HH:mm")))});
+    } else if (change.from == NetState::offline && change.to != NetState::stopped) {
+        // A clock set back reads as an instant recovery, as in the log.
+        const qint64 seconds = offlineSince ? std::max<qint64>(0, offlineSince->msecsTo(change.at) / 1000) : 0;
+        notify({QStringLiteral("Connection restored"),
+                QStringLiteral("The connection was down for %1.").arg(durationText(seconds))});
+    } else if (change.to == NetState::stopped) {
+        // Nothing held is true any more once monitoring has stopped.
+        m_held.reset();
+    }
+}
+
+void ConnectionNotifier::onDiagnosed(const DiagnosisRecord &diagnosis)
+{
+    if (m_state != NetState::unstable || m_unstableTold || !diagnosis.beyondHomeNetwork)
+        return;
+    m_unstableTold = true;
+    notify({QStringLiteral("Connection unstable"),
+            QStringLiteral("Your home network is fine (%1) but the internet is not: the trouble lies with your "
+                           "provider or the route.")
+                .arg(diagnosis.router.isEmpty() ? diagnosis.dns : diagnosis.router)});
+}
+
+void ConnectionNotifier::notify(Note note)
+{
+    if (!m_enabled)
+        return;
+    const QDateTime now = m_time->now();
+    const qint64 sinceMs = m_lastShown ? std::abs(m_lastShown->msecsTo(now)) : std::numeric_limits<qint64>::max();
+    const qint64 gapMs = std::chrono::milliseconds(minimumGap).count();
+    if (sinceMs >= gapMs && !m_held) {
+        m_lastShown = now;
+        m_sink->show(note.title, note.body);
+        return;
+    }
+    m_held = std::move(note);
+    if (m_heldTimer)
+        return;
+    QPointer<ConnectionNotifier> self(this);
+    m_heldTimer = m_time->start(std::chrono::milliseconds(std::max<qint64>(0, gapMs - sinceMs)), false, [self] {
+        if (self)
+            self->showHeld();
+    });
+}
+
+void ConnectionNotifier::showHeld()
+{
+    m_heldTimer.reset();
+    if (!m_enabled || !m_held)
+        return;
+    m_lastShown = m_time->now();
+    const Note note = *std::exchange(m_held, std::nullopt);
+    m_sink->show(note.title, note.body);
+}

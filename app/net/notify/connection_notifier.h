@@ -1,0 +1,66 @@
+#pragma once
+
+#include "core/history/history_records.h"
+#include "net/engine/time_source.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class NetworkEngine;
+
+// Where a desktop notification goes: the freedesktop notification service on Linux,
+// the tray on Windows. `show` returns at once; delivery is the system's business.
+class NotificationSink
+{
+public:
+    virtual ~NotificationSink() = default;
+    virtual void show(const QString &title, const QString &body) = 0;
+};
+
+// Tells the user, outside the window, when the connection is lost, when it comes back
+// (with how long it was down) and when it turns unstable and the diagnosis finds the
+// home network fine (the trouble lies with the provider or the route).
+//
+// At most one notification a minute. What comes sooner is held, the newest replacing an
+// older one, and shown when the minute is over: a restore right after a loss must still
+// reach the user, or the last word they saw would be "lost". Turned off, nothing is
+// shown and nothing is held.
+class ConnectionNotifier : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr std::chrono::seconds minimumGap{60};
+
+    ConnectionNotifier(NetworkEngine *engine, NotificationSink *sink, std::shared_ptr<TimeSource> time,
+                       QObject *parent = nullptr);
+    ~ConnectionNotifier() override;
+
+    bool enabled() const { return m_enabled; }
+    void setEnabled(bool enabled);
+
+private:
+    struct Note
+    {
+        QString title;
+        QString body;
+    };
+
+    void onStateChanged(const StateChangeRecord &change);
+    void onDiagnosed(const DiagnosisRecord &diagnosis);
+    void notify(Note note);
+    void showHeld();
+
+    NotificationSink *m_sink;
+    std::shared_ptr<TimeSource> m_time;
+    bool m_enabled = true;
+    NetState m_state = NetState::stopped;
+    // The current unstable spell has been told about.
+    bool m_unstableTold = false;
+    std::optional<QDateTime> m_offlineSince;
+    std::optional<QDateTime> m_lastShown;
+    std::optional<Note> m_held;
+    std::optional<TimeSource::TimerId> m_heldTimer;
+};

@@ -1,0 +1,166 @@
+#include "ui/history/history_charts.h"
+
+#include "ui/widgets/fonts.h"
+#include "ui/widgets/nice.h"
+#include "ui/widgets/palette.h"
+
+#include <QPainterPath>
+
+#include <algorithm>
+
+namespace {
+
+qreal xOf(const QRectF &area, const QDateTime &from, const QDateTime &to, const QDateTime &at)
+{
+    const qint64 span = std::max<qint64>(1, from.msecsTo(to));
+    return area.left() + area.width() * qreal(std::clamp<qint64>(from.msecsTo(at), 0, span)) / qreal(span);
+}
+
+void paintFrame(QPainter &painter, const QRectF &area)
+{
+    painter.setPen(QPen(C::border, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(area.adjusted(0.5, 0.5, -0.5, -0.5));
+}
+
+} // namespace
+
+void paintStateTimeline(QPainter &painter, const QRectF &area, const QList<StateBand> &bands,
+                        const QDateTime &from, const QDateTime &to)
+{
+    painter.save();
+    painter.fillRect(area, C::tileFill);
+    for (const StateBand &band : bands) {
+        const qreal left = xOf(area, from, to, band.start);
+        // A band is at least a pixel wide, so a short outage still shows.
+        const qreal right = std::max(left + 1.0, xOf(area, from, to, band.end));
+        painter.fillRect(QRectF(left, area.top(), right - left, area.height()), C::state(band.state));
+    }
+    paintFrame(painter, area);
+    painter.restore();
+}
+
+void paintLatencyChart(QPainter &painter, const QRectF &area, const QList<LatencyBucket> &buckets)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.fillRect(area, C::tileFill);
+    const qreal markBand = 10;
+    const QRectF plot = area.adjusted(44, 8, -8, -markBand - 6);
+    double highest = 0;
+    for (const LatencyBucket &b : buckets)
+        highest = std::max({highest, b.medianMs.value_or(0), b.p95Ms.value_or(0)});
+    const double top = highest > 0 ? nice(highest) : 100.0;
+
+    painter.setFont(uiFont(11));
+    painter.setPen(C::muted);
+    painter.drawText(QRectF(area.left(), plot.top() - 6, 40, 14), Qt::AlignRight | Qt::AlignVCenter,
+                     QStringLiteral("%1 ms").arg(top, 0, 'f', 0));
+    painter.drawText(QRectF(area.left(), plot.bottom() - 7, 40, 14), Qt::AlignRight | Qt::AlignVCenter,
+                     QStringLiteral("0"));
+    painter.setPen(QPen(C::border, 1));
+    painter.drawLine(QPointF(plot.left(), plot.top()), QPointF(plot.right(), plot.top()));
+    painter.drawLine(QPointF(plot.left(), plot.bottom()), QPointF(plot.right(), plot.bottom()));
+
+    const qsizetype n = buckets.size();
+    const auto xAt = [&](qsizetype i) { return plot.left() + plot.width() * (qreal(i) + 0.5) / qreal(std::max<qsizetype>(1, n)); };
+    const auto yAt = [&](double ms) { return plot.bottom() - plot.height() * std::min(1.0, ms / top); };
+    const auto line = [&](auto value, const QColor &color) {
+        QPainterPath path;
+        bool open = false;
+        for (qsizetype i = 0; i < n; ++i) {
+            const std::optional<double> v = value(buckets.at(i));
+            if (!v) {
+                open = false;
+                continue;
+            }
+            const QPointF p(xAt(i), yAt(*v));
+            if (open)
+                path.lineTo(p);
+            else
+                path.moveTo(p);
+            open = true;
+            path.addEllipse(p, 1.5, 1.5);
+            path.moveTo(p);
+        }
+        painter.setPen(QPen(color, 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(path);
+    };
+    line([](const LatencyBucket &b) { return b.p95Ms; }, C::violet);
+    line([](const LatencyBucket &b) { return b.medianMs; }, C::accent);
+
+    const qreal slot = plot.width() / qreal(std::max<qsizetype>(1, n));
+    for (qsizetype i = 0; i < n; ++i) {
+        const std::optional<double> loss = buckets.at(i).lossPct();
+        if (!loss || *loss <= 0)
+            continue;
+        const qreal h = std::max(2.0, markBand * std::min(1.0, *loss / 20.0));
+        painter.fillRect(QRectF(xAt(i) - std::max(1.5, slot * 0.3), area.bottom() - 4 - h,
+                                std::max(3.0, slot * 0.6), h),
+                         C::red);
+    }
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    paintFrame(painter, area);
+    painter.restore();
+}
+
+void paintSpeedChart(QPainter &painter, const QRectF &area, const QList<SpeedRecord> &speeds,
+                     const QDateTime &from, const QDateTime &to)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.fillRect(area, C::tileFill);
+    const QRectF plot = area.adjusted(52, 10, -10, -10);
+    double best = 0;
+    for (const SpeedRecord &s : speeds)
+        best = std::max(best, s.downMbps.value_or(0));
+    const double top = best > 0 ? nice(best * 1.1) : 100.0;
+    const auto yAt = [&](double mbps) { return plot.bottom() - plot.height() * std::min(1.0, mbps / top); };
+
+    painter.setFont(uiFont(11));
+    painter.setPen(C::muted);
+    painter.drawText(QRectF(area.left(), plot.top() - 7, 48, 14), Qt::AlignRight | Qt::AlignVCenter,
+                     QStringLiteral("%1 Mb/s").arg(top, 0, 'f', 0));
+    if (best > 0) {
+        QPen dashed(C::green, 1, Qt::DashLine);
+        painter.setPen(dashed);
+        painter.drawLine(QPointF(plot.left(), yAt(best)), QPointF(plot.right(), yAt(best)));
+        painter.setPen(C::green);
+        painter.drawText(QRectF(area.left(), yAt(best) - 7, 48, 14), Qt::AlignRight | Qt::AlignVCenter,
+                         QStringLiteral("best"));
+    }
+    for (const SpeedRecord &s : speeds) {
+        if (!s.downMbps)
+            continue;
+        const QPointF p(xOf(plot, from, to, s.at), yAt(*s.downMbps));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(C::accent);
+        painter.drawEllipse(p, 4, 4);
+    }
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    paintFrame(painter, area);
+    painter.restore();
+}
+
+HistoryChart::HistoryChart(int height, QWidget *parent)
+    : QWidget(parent)
+{
+    setFixedHeight(height);
+    setMinimumWidth(200);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void HistoryChart::setPainter(Painter painter)
+{
+    m_painter = std::move(painter);
+    update();
+}
+
+void HistoryChart::paintEvent(QPaintEvent *)
+{
+    if (!m_painter)
+        return;
+    QPainter painter(this);
+    m_painter(painter, QRectF(rect()));
+}

@@ -1,0 +1,337 @@
+#include "ui/history/history_page.h"
+
+#include "core/format/duration_text.h"
+#include "core/format/number_text.h"
+#include "core/history/history_store.h"
+#include "ui/dialogs/button_styles.h"
+#include "ui/dialogs/toast.h"
+#include "ui/history/history_charts.h"
+#include "ui/history/history_report.h"
+#include "ui/widgets/fonts.h"
+#include "ui/widgets/keyboard.h"
+#include "ui/widgets/page_back.h"
+#include "ui/widgets/palette.h"
+#include "ui/widgets/panel.h"
+
+#include <QButtonGroup>
+#include <QDir>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int pageMargin = 24;
+
+QString localTime(const QDateTime &at)
+{
+    return at.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+}
+
+QString mbps(const std::optional<double> &value)
+{
+    return value ? fixedText(*value, 1) + QStringLiteral(" Mbps") : QStringLiteral("N/A");
+}
+
+QLabel *bodyLabel(const QString &name)
+{
+    auto *label = new QLabel;
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setFont(uiFont(13));
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    C::setTextColor(label, C::textColor);
+    return label;
+}
+
+QLabel *emptyLabel(const QString &name)
+{
+    QLabel *label = bodyLabel(name);
+    C::setTextColor(label, C::muted);
+    return label;
+}
+
+QWidget *stack(QWidget *a, QWidget *b, QWidget *c = nullptr)
+{
+    auto *box = new QWidget;
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    layout->addWidget(a);
+    layout->addWidget(b);
+    if (c)
+        layout->addWidget(c);
+    return box;
+}
+
+QLabel *legend()
+{
+    QStringList parts;
+    for (NetState state : {NetState::normal, NetState::idle, NetState::busy, NetState::unstable, NetState::offline})
+        parts << QStringLiteral("<span style='color:%1'>&#9632;</span> %2").arg(C::state(state).name(), label(state));
+    auto *text = new QLabel(parts.join(QStringLiteral("&nbsp;&nbsp;&nbsp;")));
+    text->setTextFormat(Qt::RichText);
+    text->setFont(uiFont(11));
+    C::setTextColor(text, C::muted);
+    text->setAccessibleName(QStringLiteral("Colours: normal green, idle blue, busy amber, unstable orange, offline red"));
+    return text;
+}
+
+} // namespace
+
+QStringList summaryLines(const HistorySummary &s, HistoryRange range)
+{
+    QStringList lines;
+    if (s.monitoredSec == 0)
+        return lines;
+    lines << QStringLiteral("Monitored: %1 of the last %2; connected %3% of it.")
+                 .arg(durationText(s.monitoredSec), rangeLabel(range), fixedText(s.uptimePct, 2));
+    lines << (s.outageCount == 0 ? QStringLiteral("Outages: none.")
+                                 : QStringLiteral("Outages: %1, %2 in total.")
+                                       .arg(s.outageCount)
+                                       .arg(durationText(s.outageSec)));
+    lines << (s.worstHour ? QStringLiteral("Worst hour: %1 to %2, %3% of checks lost.")
+                                .arg(localTime(*s.worstHour),
+                                     s.worstHour->addSecs(3600).toLocalTime().toString(QStringLiteral("HH:mm")),
+                                     fixedText(s.worstHourLossPct, 0))
+                          : QStringLiteral("Worst hour: no check was lost."));
+    lines << QStringLiteral("Latency: median %1 ms; %2% of checks lost.")
+                 .arg(fixedText(s.medianMs, 1), fixedText(s.lossPct, 2));
+    lines << (s.speedTests == 0 ? QStringLiteral("Speed tests: none in this range.")
+                                : QStringLiteral("Speed tests: %1; latest down %2 (best %3), up %4 (best %5).")
+                                      .arg(s.speedTests)
+                                      .arg(mbps(s.latestDownMbps), mbps(s.bestDownMbps), mbps(s.latestUpMbps),
+                                           mbps(s.bestUpMbps)));
+    return lines;
+}
+
+QString periodLine(const HistoryPeriod &period)
+{
+    const QString kind = period.outage ? QStringLiteral("Outage") : QStringLiteral("Unstable");
+    const QString length = period.end ? durationText(period.durationSec)
+                                      : durationText(period.durationSec) + QStringLiteral(" (still going)");
+    return QStringLiteral("%1  %2, %3. %4").arg(localTime(period.start), kind, length, period.finding);
+}
+
+HistoryPage::HistoryPage(AppServices services, QWidget *parent)
+    : QWidget(parent)
+    , m_services(services)
+    , m_back(new QToolButton)
+    , m_ranges(new QButtonGroup(this))
+    , m_report(new QPushButton(QStringLiteral("Save report")))
+    , m_scroll(new QScrollArea)
+    , m_summary(bodyLabel(QStringLiteral("historySummary")))
+    , m_timeline(new HistoryChart(36))
+    , m_timelineEmpty(emptyLabel(QStringLiteral("timelineEmpty")))
+    , m_timelineKey(legend())
+    , m_latency(new HistoryChart(170))
+    , m_latencyEmpty(emptyLabel(QStringLiteral("latencyEmpty")))
+    , m_periods(bodyLabel(QStringLiteral("historyPeriods")))
+    , m_speeds(new HistoryChart(120))
+    , m_speedsEmpty(emptyLabel(QStringLiteral("speedsEmpty")))
+{
+    setObjectName(QStringLiteral("historyPage"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, C::background);
+    setPalette(pal);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    auto *bar = new QWidget;
+    auto *barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(12, 10, pageMargin, 10);
+    barLayout->setSpacing(8);
+    stylePageBackButton(m_back);
+    barLayout->addWidget(m_back);
+    auto *title = new QLabel(QStringLiteral("History"));
+    title->setFont(uiFont(20, QFont::DemiBold));
+    C::setTextColor(title, C::textColor);
+    barLayout->addWidget(title);
+    barLayout->addSpacing(16);
+    for (HistoryRange range : {HistoryRange::day, HistoryRange::week, HistoryRange::month}) {
+        auto *button = new QPushButton(rangeLabel(range));
+        button->setCheckable(true);
+        button->setAutoDefault(false);
+        button->setAccessibleName(QStringLiteral("Show the last %1").arg(rangeLabel(range)));
+        button->setCursor(Qt::PointingHandCursor);
+        button->setStyleSheet(QStringLiteral(
+            "QPushButton { outline: none; color: #8A94A8; background: transparent; border: 1px solid #2A3447;"
+            " border-radius: 14px; padding: 4px 12px; font-size: 13px; }"
+            "QPushButton:checked { color: #000000; background: #22D3EE; border-color: #22D3EE; }"
+            "QPushButton:focus { border-color: #E6EAF2; }"));
+        m_ranges->addButton(button, int(range));
+        barLayout->addWidget(button);
+    }
+    m_ranges->button(int(m_range))->setChecked(true);
+    barLayout->addStretch(1);
+    styleFilledButton(m_report);
+    m_report->setAutoDefault(false);
+    barLayout->addWidget(m_report);
+    outer->addWidget(bar);
+
+    auto *rule = new QFrame;
+    rule->setFixedHeight(1);
+    rule->setStyleSheet(QStringLiteral("background: #1E2738;"));
+    outer->addWidget(rule);
+
+    auto *body = new QWidget;
+    body->setObjectName(QStringLiteral("historyBody"));
+    auto *list = new QVBoxLayout(body);
+    list->setContentsMargins(pageMargin, pageMargin, pageMargin, pageMargin);
+    list->setSpacing(16);
+    list->addWidget(new Panel(QStringLiteral("Summary"), m_summary));
+    m_timeline->setAccessibleName(QStringLiteral("State timeline"));
+    list->addWidget(new Panel(QStringLiteral("Connection states"), stack(m_timeline, m_timelineKey, m_timelineEmpty)));
+    m_latency->setAccessibleName(QStringLiteral("Latency chart"));
+    m_latencyKey = new QLabel(QStringLiteral("<span style='color:%1'>&#9644;</span> median&nbsp;&nbsp;&nbsp;"
+                                                 "<span style='color:%2'>&#9644;</span> 95th percentile&nbsp;&nbsp;&nbsp;"
+                                                 "<span style='color:%3'>&#9632;</span> lost checks")
+                                      .arg(C::accent.name(), C::violet.name(), C::red.name()));
+    m_latencyKey->setFont(uiFont(11));
+    C::setTextColor(m_latencyKey, C::muted);
+    list->addWidget(new Panel(QStringLiteral("Latency"), stack(m_latency, m_latencyKey, m_latencyEmpty)));
+    list->addWidget(new Panel(QStringLiteral("Outages and unstable periods"), m_periods));
+    m_speeds->setAccessibleName(QStringLiteral("Speed tests chart"));
+    list->addWidget(new Panel(QStringLiteral("Speed tests"), stack(m_speeds, m_speedsEmpty)));
+    list->addStretch(1);
+
+    m_scroll->setWidget(body);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
+    m_scroll->setStyleSheet(QStringLiteral(
+        "QScrollArea, QScrollArea > QWidget > QWidget#historyBody { background: #080B12; }"));
+    m_scroll->verticalScrollBar()->setStyleSheet(C::scrollBarStyle());
+    outer->addWidget(m_scroll, 1);
+
+    connect(m_back, &QToolButton::clicked, this, &QWidget::close);
+    connect(m_ranges, &QButtonGroup::idClicked, this, [this](int id) { setRange(HistoryRange(id)); });
+    connect(m_report, &QPushButton::clicked, this, &HistoryPage::saveReport);
+    // Made afresh each time it is opened, so this one read is up to date.
+    reload();
+}
+
+QPushButton *HistoryPage::rangeButton(HistoryRange range) const
+{
+    return qobject_cast<QPushButton *>(m_ranges->button(int(range)));
+}
+
+void HistoryPage::setRange(HistoryRange range)
+{
+    m_range = range;
+    m_ranges->button(int(range))->setChecked(true);
+    reload();
+}
+
+void HistoryPage::reload()
+{
+    HistoryStore *store = m_services.history;
+    const QDateTime to = store ? store->now() : QDateTime::currentDateTime();
+    const QDateTime from = to.addSecs(-rangeSeconds(m_range));
+    m_data = store ? store->range(from, to.addMSecs(1)) : HistoryData{from, to, {}, {}, {}, {}, {}};
+    m_data.to = to;
+
+    const HistorySummary summary = summarize(m_data);
+    const QString span = rangeLabel(m_range);
+    const QStringList lines = summaryLines(summary, m_range);
+    const bool empty = lines.isEmpty();
+    m_summary->setText(empty ? QStringLiteral("Nothing was recorded in the last %1. While monitoring runs, every "
+                                              "check is kept here, and this summary fills in after the first one.")
+                                   .arg(span)
+                             : lines.join(QLatin1Char('\n')));
+    m_summary->setAccessibleName(m_summary->text());
+
+    const QList<StateBand> bands = stateBands(m_data);
+    const QDateTime rangeFrom = m_data.from;
+    const QDateTime rangeTo = m_data.to;
+    m_timeline->setVisible(!empty);
+    m_timelineKey->setVisible(!empty);
+    m_timelineEmpty->setVisible(empty);
+    m_timelineEmpty->setText(QStringLiteral("The states of the connection appear here as coloured bands once "
+                                            "monitoring has run (press START BOOST on the dashboard)."));
+    m_timeline->setPainter([bands, rangeFrom, rangeTo](QPainter &p, const QRectF &r) {
+        paintStateTimeline(p, r, bands, rangeFrom, rangeTo);
+    });
+
+    const QList<LatencyBucket> buckets = latencyBuckets(m_data, rangeBuckets(m_range));
+    m_latency->setVisible(!empty);
+    m_latencyKey->setVisible(!empty);
+    m_latencyEmpty->setVisible(empty);
+    m_latencyEmpty->setText(QStringLiteral("Latency per half hour (per 3 or 12 hours in the longer ranges) appears "
+                                           "here after the first checks."));
+    m_latency->setAccessibleDescription(empty ? QString() : lines.value(3));
+    m_latency->setPainter([buckets](QPainter &p, const QRectF &r) { paintLatencyChart(p, r, buckets); });
+
+    QStringList periodLines;
+    for (const HistoryPeriod &period : historyPeriods(m_data))
+        periodLines << periodLine(period);
+    if (periodLines.isEmpty()) {
+        m_periods->setText(empty ? QStringLiteral("Outages and unstable periods are listed here, with what the "
+                                                  "diagnosis found, as they happen.")
+                                 : QStringLiteral("No outages or unstable periods in the last %1.").arg(span));
+        C::setTextColor(m_periods, C::muted);
+    } else {
+        m_periods->setText(periodLines.join(QLatin1Char('\n')));
+        C::setTextColor(m_periods, C::textColor);
+    }
+    m_periods->setAccessibleName(m_periods->text());
+
+    const QList<SpeedRecord> speeds = m_data.speeds;
+    m_speeds->setVisible(!speeds.isEmpty());
+    m_speedsEmpty->setVisible(speeds.isEmpty());
+    m_speedsEmpty->setText(QStringLiteral("No speed tests in the last %1. Run one from the dashboard and its "
+                                          "result appears here against your best.")
+                               .arg(span));
+    m_speeds->setAccessibleDescription(speeds.isEmpty() ? QString() : lines.value(4));
+    m_speeds->setPainter([speeds, rangeFrom, rangeTo](QPainter &p, const QRectF &r) {
+        paintSpeedChart(p, r, speeds, rangeFrom, rangeTo);
+    });
+    m_report->setEnabled(!empty);
+}
+
+void HistoryPage::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    if (!pressFocusedButton(this, event))
+        QWidget::keyPressEvent(event);
+}
+
+void HistoryPage::saveReport()
+{
+    const QString suggested =
+        QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+            .filePath(QStringLiteral("pelinor-history-%1.pdf").arg(m_data.to.toString(QStringLiteral("yyyy-MM-dd"))));
+    const QString pdf = QFileDialog::getSaveFileName(this, QStringLiteral("Save history report"), suggested,
+                                                     QStringLiteral("PDF (*.pdf)"));
+    if (!pdf.isEmpty())
+        saveReportTo(pdf);
+}
+
+QString HistoryPage::saveReportTo(const QString &pdf)
+{
+    const ReportFiles files = reportFilesFor(pdf);
+    const QString error = writeHistoryReport(files, m_data, m_range);
+    if (!error.isEmpty()) {
+        toast(this, error);
+        return error;
+    }
+    m_services.log->add(QStringLiteral("History report saved: %1 and %2.")
+                            .arg(QDir::toNativeSeparators(files.pdf), QDir::toNativeSeparators(files.csv)));
+    toast(this, QStringLiteral("Report saved."));
+    return QString();
+}

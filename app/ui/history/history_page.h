@@ -1,0 +1,76 @@
+#pragma once
+
+#include "app_services.h"
+#include "core/history/history_summary.h"
+
+#include <QWidget>
+
+class HistoryChart;
+class QButtonGroup;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QToolButton;
+class QVBoxLayout;
+
+// The summary lines of a range as the page and the report show them:
+// uptime, outages, worst hour, median latency and loss, speed tests against the best.
+QStringList summaryLines(const HistorySummary &summary, HistoryRange range);
+// One line of the list of outages and unstable periods (local time).
+QString periodLine(const HistoryPeriod &period);
+
+// The full-window page of the connection history, opened from the header like the
+// settings page and drawn the same way: a range of 24 h, 7 days or 30 days; a summary;
+// the state timeline in the state colours; latency median and 95th percentile per bucket
+// with loss marks; the outages and unstable periods with what the diagnosis found; the
+// speed tests against the best. Each part says what will appear there, and when, while
+// there is nothing. Save report writes a PDF and a CSV of the range where the user picks.
+// Back and Escape close it.
+class HistoryPage : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit HistoryPage(AppServices services, QWidget *parent = nullptr);
+
+    HistoryRange range() const { return m_range; }
+    void setRange(HistoryRange range);
+    // Reads the store again.
+    void reload();
+    const HistoryData &data() const { return m_data; }
+
+    QToolButton *backButton() const { return m_back; }
+    QPushButton *rangeButton(HistoryRange range) const;
+    QPushButton *reportButton() const { return m_report; }
+    QLabel *summaryLabel() const { return m_summary; }
+    QLabel *periodsLabel() const { return m_periods; }
+    HistoryChart *timeline() const { return m_timeline; }
+    QScrollArea *scrollArea() const { return m_scroll; }
+
+    // Asks where, then writes the PDF and the CSV there.
+    void saveReport();
+    // Writes the report of the range shown to `pdf` and the CSV beside it, logs where and
+    // says so in a notice; the error text (also shown as a notice) when it failed.
+    QString saveReportTo(const QString &pdf);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    AppServices m_services;
+    HistoryRange m_range = HistoryRange::day;
+    HistoryData m_data;
+    QToolButton *m_back;
+    QButtonGroup *m_ranges;
+    QPushButton *m_report;
+    QScrollArea *m_scroll;
+    QLabel *m_summary;
+    HistoryChart *m_timeline;
+    QLabel *m_timelineEmpty;
+    QLabel *m_timelineKey;
+    QLabel *m_latencyKey;
+    HistoryChart *m_latency;
+    QLabel *m_latencyEmpty;
+    QLabel *m_periods;
+    HistoryChart *m_speeds;
+    QLabel *m_speedsEmpty;
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "net/notify/connection_notifier.h"
+
+#include <QSystemTrayIcon>
+
+// Notifications as tray balloons (Windows' own notifications). The icon stays in the
+// tray while the program runs, so a balloon has somewhere to come from.
+class TrayNotifier final : public NotificationSink
+{
+public:
+    TrayNotifier();
+    void show(const QString &title, const QString &body) override;
+
+private:
+    QSystemTrayIcon m_icon;
+};

@@ -1,0 +1,242 @@
+// Thirty days of monitoring at the default settings, through the real engine and the
+// history recorder on simulated time, into a history file in a temporary folder.
+// Printed beside references measured in the same run:
+//   - the file's size against the same steps as plain CSV text (what any log would
+//     take) and against the 50 MB the history must stay under;
+//   - the wall time of one step with the history (its commit included) against the same
+//     engine without it, median, 99.9th percentile and worst;
+//   - the worst slice of pruning five days of it.
+#include "core/history/history_store.h"
+#include "net/engine/network_engine.h"
+#include "net/engine/interval.h"
+#include "net/engine/time_source.h"
+#include "net/history/history_recorder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A household line: steady traffic that is neither idle nor busy, so the engine keeps
+// its normal pace (a step every 5 s) as on most days.
+class SteadyBridge : public PlatformBridge
+{
+public:
+    CounterPair counters{0, 0};
+    QCoro::Task<QString> dataDir() override { co_return QString(); }
+    QCoro::Task<NetworkInfo> networkInfo() override
+    {
+        NetworkInfo info = unknownInfo();
+        info.type = QStringLiteral("wifi");
+        info.gateway = QStringLiteral("192.168.1.1");
+        info.dnsServers = QStringList{QStringLiteral("192.168.1.1")};
+        co_return info;
+    }
+    QCoro::Task<> startBackgroundNotification() override { co_return; }
+    QCoro::Task<> stopBackgroundNotification() override { co_return; }
+    QCoro::Task<std::optional<CounterPair>> trafficCounters() override
+    {
+        counters.received += 37500;
+        counters.sent += 5000;
+        co_return std::optional<CounterPair>(counters);
+    }
+    QCoro::Task<std::optional<QString>> setDns(int, QStringList) override { co_return std::nullopt; }
+    QCoro::Task<std::optional<QString>> resetDns(int) override { co_return std::nullopt; }
+    QCoro::Task<std::optional<QString>> flushDns() override { co_return std::nullopt; }
+    QCoro::Task<> openNetworkSettings() override { co_return; }
+};
+
+// Mostly calm, a lost probe now and then, a jittery spell twice a day and a short
+// outage every other day.
+QCoro::Task<std::optional<double>> probe(quint64 *calls, ProbeTarget target)
+{
+    const quint64 n = ++*calls;
+    if (n % 34560 < 40)
+        co_return std::nullopt;
+    if (target.host != QLatin1String("1.1.1.1"))
+        co_return 30.0;
+    if (n % 8640 < 60)
+        co_return n % 2 ? 15.0 : 140.0;
+    if (n % 97 == 0)
+        co_return std::nullopt;
+    co_return 18.0 + double(n % 7);
+}
+
+struct Run
+{
+    std::unique_ptr<SteadyBridge> bridge = std::make_unique<SteadyBridge>();
+    std::unique_ptr<AppLog> log = std::make_unique<AppLog>();
+    std::shared_ptr<SimulatedTimeSource> time = std::make_shared<SimulatedTimeSource>();
+    quint64 calls = 0;
+    std::unique_ptr<NetworkEngine> engine;
+
+    Run()
+    {
+        log->setConsoleWriter([](const QByteArray &) {});
+        EngineWiring wiring;
+        quint64 *counter = &calls;
+        wiring.tcpProbe = [counter](ProbeTarget target, std::chrono::milliseconds) { return probe(counter, target); };
+        wiring.targets = {{QStringLiteral("1.1.1.1"), 443}, {QStringLiteral("8.8.8.8"), 443}};
+        wiring.httpProbe = []() -> QCoro::Task<HttpCheck> { co_return HttpCheck::ok; };
+        wiring.ping = [](QString, int count) -> QCoro::Task<std::optional<PingResult>> {
+            co_return PingResult{count, QList<double>(count, 3.0)};
+        };
+        wiring.dnsLookup = [](QString, QString) -> QCoro::Task<std::optional<double>> { co_return 21.0; };
+        wiring.diagnosisDomain = QStringLiteral("probe.test");
+        wiring.dnsBenchmark = [](QStringList) -> QCoro::Task<QList<DnsResult>> { co_return QList<DnsResult>{}; };
+        wiring.speedTest = [](qint64, std::function<void(qint64)>,
+                              std::function<void(QString)>) -> QCoro::Task<SpeedResult> { co_return SpeedResult{}; };
+        wiring.time = time;
+        engine = std::make_unique<NetworkEngine>(bridge.get(), log.get(), Settings(), wiring);
+        auto started = engine->start();
+        Q_UNUSED(started);
+    }
+
+    // Runs until `span` of simulated time has passed; gives each step's wall time in µs.
+    std::vector<double> runFor(std::chrono::hours span)
+    {
+        std::vector<double> times;
+        const QDateTime end = time->now().addSecs(std::chrono::duration_cast<std::chrono::seconds>(span).count());
+        QElapsedTimer clock;
+        while (time->now() < end) {
+            clock.start();
+            time->advance(intervalFor(engine->state(), engine->settings(), engine->unstableTicks()));
+            times.push_back(double(clock.nsecsElapsed()) / 1000.0);
+        }
+        return times;
+    }
+};
+
+struct Spread
+{
+    double median = 0;
+    double p999 = 0;
+    double worst = 0;
+};
+
+Spread spreadOf(std::vector<double> values)
+{
+    if (values.empty())
+        return {};
+    std::sort(values.begin(), values.end());
+    const auto at = [&values](double q) { return values[std::min(values.size() - 1, size_t(q * values.size()))]; };
+    return {at(0.5), at(0.999), values.back()};
+}
+
+qint64 filesSize(const QString &dir)
+{
+    qint64 total = 0;
+    for (const QFileInfo &info : QDir(dir).entryInfoList({QStringLiteral("history.db*")}, QDir::Files))
+        total += info.size();
+    return total;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    constexpr auto month = std::chrono::hours(24 * 30);
+    QTemporaryDir dir;
+
+    // The reference: the same engine and the same probes without a history.
+    Run plain;
+    const std::vector<double> plainTimes = plain.runFor(month);
+
+    Run kept;
+    auto store = std::make_unique<HistoryStore>(dir.path(), kept.log.get(), [&kept] { return kept.time->now(); });
+    HistoryRecorder recorder(kept.engine.get(), store.get());
+    const std::vector<double> keptTimes = kept.runFor(month);
+    store->flush();
+
+    // The same steps as CSV text: time, state, sample, sent, answered, median, jitter.
+    QFile csv(QDir(dir.path()).filePath(QStringLiteral("steps.csv")));
+    qint64 stepCount = 0;
+    if (csv.open(QIODevice::WriteOnly)) {
+        const QDateTime start = kept.time->now().addDays(-31);
+        for (const StepRecord &step : store->steps(start, kept.time->now().addSecs(1))) {
+            ++stepCount;
+            const auto ms = [](const std::optional<double> &v) { return v ? QByteArray::number(*v, 'f', 3) : QByteArray(); };
+            csv.write(step.at.toString(Qt::ISODateWithMs).toLatin1() + ',' + label(step.state).toLatin1() + ','
+                      + ms(step.sampleMs) + ',' + QByteArray::number(step.stats.sent) + ','
+                      + QByteArray::number(step.stats.answered) + ',' + ms(step.stats.medianMs) + ','
+                      + ms(step.stats.jitterMs) + '\n');
+        }
+        csv.close();
+    }
+    const qint64 outages = store->outages(kept.time->now().addDays(-31), kept.time->now()).size();
+    // What the History page reads when it opens on each range, and a reference: the same
+    // steps read back from the CSV text.
+    double readMs[3] = {0, 0, 0};
+    const int readDays[3] = {1, 7, 30};
+    for (int i = 0; i < 3; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        const HistoryData data = store->range(kept.time->now().addDays(-readDays[i]), kept.time->now());
+        const HistorySummary summary = summarize(data);
+        readMs[i] = double(clock.nsecsElapsed()) / 1e6;
+        Q_UNUSED(summary);
+    }
+    double csvReadMs = 0;
+    {
+        QElapsedTimer clock;
+        clock.start();
+        QFile again(csv.fileName());
+        qint64 lines = 0;
+        if (again.open(QIODevice::ReadOnly))
+            while (!again.atEnd())
+                lines += again.readLine().split(',').size() > 1 ? 1 : 0;
+        csvReadMs = double(clock.nsecsElapsed()) / 1e6;
+        Q_UNUSED(lines);
+    }
+    store.reset();
+    const qint64 dbBytes = filesSize(dir.path());
+
+    // Five more days pass with the program closed; the next start prunes them.
+    kept.time->jumpTo(kept.time->now().addDays(5));
+    std::vector<double> sliceTimes;
+    {
+        QElapsedTimer clock;
+        clock.start();
+        HistoryStore reopened(dir.path(), nullptr, [&kept] { return kept.time->now(); });
+        const double openUs = double(clock.nsecsElapsed()) / 1000.0;
+        bool done = false;
+        QObject::connect(&reopened, &HistoryStore::pruned, &reopened, [&done] { done = true; });
+        while (!done) {
+            clock.start();
+            QCoreApplication::processEvents();
+            sliceTimes.push_back(double(clock.nsecsElapsed()) / 1000.0);
+        }
+        std::printf("history: reopening a month's file took %.0f us; pruning 5 days took %zu turns\n", openUs,
+                    sliceTimes.size());
+    }
+
+    const Spread withHistory = spreadOf(keptTimes);
+    const Spread without = spreadOf(plainTimes);
+    const Spread prune = spreadOf(sliceTimes);
+    std::printf("history: 30 simulated days at the default settings, %lld steps, %lld outages\n", stepCount, outages);
+    std::printf("  file size          %8.1f MB  (history.db with its journals; goal < 50 MB)\n", double(dbBytes) / 1e6);
+    std::printf("  reference          %8.1f MB  (the same steps as CSV text)\n", double(csv.size()) / 1e6);
+    std::printf("  step with history  median %7.1f us, 99.9%% %7.1f us, worst %8.1f us\n", withHistory.median,
+                withHistory.p999, withHistory.worst);
+    std::printf("  reference, none    median %7.1f us, 99.9%% %7.1f us, worst %8.1f us\n", without.median,
+                without.p999, without.worst);
+    std::printf("  page read + summary  24 h %.1f ms, 7 days %.1f ms, 30 days %.1f ms; reference: reading the CSV "
+                "lines of 30 days %.1f ms\n",
+                readMs[0], readMs[1], readMs[2], csvReadMs);
+    std::printf("  prune slice        median %7.1f us, 99.9%% %7.1f us, worst %8.1f us\n", prune.median, prune.p999,
+                prune.worst);
+    kept.engine->dispose();
+    plain.engine->dispose();
+    return dbBytes < 50'000'000 ? 0 : 1;
+}

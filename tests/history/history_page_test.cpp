@@ -1,0 +1,269 @@
+// The History page and its report, offscreen, over a store written by the real engine
+// through a simulated day (one outage, one unstable spell, a speed test) and over a small
+// hand-made range: what the page says, the picture it draws, the PDF's text (through
+// pdftotext) and the CSV, each compared with a reviewed reference.
+#include "../pages/pages_rig.h"
+#include "monitored_day.h"
+
+#include "core/format/duration_text.h"
+#include "corvane_app.h"
+#include "picture_compare.h"
+#include "ui/dashboard/dashboard.h"
+#include "ui/dashboard/header.h"
+#include "ui/dialogs/toast.h"
+#include "ui/history/history_charts.h"
+#include "ui/history/history_page.h"
+#include "ui/history/history_report.h"
+#include "ui/widgets/fonts.h"
+#include "ui/widgets/palette.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTest>
+#include <QToolButton>
+
+#include <ctime>
+
+using namespace history_testing;
+
+namespace {
+
+QString referencePath(const QString &name)
+{
+    return QStringLiteral(HISTORY_REFERENCE_DIR "/") + name;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Compares with a reviewed reference; PELINOR_UPDATE_PICTURES=1 writes the reference.
+void compareWithReference(const QByteArray &actual, const QString &name)
+{
+    if (qEnvironmentVariableIsSet("PELINOR_UPDATE_PICTURES")) {
+        QFile file(referencePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(actual);
+        return;
+    }
+    const QByteArray expected = readFile(referencePath(name));
+    if (actual != expected) {
+        QFile out(QDir::current().filePath(name));
+        if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            out.write(actual);
+    }
+    QCOMPARE(QString::fromUtf8(actual), QString::fromUtf8(expected));
+}
+
+QByteArray pdfText(const QString &pdf)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!tool.waitForFinished(30000) || tool.exitCode() != 0)
+        return QByteArray("pdftotext failed");
+    return tool.readAllStandardOutput();
+}
+
+const QDateTime t0(QDate(2024, 3, 1), QTime(12, 0), Qt::UTC);
+
+// A small range: calm checks, an outage with the diagnosis just before it, an unstable
+// spell with a slow router, a speed test; texts with commas and a quote.
+HistoryData smallRange()
+{
+    HistoryData data;
+    data.from = t0;
+    data.to = t0.addSecs(3600);
+    const auto step = [&data](int second, NetState state, std::optional<double> sample) {
+        StepRecord s;
+        s.at = t0.addSecs(second);
+        s.state = state;
+        s.sampleMs = sample;
+        data.steps.append(s);
+    };
+    for (int i = 0; i < 6; ++i)
+        step(60 + 5 * i, NetState::normal, 20.0 + i);
+    step(90, NetState::unstable, std::nullopt);
+    step(93, NetState::offline, std::nullopt);
+    step(103, NetState::offline, std::nullopt);
+    step(213, NetState::normal, 22.5);
+    step(600, NetState::unstable, 150.0);
+    step(603, NetState::unstable, 12.0);
+    step(606, NetState::normal, 21.0);
+    data.changes = {{t0.addSecs(60), NetState::stopped, NetState::normal, QStringLiteral("Monitoring started (Smart Adaptive).")},
+                    {t0.addSecs(90), NetState::normal, NetState::unstable, QStringLiteral("State NORMAL -> UNSTABLE (loss 20%, jitter 1 ms).")},
+                    {t0.addSecs(93), NetState::unstable, NetState::offline, QStringLiteral("Connection lost. Pausing checks to every 10s.")},
+                    {t0.addSecs(213), NetState::offline, NetState::normal, QStringLiteral("Connection restored after 120s.")},
+                    {t0.addSecs(600), NetState::normal, NetState::unstable, QStringLiteral("State NORMAL -> UNSTABLE (loss 0%, jitter \"69\" ms).")},
+                    {t0.addSecs(606), NetState::unstable, NetState::normal, QStringLiteral("State UNSTABLE -> NORMAL.")}};
+    data.diagnoses = {{t0.addSecs(90), QStringLiteral("Router 192.168.1.1: 2.0 ms avg, 0% loss."),
+                       QStringLiteral("DNS 192.168.1.1 answered in 20 ms."), {}, true},
+                      {t0.addSecs(601), QStringLiteral("Router 192.168.1.1: 48.0 ms avg, 25% loss."),
+                       QStringLiteral("DNS 192.168.1.1 did not answer within 2 s."), {}, false}};
+    data.speeds = {{t0.addSecs(1200), 93.4, 18.2, 25000000, QString()},
+                   {t0.addSecs(2400), 46.7, std::nullopt, 12000000, QStringLiteral("=upload failed, twice")}};
+    data.outages = {{t0.addSecs(93), t0.addSecs(213)}};
+    return data;
+}
+
+} // namespace
+
+class HistoryPageTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        qputenv("TZ", "UTC");
+        ::tzset();
+        registerFonts();
+        toasts::setDuration(std::chrono::milliseconds(50));
+    }
+
+    void summaryOfARange()
+    {
+        const HistoryData data = smallRange();
+        const HistorySummary summary = summarize(data);
+        QCOMPARE(summaryLines(summary, HistoryRange::day),
+                 (QStringList{QStringLiteral("Monitored: 9 min 6 s of the last 24 h; connected 78.02% of it."),
+                              QStringLiteral("Outages: 1, 2 min 0 s in total."),
+                              QStringLiteral("Worst hour: 2024-03-01 12:00 to 13:00, 23% of checks lost."),
+                              QStringLiteral("Latency: median 22.0 ms; 23.08% of checks lost."),
+                              QStringLiteral("Speed tests: 2; latest down 46.7 Mbps (best 93.4 Mbps), up N/A (best 18.2 Mbps).")}));
+        const QList<HistoryPeriod> periods = historyPeriods(data);
+        QCOMPARE(periods.size(), 3);
+        QCOMPARE(periodLine(periods[0]),
+                 QStringLiteral("2024-03-01 12:01  Unstable, 3 s. Your router answered quickly: the trouble was beyond "
+                                "it, with the provider or the route. DNS 192.168.1.1 answered in 20 ms."));
+        QCOMPARE(periodLine(periods[1]),
+                 QStringLiteral("2024-03-01 12:01  Outage, 2 min 0 s. Your router answered quickly: the trouble was "
+                                "beyond it, with the provider or the route. DNS 192.168.1.1 answered in 20 ms."));
+        QCOMPARE(periodLine(periods[2]),
+                 QStringLiteral("2024-03-01 12:10  Unstable, 6 s. Your router answered slowly or lost pings: the "
+                                "trouble was in your home network. DNS 192.168.1.1 did not answer within 2 s."));
+    }
+
+    void reportOfASmallRange()
+    {
+        QTemporaryDir dir;
+        const ReportFiles files = reportFilesFor(dir.filePath(QStringLiteral("range report")));
+        QCOMPARE(files.csv, dir.filePath(QStringLiteral("range report.csv")));
+        QCOMPARE(writeHistoryReport(files, smallRange(), HistoryRange::day), QString());
+        compareWithReference(readFile(files.csv), QStringLiteral("small-range.csv"));
+        compareWithReference(pdfText(files.pdf), QStringLiteral("small-range.txt"));
+        // Nothing is left half-written where the files could not go.
+        const ReportFiles blocked = reportFilesFor(dir.filePath(QStringLiteral("missing/report.pdf")));
+        QVERIFY(!writeHistoryReport(blocked, smallRange(), HistoryRange::day).isEmpty());
+        QVERIFY(!QFile::exists(blocked.pdf));
+    }
+
+    void emptyPageSaysWhatWillAppear()
+    {
+        QTemporaryDir dir;
+        pages_test::PagesRig rig;
+        HistoryStore store(dir.path(), nullptr, [] { return t0; });
+        AppServices services = rig.services();
+        services.history = &store;
+        HistoryPage page(services);
+        page.resize(1000, 800);
+        page.show();
+        QVERIFY(page.summaryLabel()->text().startsWith(QStringLiteral("Nothing was recorded in the last 24 h.")));
+        QVERIFY(!page.timeline()->isVisible());
+        QVERIFY(page.findChild<QLabel *>(QStringLiteral("timelineEmpty"))->isVisible());
+        QCOMPARE(page.periodsLabel()->text(), QStringLiteral("Outages and unstable periods are listed here, with what "
+                                                             "the diagnosis found, as they happen."));
+        QVERIFY(!page.reportButton()->isEnabled());
+        const QString mismatch = checkPicture(page.grab().toImage(), QStringLiteral(HISTORY_REFERENCE_DIR),
+                                              QDir::current().filePath(QStringLiteral("picture-differences")),
+                                              QStringLiteral("history-empty-1000.png"));
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+        page.rangeButton(HistoryRange::month)->click();
+        QVERIFY(page.summaryLabel()->text().startsWith(QStringLiteral("Nothing was recorded in the last 30 days.")));
+    }
+
+    // After a monitored day and a restart: the outage with its duration and what the
+    // diagnosis found, on the page and in the report.
+    void aMonitoredDayAfterRestart()
+    {
+        QTemporaryDir dir;
+        MonitoredDay day;
+        const auto clock = [&day] { return day.rig.time->now(); };
+        {
+            HistoryStore store(dir.path(), &day.rig.log, clock);
+            day.run(&store);
+        }
+        HistoryStore store(dir.path(), nullptr, clock);
+        pages_test::PagesRig rig;
+        AppServices services = rig.services();
+        services.history = &store;
+        HistoryPage page(services);
+        page.resize(1000, 1400);
+        page.show();
+        QCoreApplication::processEvents();
+        const QStringList periods = page.periodsLabel()->text().split(QLatin1Char('\n'));
+        const QStringList restored = day.rig.console.filter(QStringLiteral("Connection restored after "));
+        QCOMPARE(restored.size(), 1);
+        const qint64 seconds = restored.first().section(QStringLiteral("after "), 1).section(QLatin1Char('s'), 0, 0).toLongLong();
+        const QString outageLine = QStringLiteral("2024-03-01 15:00  Outage, %1. Your router answered quickly: the "
+                                                  "trouble was beyond it, with the provider or the route. DNS "
+                                                  "192.168.1.1 answered in 20 ms.")
+                                       .arg(durationText(seconds));
+        QVERIFY2(periods.contains(outageLine), qPrintable(periods.join(QLatin1Char('\n'))));
+        QVERIFY(page.summaryLabel()->text().contains(QStringLiteral("Outages: 1, %1 in total.").arg(durationText(seconds))));
+
+        // The outage is a red band at its place on the timeline.
+        const QImage timeline = page.timeline()->grab().toImage();
+        const qreal at = (3.0 + 3.5 / 60.0) / 24.0;
+        QCOMPARE(QColor(timeline.pixel(int(at * timeline.width()), timeline.height() / 2)), C::state(NetState::offline));
+        QCOMPARE(QColor(timeline.pixel(timeline.width() / 2, timeline.height() / 2)), C::state(NetState::normal));
+        const QString mismatch = checkPicture(page.grab().toImage(), QStringLiteral(HISTORY_REFERENCE_DIR),
+                                              QDir::current().filePath(QStringLiteral("picture-differences")),
+                                              QStringLiteral("history-day-1000.png"));
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+
+        const QString pdf = dir.filePath(QStringLiteral("day.pdf"));
+        QCOMPARE(page.saveReportTo(pdf), QString());
+        const QString text = QString::fromUtf8(pdfText(pdf)).simplified();
+        QVERIFY2(text.contains(QStringLiteral("Outage %1 Your router answered quickly").arg(durationText(seconds))),
+                 qPrintable(text));
+        const QByteArray csv = readFile(dir.filePath(QStringLiteral("day.csv")));
+        QCOMPARE(csv.count("\n") - 1, qsizetype(page.data().steps.size() + page.data().changes.size()
+                                                 + historyPeriods(page.data()).size() + page.data().diagnoses.size()
+                                                 + page.data().speeds.size()));
+        QVERIFY(csv.contains(",outage,OFFLINE,," + QByteArray::number(seconds) + ","));
+    }
+
+    void headerOpensTheHistoryAndTheKeyboardComesBack()
+    {
+        QTemporaryDir dir;
+        pages_test::PagesRig rig;
+        HistoryStore store(dir.path(), nullptr, [] { return t0; });
+        AppServices services = rig.services();
+        services.history = &store;
+        CorvaneApp app(services);
+        app.resize(1000, 700);
+        app.show();
+        app.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&app));
+        QToolButton *button = app.dashboard()->header()->historyButton();
+        QVERIFY(!button->isVisible());
+        app.setHistoryPageFactory([](const AppServices &s) { return new HistoryPage(s); });
+        QVERIFY(button->isVisible());
+        QCOMPARE(button->accessibleName(), QStringLiteral("History"));
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Space);
+        QTRY_VERIFY(qobject_cast<HistoryPage *>(app.currentPage()));
+        QVERIFY(app.currentPage()->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(app.currentPage(), Qt::Key_Escape);
+        QTRY_COMPARE(app.currentPage(), static_cast<QWidget *>(app.dashboard()));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(button));
+    }
+};
+
+QTEST_MAIN(HistoryPageTest)
+#include "history_page_test.moc"

@@ -1,0 +1,215 @@
+// The history and notification options: options.json beside settings.json (which keeps
+// its format), the settings page's inputs for them in the page's validation style, the
+// privacy text, and Clear history with its question.
+#include "../pages/pages_rig.h"
+
+#include "core/history/history_store.h"
+#include "core/models/local_options.h"
+#include "net/notify/connection_notifier.h"
+#include "ui/dashboard/toggle_switch.h"
+#include "ui/dialogs/confirm.h"
+#include "ui/dialogs/toast.h"
+#include "ui/settings_page/settings_page.h"
+#include "ui/widgets/fonts.h"
+
+#include "settle.h"
+#include "shown_widget.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace pages_test;
+
+namespace {
+
+class NoSink : public NotificationSink
+{
+public:
+    void show(const QString &, const QString &) override {}
+};
+
+struct OptionsRig
+{
+    PagesRig pages;
+    HistoryStore history{pages.dir.path(), &pages.log, [] { return QDateTime(QDate(2024, 3, 2), QTime(0, 0), Qt::UTC); }};
+    LocalOptionsStore options{pages.dir.path()};
+    NoSink sink;
+    ConnectionNotifier notifier{pages.engine.get(), &sink, pages.time};
+
+    AppServices services()
+    {
+        AppServices s = pages.services();
+        s.history = &history;
+        s.options = &options;
+        s.notifier = &notifier;
+        return s;
+    }
+};
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void typeInto(QLineEdit *edit, const QString &text)
+{
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, text);
+}
+
+} // namespace
+
+class HistorySettingsTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        registerFonts();
+        toasts::setDuration(std::chrono::milliseconds(50));
+    }
+    void init() { toasts::clear(); }
+
+    void optionsFile_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("days");
+        QTest::addColumn<bool>("notifications");
+        QTest::addColumn<bool>("keptAside");
+        QTest::newRow("missing") << QByteArray() << 30 << true << false;
+        QTest::newRow("stored") << QByteArray(R"({"historyDays":90,"notifications":false})") << 90 << false << false;
+        QTest::newRow("held to 365") << QByteArray(R"({"historyDays":1e9})") << 365 << true << false;
+        QTest::newRow("held to 1") << QByteArray(R"({"historyDays":-4,"notifications":true})") << 1 << true << false;
+        QTest::newRow("wrong types") << QByteArray(R"({"historyDays":"90","notifications":0})") << 30 << true << false;
+        QTest::newRow("not json") << QByteArray("historyDays=90") << 30 << true << true;
+        QTest::newRow("an array") << QByteArray("[90,false]") << 30 << true << true;
+    }
+    void optionsFile()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, days);
+        QFETCH(bool, notifications);
+        QFETCH(bool, keptAside);
+        QTemporaryDir dir;
+        LocalOptionsStore store(dir.path());
+        if (!content.isEmpty())
+            writeFile(store.file(), content);
+        QCOMPARE(store.load(), (LocalOptions{days, notifications}));
+        QCOMPARE(readFile(store.file() + QStringLiteral(".bad")), keptAside ? content : QByteArray());
+        QVERIFY(store.save(LocalOptions{7, false}));
+        QCOMPARE(store.load(), (LocalOptions{7, false}));
+    }
+
+    void retentionCheckedLikeTheOtherInputs_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("zero") << "0" << "Keep history (days): enter a number from 1 to 365.";
+        QTest::newRow("above") << "366" << "Keep history (days): enter a number from 1 to 365.";
+        QTest::newRow("text") << "a month" << "Keep history (days): enter a number from 1 to 365.";
+        QTest::newRow("fine") << " 90 " << "";
+    }
+    void retentionCheckedLikeTheOtherInputs()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, notice);
+        OptionsRig rig;
+        SettingsPage page(rig.services());
+        page.resize(1000, 800);
+        page.show();
+        QLineEdit *days = page.input(QStringLiteral("Keep history (days)"));
+        QVERIFY(days);
+        QCOMPARE(days->text(), QStringLiteral("30"));
+        QVERIFY(page.notificationsSwitch()->isChecked());
+        typeInto(days, typed);
+        QTest::mouseClick(page.notificationsSwitch(), Qt::LeftButton);
+        QTest::mouseClick(page.saveButton(), Qt::LeftButton);
+        if (!notice.isEmpty()) {
+            QTRY_COMPARE(toasts::history(), QStringList{notice});
+            QVERIFY(!QFile::exists(rig.options.file()));
+            QCOMPARE(rig.history.retentionDays(), 30);
+            QVERIFY(rig.notifier.enabled());
+            return;
+        }
+        QTRY_VERIFY(!page.isVisible());
+        QCOMPARE(rig.history.retentionDays(), 90);
+        QVERIFY(!rig.notifier.enabled());
+        const QJsonObject stored = QJsonDocument::fromJson(readFile(rig.options.file())).object();
+        QCOMPARE(stored.value(QStringLiteral("historyDays")).toInt(), 90);
+        QCOMPARE(stored.value(QStringLiteral("notifications")).toBool(true), false);
+        // settings.json holds none of it.
+        const QByteArray settings = readFile(rig.pages.store.file());
+        QVERIFY(!settings.isEmpty());
+        QCOMPARE(settings, Settings().toJsonText());
+    }
+
+    void privacySaysWhatIsKeptAndWhere()
+    {
+        OptionsRig rig;
+        SettingsPage page(rig.services());
+        const QString text = page.privacyLabel()->text();
+        QVERIFY(text.startsWith(QStringLiteral("All measurements stay on this device.")));
+        QVERIFY2(text.endsWith(QStringLiteral(" The connection history (each check's state and latency, outages, "
+                                              "diagnoses and test results) is kept in %1 on this computer only; it "
+                                              "never leaves it, and Clear history deletes it.")
+                                   .arg(QDir::toNativeSeparators(rig.history.file()))),
+                 qPrintable(text));
+        // Without a history the page has no history controls and says nothing of one.
+        PagesRig plain;
+        SettingsPage without(plain.services());
+        QVERIFY(!without.input(QStringLiteral("Keep history (days)")));
+        QVERIFY(!without.clearHistoryButton());
+        QVERIFY(!without.privacyLabel()->text().contains(QStringLiteral("history.db")));
+    }
+
+    void clearHistoryAsksFirst_data()
+    {
+        QTest::addColumn<bool>("confirmed");
+        QTest::newRow("cleared") << true;
+        QTest::newRow("cancelled") << false;
+    }
+    void clearHistoryAsksFirst()
+    {
+        QFETCH(bool, confirmed);
+        OptionsRig rig;
+        const QDateTime at(QDate(2024, 3, 1), QTime(12, 0), Qt::UTC);
+        rig.history.addStep(StepRecord{at, NetState::normal, true, 20.0, {}});
+        rig.history.beginOutage(at);
+        QVERIFY(rig.history.flush());
+        SettingsPage page(rig.services());
+        page.resize(1000, 800);
+        page.show();
+        QTest::mouseClick(page.clearHistoryButton(), Qt::LeftButton);
+        ConfirmDialog *question = waitForShown<ConfirmDialog>(&page);
+        QVERIFY(question);
+        QCOMPARE(question->titleLabel()->text(), QStringLiteral("Clear history?"));
+        QCOMPARE(question->okButton()->text(), QStringLiteral("Clear"));
+        QTest::mouseClick(confirmed ? question->okButton() : question->cancelButton(), Qt::LeftButton);
+        QTRY_VERIFY(page.findChildren<ConfirmDialog *>().isEmpty());
+        // Clearing ends with its log line; a cancelled question has nothing queued left.
+        QTRY_COMPARE(rig.pages.log.entries().size(), confirmed ? 1 : 0);
+        testing_support::settle();
+        const int left = confirmed ? 0 : 1;
+        QCOMPARE(rig.history.steps(at.addDays(-1), at.addDays(1)).size(), left);
+        QCOMPARE(rig.history.outages(at.addDays(-1), at.addDays(1)).size(), left);
+        QCOMPARE(rig.pages.log.entries().size(), confirmed ? 1 : 0);
+    }
+};
+
+QTEST_MAIN(HistorySettingsTest)
+#include "history_settings_test.moc"

@@ -1,0 +1,383 @@
+// The history store against real SQLite files: what is written reads back after a
+// restart, old rows are pruned, and a damaged, locked or full file costs at most the
+// rows that could not be written, never the program.
+#include "core/history/history_store.h"
+#include "core/models/app_log.h"
+
+#include "privileges.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+#include <sched.h>
+#include <sys/mount.h>
+
+namespace {
+
+const QDateTime t0(QDate(2024, 3, 1), QTime(12, 0), Qt::UTC);
+
+StepRecord stepAt(const QDateTime &at, std::optional<double> sample = 20.5)
+{
+    StepRecord step;
+    step.at = at;
+    step.state = sample ? NetState::normal : NetState::offline;
+    step.sampleMs = sample;
+    step.stats.sent = 10;
+    step.stats.answered = sample ? 10 : 9;
+    step.stats.medianMs = 21.25;
+    step.stats.minMs = 19.0;
+    step.stats.maxMs = 30.125;
+    step.stats.jitterMs = 1.5;
+    return step;
+}
+
+int logLines(const AppLog &log, const QString &text)
+{
+    int n = 0;
+    for (const LogEntry &entry : log.entries())
+        n += entry.message.contains(text) ? 1 : 0;
+    return n;
+}
+
+// The files kept aside, without their journals.
+QStringList keptAside(const QString &dir)
+{
+    QStringList files = QDir(dir).entryList({QStringLiteral("history.db.bad-*")}, QDir::Files, QDir::Name);
+    files.removeIf([](const QString &name) { return name.endsWith(QLatin1String("-wal")) || name.endsWith(QLatin1String("-shm")); });
+    return files;
+}
+
+// The clock of the stores: the tests' rows are recent, never pruned.
+QDateTime testNow()
+{
+    return t0.addDays(2);
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class HistoryStoreTest : public QObject
+{
+    Q_OBJECT
+    // A mount namespace of this process, taken before Qt starts any thread; absent when
+    // the process may not make one (not root).
+    bool m_ownMounts = false;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (testing_support::runningAsRoot() && ::unshare(CLONE_NEWNS) == 0
+            && ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0)
+            m_ownMounts = true;
+    }
+
+    void everyKindReadsBackAfterRestart()
+    {
+        QTemporaryDir dir;
+        const QList<StepRecord> steps{stepAt(t0), stepAt(t0.addSecs(5), std::nullopt), stepAt(t0.addSecs(10))};
+        const StateChangeRecord lost{t0.addSecs(5), NetState::normal, NetState::offline,
+                                     QStringLiteral("Connection lost. Pausing checks to every 10s.")};
+        const DiagnosisRecord diagnosis{t0.addSecs(7), QStringLiteral("Router 192.168.1.1: 2.0 ms avg, 0% loss."),
+                                        QStringLiteral("DNS 192.168.1.1 answered in 20 ms."),
+                                        {QStringLiteral("first advice"), QStringLiteral("second, with 'quotes'")},
+                                        true};
+        const SpeedRecord speed{t0.addSecs(8), 93.5, std::nullopt, 1234567, QStringLiteral("upload failed")};
+        const QList<DnsTestRecord> dns{{t0.addSecs(9), QStringLiteral("Cloudflare"), QStringLiteral("1.1.1.1"), 12.0, 0},
+                                       {t0.addSecs(9), QStringLiteral("Current"), QStringLiteral("10.0.0.1"),
+                                        std::nullopt, 5}};
+        {
+            AppLog log;
+            HistoryStore store(dir.path(), &log, testNow);
+            QVERIFY(store.isOpen());
+            for (const StepRecord &step : steps)
+                store.addStep(step);
+            store.addStateChange(lost);
+            store.beginOutage(t0.addSecs(5));
+            store.addDiagnosis(diagnosis);
+            store.addSpeed(speed);
+            store.addDnsTest(dns);
+            store.endOutage(t0.addSecs(65));
+            store.beginOutage(t0.addSecs(100)); // open when the program ends
+            store.addStep(stepAt(t0.addSecs(130), std::nullopt));
+            QVERIFY(store.flush());
+            QVERIFY(log.entries().isEmpty());
+        }
+        AppLog log;
+        HistoryStore store(dir.path(), &log, testNow);
+        const QDateTime from = t0.addDays(-1);
+        const QDateTime to = t0.addDays(1);
+        QCOMPARE(store.steps(from, to).mid(0, 3), steps);
+        QCOMPARE(store.stateChanges(from, to), QList<StateChangeRecord>{lost});
+        QCOMPARE(store.diagnoses(from, to), QList<DiagnosisRecord>{diagnosis});
+        QCOMPARE(store.speeds(from, to), QList<SpeedRecord>{speed});
+        QCOMPARE(store.dnsTests(from, to), dns);
+        // The outage left open lasted at least until the last step the program wrote.
+        const QList<OutageRecord> outages = store.outages(from, to);
+        QCOMPARE(outages.size(), 2);
+        QCOMPARE(outages[0].durationSec(), 60);
+        QCOMPARE(outages[1].end, std::optional<QDateTime>(t0.addSecs(130)));
+        // A range is [from, to) and outages overlapping it count.
+        QCOMPARE(store.steps(t0.addSecs(5), t0.addSecs(10)).size(), 1);
+        QCOMPARE(store.outages(t0.addSecs(60), t0.addSecs(61)).size(), 1);
+
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("peek"));
+        db.setDatabaseName(store.file());
+        QVERIFY(db.open());
+        {
+            QSqlQuery query(QStringLiteral("PRAGMA journal_mode"), db);
+            QVERIFY(query.next());
+            QCOMPARE(query.value(0).toString(), QStringLiteral("wal"));
+        }
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("peek"));
+    }
+
+    void queuedRowsCommitAtNextTurn()
+    {
+        QTemporaryDir dir;
+        HistoryStore store(dir.path(), nullptr, testNow);
+        HistoryStore reader(dir.path(), nullptr, testNow);
+        store.addStep(stepAt(t0));
+        store.addStep(stepAt(t0.addSecs(5)));
+        QCOMPARE(reader.steps(t0, t0.addDays(1)).size(), 0);
+        QTRY_COMPARE(reader.steps(t0, t0.addDays(1)).size(), 2);
+    }
+
+    void pruneKeepsRetention_data()
+    {
+        QTest::addColumn<int>("days");
+        QTest::addColumn<int>("kept");
+        QTest::addColumn<int>("effective");
+        // Steps are 1, 2, 10, 40 and 400 days old.
+        QTest::newRow("default 30") << 30 << 3 << 30;
+        QTest::newRow("1 day") << 1 << 1 << 1;
+        QTest::newRow("0 is held to 1") << 0 << 1 << 1;
+        QTest::newRow("1000 is held to 365") << 1000 << 4 << 365;
+    }
+    void pruneKeepsRetention()
+    {
+        QFETCH(int, days);
+        QFETCH(int, kept);
+        QFETCH(int, effective);
+        QTemporaryDir dir;
+        const QDateTime now = t0.addDays(500);
+        {
+            HistoryStore store(dir.path(), nullptr, [now] { return now; });
+            // Enough old rows that pruning takes several slices.
+            for (int i = 0; i < 1000; ++i)
+                store.addStep(stepAt(now.addDays(-400).addSecs(i)));
+            for (int age : {1, 2, 10, 40})
+                store.addStep(stepAt(now.addDays(-age).addSecs(5)));
+            store.addStateChange({now.addDays(-400), NetState::normal, NetState::offline, QStringLiteral("old")});
+            store.beginOutage(now.addDays(-400));
+            store.endOutage(now.addDays(-400).addSecs(30));
+            store.addSpeed({now.addDays(-400), 10.0, 5.0, 100, QString()});
+            QVERIFY(store.flush());
+        }
+        HistoryStore store(dir.path(), nullptr, [now] { return now; });
+        QSignalSpy pruned(&store, &HistoryStore::pruned);
+        store.setRetentionDays(days);
+        QCOMPARE(store.retentionDays(), effective);
+        QVERIFY(pruned.wait(5000));
+        const QDateTime all = now.addDays(-1000);
+        QCOMPARE(store.steps(all, now).size(), kept);
+        const int oldOnes = effective >= 400 ? 1 : 0;
+        QCOMPARE(store.stateChanges(all, now).size(), oldOnes);
+        QCOMPARE(store.outages(all, now).size(), oldOnes);
+        QCOMPARE(store.speeds(all, now).size(), oldOnes);
+    }
+
+    void clearEmptiesEverything()
+    {
+        QTemporaryDir dir;
+        HistoryStore store(dir.path(), nullptr, testNow);
+        store.addStep(stepAt(t0));
+        store.beginOutage(t0);
+        store.addSpeed({t0, 1.0, 1.0, 1, QString()});
+        QVERIFY(store.flush());
+        store.addStep(stepAt(t0.addSecs(5))); // still queued
+        QVERIFY(store.clear());
+        QCOMPARE(store.steps(t0.addDays(-1), t0.addDays(1)).size(), 0);
+        QCOMPARE(store.outages(t0.addDays(-1), t0.addDays(1)).size(), 0);
+        QCOMPARE(store.speeds(t0.addDays(-1), t0.addDays(1)).size(), 0);
+        store.addStep(stepAt(t0));
+        QCOMPARE(store.steps(t0.addDays(-1), t0.addDays(1)).size(), 1);
+    }
+
+    void damagedFileIsKeptAside_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("damageAfterHeader");
+        QTest::newRow("not a database") << QByteArray("settings?\n{\"adaptive\": true}\n").repeated(300) << false;
+        QTest::newRow("damaged table pages") << QByteArray() << true;
+    }
+    void damagedFileIsKeptAside()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, damageAfterHeader);
+        QTemporaryDir dir;
+        const QString file = QDir(dir.path()).filePath(QStringLiteral("history.db"));
+        if (damageAfterHeader) {
+            {
+                HistoryStore store(dir.path(), nullptr, testNow);
+                for (int i = 0; i < 2000; ++i)
+                    store.addStep(stepAt(t0.addSecs(5 * i)));
+                QVERIFY(store.flush());
+            }
+            QVERIFY(!QFile::exists(file + QStringLiteral("-wal")) || QFileInfo(file + QStringLiteral("-wal")).size() == 0);
+            // Everything after the first page (the schema) becomes noise.
+            QFile damaged(file);
+            QVERIFY(damaged.open(QIODevice::ReadWrite));
+            const qint64 size = damaged.size();
+            damaged.seek(4096);
+            damaged.write(QByteArray(int(size - 4096), '\x5a'));
+            damaged.close();
+            content = readAll(file);
+        } else {
+            QFile damaged(file);
+            QVERIFY(damaged.open(QIODevice::WriteOnly));
+            damaged.write(content);
+        }
+
+        AppLog log;
+        HistoryStore store(dir.path(), &log, testNow);
+        QVERIFY(store.isOpen());
+        // A damage inside the tables shows at the first write; the step is then written
+        // into the new file.
+        store.addStep(stepAt(t0.addDays(2)));
+        QVERIFY(store.flush());
+        QCOMPARE(store.steps(t0.addDays(1), t0.addDays(3)).size(), 1);
+        const QStringList aside = keptAside(dir.path());
+        QCOMPARE(aside.size(), 1);
+        QCOMPARE(readAll(QDir(dir.path()).filePath(aside.first())), content);
+        QCOMPARE(logLines(log, QStringLiteral("History file kept aside as %1 (it is damaged)").arg(aside.first())), 1);
+    }
+
+    void lockedFileIsKeptAside_data()
+    {
+        QTest::addColumn<bool>("lockedBeforeOpen");
+        QTest::newRow("locked before the start") << true;
+        QTest::newRow("locked while running") << false;
+    }
+    void lockedFileIsKeptAside()
+    {
+        QFETCH(bool, lockedBeforeOpen);
+        QTemporaryDir dir;
+        {
+            HistoryStore first(dir.path(), nullptr, testNow);
+            first.addStep(stepAt(t0));
+            QVERIFY(first.flush());
+        }
+        const QString file = QDir(dir.path()).filePath(QStringLiteral("history.db"));
+        // Another program holding the write lock of the file.
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+        other.setDatabaseName(file);
+        QVERIFY(other.open());
+        auto holdLock = [&other] {
+            QSqlQuery query(other);
+            return query.exec(QStringLiteral("BEGIN EXCLUSIVE"))
+                   && query.exec(QStringLiteral("INSERT INTO steps(at, state, probed, sent, answered) "
+                                                "VALUES(1, 2, 1, 0, 0)"));
+        };
+        AppLog log;
+        std::unique_ptr<HistoryStore> store;
+        if (lockedBeforeOpen)
+            QVERIFY(holdLock());
+        QElapsedTimer clock;
+        clock.start();
+        store = std::make_unique<HistoryStore>(dir.path(), &log, testNow);
+        if (!lockedBeforeOpen)
+            QVERIFY(holdLock());
+        store->addStep(stepAt(t0.addSecs(5)));
+        QVERIFY(store->flush());
+        // Never waits for the lock.
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(store->isOpen());
+        QCOMPARE(keptAside(dir.path()).size(), 1);
+        QCOMPARE(logLines(log, QStringLiteral("(it is locked by another program); a new history was started.")), 1);
+        QCOMPARE(store->steps(t0.addDays(-1), t0.addDays(1)).size(), 1);
+        {
+            QSqlQuery query(other);
+            QVERIFY(query.exec(QStringLiteral("ROLLBACK")));
+        }
+        other.close();
+        other = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    }
+
+    void fullDiskDropsOnlyWhatDidNotFit()
+    {
+        if (!m_ownMounts)
+            QSKIP("needs root for a small tmpfs of its own");
+        QTemporaryDir dir;
+        QVERIFY(::mount("tmpfs", dir.path().toLocal8Bit().constData(), "tmpfs", 0, "size=256k") == 0);
+        const auto unmount = qScopeGuard([&dir] { ::umount2(dir.path().toLocal8Bit().constData(), MNT_DETACH); });
+        const QString data = QDir(dir.path()).filePath(QStringLiteral("data"));
+        AppLog log;
+        auto store = std::make_unique<HistoryStore>(data, &log, testNow);
+        QVERIFY(store->isOpen());
+        // The rest of the disk is taken by something else.
+        QFile filler(QDir(dir.path()).filePath(QStringLiteral("filler")));
+        QVERIFY(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+        filler.close();
+
+        int written = 0;
+        bool failed = false;
+        for (int i = 0; i < 5000 && !failed; ++i) {
+            store->addStep(stepAt(t0.addSecs(5 * i)));
+            failed = !store->flush();
+            written += failed ? 0 : 1;
+        }
+        QVERIFY(failed);
+        for (int i = 0; i < 3; ++i) {
+            store->addStep(stepAt(t0.addDays(1).addSecs(i)));
+            QVERIFY(!store->flush());
+        }
+        QCOMPARE(logLines(log, QStringLiteral("History could not be written")), 1);
+        QVERIFY(keptAside(data).isEmpty());
+
+        QVERIFY(filler.remove());
+        store->addStep(stepAt(t0.addDays(2)));
+        QVERIFY(store->flush());
+        QCOMPARE(logLines(log, QStringLiteral("History is written again.")), 1);
+        store.reset();
+        HistoryStore reopened(data, nullptr, testNow);
+        QCOMPARE(reopened.steps(t0.addDays(-1), t0.addDays(3)).size(), written + 1);
+    }
+
+    void unusableFolderKeepsNothingAndSaysSo()
+    {
+        QTemporaryDir dir;
+        // A file where the folder should be.
+        const QString blocked = QDir(dir.path()).filePath(QStringLiteral("blocked"));
+        QFile file(blocked);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        AppLog log;
+        HistoryStore store(blocked, &log, testNow);
+        QVERIFY(!store.isOpen());
+        store.addStep(stepAt(t0));
+        QVERIFY(store.flush());
+        QVERIFY(store.steps(t0.addDays(-1), t0.addDays(1)).isEmpty());
+        QCOMPARE(logLines(log, QStringLiteral("History is not kept:")), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(HistoryStoreTest)
+#include "history_store_test.moc"
