@@ -4,7 +4,6 @@
 
 #include "http_test_server.h"
 #include "net/probe/http204.h"
-#include "platform/bridge/dns_change.h"
 #include "ui/dialogs/diagnostics_dialog.h"
 #include "ui/dialogs/toast.h"
 #include "ui/platform_words.h"
