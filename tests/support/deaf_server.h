@@ -49,6 +49,14 @@ public:
         const bool listening = ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0
                                && ::listen(fd, 16) == 0;
         m_ok = listening && m_server.setSocketDescriptor(qintptr(fd));
+        if (!listening) {
+            // Never handed to the server: the socket is still ours to close.
+#ifdef Q_OS_WIN
+            ::closesocket(fd);
+#else
+            ::close(fd);
+#endif
+        }
         QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this, quota] {
             while (QTcpSocket *socket = m_server.nextPendingConnection()) {
                 socket->setParent(&m_server);
