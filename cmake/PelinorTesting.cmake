@@ -2,7 +2,9 @@
 #   pelinor_add_test(name source.cpp ...)        plain, no display
 #   pelinor_add_gui_test(name source.cpp ...)    real widgets on the offscreen platform (links the screens)
 #   pelinor_add_root_test(name source.cpp ...)   builds network namespaces; skips itself unless root
-# Every test links the core library; a test of the screens links pelinor_ui as well.
+# The name is the source file's base name (speed_tester_test.cpp builds and registers
+# speed_tester_test). Every test links the core library and tests/support
+# (pelinor_test_support); a test of the screens links pelinor_ui as well.
 # Every test runs with a hard CTest time limit.
 #
 # Built for Windows, the same tests run under wine through cmake/wine-test.sh and carry

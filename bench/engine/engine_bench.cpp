@@ -9,6 +9,9 @@
 #include "net/engine/network_engine.h"
 #include "net/engine/time_source.h"
 
+#include "fake_bridge.h"
+#include "sample_networks.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -17,34 +20,8 @@
 
 namespace {
 
-class InstantBridge : public PlatformBridge
-{
-public:
-    CounterPair counters{0, 0};
-    QCoro::Task<QString> dataDir() override { co_return QString(); }
-    QCoro::Task<NetworkInfo> networkInfo() override
-    {
-        NetworkInfo info = unknownInfo();
-        info.type = QStringLiteral("ethernet");
-        info.gateway = QStringLiteral("10.0.0.1");
-        info.dnsServers = QStringList{QStringLiteral("10.0.0.53")};
-        co_return info;
-    }
-    QCoro::Task<> startBackgroundNotification() override { co_return; }
-    QCoro::Task<> stopBackgroundNotification() override { co_return; }
-    QCoro::Task<std::optional<CounterPair>> trafficCounters() override
-    {
-        // Traffic that swings between quiet, normal and heavy over minutes.
-        const qint64 phase = (counters.received / 1000) % 7;
-        counters.received += phase < 2 ? 1000 : (phase < 5 ? 60000 : 400000);
-        counters.sent += 5000;
-        co_return std::optional<CounterPair>(counters);
-    }
-    QCoro::Task<std::optional<QString>> setDns(int, QStringList) override { co_return std::nullopt; }
-    QCoro::Task<std::optional<QString>> resetDns(int) override { co_return std::nullopt; }
-    QCoro::Task<std::optional<QString>> flushDns() override { co_return std::nullopt; }
-    QCoro::Task<> openNetworkSettings() override { co_return; }
-};
+// Traffic that swings between quiet, normal and heavy over minutes.
+const QList<CounterPair> swingingTraffic{{1000, 5000}, {1000, 5000}, {60000, 5000}, {400000, 5000}};
 
 quint64 probeCalls = 0;
 
@@ -130,7 +107,9 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     constexpr int steps = 10000;
 
-    InstantBridge bridge;
+    testing_support::FakeBridge bridge;
+    bridge.info = samples::officeEthernet();
+    bridge.trafficSteps = swingingTraffic;
     AppLog log;
     qint64 lines = 0;
     qint64 errorLines = 0;

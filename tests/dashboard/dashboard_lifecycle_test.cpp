@@ -38,10 +38,10 @@ private Q_SLOTS:
     void readsTheNetworkOnceAtStart()
     {
         SceneRig rig;
-        rig.bridge.info = scenes::homeWifi();
+        rig.bridge.info = scenes::sceneWifi();
         QCOMPARE(rig.engine->info().type, QStringLiteral("unknown"));
         CorvaneApp app(rig.services());
-        QCOMPARE(rig.engine->info(), scenes::homeWifi());
+        QCOMPARE(rig.engine->info(), scenes::sceneWifi());
         QCOMPARE(rig.engine->state(), NetState::stopped);
         QCOMPARE(rig.probes, 0); // nothing sent before START BOOST
         QCOMPARE(CorvaneApp::title(), QStringLiteral("Pelinor"));

@@ -281,7 +281,7 @@ private Q_SLOTS:
     void startAndStopFromTheKeyboard()
     {
         SceneRig rig;
-        rig.bridge.info = scenes::homeWifi();
+        rig.bridge.info = scenes::sceneWifi();
         rig.primaryAnswer = [](int) { return std::nullopt; }; // first probe lost, fallbacks answer
         auto dashboard = showDashboard(rig, 1280);
         HeroPanel *hero = dashboard->hero();

@@ -2,6 +2,8 @@
 // monitoring; closing the window stops it with exactly one stop line and exits 0;
 // closing it while stopped prints no stop line. Runs without network access (every
 // probe fails), without root.
+#include "process_idle.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -40,15 +42,10 @@ public:
                                   QStringLiteral("1600x1000x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
             if (!m_server.waitForStarted(5000))
                 return false;
-            QElapsedTimer clock;
-            clock.start();
-            while (clock.elapsed() < 10000) {
-                if (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
-                    return true;
-                if (m_server.state() != QProcess::Running)
-                    break;
-                QTest::qWait(50);
-            }
+            const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
+            if (QTest::qWaitFor([&] { return QFileInfo::exists(socket) || m_server.state() != QProcess::Running; }, 10000)
+                && QFileInfo::exists(socket))
+                return true;
             m_server.kill();
             m_server.waitForFinished(3000);
         }
@@ -136,18 +133,17 @@ QString run(const QString &program, const QStringList &args, const QString &disp
 // The program's top-level window, once it is mapped.
 QString findWindow(const QString &display, int ms)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms) {
-        const QString ids = run(QStringLiteral("xdotool"),
-                                {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                                 QStringLiteral("^Pelinor$")},
-                                display);
-        if (!ids.isEmpty())
-            return ids.split(QLatin1Char('\n')).first();
-        QTest::qWait(100);
-    }
-    return {};
+    QString ids;
+    const bool found = QTest::qWaitFor(
+        [&] {
+            ids = run(QStringLiteral("xdotool"),
+                      {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                       QStringLiteral("^Pelinor$")},
+                      display);
+            return !ids.isEmpty();
+        },
+        ms);
+    return found ? ids.split(QLatin1Char('\n')).first() : QString();
 }
 
 // What a window manager does when the user clicks the close button.
@@ -233,7 +229,8 @@ private Q_SLOTS:
             // Nothing is reachable here: the state turns offline after three silent steps.
             QVERIFY2(desk.waitForOutput(QStringLiteral("[error] Connection lost."), 45000), qPrintable(desk.output()));
         } else {
-            QTest::qWait(1500);
+            // Closed once it has settled down with its window up, as a user would.
+            QVERIFY(testing_support::waitForIdle(desk.process().processId()));
         }
 
         QVERIFY(askToClose(x.display(), window));

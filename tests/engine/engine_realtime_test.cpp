@@ -2,55 +2,22 @@
 // clock) monitoring loopback servers in real time with a short manual interval.
 #include "engine_rig.h"
 
+#include "check_servers.h"
+#include "loopback_ports.h"
+
 #include "net/probe/http204.h"
 
+#include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 
 using namespace engine_testing;
+using testing_support::HandshakeServer;
+using testing_support::NoContentServer;
 using namespace std::chrono_literals;
 
 namespace {
-
-// Accepts handshakes and counts them; the probe closes at once, so nothing is read.
-class HandshakeServer : public QTcpServer
-{
-public:
-    int accepted = 0;
-    HandshakeServer()
-    {
-        connect(this, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = nextPendingConnection()) {
-                ++accepted;
-                socket->deleteLater();
-            }
-        });
-    }
-};
-
-// Answers every request with 204 and records the request lines.
-class NoContentServer : public QTcpServer
-{
-public:
-    QStringList requestLines;
-    NoContentServer()
-    {
-        connect(this, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = nextPendingConnection()) {
-                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                    const QByteArray request = socket->readAll();
-                    if (!request.contains("\r\n\r\n"))
-                        return;
-                    requestLines << QString::fromLatin1(request.left(request.indexOf("\r\n")));
-                    socket->write("HTTP/1.1 204 No Content\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
-                    socket->disconnectFromHost();
-                });
-                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
-    }
-};
 
 Settings everySecond()
 {
@@ -59,6 +26,38 @@ Settings everySecond()
     s.manualIntervalSec = 1;
     return s;
 }
+
+// The program's clock and timers, with a count of the timers still waiting to fire: once
+// it is zero, nothing the engine scheduled can send anything more.
+class WatchedTimeSource : public TimeSource
+{
+public:
+    explicit WatchedTimeSource(std::shared_ptr<TimeSource> inner) : m_inner(std::move(inner)) {}
+
+    QDateTime now() const override { return m_inner->now(); }
+    TimerId start(std::chrono::milliseconds interval, bool repeating, std::function<void()> callback) override
+    {
+        const std::shared_ptr<QSet<TimerId>> waiting = m_waiting;
+        const auto id = std::make_shared<TimerId>(0);
+        *id = m_inner->start(interval, repeating, [waiting, id, repeating, callback] {
+            if (!repeating)
+                waiting->remove(*id);
+            callback();
+        });
+        m_waiting->insert(*id);
+        return *id;
+    }
+    void cancel(TimerId id) override
+    {
+        m_waiting->remove(id);
+        m_inner->cancel(id);
+    }
+    int waiting() const { return int(m_waiting->size()); }
+
+private:
+    std::shared_ptr<TimeSource> m_inner;
+    std::shared_ptr<QSet<TimerId>> m_waiting = std::make_shared<QSet<TimerId>>();
+};
 
 EngineWiring loopbackWiring(QList<ProbeTarget> targets, quint16 httpPort)
 {
@@ -71,15 +70,6 @@ EngineWiring loopbackWiring(QList<ProbeTarget> targets, quint16 httpPort)
     wiring.ping = [](QString, int) -> QCoro::Task<std::optional<PingResult>> { co_return std::nullopt; };
     wiring.dnsLookup = [](QString, QString) -> QCoro::Task<std::optional<double>> { co_return std::nullopt; };
     return wiring;
-}
-
-quint16 closedPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return port;
 }
 
 } // namespace
@@ -95,13 +85,16 @@ private Q_SLOTS:
         QVERIFY(target.listen(QHostAddress::LocalHost));
         QVERIFY(check.listen(QHostAddress::LocalHost));
 
-        TestBridge bridge;
+        FakeBridge bridge;
+        bridge.trafficSteps = {modestTraffic};
         bridge.info = unknownInfo();
         bridge.info.type = QStringLiteral("ethernet");
         AppLog log;
         log.setConsoleWriter([](const QByteArray &) {});
-        NetworkEngine engine(&bridge, &log, everySecond(),
-                             loopbackWiring({{QStringLiteral("127.0.0.1"), target.serverPort()}}, check.serverPort()));
+        EngineWiring wiring = loopbackWiring({{QStringLiteral("127.0.0.1"), target.serverPort()}}, check.serverPort());
+        const auto time = std::make_shared<WatchedTimeSource>(wiring.time);
+        wiring.time = time;
+        NetworkEngine engine(&bridge, &log, everySecond(), std::move(wiring));
 
         testing_support::awaitVoid(engine.start(), 5s);
         QTRY_VERIFY_WITH_TIMEOUT(engine.window().size() >= 3, 8000);
@@ -117,8 +110,9 @@ private Q_SLOTS:
         const qint64 checks = engine.checksSent();
         QCOMPARE(engine.bytesUsed(), 400 * (checks - 1) + 900);
         QTRY_COMPARE_WITH_TIMEOUT(target.accepted, int(checks - 1), 2000);
-        // Nothing more goes out once stopped.
-        QTest::qWait(1300);
+        // Nothing more goes out once stopped: no timer of the engine is left to fire.
+        QTRY_COMPARE_WITH_TIMEOUT(time->waiting(), 0, 2000);
+        QCoreApplication::processEvents();
         QCOMPARE(target.accepted, int(checks - 1));
         QCOMPARE(engine.checksSent(), checks);
         QCOMPARE(check.requestLines.size(), 1);
@@ -131,11 +125,12 @@ private Q_SLOTS:
         QVERIFY(fallback.listen(QHostAddress::LocalHost));
         QVERIFY(check.listen(QHostAddress::LocalHost));
 
-        TestBridge bridge;
+        FakeBridge bridge;
+        bridge.trafficSteps = {modestTraffic};
         AppLog log;
         log.setConsoleWriter([](const QByteArray &) {});
         NetworkEngine engine(&bridge, &log, everySecond(),
-                             loopbackWiring({{QStringLiteral("127.0.0.1"), closedPort()},
+                             loopbackWiring({{QStringLiteral("127.0.0.1"), testing_support::freePort()},
                                              {QStringLiteral("127.0.0.1"), fallback.serverPort()}},
                                             check.serverPort()));
 

@@ -1,5 +1,5 @@
 #pragma once
-// A monitoring engine on simulated time with scripted probes and a test bridge, so that
+// A monitoring engine on simulated time with scripted probes and the fake bridge, so that
 // hours of monitoring run in milliseconds and every check the engine sends is recorded.
 
 #include "net/engine/interval.h"
@@ -7,6 +7,7 @@
 #include "net/engine/time_source.h"
 
 #include "coro_wait.h"
+#include "fake_bridge.h"
 
 #include <QHash>
 #include <QStringList>
@@ -24,66 +25,11 @@ inline const ProbeTarget primary{QStringLiteral("1.1.1.1"), 443};
 inline const ProbeTarget fallbackA{QStringLiteral("8.8.8.8"), 443};
 inline const ProbeTarget fallbackB{QStringLiteral("9.9.9.9"), 443};
 
-// Network description and counters under the test's control; every read is counted.
-// Members are returned as explicit copies: QCoro 0.8 moves from an lvalue given to
-// co_return, which would empty the member after the first read.
-class TestBridge : public PlatformBridge
-{
-public:
-    NetworkInfo info = unknownInfo();
-    std::optional<CounterPair> counters = CounterPair{0, 0};
-    // Received bytes added before every counter read: 37500 per 3 s is 100 kbit/s, a
-    // machine that is neither idle nor busy. Tests that script the counters set it to 0.
-    qint64 autoReceived = 37500;
-    bool failBackgroundStart = false;
-    bool failInfoRead = false;
-    int infoReads = 0;
-    int counterReads = 0;
-    int backgroundStarts = 0;
-    int backgroundStops = 0;
+using testing_support::FakeBridge;
 
-    QCoro::Task<QString> dataDir() override { co_return QStringLiteral("/nonexistent"); }
-    // Each read takes the first gate, if any, and answers once it is completed.
-    QList<std::shared_ptr<Completion>> infoGates;
-
-    QCoro::Task<NetworkInfo> networkInfo() override
-    {
-        ++infoReads;
-        if (!infoGates.isEmpty()) {
-            const std::shared_ptr<Completion> gate = infoGates.takeFirst();
-            co_await gate->wait();
-        }
-        if (failInfoRead)
-            throw std::runtime_error("info read exploded");
-        co_return NetworkInfo(info);
-    }
-    QCoro::Task<> startBackgroundNotification() override
-    {
-        ++backgroundStarts;
-        if (failBackgroundStart)
-            throw std::runtime_error("notifier missing");
-        co_return;
-    }
-    QCoro::Task<> stopBackgroundNotification() override
-    {
-        ++backgroundStops;
-        co_return;
-    }
-    QCoro::Task<std::optional<CounterPair>> trafficCounters() override
-    {
-        ++counterReads;
-        if (counters)
-            counters->received += autoReceived;
-        co_return std::optional<CounterPair>(counters);
-    }
-    // The engine's handler for reported network changes; empty while none is set.
-    std::function<void()> networkChanged;
-    void setNetworkChangedHandler(std::function<void()> handler) override { networkChanged = std::move(handler); }
-    QCoro::Task<std::optional<QString>> setDns(int, QStringList) override { co_return std::nullopt; }
-    QCoro::Task<std::optional<QString>> resetDns(int) override { co_return std::nullopt; }
-    QCoro::Task<std::optional<QString>> flushDns() override { co_return std::nullopt; }
-    QCoro::Task<> openNetworkSettings() override { co_return; }
-};
+// Received bytes added before every counter read: 37500 per 3 s is 100 kbit/s, a machine
+// that is neither idle nor busy. Tests that script the counters clear the steps.
+inline const CounterPair modestTraffic{37500, 0};
 
 // Waits `span` of the rig's simulated time.
 inline QCoro::Task<> simulatedWait(std::shared_ptr<TimeSource> time, std::chrono::milliseconds span)
@@ -95,7 +41,7 @@ inline QCoro::Task<> simulatedWait(std::shared_ptr<TimeSource> time, std::chrono
 
 struct EngineRig
 {
-    TestBridge bridge;
+    FakeBridge bridge;
     AppLog log;
     std::shared_ptr<SimulatedTimeSource> time = std::make_shared<SimulatedTimeSource>();
 
@@ -140,6 +86,7 @@ struct EngineRig
 
     explicit EngineRig(Settings settings = Settings())
     {
+        bridge.trafficSteps = {modestTraffic};
         log.setConsoleWriter([this](const QByteArray &line) { console << QString::fromUtf8(line).trimmed(); });
         const std::shared_ptr<SimulatedTimeSource> clock = time;
         log.setClock([clock] { return clock->now(); });

@@ -434,7 +434,7 @@ private Q_SLOTS:
     {
         EngineRig rig;
         rig.bridge.info = infoOf(QStringLiteral("wifi"));
-        rig.bridge.autoReceived = 0;
+        rig.bridge.trafficSteps.clear();
         rig.start();
         rig.runSteps(3);
         const auto windowBefore = rig.engine->window().items();
@@ -472,7 +472,7 @@ private Q_SLOTS:
         passive.backgroundChecks = false;
         EngineRig rig(passive);
         rig.bridge.counters = CounterPair{1000, 1000};
-        rig.bridge.autoReceived = 0;
+        rig.bridge.trafficSteps.clear();
         rig.start();
         // Moves the received counter by `bytes` before each of `samples` traffic samples.
         const auto feed = [&rig](qint64 bytes, int samples) {
@@ -519,7 +519,7 @@ private Q_SLOTS:
         EngineRig rig(manual(3));
         rig.answers.clear();
         rig.bridge.counters = CounterPair{1000, 1000};
-        rig.bridge.autoReceived = 0;
+        rig.bridge.trafficSteps.clear();
         rig.start();
         rig.time->advance(3s); // first sample: reference only
         QVERIFY(rig.engine->downKbps().isEmpty());
@@ -539,7 +539,7 @@ private Q_SLOTS:
         passive.backgroundChecks = false;
         EngineRig rig(passive);
         rig.bridge.counters = CounterPair{5000000, 5000000};
-        rig.bridge.autoReceived = 0;
+        rig.bridge.trafficSteps.clear();
         rig.start();
         rig.time->advance(3s);
         rig.bridge.counters = CounterPair{100, 5000000}; // the received counter was reset
@@ -1085,7 +1085,7 @@ private Q_SLOTS:
                 return std::nullopt;
             return 18.0 + double(n % 5);
         };
-        rig.bridge.autoReceived = 0;
+        rig.bridge.trafficSteps.clear();
         rig.start();
 
         long halfDayRssKb = 0;

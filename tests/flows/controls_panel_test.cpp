@@ -271,7 +271,9 @@ private Q_SLOTS:
         QTest::mouseClick(panel->speedButton(), Qt::LeftButton);
         QTest::mouseClick(panel->backgroundSwitch(), Qt::LeftButton);
         QTest::mouseClick(panel->modeSelector()->segment(false), Qt::LeftButton);
-        QTest::qWait(300);
+        // Drawn once the switch's knob has come to rest.
+        const qreal knobAtRest = panel->backgroundSwitch()->isChecked() ? 1.0 : 0.0;
+        QTRY_COMPARE(panel->backgroundSwitch()->knobPosition(), knobAtRest);
         QVERIFY(panel->grab().save(QDir(folder).filePath(QStringLiteral("controls-busy.png"))));
         rig.screen->resize(560, 400);
         QCoreApplication::processEvents();

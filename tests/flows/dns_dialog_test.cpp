@@ -137,7 +137,7 @@ private Q_SLOTS:
         QCOMPARE(title, QStringLiteral("Change DNS to Cloudflare?"));
         QTRY_COMPARE_WITH_TIMEOUT(rig.bridge.calls.size(), 1, 2000);
         QCOMPARE(rig.bridge.calls.first(),
-                 (DnsCall{QStringLiteral("setDns"), 12, {QStringLiteral("1.1.1.1"), QStringLiteral("1.0.0.1")}}));
+                 (BridgeCall{QStringLiteral("setDns"), 12, {QStringLiteral("1.1.1.1"), QStringLiteral("1.0.0.1")}}));
     }
 
     void barsAndRecommendation_data()
@@ -211,7 +211,7 @@ private Q_SLOTS:
         QCOMPARE(answerQuestion(true, &title), autoDhcpQuestion());
         QCOMPARE(title, QStringLiteral("Restore previous DNS?"));
         QTRY_VERIFY_WITH_TIMEOUT(!d->busy() && rig.bridge.calls.size() == 3, 2000);
-        QCOMPARE(rig.bridge.calls.last(), (DnsCall{QStringLiteral("resetDns"), 12, {}}));
+        QCOMPARE(rig.bridge.calls.last(), (BridgeCall{QStringLiteral("resetDns"), 12, {}}));
         QVERIFY(!rig.engine->settings().dnsBackup);
         QTRY_VERIFY_WITH_TIMEOUT(rig.fileSettings().value(QStringLiteral("dnsBackup")).isNull(), 2000);
         QVERIFY(rig.fileSettings().contains(QStringLiteral("dnsBackup")));
@@ -226,39 +226,39 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("backup");
         QTest::addColumn<QString>("question");
-        QTest::addColumn<QList<DnsCall>>("calls");
+        QTest::addColumn<QList<BridgeCall>>("calls");
         const QString manual = QStringLiteral("Restore manual DNS 10.0.0.53, 10.0.0.54. ") + adminPermissionSentence();
-        const QList<DnsCall> reset7{DnsCall{QStringLiteral("resetDns"), 7, {}}};
+        const QList<BridgeCall> reset7{BridgeCall{QStringLiteral("resetDns"), 7, {}}};
         QTest::newRow("manual servers")
             << R"({"index":7,"static":true,"servers":["10.0.0.53","10.0.0.54"]})" << manual
-            << QList<DnsCall>{DnsCall{QStringLiteral("setDns"), 7, {QStringLiteral("10.0.0.53"), QStringLiteral("10.0.0.54")}}};
+            << QList<BridgeCall>{BridgeCall{QStringLiteral("setDns"), 7, {QStringLiteral("10.0.0.53"), QStringLiteral("10.0.0.54")}}};
         QTest::newRow("manual without servers") << R"({"index":7,"static":true,"servers":[]})" << autoDhcpQuestion() << reset7;
         QTest::newRow("static not a boolean") << R"({"index":7,"static":"yes","servers":["10.0.0.53"]})"
                                               << autoDhcpQuestion() << reset7;
         QTest::newRow("no servers entry") << R"({"index":7,"static":false})" << autoDhcpQuestion() << reset7;
         QTest::newRow("fractional index") << R"({"index":7.9,"static":false,"servers":[]})" << autoDhcpQuestion() << reset7;
         QTest::newRow("index a text") << R"({"index":"7","static":false,"servers":[]})" << autoDhcpQuestion()
-                                      << QList<DnsCall>{};
+                                      << QList<BridgeCall>{};
         QTest::newRow("index missing") << R"({"static":false,"servers":["10.0.0.53"]})" << autoDhcpQuestion()
-                                       << QList<DnsCall>{};
+                                       << QList<BridgeCall>{};
         QTest::newRow("negative index") << R"({"index":-3,"static":false,"servers":[]})" << autoDhcpQuestion()
-                                        << QList<DnsCall>{};
+                                        << QList<BridgeCall>{};
         QTest::newRow("servers a single text") << R"({"index":7,"static":true,"servers":"10.0.0.53"})"
-                                               << autoDhcpQuestion() << QList<DnsCall>{};
+                                               << autoDhcpQuestion() << QList<BridgeCall>{};
         QTest::newRow("servers with a number") << R"({"index":7,"static":true,"servers":["10.0.0.53",5]})"
-                                               << autoDhcpQuestion() << QList<DnsCall>{};
+                                               << autoDhcpQuestion() << QList<BridgeCall>{};
         QTest::newRow("connection not a text") << R"({"index":7,"static":false,"servers":[],"connection":["x"]})"
-                                               << autoDhcpQuestion() << QList<DnsCall>{};
+                                               << autoDhcpQuestion() << QList<BridgeCall>{};
         QTest::newRow("unknown family") << R"({"index":7,"static":false,"servers":[],"families":["ipx"]})"
-                                        << autoDhcpQuestion() << QList<DnsCall>{};
+                                        << autoDhcpQuestion() << QList<BridgeCall>{};
         QTest::newRow("families a single text") << R"({"index":7,"static":false,"servers":[],"families":"ipv4"})"
-                                                << autoDhcpQuestion() << QList<DnsCall>{};
+                                                << autoDhcpQuestion() << QList<BridgeCall>{};
     }
     void restoreReadsTheBackup()
     {
         QFETCH(QString, backup);
         QFETCH(QString, question);
-        QFETCH(QList<DnsCall>, calls);
+        QFETCH(QList<BridgeCall>, calls);
         FlowRig rig(withBackup(backup));
         DnsDialog *d = openDialog(rig, googleWins()).dialog;
         QVERIFY(d);
@@ -333,26 +333,26 @@ private Q_SLOTS:
     void failedChanges_data()
     {
         QTest::addColumn<bool>("restoring");
-        QTest::addColumn<DnsOutcome>("outcome");
+        QTest::addColumn<BridgeOutcome>("outcome");
         QTest::addColumn<QString>("error");
         const QString declined = QStringLiteral("Administrator permission was declined.");
         const QString failed = QStringLiteral("Command failed (exit 1).");
         const QString cannotStart = QStringLiteral("pkexec could not be started");
-        QTest::newRow("switch declined") << false << DnsOutcome::declined << declined;
-        QTest::newRow("switch failed") << false << DnsOutcome::failed << failed;
-        QTest::newRow("switch cannot start") << false << DnsOutcome::cannotStart << cannotStart;
-        QTest::newRow("restore declined") << true << DnsOutcome::declined << declined;
-        QTest::newRow("restore failed") << true << DnsOutcome::failed << failed;
-        QTest::newRow("restore cannot start") << true << DnsOutcome::cannotStart << cannotStart;
+        QTest::newRow("switch declined") << false << BridgeOutcome::declined << declined;
+        QTest::newRow("switch failed") << false << BridgeOutcome::failed << failed;
+        QTest::newRow("switch cannot start") << false << BridgeOutcome::cannotStart << cannotStart;
+        QTest::newRow("restore declined") << true << BridgeOutcome::declined << declined;
+        QTest::newRow("restore failed") << true << BridgeOutcome::failed << failed;
+        QTest::newRow("restore cannot start") << true << BridgeOutcome::cannotStart << cannotStart;
     }
     void failedChanges()
     {
         QFETCH(bool, restoring);
-        QFETCH(DnsOutcome, outcome);
+        QFETCH(BridgeOutcome, outcome);
         QFETCH(QString, error);
         const QString stored = QStringLiteral(R"({"index":5,"static":true,"servers":["10.0.0.53"]})");
         FlowRig rig(restoring ? withBackup(stored) : Settings());
-        rig.bridge.outcome = outcome;
+        rig.bridge.dnsOutcome = outcome;
         DnsDialog *d = openDialog(rig, googleWins()).dialog;
         QVERIFY(d);
         QTest::mouseClick(restoring ? static_cast<QWidget *>(d->restoreButton()) : switchFor(d, QStringLiteral("8.8.8.8")),
@@ -379,7 +379,7 @@ private Q_SLOTS:
     void closingWhileAChangeWaits()
     {
         FlowRig rig(withBackup(QStringLiteral(R"({"index":12,"static":false,"servers":["192.168.1.1"]})")));
-        const auto gate = rig.bridge.gate = std::make_shared<Completion>();
+        const auto gate = rig.bridge.changeGate = std::make_shared<Completion>();
         Opened o = openDialog(rig, googleWins());
         DnsDialog *d = o.dialog;
         QVERIFY(d);
@@ -422,7 +422,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, kind);
         QFETCH(QStringList, notices);
-        NetworkInfo info = wifiInfo();
+        NetworkInfo info = samples::routerWifi();
         if (kind == QLatin1String("no index"))
             info.interfaceIndex.reset();
         FlowRig rig(Settings(), info);
@@ -491,7 +491,7 @@ private Q_SLOTS:
             QStringLiteral("This sets DNS on \"Wi-Fi\" to 2001:4860:4860::8888 and 2001:4860:4860::8844.")));
         QTRY_VERIFY_WITH_TIMEOUT(!d->busy() && rig.bridge.calls.size() == 1, 2000);
         QCOMPARE(rig.bridge.calls.first(),
-                 (DnsCall{QStringLiteral("setDns"), 12, {google6, QStringLiteral("2001:4860:4860::8844")}}));
+                 (BridgeCall{QStringLiteral("setDns"), 12, {google6, QStringLiteral("2001:4860:4860::8844")}}));
         QCOMPARE(rig.fileSettings().value(QStringLiteral("dnsBackup")).toObject().value(QStringLiteral("families")),
                  QJsonValue(QJsonArray{QStringLiteral("ipv6")}));
     }
@@ -510,14 +510,14 @@ private Q_SLOTS:
                 << result(QStringLiteral("OpenDNS"), QStringLiteral("208.67.222.222"), none());
         DnsDialog *d = openDialog(rig, results).dialog;
         QVERIFY(d);
-        QTest::qWait(50);
+        QVERIFY(QTest::qWaitForWindowExposed(d));
         QVERIFY(d->grab().save(QDir(folder).filePath(QStringLiteral("dns-dialog.png"))));
-        rig.bridge.gate = std::make_shared<Completion>();
-        const auto gate = rig.bridge.gate;
+        rig.bridge.changeGate = std::make_shared<Completion>();
+        const auto gate = rig.bridge.changeGate;
         QTest::mouseClick(switchFor(d, QStringLiteral("8.8.8.8")), Qt::LeftButton);
         ConfirmDialog *q = waitForWindow<ConfirmDialog>();
         QVERIFY(q);
-        QTest::qWait(50);
+        QVERIFY(QTest::qWaitForWindowExposed(q));
         QVERIFY(q->grab().save(QDir(folder).filePath(QStringLiteral("dns-question.png"))));
         QTest::mouseClick(q->okButton(), Qt::LeftButton);
         QTRY_VERIFY(d->busy());

@@ -1,7 +1,7 @@
 #pragma once
 // The real services over test parts: an engine whose probes, benchmark and speed test
-// answer as a test says (each can be held at a gate), a bridge that records every DNS
-// change and answers with a chosen outcome, the real settings store in a temporary
+// answer as a test says (each can be held at a gate), the fake bridge (it records every
+// DNS change and answers with a chosen outcome), the real settings store in a temporary
 // folder, and a shown window to start flows from.
 
 #include "app_services.h"
@@ -13,7 +13,8 @@
 #include "ui/widgets/fonts.h"
 
 #include "coro_wait.h"
-#include "recording_bridge.h"
+#include "fake_bridge.h"
+#include "sample_networks.h"
 #include "shown_widget.h"
 
 #include <QApplication>
@@ -38,15 +39,14 @@
 namespace flows_testing {
 
 using namespace std::chrono_literals;
-using testing_support::DnsCall;
-using testing_support::DnsOutcome;
-using testing_support::RecordingBridge;
-using testing_support::wifiInfo;
+using testing_support::BridgeCall;
+using testing_support::BridgeOutcome;
+using testing_support::FakeBridge;
 
 struct FlowRig
 {
     QTemporaryDir dir;
-    RecordingBridge bridge;
+    FakeBridge bridge;
     std::unique_ptr<SettingsStore> store;
     AppLog log;
     std::shared_ptr<SimulatedTimeSource> time = std::make_shared<SimulatedTimeSource>();
@@ -65,7 +65,7 @@ struct FlowRig
     // The phase the speed test announces first; none when empty.
     QString firstPhase = QStringLiteral("download");
 
-    explicit FlowRig(Settings settings = Settings(), NetworkInfo info = wifiInfo())
+    explicit FlowRig(Settings settings = Settings(), NetworkInfo info = samples::routerWifi())
     {
         bridge.info = info;
         store = std::make_unique<SettingsStore>(dir.path());

@@ -12,14 +12,6 @@
 using namespace flows_testing;
 
 namespace {
-NetworkInfo cellularInfo()
-{
-    NetworkInfo info = wifiInfo();
-    info.type = QStringLiteral("cellular");
-    info.name = QStringLiteral("Mobile");
-    return info;
-}
-
 Settings meteredAt(int mb)
 {
     Settings s;
@@ -97,7 +89,7 @@ private Q_SLOTS:
         QFETCH(int, meteredMb);
         QFETCH(QString, answer);
         QFETCH(QString, figure);
-        FlowRig rig(meteredAt(meteredMb), cellular ? cellularInfo() : wifiInfo());
+        FlowRig rig(meteredAt(meteredMb), cellular ? samples::cellular() : samples::routerWifi());
         auto flow = runSpeedTestFlow(rig.screen.get(), rig.services());
         if (answer != QLatin1String("-")) {
             ConfirmDialog *q = waitForWindow<ConfirmDialog>();

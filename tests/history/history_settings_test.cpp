@@ -12,6 +12,7 @@
 #include "ui/settings_page/settings_page.h"
 #include "ui/widgets/fonts.h"
 
+#include "settle.h"
 #include "shown_widget.h"
 
 #include <QFile>
@@ -200,7 +201,9 @@ private Q_SLOTS:
         QCOMPARE(question->okButton()->text(), QStringLiteral("Clear"));
         QTest::mouseClick(confirmed ? question->okButton() : question->cancelButton(), Qt::LeftButton);
         QTRY_VERIFY(page.findChildren<ConfirmDialog *>().isEmpty());
-        QTest::qWait(20);
+        // Clearing ends with its log line; a cancelled question has nothing queued left.
+        QTRY_COMPARE(rig.pages.log.entries().size(), confirmed ? 1 : 0);
+        testing_support::settle();
         const int left = confirmed ? 0 : 1;
         QCOMPARE(rig.history.steps(at.addDays(-1), at.addDays(1)).size(), left);
         QCOMPARE(rig.history.outages(at.addDays(-1), at.addDays(1)).size(), left);

@@ -8,9 +8,9 @@
 // The test builds the namespaces, then runs itself again under `ip netns exec` so that
 // /proc, /sys and /etc/resolv.conf are the app namespace's; it removes the namespaces
 // and stops every process it started, however the inner run ends.
-#include "lab_net.h"
-
+#include "check_servers.h"
 #include "coro_wait.h"
+#include "lab_net.h"
 #include "core/models/app_log.h"
 #include "net/engine/network_engine.h"
 #include "net/probe/http204.h"
@@ -50,77 +50,12 @@ QString env(const char *name)
     return qEnvironmentVariable(name);
 }
 
-// Accepts and closes connections on a socket made in the router namespace: the probe
-// targets. The handshake itself is all the probe needs.
-class TargetListener : public QObject
+// Listens on `server` with a socket made in the router namespace.
+bool listenInRouter(QTcpServer &server, const QString &netns, quint16 port)
 {
-public:
-    bool listen(const QString &netns, quint16 port)
-    {
-        const int fd = lab::listenInNamespace(netns, QString::fromLatin1(kRouterAddress), port);
-        if (fd < 0 || !m_server.setSocketDescriptor(fd))
-            return false;
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
-                socket->close();
-                socket->deleteLater();
-            }
-        });
-        return true;
-    }
-
-private:
-    QTcpServer m_server;
-};
-
-// The connectivity-check server: "/generate_204" answers 204, or 302 to a sign-in page
-// while `portal` is set. It remembers the request lines it saw.
-class CheckServer : public QObject
-{
-public:
-    bool portal = false;
-    QStringList requests;
-
-    bool listen(const QString &netns)
-    {
-        const int fd = lab::listenInNamespace(netns, QString::fromLatin1(kRouterAddress), kHttpPort);
-        if (fd < 0 || !m_server.setSocketDescriptor(fd))
-            return false;
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = m_server.nextPendingConnection())
-                serve(socket);
-        });
-        return true;
-    }
-
-private:
-    void serve(QTcpSocket *socket)
-    {
-        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
-            m_pending.remove(socket);
-            socket->deleteLater();
-        });
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
-            m_pending[socket] += socket->readAll();
-            const QByteArray request = m_pending[socket];
-            if (!request.contains("\r\n\r\n")) {
-                if (request.size() > 16384)
-                    socket->abort();
-                return;
-            }
-            m_pending.remove(socket);
-            requests.append(QString::fromLatin1(request.left(request.indexOf("\r\n"))));
-            const QByteArray reply = portal
-                ? QByteArray("HTTP/1.1 302 Found\r\nLocation: http://portal.test/login\r\nContent-Length: 0\r\nConnection: close\r\n\r\n")
-                : QByteArray("HTTP/1.1 204 No Content\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
-            socket->write(reply);
-            socket->disconnectFromHost();
-        });
-    }
-
-    QTcpServer m_server;
-    QHash<QTcpSocket *, QByteArray> m_pending;
-};
+    const int fd = lab::listenInNamespace(netns, QString::fromLatin1(kRouterAddress), port);
+    return fd >= 0 && server.setSocketDescriptor(fd);
+}
 
 // A steady stream of bytes from the router to the app namespace at a given rate, as
 // other programs' traffic would be. Two threads with plain sockets: a sink here and a
@@ -247,8 +182,8 @@ class EngineLabTest : public QObject
     QString m_routerLink;
     std::unique_ptr<QTemporaryDir> m_dir;
     lab::Child m_dnsmasq;
-    std::unique_ptr<TargetListener> m_targets[3];
-    std::unique_ptr<CheckServer> m_check;
+    std::unique_ptr<testing_support::HandshakeServer> m_targets[3];  // the probe targets
+    std::unique_ptr<testing_support::NoContentServer> m_check;  // the connectivity check
     TrafficFlow m_traffic;
 
     std::unique_ptr<AppLog> m_log;
@@ -302,11 +237,11 @@ private Q_SLOTS:
         QVERIFY(m_dir->isValid());
 
         for (int i = 0; i < 3; ++i) {
-            m_targets[i] = std::make_unique<TargetListener>();
-            QVERIFY(m_targets[i]->listen(m_routerNs, quint16(kPrimaryPort + i)));
+            m_targets[i] = std::make_unique<testing_support::HandshakeServer>();
+            QVERIFY(listenInRouter(*m_targets[i], m_routerNs, quint16(kPrimaryPort + i)));
         }
-        m_check = std::make_unique<CheckServer>();
-        QVERIFY(m_check->listen(m_routerNs));
+        m_check = std::make_unique<testing_support::NoContentServer>();
+        QVERIFY(listenInRouter(*m_check, m_routerNs, kHttpPort));
 
         QFile hosts(m_dir->filePath(QStringLiteral("hosts")));
         QVERIFY(hosts.open(QIODevice::WriteOnly));
@@ -321,18 +256,15 @@ private Q_SLOTS:
              QStringLiteral("--pid-file=") + m_dir->filePath(QStringLiteral("dnsmasq.pid"))},
             m_dir->filePath(QStringLiteral("dnsmasq.log"))));
         // Ready once it answers for its own name, which also proves the resolver path.
-        QElapsedTimer waited;
-        waited.start();
-        bool answered = false;
-        while (!answered && waited.elapsed() < 5000) {
-            const lab::RunResult dig = lab::run({QStringLiteral("dig"), QStringLiteral("+short"), QStringLiteral("+time=1"),
-                                                 QStringLiteral("+tries=1"), QStringLiteral("@") + QLatin1String(kRouterAddress),
-                                                 QStringLiteral("router.test")},
-                                                3s);
-            answered = dig.ok() && dig.standardOutput.trimmed() == kRouterAddress;
-            if (!answered)
-                QTest::qWait(100);
-        }
+        const bool answered = QTest::qWaitFor(
+            [] {
+                const lab::RunResult dig = lab::run({QStringLiteral("dig"), QStringLiteral("+short"), QStringLiteral("+time=1"),
+                                                     QStringLiteral("+tries=1"), QStringLiteral("@") + QLatin1String(kRouterAddress),
+                                                     QStringLiteral("router.test")},
+                                                    3s);
+                return dig.ok() && dig.standardOutput.trimmed() == kRouterAddress;
+            },
+            5000);
         QVERIFY2(answered, "dnsmasq did not answer in the router namespace");
     }
 
@@ -354,7 +286,7 @@ private Q_SLOTS:
         // Each scenario starts from a healthy router.
         m_traffic.stop();
         m_check->portal = false;
-        m_check->requests.clear();
+        m_check->requestLines.clear();
         QCOMPARE(routerCommand({QStringLiteral("iptables"), QStringLiteral("-F"), QStringLiteral("INPUT")}), QString());
         QCOMPARE(setRouterLink(true), QString());
     }
@@ -373,7 +305,7 @@ private Q_SLOTS:
         QVERIFY(m_engine->baselineMs());
         const double traffic = m_engine->trafficNow().value_or(-1);
         QVERIFY2(traffic > 30 && traffic < 800, qPrintable(QString::number(traffic)));
-        QVERIFY(m_check->requests.contains(QStringLiteral("GET /generate_204 HTTP/1.1")));
+        QVERIFY(m_check->requestLines.contains(QStringLiteral("GET /generate_204 HTTP/1.1")));
         for (const LogEntry &entry : m_log->entries())
             QVERIFY2(entry.level != LogLevel::error && entry.level != LogLevel::warn, qPrintable(logText(*m_log)));
     }
@@ -456,7 +388,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(hasLine(*m_log, exactly(QStringLiteral("Captive portal detected: sign in to this network.")),
                                          LogLevel::warn),
                                  10000);
-        QVERIFY(m_check->requests.contains(QStringLiteral("GET /generate_204 HTTP/1.1")));
+        QVERIFY(m_check->requestLines.contains(QStringLiteral("GET /generate_204 HTTP/1.1")));
     }
 };
 

@@ -5,6 +5,8 @@
 
 #include "platform/notify/freedesktop_notifier.h"
 
+#include "settle.h"
+
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -117,7 +119,9 @@ private Q_SLOTS:
         // Back within the minute: held.
         rig.phase = NotifierRig::Phase::calm;
         QVERIFY(rig.stepUntil(NetState::normal));
-        QTest::qWait(300);
+        // A Notify sent by now leaves on this connection ahead of the question that
+        // notifications() asks the daemon on it, so the count below is final.
+        testing_support::settle();
         QCOMPARE(bus.notifications().size(), 1);
 
         rig.wait(60s);

@@ -4,7 +4,6 @@
 
 #include "http_test_server.h"
 #include "net/probe/http204.h"
-#include "platform/bridge/dns_change.h"
 #include "ui/dialogs/diagnostics_dialog.h"
 #include "ui/dialogs/toast.h"
 #include "ui/platform_words.h"
@@ -20,17 +19,6 @@
 using namespace pages_test;
 
 namespace {
-
-NetworkInfo ethernet()
-{
-    NetworkInfo info;
-    info.type = QStringLiteral("ethernet");
-    info.name = QStringLiteral("Ethernet");
-    info.linkMbps = 1000;
-    info.staticDns = true;
-    info.osInternet = false;
-    return info;
-}
 
 PingResult ping(int sent, QList<double> times)
 {
@@ -70,17 +58,16 @@ std::unique_ptr<Opened> open(PagesRig &rig)
     opened->window->resize(900, 700);
     opened->window->show();
     opened->task = showAndMark(opened->window.get(), rig.services(), opened->done);
-    for (int i = 0; i < 100 && !opened->dialog; ++i) {
-        opened->dialog = opened->window->findChild<DiagnosticsDialog *>();
-        if (!opened->dialog)
-            QTest::qWait(10);
-    }
+    QWidget *window = opened->window.get();
+    // Callers check the dialog; a flow that never opened it leaves it null.
+    if (!QTest::qWaitFor([&] { return (opened->dialog = window->findChild<DiagnosticsDialog *>()) != nullptr; }, 1000))
+        qWarning("the diagnostics dialog did not open");
     return opened;
 }
 
-QCoro::Task<HttpCheck> heldCheck(Gate *gate, HttpCheck result)
+QCoro::Task<HttpCheck> heldCheck(std::shared_ptr<Completion> gate, HttpCheck result)
 {
-    co_await passGate(gate);
+    co_await gate->wait();
     co_return result;
 }
 
@@ -105,32 +92,32 @@ private Q_SLOTS:
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("value");
         const std::optional<PingResult> none;
-        QTest::newRow("wifi signal") << wifiInfo() << none << "Signal" << "86%";
-        QTest::newRow("link rate rounded") << wifiInfo() << none << "Link rate" << "867 Mbps";
-        QTest::newRow("connection label") << wifiInfo() << none << "Connection" << "Wi-Fi";
-        QTest::newRow("dns servers joined") << wifiInfo() << none << "DNS servers" << "192.168.1.1, 1.1.1.1";
-        QTest::newRow("dns automatic") << wifiInfo() << none << "DNS mode" << "Automatic (DHCP)";
-        QTest::newRow("os internet yes") << wifiInfo() << none << "OS says internet" << "Yes";
-        QTest::newRow("metered on wifi") << wifiInfo() << none << "Metered" << "N/A";
-        QTest::newRow("ethernet signal") << ethernet() << none << "Signal" << "N/A";
-        QTest::newRow("ethernet metered") << ethernet() << none << "Metered" << "N/A";
-        QTest::newRow("ethernet dns manual") << ethernet() << none << "DNS mode" << "Manual";
-        QTest::newRow("os internet no") << ethernet() << none << "OS says internet" << "No";
-        QTest::newRow("no gateway") << ethernet() << none << "Gateway (router)" << "N/A";
-        QTest::newRow("no dns servers") << ethernet() << none << "DNS servers" << "N/A";
+        QTest::newRow("wifi signal") << samples::homeWifi() << none << "Signal" << "86%";
+        QTest::newRow("link rate rounded") << samples::homeWifi() << none << "Link rate" << "867 Mbps";
+        QTest::newRow("connection label") << samples::homeWifi() << none << "Connection" << "Wi-Fi";
+        QTest::newRow("dns servers joined") << samples::homeWifi() << none << "DNS servers" << "192.168.1.1, 1.1.1.1";
+        QTest::newRow("dns automatic") << samples::homeWifi() << none << "DNS mode" << "Automatic (DHCP)";
+        QTest::newRow("os internet yes") << samples::homeWifi() << none << "OS says internet" << "Yes";
+        QTest::newRow("metered on wifi") << samples::homeWifi() << none << "Metered" << "N/A";
+        QTest::newRow("ethernet signal") << samples::staticEthernet() << none << "Signal" << "N/A";
+        QTest::newRow("ethernet metered") << samples::staticEthernet() << none << "Metered" << "N/A";
+        QTest::newRow("ethernet dns manual") << samples::staticEthernet() << none << "DNS mode" << "Manual";
+        QTest::newRow("os internet no") << samples::staticEthernet() << none << "OS says internet" << "No";
+        QTest::newRow("no gateway") << samples::staticEthernet() << none << "Gateway (router)" << "N/A";
+        QTest::newRow("no dns servers") << samples::staticEthernet() << none << "DNS servers" << "N/A";
         QTest::newRow("unknown type") << unknownInfo() << none << "Connection" << "Unknown";
         QTest::newRow("dns mode absent") << unknownInfo() << none << "DNS mode" << "N/A";
         QTest::newRow("os internet absent") << unknownInfo() << none << "OS says internet" << "N/A";
         QTest::newRow("name absent") << unknownInfo() << none << "Name" << "N/A";
         QTest::newRow("disconnected") << noneInfo() << none << "Connection" << "Disconnected";
-        QTest::newRow("ping not run") << wifiInfo() << none << "Router ping" << "Not run";
+        QTest::newRow("ping not run") << samples::homeWifi() << none << "Router ping" << "Not run";
         QTest::newRow("ping 4 of 5 below 10 ms")
-            << wifiInfo() << std::optional<PingResult>(ping(5, {1, 2, 3, 4})) << "Router ping" << "2.5 ms avg, 20% loss";
+            << samples::homeWifi() << std::optional<PingResult>(ping(5, {1, 2, 3, 4})) << "Router ping" << "2.5 ms avg, 20% loss";
         QTest::newRow("ping 3 of 4 from 10 ms")
-            << wifiInfo() << std::optional<PingResult>(ping(4, {12, 14, 16})) << "Router ping" << "14 ms avg, 25% loss";
+            << samples::homeWifi() << std::optional<PingResult>(ping(4, {12, 14, 16})) << "Router ping" << "14 ms avg, 25% loss";
         QTest::newRow("ping no reply")
-            << wifiInfo() << std::optional<PingResult>(ping(5, {})) << "Router ping" << "No reply (router may block ping)";
-        QTest::newRow("http not run") << wifiInfo() << none << "HTTP check" << "Not run";
+            << samples::homeWifi() << std::optional<PingResult>(ping(5, {})) << "Router ping" << "No reply (router may block ping)";
+        QTest::newRow("http not run") << samples::homeWifi() << none << "HTTP check" << "Not run";
     }
     void rows()
     {
@@ -146,7 +133,7 @@ private Q_SLOTS:
     void dialogShowsEveryRowSelectable()
     {
         PagesRig rig;
-        rig.setInfo(ethernet());
+        rig.setInfo(samples::staticEthernet());
         auto opened = open(rig);
         QVERIFY(opened->dialog);
         DiagnosticsDialog *dialog = opened->dialog;
@@ -196,14 +183,13 @@ private Q_SLOTS:
     void routerAndHttpTest()
     {
         PagesRig rig;
-        rig.setInfo(wifiInfo());
+        rig.setInfo(samples::homeWifi());
         rig.pingResult = ping(5, {1, 2, 3, 4});
         auto opened = open(rig);
         DiagnosticsDialog *dialog = opened->dialog;
         QVERIFY(dialog);
-        Gate gate;
-        gate.closed = true;
-        dialog->setHttpCheck([&gate] { return heldCheck(&gate, HttpCheck::ok); });
+        const auto gate = std::make_shared<Completion>();
+        dialog->setHttpCheck([gate] { return heldCheck(gate, HttpCheck::ok); });
         const int logLines = rig.log.entries().size();
         const qint64 checks = rig.engine->checksSent();
 
@@ -213,7 +199,7 @@ private Q_SLOTS:
         QVERIFY(!dialog->testButton()->isEnabled());
         // A second press while busy does nothing.
         QTest::mouseClick(dialog->testButton(), Qt::LeftButton);
-        gate.open();
+        gate->complete();
         QTRY_COMPARE(dialog->valueOf(QStringLiteral("HTTP check")), QStringLiteral("OK (HTTP 204)"));
         QCOMPARE(dialog->valueOf(QStringLiteral("Router ping")), QStringLiteral("2.5 ms avg, 20% loss"));
         QCOMPARE(dialog->testButton()->text(), QStringLiteral("Test router && HTTP")); // shown as one "&"
@@ -229,17 +215,16 @@ private Q_SLOTS:
     void testClosedWhileWaitingStoresPingShowsNothing()
     {
         PagesRig rig;
-        rig.setInfo(wifiInfo());
+        rig.setInfo(samples::homeWifi());
         rig.pingResult = ping(5, {});
         auto opened = open(rig);
-        Gate gate;
-        gate.closed = true;
-        opened->dialog->setHttpCheck([&gate] { return heldCheck(&gate, HttpCheck::failed); });
+        const auto gate = std::make_shared<Completion>();
+        opened->dialog->setHttpCheck([gate] { return heldCheck(gate, HttpCheck::failed); });
         QTest::mouseClick(opened->dialog->testButton(), Qt::LeftButton);
         QTest::mouseClick(opened->dialog->closeButton(), Qt::LeftButton);
         QTRY_VERIFY(*opened->done);
         QTRY_VERIFY(!opened->dialog); // deleted on close
-        gate.open();
+        gate->complete();
         QTRY_VERIFY(rig.engine->gatewayPing().has_value());
         QCOMPARE(rig.engine->gatewayPing()->timesMs.size(), 0);
     }
@@ -269,7 +254,7 @@ private Q_SLOTS:
         } // the port is free again here
 
         PagesRig rig;
-        rig.setInfo(wifiInfo());
+        rig.setInfo(samples::homeWifi());
         rig.pingResult = ping(5, {1, 1, 1, 1, 1});
         auto opened = open(rig);
         opened->dialog->setHttpCheck([url] { return http204(url, std::chrono::seconds(2)); });
@@ -284,11 +269,11 @@ private Q_SLOTS:
         QTest::addColumn<int>("outcome");
         QTest::addColumn<QString>("text");
         QTest::addColumn<LogLevel>("level");
-        QTest::newRow("success") << int(Outcome::success) << "DNS cache flushed." << LogLevel::good;
-        QTest::newRow("failed") << int(Outcome::failed) << "ipconfig /flushdns failed (exit 1)" << LogLevel::error;
-        QTest::newRow("cannot start") << int(Outcome::cannotStart) << "ipconfig could not be started" << LogLevel::error;
+        QTest::newRow("success") << int(BridgeOutcome::success) << "DNS cache flushed." << LogLevel::good;
+        QTest::newRow("failed") << int(BridgeOutcome::failed) << "ipconfig /flushdns failed (exit 1)" << LogLevel::error;
+        QTest::newRow("cannot start") << int(BridgeOutcome::cannotStart) << "ipconfig could not be started" << LogLevel::error;
         QTest::newRow("no cache to flush: information")
-            << int(Outcome::failed) << "This system keeps no DNS cache to flush." << LogLevel::info;
+            << int(BridgeOutcome::noCache) << "This system keeps no DNS cache to flush." << LogLevel::info;
     }
     void flushOutcomes()
     {
@@ -296,15 +281,13 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(LogLevel, level);
         PagesRig rig;
-        rig.bridge.flushOutcome = Outcome(outcome);
-        if (Outcome(outcome) == Outcome::failed)
-            rig.bridge.flushError = text;
+        rig.bridge.flushOutcome = BridgeOutcome(outcome);
         auto opened = open(rig);
         QTest::mouseClick(opened->dialog->flushButton(), Qt::LeftButton);
         QTRY_COMPARE(newestLine(rig.log), text);
         QCOMPARE(rig.log.entries().first().level, level);
         QCOMPARE(toasts::history(), QStringList{text});
-        QCOMPARE(rig.bridge.calls, QStringList{QStringLiteral("flushDns")});
+        QCOMPARE(rig.bridge.ops(), QStringList{QStringLiteral("flushDns")});
         // The flush has no guard: a second press flushes again, told on its own.
         QTest::mouseClick(opened->dialog->flushButton(), Qt::LeftButton);
         QTRY_COMPARE(toasts::history().size(), 2);
@@ -316,12 +299,12 @@ private Q_SLOTS:
     void flushClosedWhileWaitingIsLoggedNotTold()
     {
         PagesRig rig;
-        rig.bridge.flushGate.closed = true;
+        const auto gate = rig.bridge.changeGate = std::make_shared<Completion>();
         auto opened = open(rig);
         QTest::mouseClick(opened->dialog->flushButton(), Qt::LeftButton);
         QTest::keyClick(opened->dialog, Qt::Key_Escape);
         QTRY_VERIFY(*opened->done);
-        rig.bridge.flushGate.open();
+        gate->complete();
         QTRY_COMPARE(newestLine(rig.log), QStringLiteral("DNS cache flushed."));
         QVERIFY(toasts::history().isEmpty());
     }
@@ -330,8 +313,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("outcome");
         QTest::addColumn<QStringList>("told");
-        QTest::newRow("opens") << int(Outcome::success) << QStringList();
-        QTest::newRow("no tool can start") << int(Outcome::cannotStart)
+        QTest::newRow("opens") << int(BridgeOutcome::success) << QStringList();
+        QTest::newRow("no tool can start") << int(BridgeOutcome::cannotStart)
                                            << QStringList{QStringLiteral("no network settings tool could be started")};
     }
     void networkSettings()
@@ -339,12 +322,12 @@ private Q_SLOTS:
         QFETCH(int, outcome);
         QFETCH(QStringList, told);
         PagesRig rig;
-        rig.bridge.settingsOutcome = Outcome(outcome);
+        rig.bridge.settingsOutcome = BridgeOutcome(outcome);
         const int logLines = rig.log.entries().size();
         auto opened = open(rig);
         QCOMPARE(opened->dialog->settingsButton()->text(), QStringLiteral("Network settings"));
         QTest::mouseClick(opened->dialog->settingsButton(), Qt::LeftButton);
-        QTRY_COMPARE(rig.bridge.calls, QStringList{QStringLiteral("openNetworkSettings")});
+        QTRY_COMPARE(rig.bridge.ops(), QStringList{QStringLiteral("openNetworkSettings")});
         QTRY_COMPARE(toasts::history(), told);
         QCOMPARE(rig.log.entries().size(), logLines + told.size());
         if (!told.isEmpty())
@@ -386,7 +369,7 @@ private Q_SLOTS:
     {
         QFETCH(QSize, size);
         PagesRig rig;
-        rig.setInfo(wifiInfo());
+        rig.setInfo(samples::homeWifi());
         auto opened = open(rig);
         QVERIFY(opened->dialog);
         DiagnosticsDialog *dialog = opened->dialog;

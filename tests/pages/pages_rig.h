@@ -1,6 +1,6 @@
 #pragma once
-// The services the dialogs and the settings page are tested with: a bridge that
-// records calls and answers with chosen outcomes, an engine on scripted probes and
+// The services the dialogs and the settings page are tested with: the fake bridge
+// (it records calls and answers with chosen outcomes) without traffic counters, an engine on scripted probes and
 // simulated time that is never started, the real settings store on a temporary folder
 // and a log kept quiet on the console.
 
@@ -9,7 +9,9 @@
 #include "net/engine/network_engine.h"
 #include "net/engine/time_source.h"
 
-#include <QCoroSignal>
+#include "fake_bridge.h"
+#include "sample_networks.h"
+
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -18,90 +20,9 @@
 
 namespace pages_test {
 
-// Holds a bridge call until released, so a test can act while it waits.
-class Gate : public QObject
-{
-    Q_OBJECT
-public:
-    bool closed = false;
-    void open()
-    {
-        closed = false;
-        Q_EMIT opened();
-    }
-Q_SIGNALS:
-    void opened();
-};
-
-inline QCoro::Task<> passGate(Gate *gate)
-{
-    if (gate->closed)
-        co_await qCoro(gate, &Gate::opened);
-}
-
-enum class Outcome { success, failed, cannotStart };
-
-class RecordingBridge : public PlatformBridge
-{
-public:
-    NetworkInfo info = unknownInfo();
-    QStringList calls;
-    Outcome flushOutcome = Outcome::success;
-    QString flushError = QStringLiteral("ipconfig /flushdns failed (exit 1)");
-    Outcome settingsOutcome = Outcome::success;
-    Gate flushGate;
-
-    QCoro::Task<QString> dataDir() override { co_return QString(); }
-    QCoro::Task<NetworkInfo> networkInfo() override { co_return NetworkInfo(info); }
-    QCoro::Task<> startBackgroundNotification() override { co_return; }
-    QCoro::Task<> stopBackgroundNotification() override { co_return; }
-    QCoro::Task<std::optional<CounterPair>> trafficCounters() override { co_return std::nullopt; }
-    QCoro::Task<std::optional<QString>> setDns(int index, QStringList servers) override
-    {
-        calls.append(QStringLiteral("setDns %1 %2").arg(index).arg(servers.join(QLatin1Char(','))));
-        co_return std::nullopt;
-    }
-    QCoro::Task<std::optional<QString>> resetDns(int index) override
-    {
-        calls.append(QStringLiteral("resetDns %1").arg(index));
-        co_return std::nullopt;
-    }
-    QCoro::Task<std::optional<QString>> flushDns() override
-    {
-        calls.append(QStringLiteral("flushDns"));
-        co_await passGate(&flushGate);
-        if (flushOutcome == Outcome::cannotStart)
-            throw BridgeError("ipconfig could not be started");
-        if (flushOutcome == Outcome::failed)
-            co_return QString(flushError);
-        co_return std::nullopt;
-    }
-    QCoro::Task<> openNetworkSettings() override
-    {
-        calls.append(QStringLiteral("openNetworkSettings"));
-        if (settingsOutcome == Outcome::cannotStart)
-            throw BridgeError("no network settings tool could be started");
-        co_return;
-    }
-};
-
-// A Wi-Fi adapter on automatic DNS with every value known: signal 86%, link 866.7 Mbps.
-inline NetworkInfo wifiInfo()
-{
-    NetworkInfo info;
-    info.type = QStringLiteral("wifi");
-    info.name = QStringLiteral("Home-5G");
-    info.details = QStringLiteral("Intel(R) Wi-Fi 6 AX201");
-    info.signalPct = 86;
-    info.linkMbps = 866.7;
-    info.gateway = QStringLiteral("192.168.1.1");
-    info.localIp = QStringLiteral("192.168.1.23");
-    info.dnsServers = {QStringLiteral("192.168.1.1"), QStringLiteral("1.1.1.1")};
-    info.interfaceIndex = 7;
-    info.staticDns = false;
-    info.osInternet = true;
-    return info;
-}
+using testing_support::BridgeCall;
+using testing_support::BridgeOutcome;
+using testing_support::FakeBridge;
 
 template <typename T>
 QCoro::Task<T> ready(T value)
@@ -112,7 +33,7 @@ QCoro::Task<T> ready(T value)
 struct PagesRig
 {
     QTemporaryDir dir;
-    RecordingBridge bridge;
+    FakeBridge bridge;
     SettingsStore store{dir.path()};
     AppLog log;
     std::shared_ptr<SimulatedTimeSource> time = std::make_shared<SimulatedTimeSource>();
@@ -123,6 +44,7 @@ struct PagesRig
 
     explicit PagesRig(Settings settings = Settings())
     {
+        bridge.counters.reset();
         log.setConsoleWriter([](const QByteArray &) {});
         EngineWiring w;
         w.tcpProbe = [](ProbeTarget, std::chrono::milliseconds) { return ready(std::optional<double>(10.0)); };

@@ -11,6 +11,7 @@
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/panel.h"
 
+#include "settle.h"
 #include "shown_widget.h"
 
 #include <QFile>
@@ -265,7 +266,7 @@ private Q_SLOTS:
         typeInto(page->input(QStringLiteral("Unstable")), QStringLiteral("0x5"));
         QTest::mouseClick(page->saveButton(), Qt::LeftButton);
         QTRY_COMPARE(toasts::history(), QStringList{QStringLiteral("Busy: enter a number from 2 to 600.")});
-        QTest::qWait(100);
+        testing_support::settle();
         QCOMPARE(toasts::history().size(), 1);
         // Inputs before the bad one went into the working copy; those after it were not read.
         QCOMPARE(page->workingCopy().normalSec, 12);
@@ -332,7 +333,7 @@ private Q_SLOTS:
 
         if (answer != QLatin1String("reset")) {
             QTRY_VERIFY(page->findChildren<ConfirmDialog *>().isEmpty());
-            QTest::qWait(50);
+            testing_support::settle();
             QCOMPARE(rig.engine->settings(), start);
             QVERIFY(!QFile::exists(rig.store.file()));
             QVERIFY(rig.log.entries().isEmpty());
@@ -398,7 +399,7 @@ private Q_SLOTS:
         typeInto(page.input(QStringLiteral("Offline")), QStringLiteral("45"));
         QTest::mouseClick(page.saveButton(), Qt::LeftButton);
         QTRY_COMPARE(rig.engine->settings().offlineSec, 45);
-        QTest::qWait(100);
+        testing_support::settle();
         QVERIFY(page.isVisible());
         QVERIFY(rig.log.entries().isEmpty());
     }

@@ -12,6 +12,9 @@
 #include "ui/widgets/pulse_frame_clock.h"
 #include "ui/widgets/score_ring.h"
 
+#include "settle.h"
+#include "stepped_animation_clock.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFontDatabase>
@@ -27,6 +30,8 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -54,6 +59,20 @@ void savePng(QWidget *widget, const QString &name)
     QDir().mkpath(dir);
     QVERIFY(widget->grab().save(QDir(dir).filePath(name + QStringLiteral(".png"))));
 }
+
+// Counts the events of one type a watched object receives.
+struct EventCounter : QObject
+{
+    QEvent::Type type;
+    int count = 0;
+    explicit EventCounter(QEvent::Type t) : type(t) {}
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == type)
+            ++count;
+        return false;
+    }
+};
 
 // Colour of one pixel of a widget as rendered.
 QColor pixel(QWidget *widget, QPoint at)
@@ -187,20 +206,19 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(host.get()));
         pill->setColor(C::green);
         QVERIFY(!pill->isTransitioning());
+        SteppedAnimationClock clock;
         pill->setColor(C::orange);
         QVERIFY(pill->isTransitioning());
         QCOMPARE(pill->color(), C::orange);
-        QElapsedTimer clock;
-        clock.start();
-        QTest::qWait(120);
+        clock.advance(120ms);
         const QColor mid = pill->shownColor();
-        if (clock.elapsed() < 250) // a loaded machine may oversleep past the transition
-            QVERIFY(mid != C::green && mid != C::orange);
-        QTRY_COMPARE_WITH_TIMEOUT(pill->shownColor(), C::orange, 2000);
+        QVERIFY2(mid != C::green && mid != C::orange, qPrintable(mid.name()));
+        QVERIFY(pill->isTransitioning());
+        clock.advance(std::chrono::milliseconds(Pill::colorTransitionMs));
+        QCOMPARE(pill->shownColor(), C::orange);
         QVERIFY(!pill->isTransitioning());
         // The static dot is drawn in the chip's colour.
-        const QColor dot = pixel(pill, QPoint(15, pill->height() / 2));
-        QCOMPARE(dot.rgb(), C::orange.rgb());
+        QCOMPARE(pixel(pill, QPoint(15, pill->height() / 2)).rgb(), C::orange.rgb());
         QCOMPARE(pill->accessibleName(), QStringLiteral("NORMAL"));
     }
 
@@ -249,24 +267,28 @@ private Q_SLOTS:
         layout->addWidget(neighbour);
         auto host = stage(row, {200, 60});
         QVERIFY(QTest::qWaitForWindowExposed(host.get()));
-        QTest::qWait(50);
+        // Counted from a frame on, once the window's first full paint is behind it.
+        QSignalSpy frames(PulseFrameClock::instance(), &PulseFrameClock::frame);
+        QVERIFY(frames.wait(2000));
+        testing_support::settle();
 
-        struct PaintCounter : QObject
-        {
-            int paints = 0;
-            bool eventFilter(QObject *, QEvent *e) override
-            {
-                if (e->type() == QEvent::Paint)
-                    ++paints;
-                return false;
-            }
-        } dotPaints, neighbourPaints;
+        EventCounter dotPaints(QEvent::Paint), neighbourPaints(QEvent::Paint);
         dot->installEventFilter(&dotPaints);
         neighbour->installEventFilter(&neighbourPaints);
-        QTest::qWait(1000);
-        QVERIFY2(dotPaints.paints >= 5 && dotPaints.paints <= PulseFrameClock::framesPerSecond + 5,
-                 qPrintable(QString::number(dotPaints.paints)));
-        QCOMPARE(neighbourPaints.paints, 0);
+        frames.clear();
+        QElapsedTimer clock;
+        clock.start();
+        QTRY_VERIFY_WITH_TIMEOUT(frames.count() >= 8, 5000);
+        testing_support::settle();
+        const qint64 spentMs = clock.elapsed();
+        const int framed = int(frames.count());
+        // One repaint per frame of the shared clock, never more; the neighbour is left alone.
+        QVERIFY2(dotPaints.count >= framed - 1 && dotPaints.count <= framed + 1,
+                 qPrintable(QStringLiteral("%1 paints, %2 frames").arg(dotPaints.count).arg(framed)));
+        QCOMPARE(neighbourPaints.count, 0);
+        // And the frames come no faster than the clock's rate: a slow machine gives fewer, never more.
+        QVERIFY2(framed <= spentMs * PulseFrameClock::framesPerSecond / 1000 + 2,
+                 qPrintable(QStringLiteral("%1 frames in %2 ms").arg(framed).arg(spentMs)));
     }
 
     void pulseDotsShareOneFrame()
@@ -283,28 +305,22 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(host.get()));
         PulseFrameClock *clock = PulseFrameClock::instance();
         QVERIFY(clock->isRunning());
-        QTest::qWait(50);
+        QSignalSpy frames(clock, &PulseFrameClock::frame);
+        QVERIFY(frames.wait(2000));
+        testing_support::settle();
 
-        struct Counter : QObject
-        {
-            QEvent::Type type;
-            int count = 0;
-            explicit Counter(QEvent::Type t) : type(t) {}
-            bool eventFilter(QObject *, QEvent *e) override
-            {
-                if (e->type() == type)
-                    ++count;
-                return false;
-            }
-        } windowUpdates(QEvent::UpdateRequest), firstPaints(QEvent::Paint), secondPaints(QEvent::Paint);
+        EventCounter windowUpdates(QEvent::UpdateRequest), firstPaints(QEvent::Paint), secondPaints(QEvent::Paint);
         host->installEventFilter(&windowUpdates);
         first->installEventFilter(&firstPaints);
         second->installEventFilter(&secondPaints);
-        QTest::qWait(1000);
-        QVERIFY2(firstPaints.count >= 5, qPrintable(QString::number(firstPaints.count)));
+        frames.clear();
+        QTRY_VERIFY_WITH_TIMEOUT(frames.count() >= 8, 5000);
+        testing_support::settle();
+        const int framed = int(frames.count());
+        QVERIFY2(firstPaints.count >= framed - 1, qPrintable(QString::number(firstPaints.count)));
         QVERIFY(std::abs(firstPaints.count - secondPaints.count) <= 1);
-        QVERIFY2(windowUpdates.count <= PulseFrameClock::framesPerSecond + 5,
-                 qPrintable(QString::number(windowUpdates.count)));
+        QVERIFY2(windowUpdates.count <= framed + 2,
+                 qPrintable(QStringLiteral("%1 window updates, %2 frames").arg(windowUpdates.count).arg(framed)));
 
         // The clock runs while any dot is shown, and only then.
         first->hide();
@@ -344,25 +360,29 @@ private Q_SLOTS:
         auto host = stage(ring, {180, 180});
         QVERIFY(QTest::qWaitForWindowExposed(host.get()));
 
+        SteppedAnimationClock clock;
         ring->setScore(90);
         QVERIFY(ring->isAnimating());
         QCOMPARE(scoreColor(ring->score()), C::green); // colour and number at once
-        QElapsedTimer clock;
-        clock.start();
-        QTest::qWait(150);
+        clock.advance(150ms); // a quarter of the transition
         const qreal mid = ring->displayedFraction();
-        if (clock.elapsed() < 450) { // a loaded machine may oversleep past the transition
-            QVERIFY2(mid > 0.4 && mid < 0.9, qPrintable(QString::number(mid)));
-            // Ease-out: more than a linear share of the way after a quarter of the time.
-            QVERIFY(mid > 0.4 + 0.5 * 0.25);
-        }
-        // A new target starts from what is shown now.
+        QVERIFY2(mid > 0.4 && mid < 0.9, qPrintable(QString::number(mid)));
+        // Ease-out: more than a linear share of the way after a quarter of the time.
+        QVERIFY2(mid > 0.4 + 0.5 * 0.25, qPrintable(QString::number(mid)));
+        // A new target starts from what is shown now: a step later it has moved down
+        // from there, not jumped back up to 0.9 first.
         ring->setScore(10);
-        QTRY_COMPARE_WITH_TIMEOUT(ring->displayedFraction(), 0.1, 2000);
+        clock.advance(50ms);
+        const qreal turning = ring->displayedFraction();
+        QVERIFY2(turning < mid && turning > 0.1, qPrintable(QString::number(turning)));
+        clock.advance(1s);
+        QCOMPARE(ring->displayedFraction(), 0.1);
+        QVERIFY(!ring->isAnimating());
         QCOMPARE(ring->accessibleName(), QStringLiteral("Stability 10"));
 
         ring->setScore(std::nullopt);
-        QTRY_COMPARE_WITH_TIMEOUT(ring->displayedFraction(), 0.0, 2000);
+        clock.advance(1s);
+        QCOMPARE(ring->displayedFraction(), 0.0);
         QCOMPARE(ring->accessibleName(), QStringLiteral("Stability N/A"));
     }
 
@@ -471,7 +491,7 @@ private Q_SLOTS:
         auto host = stage(page, {1100, 1000});
         QVERIFY(QTest::qWaitForWindowExposed(host.get()));
         host->resize(host->sizeHint().expandedTo({1100, 0}));
-        QTest::qWait(50);
+        testing_support::settle();
         savePng(host.get(), QStringLiteral("gallery"));
 
         // The same at device pixel ratio 2: a crisp picture, not an upscaled one.

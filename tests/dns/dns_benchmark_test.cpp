@@ -1,0 +1,213 @@
+#include "net/dns/dns_benchmark.h"
+
+#include "coro_wait.h"
+
+#include <QCoroTimer>
+#include <QHash>
+#include <QTest>
+
+using testing_support::awaitTask;
+using namespace std::chrono_literals;
+using Entries = QList<DnsBenchmarkEntry>;
+using Samples = QList<std::optional<double>>;
+using Results = QList<DnsResult>;
+using OptResult = std::optional<DnsResult>;
+Q_DECLARE_METATYPE(Entries)
+Q_DECLARE_METATYPE(Results)
+Q_DECLARE_METATYPE(OptResult)
+
+namespace {
+
+const QString current = QStringLiteral("Current (system)");
+
+// What a scripted resolver answers, and what the benchmark did to it.
+struct FakeResolvers
+{
+    QHash<QString, Samples> answers;  // per server, one entry per lookup in order
+    QHash<QString, int> inFlight;
+    QHash<QString, int> maxInFlightPerServer;
+    QHash<QString, QStringList> names;
+    int inFlightTotal = 0;
+    int maxInFlightTotal = 0;
+};
+
+QCoro::Task<std::optional<double>> fakeLookup(FakeResolvers *fake, QString server, QString name)
+{
+    fake->names[server].append(name);
+    const int index = fake->names[server].size() - 1;
+    fake->maxInFlightPerServer[server] = std::max(fake->maxInFlightPerServer[server], ++fake->inFlight[server]);
+    fake->maxInFlightTotal = std::max(fake->maxInFlightTotal, ++fake->inFlightTotal);
+    co_await QCoro::sleepFor(5ms);
+    --fake->inFlight[server];
+    --fake->inFlightTotal;
+    const Samples samples = fake->answers.value(server);
+    co_return index < samples.size() ? samples[index] : std::nullopt;
+}
+
+DnsLookup lookupWith(FakeResolvers *fake)
+{
+    return [fake](QString server, QString name) { return fakeLookup(fake, server, name); };
+}
+
+DnsResult result(const QString &label, const QString &server, Samples samples)
+{
+    return DnsResult{label, server, std::move(samples)};
+}
+
+Samples all(std::optional<double> value)
+{
+    return Samples(5, value);
+}
+
+} // namespace
+
+class TestDnsBenchmark : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void providerTableAndNames()
+    {
+        QStringList table;
+        for (const auto &p : dnsProviders())
+            table << p.name + QLatin1Char(' ') + p.primary + QLatin1Char(' ') + p.secondary;
+        QCOMPARE(table, (QStringList{"Cloudflare 1.1.1.1 1.0.0.1", "Google 8.8.8.8 8.8.4.4",
+                                     "Quad9 9.9.9.9 149.112.112.112", "OpenDNS 208.67.222.222 208.67.220.220"}));
+        QStringList table6;
+        for (const auto &p : dnsProviders6())
+            table6 << p.name + QLatin1Char(' ') + p.primary + QLatin1Char(' ') + p.secondary;
+        QCOMPARE(table6, (QStringList{"Cloudflare 2606:4700:4700::1111 2606:4700:4700::1001",
+                                      "Google 2001:4860:4860::8888 2001:4860:4860::8844",
+                                      "Quad9 2620:fe::fe 2620:fe::9", "OpenDNS 2620:119:35::35 2620:119:53::53"}));
+        QCOMPARE(testDomains().size(), 5);
+        QCOMPARE(currentDnsLabel(), current);
+    }
+
+    void entrySelection_data()
+    {
+        QTest::addColumn<bool>("ipv6");
+        QTest::addColumn<QStringList>("currentServers");
+        QTest::addColumn<Entries>("expected");
+        const DnsBenchmarkEntry cloudflare{"Cloudflare", "1.1.1.1"}, google{"Google", "8.8.8.8"},
+            quad9{"Quad9", "9.9.9.9"}, opendns{"OpenDNS", "208.67.222.222"};
+        QTest::newRow("provider already in use is listed once, as current")
+            << false << QStringList{"192.168.1.1", "1.1.1.1"}
+            << Entries{{current, "192.168.1.1"}, {current, "1.1.1.1"}, google, quad9, opendns};
+        QTest::newRow("only the first two IPv4 servers")
+            << false << QStringList{"10.0.0.1", "10.0.0.2", "10.0.0.3"}
+            << Entries{{current, "10.0.0.1"}, {current, "10.0.0.2"}, cloudflare, google, quad9, opendns};
+        QTest::newRow("IPv6 and other texts skipped")
+            << false << QStringList{"fe80::1", "dns.example", "", "10.0.0.9"}
+            << Entries{{current, "10.0.0.9"}, cloudflare, google, quad9, opendns};
+        QTest::newRow("twice the same server") << false << QStringList{"10.0.0.1", "10.0.0.1"}
+                                               << Entries{{current, "10.0.0.1"}, cloudflare, google, quad9, opendns};
+        QTest::newRow("no current server") << false << QStringList{} << Entries{cloudflare, google, quad9, opendns};
+
+        const DnsBenchmarkEntry cloudflare6{"Cloudflare", "2606:4700:4700::1111"},
+            google6{"Google", "2001:4860:4860::8888"}, quad96{"Quad9", "2620:fe::fe"},
+            opendns6{"OpenDNS", "2620:119:35::35"};
+        QTest::newRow("without IPv4: the first two IPv6 servers, IPv4 skipped")
+            << true << QStringList{"10.0.0.1", "fd00::53", "dns.example", "fd00::54", "fd00::55"}
+            << Entries{{current, "fd00::53"}, {current, "fd00::54"}, cloudflare6, google6, quad96, opendns6};
+        QTest::newRow("without IPv4: provider in use listed once, as current")
+            << true << QStringList{"2620:fe::fe"} << Entries{{current, "2620:fe::fe"}, cloudflare6, google6, opendns6};
+        QTest::newRow("without IPv4: only IPv4 servers known")
+            << true << QStringList{"10.0.0.1"} << Entries{cloudflare6, google6, quad96, opendns6};
+    }
+    void entrySelection()
+    {
+        QFETCH(bool, ipv6);
+        QFETCH(QStringList, currentServers);
+        QTEST(dnsBenchmarkEntries(currentServers, ipv6 ? dnsProviders6() : dnsProviders()), "expected");
+    }
+
+    void benchmarkTimesSideBySideAndSorts()
+    {
+        FakeResolvers fake;
+        fake.answers["10.0.0.1"] = {30.0, 31.0, std::nullopt, 29.0, 30.0};     // median 30
+        fake.answers["1.1.1.1"] = {12.0, 14.0, 13.0, 12.0, 13.0};              // median 13
+        fake.answers["8.8.8.8"] = all(std::nullopt);                           // no median
+        fake.answers["9.9.9.9"] = {13.0, 13.0, 13.0, 13.0, 13.0};              // ties Cloudflare
+        // OpenDNS never answers either.
+        const Results results = awaitTask(benchmarkDns({"10.0.0.1", "::1"}, lookupWith(&fake)), 10s);
+
+        QStringList order;
+        for (const auto &r : results)
+            order << r.label;
+        QCOMPARE(order, (QStringList{"Cloudflare", "Quad9", current, "Google", "OpenDNS"}));
+        for (const auto &r : results)
+            QCOMPARE(r.samplesMs.size(), 5);
+        QCOMPARE(results[2].samplesMs, fake.answers["10.0.0.1"]);
+        QCOMPARE(results[2].server, QStringLiteral("10.0.0.1"));
+
+        // Every resolver got the five names in order, one at a time, all resolvers at once.
+        for (const auto &server : fake.names.keys()) {
+            QCOMPARE(fake.names[server], testDomains());
+            QCOMPARE(fake.maxInFlightPerServer[server], 1);
+        }
+        QCOMPARE(fake.names.size(), 5);
+        QCOMPARE(fake.maxInFlightTotal, 5);
+    }
+
+    void injectedProvidersReplaceTheTable()
+    {
+        FakeResolvers fake;
+        const QList<DnsProvider> providers{{"Local", "127.0.0.9", "127.0.0.10", "local.test"}};
+        const Results results = awaitTask(benchmarkDns({}, lookupWith(&fake), providers), 10s);
+        QCOMPARE(results.size(), 1);
+        QCOMPARE(results[0].label, QStringLiteral("Local"));
+        QCOMPARE(results[0].failures(), 5);
+    }
+
+    void recommendation_data()
+    {
+        QTest::addColumn<Results>("results");
+        QTest::addColumn<OptResult>("expected");
+        const auto cur = [](Samples s) { return result(current, "10.0.0.1", s); };
+        const auto prov = [](const QString &name, Samples s) { return result(name, "9.9.9.9", s); };
+        const OptResult none;
+
+        const DnsResult p28 = prov("Quad9", all(28));
+        QTest::newRow("12 ms and 30% faster") << Results{p28, cur(all(40))} << OptResult(p28);
+        const DnsResult p20 = prov("Quad9", all(20));
+        QTest::newRow("exactly 10 ms is enough") << Results{p20, cur(all(30))} << OptResult(p20);
+        const DnsResult p40 = prov("Quad9", all(40));
+        QTest::newRow("exactly 20% is enough") << Results{p40, cur(all(50))} << OptResult(p40);
+        QTest::newRow("8 ms is too little") << Results{prov("Quad9", all(52)), cur(all(60))} << none;
+        QTest::newRow("15 ms but under 20%") << Results{prov("Quad9", all(85)), cur(all(100))} << none;
+        const DnsResult p85 = prov("Quad9", all(85));
+        QTest::newRow("under 20% but current unreliable")
+            << Results{p85, cur({100.0, 100.0, 100.0, std::nullopt, std::nullopt})} << OptResult(p85);
+        QTest::newRow("one current failure is not unreliable")
+            << Results{prov("Quad9", all(85)), cur({100.0, 100.0, 100.0, 100.0, std::nullopt})} << none;
+        QTest::newRow("fastest is current") << Results{cur(all(5)), prov("Quad9", all(6))} << none;
+        const DnsResult google = prov("Google", all(20));
+        QTest::newRow("provider with a failure cannot be the candidate")
+            << Results{prov("Quad9", {10.0, 10.0, 10.0, 10.0, std::nullopt}), google, cur(all(60))} << OptResult(google);
+        QTest::newRow("candidate after a failing fastest current is current")
+            << Results{cur({5.0, 5.0, 5.0, 5.0, std::nullopt}), result(current, "10.0.0.2", all(8)), prov("Quad9", all(9))}
+            << none;
+        const DnsResult lone = prov("Cloudflare", all(50));
+        QTest::newRow("no current resolver") << Results{lone, prov("Google", all(std::nullopt))} << OptResult(lone);
+        const DnsResult any = prov("Quad9", all(300));
+        QTest::newRow("current all failed: infinite current time")
+            << Results{any, cur(all(std::nullopt))} << OptResult(any);
+        QTest::newRow("nobody answered everything")
+            << Results{prov("Quad9", {1.0, std::nullopt, 1.0, 1.0, 1.0}), cur(all(std::nullopt))} << none;
+        QTest::newRow("empty") << Results{} << none;
+        const DnsResult p10 = prov("Quad9", all(10));
+        QTest::newRow("best of two currents is the reference")
+            << Results{p10, cur(all(18)), result(current, "10.0.0.2", all(60))} << none;
+        QTest::newRow("two currents, both unreliable")
+            << Results{p10, cur({18.0, std::nullopt, std::nullopt, 18.0, 18.0}),
+                       result(current, "10.0.0.2", all(std::nullopt))}
+            << OptResult(p10);
+    }
+    void recommendation()
+    {
+        QFETCH(Results, results);
+        QTEST(dnsRecommendation(results), "expected");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDnsBenchmark)
+#include "dns_benchmark_test.moc"

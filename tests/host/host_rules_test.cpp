@@ -1,0 +1,123 @@
+// The host's plain rules: the DPI-scaled window rectangle, the launch paths and how
+// command-line arguments are decoded.
+#include "launch_paths.h"
+#include "window_rect.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <vector>
+
+Q_DECLARE_METATYPE(WindowRect)
+
+class HostRulesTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void scaledRect_data()
+    {
+        QTest::addColumn<unsigned>("dpi");
+        QTest::addColumn<WindowRect>("expected");
+        QTest::newRow("96 dpi, 100%") << 96u << WindowRect{10, 10, 1280, 720};
+        QTest::newRow("120 dpi, 12.5 truncated") << 120u << WindowRect{12, 12, 1600, 900};
+        QTest::newRow("144 dpi, 150%") << 144u << WindowRect{15, 15, 1920, 1080};
+        QTest::newRow("168 dpi, 17.5 truncated") << 168u << WindowRect{17, 17, 2240, 1260};
+        QTest::newRow("192 dpi, 200%") << 192u << WindowRect{20, 20, 2560, 1440};
+    }
+    void scaledRect()
+    {
+        QFETCH(unsigned, dpi);
+        QFETCH(WindowRect, expected);
+        const WindowRect actual = scaledWindowRect(10, 10, 1280, 720, dpi);
+        QCOMPARE(actual.x, expected.x);
+        QCOMPARE(actual.y, expected.y);
+        QCOMPARE(actual.width, expected.width);
+        QCOMPARE(actual.height, expected.height);
+    }
+
+    void launchPathsResolveAgainstTheExecutableFolder()
+    {
+        const LaunchPaths relative = LaunchPaths::fromBase(QStringLiteral("data"), {QStringLiteral("a")});
+        QCOMPARE(relative.appModulePath, QStringLiteral("data/app.so"));
+        QCOMPARE(relative.assetsPath, QStringLiteral("data/assets"));
+        QVERIFY(relative.entrypoint.isEmpty());
+
+        const LaunchPaths resolved = relative.resolvedAgainst(QDir(QStringLiteral("/opt/pelinor/bin")));
+        QCOMPARE(resolved.appModulePath, QStringLiteral("/opt/pelinor/bin/data/app.so"));
+        QCOMPARE(resolved.assetsPath, QStringLiteral("/opt/pelinor/bin/data/assets"));
+        QCOMPARE(resolved.entrypointArguments, QStringList{QStringLiteral("a")});
+    }
+
+    // The build tree and a copied program keep data/ beside the executable; an installed
+    // copy has none there and uses its private folder.
+    void moduleFolderFor_data()
+    {
+        QTest::addColumn<QString>("beside");
+        QTest::addColumn<QString>("installed");
+        QTest::addColumn<QString>("expected");
+        const QString installed = QStringLiteral("../lib/pelinor");
+        QTest::newRow("data folder beside") << QStringLiteral("dir") << installed << QStringLiteral("data");
+        QTest::newRow("nothing beside: installed") << QString() << installed << installed;
+        QTest::newRow("a file named data is no folder") << QStringLiteral("file") << installed << installed;
+        QTest::newRow("no installed folder known") << QString() << QString() << QStringLiteral("data");
+    }
+    void moduleFolderFor()
+    {
+        QFETCH(QString, beside);
+        QFETCH(QString, installed);
+        QFETCH(QString, expected);
+        QTemporaryDir bin;
+        QVERIFY(bin.isValid());
+        if (beside == QStringLiteral("dir"))
+            QVERIFY(QDir(bin.path()).mkdir(QStringLiteral("data")));
+        if (beside == QStringLiteral("file")) {
+            QFile file(bin.filePath(QStringLiteral("data")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QCOMPARE(::moduleFolderFor(QDir(bin.path()), installed), expected);
+
+        const LaunchPaths paths = LaunchPaths::fromBase(expected).resolvedAgainst(QDir(QStringLiteral("/usr/bin")));
+        if (expected == installed)
+            QCOMPARE(paths.appModulePath, QStringLiteral("/usr/lib/pelinor/app.so"));
+    }
+
+    void collectArguments_data()
+    {
+        QTest::addColumn<QByteArrayList>("argv");
+        QTest::addColumn<QStringList>("expected");
+        const QByteArray program("PelinorDesk");
+        QTest::newRow("program only") << QByteArrayList{program} << QStringList{};
+        QTest::newRow("two, one non-ASCII")
+            << QByteArrayList{program, "plain", "Gr\xC3\xBC\xC3\x9F" "e w\xC3\xB6rld"}
+            << QStringList{QStringLiteral("plain"), QStringLiteral("Grüße wörld")};
+        QTest::newRow("four-byte sequence") << QByteArrayList{program, "\xF0\x9F\x98\x80"}
+                                            << QStringList{QString::fromUtf8("\xF0\x9F\x98\x80")};
+        QTest::newRow("empty argument kept") << QByteArrayList{program, "", "x"}
+                                             << QStringList{QString(), QStringLiteral("x")};
+        QTest::newRow("invalid byte gives empty, neighbours intact")
+            << QByteArrayList{program, "a", "b\xFF" "c", "d"}
+            << QStringList{QStringLiteral("a"), QString(), QStringLiteral("d")};
+        QTest::newRow("truncated sequence at the end") << QByteArrayList{program, "ok\xC3"} << QStringList{QString()};
+        QTest::newRow("overlong encoding") << QByteArrayList{program, "\xC0\xAF"} << QStringList{QString()};
+        QTest::newRow("encoded surrogate") << QByteArrayList{program, "\xED\xA0\x80"} << QStringList{QString()};
+    }
+    void collectArguments()
+    {
+        QFETCH(QByteArrayList, argv);
+        QFETCH(QStringList, expected);
+        std::vector<const char *> pointers;
+        for (const QByteArray &argument : argv)
+            pointers.push_back(argument.constData());
+        QCOMPARE(::collectArguments(int(pointers.size()), pointers.data()), expected);
+    }
+
+    void collectArgumentsToleratesNoArgv()
+    {
+        QCOMPARE(::collectArguments(0, nullptr), QStringList{});
+        QCOMPARE(::collectArguments(3, nullptr), QStringList{});
+    }
+};
+
+QTEST_GUILESS_MAIN(HostRulesTest)
+#include "host_rules_test.moc"

@@ -1,0 +1,114 @@
+#include "net/probe/http204.h"
+
+#include "coro_wait.h"
+#include "http_test_server.h"
+#include "silent_listener.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
+using testing_support::awaitTask;
+using namespace std::chrono_literals;
+using Behaviour = HttpTestServer::Behaviour;
+
+Q_DECLARE_METATYPE(HttpCheck)
+
+class TestHttp204 : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        using Route = HttpTestServer::Route;
+        m_server.route(QStringLiteral("/generate_204"), Route{204, {}, {}, Behaviour::answer});
+        m_server.route(QStringLiteral("/portal"),
+                       Route{302, {{"Location", m_server.url(QStringLiteral("/login")).toEncoded()}}, {}, Behaviour::answer});
+        m_server.route(QStringLiteral("/login"), Route{204, {}, {}, Behaviour::answer});
+        m_server.route(QStringLiteral("/signin"), Route{200, {}, "<html>Please sign in</html>", Behaviour::answer});
+        m_server.route(QStringLiteral("/broken"), Route{500, {}, "oops", Behaviour::answer});
+        m_server.route(QStringLiteral("/missing"), Route{404, {}, "no", Behaviour::answer});
+        m_server.route(QStringLiteral("/teapot"), Route{418, {}, {}, Behaviour::answer});
+        m_server.route(QStringLiteral("/bad"), Route{400, {}, "bad", Behaviour::answer});
+        m_server.route(QStringLiteral("/proxy-auth"), Route{407, {}, {}, Behaviour::answer});
+        m_server.route(QStringLiteral("/silent"), Route{204, {}, {}, Behaviour::neverAnswer});
+        m_server.route(QStringLiteral("/stall"), Route{200, {}, QByteArray(4000, 'x'), Behaviour::stallInBody});
+        m_server.route(QStringLiteral("/cut"), Route{200, {}, QByteArray(4000, 'x'), Behaviour::closeInBody});
+    }
+
+    void statusDecidesTheOutcome_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<HttpCheck>("expected");
+        QTest::newRow("204 is ok") << "/generate_204" << HttpCheck::ok;
+        QTest::newRow("302 is a portal, not followed") << "/portal" << HttpCheck::captivePortal;
+        QTest::newRow("200 sign-in page") << "/signin" << HttpCheck::captivePortal;
+        QTest::newRow("500") << "/broken" << HttpCheck::captivePortal;
+        QTest::newRow("404") << "/missing" << HttpCheck::captivePortal;
+        QTest::newRow("unusual status 418") << "/teapot" << HttpCheck::captivePortal;
+        QTest::newRow("400") << "/bad" << HttpCheck::captivePortal;
+        QTest::newRow("407 from the server itself") << "/proxy-auth" << HttpCheck::captivePortal;
+        QTest::newRow("connection cut inside the body") << "/cut" << HttpCheck::failed;
+    }
+    void statusDecidesTheOutcome()
+    {
+        QFETCH(QString, path);
+        QFETCH(HttpCheck, expected);
+        QCOMPARE(awaitTask(http204(m_server.url(path), 2s)), expected);
+        QCOMPARE(m_server.hits(QStringLiteral("/login")), 0);
+    }
+
+    // Each wait has its own limit; a server stuck at one stage fails the check at that limit.
+    void stuckServerFailsAtTheLimit_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("never sends headers") << "/silent";
+        QTest::newRow("body never ends") << "/stall";
+    }
+    void stuckServerFailsAtTheLimit()
+    {
+        QFETCH(QString, path);
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(awaitTask(http204(m_server.url(path), 400ms)), HttpCheck::failed);
+        const qint64 took = clock.elapsed();
+        QVERIFY2(took >= 395 && took < 1500, qPrintable(QString::number(took)));
+    }
+
+    void handshakeThatNeverCompletesFailsAtTheLimit()
+    {
+        SilentListener silent;
+        if (!silent.silent())
+            QSKIP("the kernel kept accepting handshakes; no silent target");
+        QElapsedTimer clock;
+        clock.start();
+        const QUrl url(QStringLiteral("http://127.0.0.1:%1/generate_204").arg(silent.port()));
+        QCOMPARE(awaitTask(http204(url, 400ms)), HttpCheck::failed);
+        QVERIFY2(clock.elapsed() >= 395 && clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
+    }
+
+    void noServerFails_data()
+    {
+        QTest::addColumn<QUrl>("url");
+        QTest::newRow("closed port") << QUrl(QStringLiteral("http://127.0.0.1:1/generate_204"));
+        QTest::newRow("not a URL") << QUrl();
+    }
+    void noServerFails()
+    {
+        QFETCH(QUrl, url);
+        QCOMPARE(awaitTask(http204(url, 2s)), HttpCheck::failed);
+    }
+
+    void defaultUrlIsPlainHttpGenerate204()
+    {
+        const QUrl url = defaultCheckUrl();
+        QCOMPARE(url.scheme(), QStringLiteral("http"));
+        QCOMPARE(url.path(), QStringLiteral("/generate_204"));
+        QVERIFY(!url.host().isEmpty());
+    }
+
+private:
+    HttpTestServer m_server;
+};
+
+QTEST_GUILESS_MAIN(TestHttp204)
+#include "http204_test.moc"
