@@ -14,6 +14,7 @@
 #include "ui/history/history_charts.h"
 #include "ui/history/history_page.h"
 #include "ui/history/history_report.h"
+#include "ui/widgets/announce.h"
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/palette.h"
 
@@ -182,8 +183,16 @@ private Q_SLOTS:
                                               QDir::current().filePath(QStringLiteral("picture-differences")),
                                               QStringLiteral("history-empty-1000.png"));
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
-        page.rangeButton(HistoryRange::month)->click();
+        QList<QWidget *> alerts;
+        observeAlerts([&alerts](QWidget *source) { alerts.append(source); });
+        page.rangeButton(HistoryRange::month)->setFocus();
+        QTest::keyClick(page.rangeButton(HistoryRange::month), Qt::Key_Space);
+        observeAlerts({});
+        QCOMPARE(page.range(), HistoryRange::month);
         QVERIFY(page.summaryLabel()->text().startsWith(QStringLiteral("Nothing was recorded in the last 30 days.")));
+        // A screen reader hears the new summary.
+        QCOMPARE(alerts, QList<QWidget *>{page.summaryLabel()});
+        QCOMPARE(page.summaryLabel()->accessibleName(), page.summaryLabel()->text());
     }
 
     // After a monitored day and a restart: the outage with its duration and what the

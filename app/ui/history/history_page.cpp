@@ -7,6 +7,7 @@
 #include "ui/dialogs/toast.h"
 #include "ui/history/history_charts.h"
 #include "ui/history/history_report.h"
+#include "ui/widgets/announce.h"
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/keyboard.h"
 #include "ui/widgets/page_back.h"
@@ -233,6 +234,8 @@ void HistoryPage::setRange(HistoryRange range)
     m_range = range;
     m_ranges->button(int(range))->setChecked(true);
     reload();
+    // The keyboard stays on the range button; the new summary is read out at once.
+    raiseAlert(m_summary);
 }
 
 void HistoryPage::reload()
