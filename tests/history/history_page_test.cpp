@@ -241,9 +241,9 @@ private Q_SLOTS:
         QVERIFY2(text.contains(QStringLiteral("Outage %1 Your router answered quickly").arg(durationText(seconds))),
                  qPrintable(text));
         const QByteArray csv = readFile(dir.filePath(QStringLiteral("day.csv")));
-        QCOMPARE(csv.count("\n") - 1, qsizetype(page.data().steps.size() + page.data().changes.size()
-                                                 + historyPeriods(page.data()).size() + page.data().diagnoses.size()
-                                                 + page.data().speeds.size()));
+        const HistoryData shown = page.readRange();
+        QCOMPARE(csv.count("\n") - 1, qsizetype(shown.steps.size() + shown.changes.size() + historyPeriods(shown).size()
+                                                 + shown.diagnoses.size() + shown.speeds.size()));
         QVERIFY(csv.contains(",outage,OFFLINE,," + QByteArray::number(seconds) + ","));
     }
 

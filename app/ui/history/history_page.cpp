@@ -243,10 +243,11 @@ void HistoryPage::reload()
     HistoryStore *store = m_services.history;
     const QDateTime to = store ? store->now() : QDateTime::currentDateTime();
     const QDateTime from = to.addSecs(-rangeSeconds(m_range));
-    m_data = store ? store->range(from, to.addMSecs(1)) : HistoryData{from, to, {}, {}, {}, {}, {}};
-    m_data.to = to;
-
-    const HistorySummary summary = summarize(m_data);
+    m_from = from;
+    m_to = to;
+    // Only what is drawn is kept: a month holds half a million steps.
+    const HistoryData data = readRange();
+    const HistorySummary summary = summarize(data);
     const QString span = rangeLabel(m_range);
     const QStringList lines = summaryLines(summary, m_range);
     const bool empty = lines.isEmpty();
@@ -256,9 +257,9 @@ void HistoryPage::reload()
                              : lines.join(QLatin1Char('\n')));
     m_summary->setAccessibleName(m_summary->text());
 
-    const QList<StateBand> bands = stateBands(m_data);
-    const QDateTime rangeFrom = m_data.from;
-    const QDateTime rangeTo = m_data.to;
+    const QList<StateBand> bands = stateBands(data);
+    const QDateTime rangeFrom = data.from;
+    const QDateTime rangeTo = data.to;
     m_timeline->setVisible(!empty);
     m_timelineKey->setVisible(!empty);
     m_timelineEmpty->setVisible(empty);
@@ -268,7 +269,7 @@ void HistoryPage::reload()
         paintStateTimeline(p, r, bands, rangeFrom, rangeTo);
     });
 
-    const QList<LatencyBucket> buckets = latencyBuckets(m_data, rangeBuckets(m_range));
+    const QList<LatencyBucket> buckets = latencyBuckets(data, rangeBuckets(m_range));
     m_latency->setVisible(!empty);
     m_latencyKey->setVisible(!empty);
     m_latencyEmpty->setVisible(empty);
@@ -278,7 +279,7 @@ void HistoryPage::reload()
     m_latency->setPainter([buckets](QPainter &p, const QRectF &r) { paintLatencyChart(p, r, buckets); });
 
     QStringList periodLines;
-    for (const HistoryPeriod &period : historyPeriods(m_data))
+    for (const HistoryPeriod &period : historyPeriods(data))
         periodLines << periodLine(period);
     if (periodLines.isEmpty()) {
         m_periods->setText(empty ? QStringLiteral("Outages and unstable periods are listed here, with what the "
@@ -291,7 +292,7 @@ void HistoryPage::reload()
     }
     m_periods->setAccessibleName(m_periods->text());
 
-    const QList<SpeedRecord> speeds = m_data.speeds;
+    const QList<SpeedRecord> speeds = data.speeds;
     m_speeds->setVisible(!speeds.isEmpty());
     m_speedsEmpty->setVisible(speeds.isEmpty());
     m_speedsEmpty->setText(QStringLiteral("No speed tests in the last %1. Run one from the dashboard and its "
@@ -302,6 +303,14 @@ void HistoryPage::reload()
         paintSpeedChart(p, r, speeds, rangeFrom, rangeTo);
     });
     m_report->setEnabled(!empty);
+}
+
+HistoryData HistoryPage::readRange() const
+{
+    HistoryData data =
+        m_services.history ? m_services.history->range(m_from, m_to.addMSecs(1)) : HistoryData{m_from, m_to, {}, {}, {}, {}, {}};
+    data.to = m_to;
+    return data;
 }
 
 void HistoryPage::keyPressEvent(QKeyEvent *event)
@@ -318,7 +327,7 @@ void HistoryPage::saveReport()
 {
     const QString suggested =
         QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-            .filePath(QStringLiteral("pelinor-history-%1.pdf").arg(m_data.to.toString(QStringLiteral("yyyy-MM-dd"))));
+            .filePath(QStringLiteral("pelinor-history-%1.pdf").arg(m_to.toString(QStringLiteral("yyyy-MM-dd"))));
     const QString pdf = QFileDialog::getSaveFileName(this, QStringLiteral("Save history report"), suggested,
                                                      QStringLiteral("PDF (*.pdf)"));
     if (!pdf.isEmpty())
@@ -328,7 +337,8 @@ void HistoryPage::saveReport()
 QString HistoryPage::saveReportTo(const QString &pdf)
 {
     const ReportFiles files = reportFilesFor(pdf);
-    const QString error = writeHistoryReport(files, m_data, m_range);
+    // The range shown, read again: the page keeps only what it draws.
+    const QString error = writeHistoryReport(files, readRange(), m_range);
     if (!error.isEmpty()) {
         toast(this, error);
         return error;

@@ -36,7 +36,8 @@ public:
     void setRange(HistoryRange range);
     // Reads the store again.
     void reload();
-    const HistoryData &data() const { return m_data; }
+    // What the store holds for the range shown (read again at each call).
+    HistoryData readRange() const;
 
     QToolButton *backButton() const { return m_back; }
     QPushButton *rangeButton(HistoryRange range) const;
@@ -58,7 +59,8 @@ protected:
 private:
     AppServices m_services;
     HistoryRange m_range = HistoryRange::day;
-    HistoryData m_data;
+    QDateTime m_from;
+    QDateTime m_to;
     QToolButton *m_back;
     QButtonGroup *m_ranges;
     QPushButton *m_report;
