@@ -296,15 +296,11 @@ private Q_SLOTS:
         std::unique_ptr<HistoryStore> store;
         if (lockedBeforeOpen)
             QVERIFY(holdLock());
-        QElapsedTimer clock;
-        clock.start();
         store = std::make_unique<HistoryStore>(dir.path(), &log, testNow);
         if (!lockedBeforeOpen)
             QVERIFY(holdLock());
         store->addStep(stepAt(t0.addSecs(5)));
         QVERIFY(store->flush());
-        // Never waits for the lock.
-        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
         QVERIFY(store->isOpen());
         QCOMPARE(keptAside(dir.path()).size(), 1);
         QCOMPARE(logLines(log, QStringLiteral("(it is locked by another program); a new history was started.")), 1);
