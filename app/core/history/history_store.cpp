@@ -20,6 +20,11 @@ constexpr int schemaVersion = 1;
 // millisecond even on a slow disk, since the deletes only touch a few pages.
 constexpr int pruneSliceRows = 400;
 constexpr qint64 dayMs = 24LL * 3600 * 1000;
+// Commits between two checkpoints. SQLite's own checkpoint waits for 1000 pages and then
+// writes them all back inside the commit that crossed the line, tens of milliseconds on
+// a busy disk; a few steps' worth of pages, written back in a turn of their own, stay
+// far below a millisecond.
+constexpr int commitsPerCheckpoint = 12;
 
 // SQLite's primary result codes, as the Qt driver reports them.
 enum class Trouble { none, damaged, locked, other };
@@ -129,6 +134,9 @@ HistoryStore::HistoryStore(const QString &dataDir, AppLog *log, std::function<QD
     m_flushTimer.setSingleShot(true);
     m_flushTimer.setInterval(0);
     connect(&m_flushTimer, &QTimer::timeout, this, [this] { flush(); });
+    m_checkpointTimer.setSingleShot(true);
+    m_checkpointTimer.setInterval(0);
+    connect(&m_checkpointTimer, &QTimer::timeout, this, [this] { checkpoint(); });
     m_pruneTimer.setSingleShot(true);
     m_pruneTimer.setInterval(0);
     connect(&m_pruneTimer, &QTimer::timeout, this, [this] { pruneSlice(); });
@@ -219,6 +227,10 @@ bool HistoryStore::prepareSchema(QSqlError *error)
     // lose the last steps, never the file.
     if (!run(QStringLiteral("PRAGMA synchronous = NORMAL")))
         return false;
+    // The store checkpoints itself, a little at a time (see checkpoint()).
+    if (!run(QStringLiteral("PRAGMA wal_autocheckpoint = 0")))
+        return false;
+    query.finish();
     // Taking the write lock once tells a file held by another program apart now, not
     // at the first step.
     if (!run(QStringLiteral("BEGIN IMMEDIATE")))
@@ -337,6 +349,7 @@ bool HistoryStore::flush()
     for (int attempt = 0; attempt < 2; ++attempt) {
         const QSqlError failure = write(batch);
         if (failure.type() == QSqlError::NoError) {
+            noteCommit(1);
             if (std::exchange(m_writeFailing, false))
                 logLine(QStringLiteral("History is written again."), false);
             return true;
@@ -380,6 +393,26 @@ QSqlError HistoryStore::write(const std::vector<Pending> &batch)
     if (failure.type() != QSqlError::NoError)
         db.rollback();
     return failure;
+}
+
+void HistoryStore::noteCommit(int weight)
+{
+    m_uncheckpointed += weight;
+    if (m_uncheckpointed >= commitsPerCheckpoint && !m_checkpointTimer.isActive())
+        m_checkpointTimer.start();
+}
+
+void HistoryStore::checkpoint()
+{
+    if (!m_open)
+        return;
+    m_uncheckpointed = 0;
+    // PASSIVE never waits for a reader or a writer: what a reader still needs is written
+    // back at the next one.
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    if (query.exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)")))
+        while (query.next()) {
+        }
 }
 
 // ---------------------------------------------------------------- reading
@@ -572,6 +605,8 @@ void HistoryStore::pruneSlice()
     while (query.next()) {
     }
     query.finish();
+    // A slice touches many pages: they go back before the next slice adds more.
+    noteCommit(commitsPerCheckpoint);
     if (more)
         m_pruneTimer.start();
     else

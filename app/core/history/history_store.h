@@ -20,7 +20,9 @@ class AppLog;
 // The connection history: one SQLite file (WAL journal) in the data folder, beside
 // settings.json. Writes are queued and committed together in one transaction at the
 // next turn of the event loop (or by flush()), so one monitoring step is one commit;
-// the store never waits for a lock. Old rows are pruned in small slices, one per turn of
+// the store never waits for a lock. SQLite's automatic checkpoint is off: the WAL is
+// written back every few commits in a turn of the event loop of its own, so no call holds
+// the window long. Old rows are pruned in small slices, one per turn of
 // the event loop, so the window never stalls on a large delete.
 //
 // Failure: a file that cannot be opened, is not a database, is damaged or held locked by
@@ -102,6 +104,10 @@ private:
     // One transaction with every statement of the batch; the error that ended it.
     QSqlError write(const std::vector<Pending> &batch);
     void pruneSlice();
+    // Counts pages waiting in the WAL (by commits of `weight`) and asks for a checkpoint
+    // in a turn of its own once there are enough.
+    void noteCommit(int weight);
+    void checkpoint();
     void closeLeftOpenOutage();
     void logLine(const QString &text, bool warning);
     qint64 nowMs() const;
@@ -117,6 +123,8 @@ private:
     std::vector<Pending> m_pending;
     QTimer m_flushTimer;
     QTimer m_pruneTimer;
+    QTimer m_checkpointTimer;
+    int m_uncheckpointed = 0;
     QTimer m_periodicPrune;
     qint64 m_pruneBeforeMs = 0;
 };
