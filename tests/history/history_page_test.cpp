@@ -24,6 +24,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSignalSpy>
+#include <QTimer>
 #include <QTest>
 #include <QToolButton>
 
@@ -173,6 +175,7 @@ private Q_SLOTS:
         HistoryPage page(services);
         page.resize(1000, 800);
         page.show();
+        QTRY_VERIFY(!page.isLoading());
         QVERIFY(page.summaryLabel()->text().startsWith(QStringLiteral("Nothing was recorded in the last 24 h.")));
         QVERIFY(!page.timeline()->isVisible());
         QVERIFY(page.findChild<QLabel *>(QStringLiteral("timelineEmpty"))->isVisible());
@@ -187,6 +190,7 @@ private Q_SLOTS:
         observeAlerts([&alerts](QWidget *source) { alerts.append(source); });
         page.rangeButton(HistoryRange::month)->setFocus();
         QTest::keyClick(page.rangeButton(HistoryRange::month), Qt::Key_Space);
+        QTRY_VERIFY(!page.isLoading());
         observeAlerts({});
         QCOMPARE(page.range(), HistoryRange::month);
         QVERIFY(page.summaryLabel()->text().startsWith(QStringLiteral("Nothing was recorded in the last 30 days.")));
@@ -213,7 +217,7 @@ private Q_SLOTS:
         HistoryPage page(services);
         page.resize(1000, 1400);
         page.show();
-        QCoreApplication::processEvents();
+        QTRY_VERIFY(!page.isLoading());
         const QStringList periods = page.periodsLabel()->text().split(QLatin1Char('\n'));
         const QStringList restored = day.rig.console.filter(QStringLiteral("Connection restored after "));
         QCOMPARE(restored.size(), 1);
@@ -245,6 +249,65 @@ private Q_SLOTS:
         QCOMPARE(csv.count("\n") - 1, qsizetype(shown.steps.size() + shown.changes.size() + historyPeriods(shown).size()
                                                  + shown.diagnoses.size() + shown.speeds.size()));
         QVERIFY(csv.contains(",outage,OFFLINE,," + QByteArray::number(seconds) + ","));
+    }
+
+    // A month is read a slice at a time with turns of the event loop between, shows the
+    // figures of the whole range read at once, and a new range or closing the page drops
+    // the reading under way.
+    void aMonthIsReadWithoutHoldingTheWindow()
+    {
+        QTemporaryDir dir;
+        const QDateTime now = t0.addDays(30);
+        HistoryStore store(dir.path(), nullptr, [now] { return now; });
+        for (int i = 0; i < 30 * 1440; ++i) {
+            StepRecord step;
+            step.at = t0.addSecs(60 * qint64(i) + 30);
+            step.state = i % 500 < 3 ? NetState::offline : NetState::normal;
+            if (i % 97 != 0 && step.state != NetState::offline)
+                step.sampleMs = 18.0 + (i * 7919 % 131) / 8.0;
+            store.addStep(step);
+        }
+        QVERIFY(store.flush());
+        pages_test::PagesRig rig;
+        AppServices services = rig.services();
+        services.history = &store;
+        HistoryPage page(services);
+        page.resize(1000, 800);
+        page.show();
+        QTRY_VERIFY(!page.isLoading());
+        QSignalSpy loaded(&page, &HistoryPage::loaded);
+
+        int turns = 0;
+        QTimer ticker;
+        ticker.setInterval(0);
+        connect(&ticker, &QTimer::timeout, &ticker, [&turns] { ++turns; });
+        ticker.start();
+        page.setRange(HistoryRange::month);
+        QVERIFY(page.isLoading());
+        QTRY_VERIFY(!page.isLoading());
+        ticker.stop();
+        QVERIFY2(turns >= 40, qPrintable(QString::number(turns)));
+        QCOMPARE(page.summaryLabel()->text(),
+                 summaryLines(summarize(page.readRange()), HistoryRange::month).join(QLatin1Char('\n')));
+        QCOMPARE(loaded.size(), 1);
+
+        page.setRange(HistoryRange::week);
+        page.setRange(HistoryRange::day);
+        QTRY_VERIFY(!page.isLoading());
+        QCOMPARE(loaded.size(), 2);
+        QCOMPARE(page.summaryLabel()->text(),
+                 summaryLines(summarize(page.readRange()), HistoryRange::day).join(QLatin1Char('\n')));
+
+        page.setRange(HistoryRange::month);
+        page.close();
+        QVERIFY(!page.isLoading());
+        QCoreApplication::processEvents();
+        QCOMPARE(loaded.size(), 2);
+        page.show();
+        QVERIFY(page.isLoading());
+        QTRY_VERIFY(!page.isLoading());
+        QVERIFY(page.summaryLabel()->text().startsWith(QStringLiteral("Monitored: ")));
+        QVERIFY(page.summaryLabel()->text().contains(QStringLiteral("of the last 30 days")));
     }
 
     void headerOpensTheHistoryAndTheKeyboardComesBack()

@@ -540,24 +540,47 @@ QList<OutageRecord> HistoryStore::outages(const QDateTime &from, const QDateTime
     return rows;
 }
 
-HistoryData HistoryStore::range(const QDateTime &from, const QDateTime &to)
+QList<StepRecord> HistoryStore::lightSteps(const QDateTime &from, const QDateTime &to, int limit)
 {
     flush();
+    QList<StepRecord> rows;
+    if (!m_open)
+        return rows;
+    // `at` is the row id: each slice starts with a seek, however far into the range.
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral(
+        "SELECT at, state, probed, sample_us FROM steps WHERE at >= ? AND at < ? ORDER BY at LIMIT ?"));
+    query.bindValue(0, msOf(from));
+    query.bindValue(1, msOf(to));
+    query.bindValue(2, limit < 0 ? -1 : limit);
+    if (!query.exec())
+        return rows;
+    if (limit > 0)
+        rows.reserve(limit);
+    while (query.next()) {
+        StepRecord step;
+        step.at = timeOf(query.value(0));
+        step.state = stateOf(query.value(1));
+        step.probed = query.value(2).toInt() != 0;
+        step.sampleMs = milliseconds(query.value(3));
+        rows.append(step);
+    }
+    return rows;
+}
+
+HistoryData HistoryStore::range(const QDateTime &from, const QDateTime &to)
+{
+    HistoryData data = rangeWithoutSteps(from, to);
     // The page and the report use a step's time, state and sample only: reading just
     // those columns makes a month (half a million steps) several times quicker to open.
-    QList<StepRecord> light = readRows<StepRecord>(
-        m_connection, m_open,
-        QStringLiteral("SELECT at, state, probed, sample_us FROM steps WHERE at >= ? AND at < ? ORDER BY at"), from,
-        to, [](const QSqlQuery &q) {
-            StepRecord step;
-            step.at = timeOf(q.value(0));
-            step.state = stateOf(q.value(1));
-            step.probed = q.value(2).toInt() != 0;
-            step.sampleMs = milliseconds(q.value(3));
-            return step;
-        });
-    return HistoryData{from, to, std::move(light), stateChanges(from, to), diagnoses(from, to), speeds(from, to),
-                       outages(from, to)};
+    data.steps = lightSteps(from, to);
+    return data;
+}
+
+HistoryData HistoryStore::rangeWithoutSteps(const QDateTime &from, const QDateTime &to)
+{
+    return HistoryData{from, to, {}, stateChanges(from, to), diagnoses(from, to), speeds(from, to), outages(from, to)};
 }
 
 // ---------------------------------------------------------------- keeping

@@ -69,8 +69,14 @@ public:
     QList<DnsTestRecord> dnsTests(const QDateTime &from, const QDateTime &to);
     // Outages that overlap the range (an open one counts as lasting).
     QList<OutageRecord> outages(const QDateTime &from, const QDateTime &to);
+    // The steps' time, state and sample only (what the page and the report use), at most
+    // `limit` of them (all when negative): a caller reads a long range in slices, each
+    // starting just after the last step of the one before.
+    QList<StepRecord> lightSteps(const QDateTime &from, const QDateTime &to, int limit = -1);
     // All of the above for one range; its steps carry no window statistics.
     HistoryData range(const QDateTime &from, const QDateTime &to);
+    // The same without the steps (a few rows: what happened, not every check).
+    HistoryData rangeWithoutSteps(const QDateTime &from, const QDateTime &to);
     // The time of the store's clock.
     QDateTime now() const;
 

@@ -3,6 +3,7 @@
 #include "core/format/duration_text.h"
 #include "core/format/number_text.h"
 #include "core/history/history_store.h"
+#include "core/tasks/unawaited.h"
 #include "ui/dialogs/confirm.h"
 #include "ui/dialogs/toast.h"
 #include "ui/history/history_charts.h"
@@ -15,6 +16,8 @@
 #include "ui/widgets/panel.h"
 
 #include <QButtonGroup>
+#include <QCoroTimer>
+#include <QPointer>
 #include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -29,7 +32,15 @@
 
 namespace {
 
+using namespace std::chrono_literals;
+
 constexpr int pageMargin = 24;
+// Steps read in one turn of the event loop: about a millisecond's work in a Release
+// build, a few in a Debug one.
+constexpr int stepsPerSlice = 1000;
+// Latency buckets whose samples are sorted in one turn (a month's bucket holds some
+// 8,600 samples).
+constexpr int bucketsPerTurn = 4;
 
 QString localTime(const QDateTime &at)
 {
@@ -233,21 +244,61 @@ void HistoryPage::setRange(HistoryRange range)
 {
     m_range = range;
     m_ranges->button(int(range))->setChecked(true);
-    reload();
-    // The keyboard stays on the range button; the new summary is read out at once.
-    raiseAlert(m_summary);
+    // The keyboard stays on the range button; the new summary is read out when it is
+    // there.
+    runUnawaited(load(++m_generation, true), this, m_services.log, QStringLiteral("History could not be shown: "));
 }
 
 void HistoryPage::reload()
 {
-    HistoryStore *store = m_services.history;
-    const QDateTime to = store ? store->now() : QDateTime::currentDateTime();
-    const QDateTime from = to.addSecs(-rangeSeconds(m_range));
-    m_from = from;
-    m_to = to;
+    runUnawaited(load(++m_generation, false), this, m_services.log, QStringLiteral("History could not be shown: "));
+}
+
+QCoro::Task<> HistoryPage::load(quint64 generation, bool announce)
+{
+    const QPointer<HistoryPage> self(this);
+    const QPointer<HistoryStore> store(m_services.history);
+    m_to = store ? store->now() : QDateTime::currentDateTime();
+    m_from = m_to.addSecs(-rangeSeconds(m_range));
+    const QDateTime from = m_from;
+    const QDateTime to = m_to;
+    const QDateTime end = to.addMSecs(1);
+    m_loading = true;
+    m_readAgain = false;
+    m_report->setEnabled(false);
+    m_summary->setText(QStringLiteral("Reading the last %1…").arg(rangeLabel(m_range)));
+
     // Only what is drawn is kept: a month holds half a million steps.
-    const HistoryData data = readRange();
-    const HistorySummary summary = summarize(data);
+    StepDigest steps(from, to, rangeBuckets(m_range));
+    QDateTime next = from;
+    while (store) {
+        const QList<StepRecord> slice = store->lightSteps(next, end, stepsPerSlice);
+        for (const StepRecord &step : slice)
+            steps.add(step);
+        if (slice.size() < stepsPerSlice)
+            break;
+        next = slice.last().at.addMSecs(1);
+        co_await QCoro::sleepFor(0ms);
+        if (!self || self->m_generation != generation)
+            co_return;
+    }
+    for (int bucket = 0; bucket < steps.bucketCount(); ++bucket) {
+        steps.finishBucket(bucket);
+        if ((bucket + 1) % bucketsPerTurn != 0)
+            continue;
+        co_await QCoro::sleepFor(0ms);
+        if (!self || self->m_generation != generation)
+            co_return;
+    }
+    steps.finish();
+    HistoryData rest = store ? store->rangeWithoutSteps(from, end) : HistoryData{from, to, {}, {}, {}, {}, {}};
+    rest.to = to;
+    self->showRange(steps, rest, announce);
+}
+
+void HistoryPage::showRange(const StepDigest &steps, const HistoryData &data, bool announce)
+{
+    const HistorySummary summary = summarize(steps, data);
     const QString span = rangeLabel(m_range);
     const QStringList lines = summaryLines(summary, m_range);
     const bool empty = lines.isEmpty();
@@ -257,7 +308,7 @@ void HistoryPage::reload()
                              : lines.join(QLatin1Char('\n')));
     m_summary->setAccessibleName(m_summary->text());
 
-    const QList<StateBand> bands = stateBands(data);
+    const QList<StateBand> bands = steps.bands();
     const QDateTime rangeFrom = data.from;
     const QDateTime rangeTo = data.to;
     m_timeline->setVisible(!empty);
@@ -269,7 +320,7 @@ void HistoryPage::reload()
         paintStateTimeline(p, r, bands, rangeFrom, rangeTo);
     });
 
-    const QList<LatencyBucket> buckets = latencyBuckets(data, rangeBuckets(m_range));
+    const QList<LatencyBucket> buckets = steps.buckets();
     m_latency->setVisible(!empty);
     m_latencyKey->setVisible(!empty);
     m_latencyEmpty->setVisible(empty);
@@ -279,7 +330,7 @@ void HistoryPage::reload()
     m_latency->setPainter([buckets](QPainter &p, const QRectF &r) { paintLatencyChart(p, r, buckets); });
 
     QStringList periodLines;
-    for (const HistoryPeriod &period : historyPeriods(data))
+    for (const HistoryPeriod &period : historyPeriods(data, steps.lastStep()))
         periodLines << periodLine(period);
     if (periodLines.isEmpty()) {
         m_periods->setText(empty ? QStringLiteral("Outages and unstable periods are listed here, with what the "
@@ -303,6 +354,10 @@ void HistoryPage::reload()
         paintSpeedChart(p, r, speeds, rangeFrom, rangeTo);
     });
     m_report->setEnabled(!empty);
+    m_loading = false;
+    if (announce)
+        raiseAlert(m_summary);
+    Q_EMIT loaded();
 }
 
 HistoryData HistoryPage::readRange() const
@@ -321,6 +376,24 @@ void HistoryPage::keyPressEvent(QKeyEvent *event)
     }
     if (!pressFocusedButton(this, event))
         QWidget::keyPressEvent(event);
+}
+
+void HistoryPage::closeEvent(QCloseEvent *event)
+{
+    // A reading under way stops at its next slice.
+    if (m_loading) {
+        ++m_generation;
+        m_loading = false;
+        m_readAgain = true;
+    }
+    QWidget::closeEvent(event);
+}
+
+void HistoryPage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_readAgain)
+        reload();
 }
 
 void HistoryPage::saveReport()

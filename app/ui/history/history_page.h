@@ -3,9 +3,11 @@
 #include "app_services.h"
 #include "core/history/history_summary.h"
 
+#include <QCoroTask>
 #include <QWidget>
 
 class HistoryChart;
+class StepDigest;
 class QButtonGroup;
 class QLabel;
 class QPushButton;
@@ -26,6 +28,10 @@ QString periodLine(const HistoryPeriod &period);
 // speed tests against the best. Each part says what will appear there, and when, while
 // there is nothing. Save report writes a PDF and a CSV of the range where the user picks.
 // Back and Escape close it.
+//
+// A range is read a slice of steps at a time, with a turn of the event loop between
+// slices, so a month never holds the window; a new range or closing the page drops
+// the reading under way. loaded() says when the page shows the range.
 class HistoryPage : public QWidget
 {
     Q_OBJECT
@@ -34,8 +40,10 @@ public:
 
     HistoryRange range() const { return m_range; }
     void setRange(HistoryRange range);
-    // Reads the store again.
+    // Reads the store again (in the background; loaded() when done).
     void reload();
+    // True while a range is being read.
+    bool isLoading() const { return m_loading; }
     // What the store holds for the range shown (read again at each call).
     HistoryData readRange() const;
 
@@ -53,14 +61,27 @@ public:
     // says so in a notice; the error text (also shown as a notice) when it failed.
     QString saveReportTo(const QString &pdf);
 
+Q_SIGNALS:
+    void loaded();
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    QCoro::Task<> load(quint64 generation, bool announce);
+    void showRange(const StepDigest &steps, const HistoryData &rest, bool announce);
+
     AppServices m_services;
     HistoryRange m_range = HistoryRange::day;
     QDateTime m_from;
     QDateTime m_to;
+    // Bumped by each new reading: a reading that finds it changed stops.
+    quint64 m_generation = 0;
+    bool m_loading = false;
+    // Closed while reading: the page reads again when shown.
+    bool m_readAgain = false;
     QToolButton *m_back;
     QButtonGroup *m_ranges;
     QPushButton *m_report;
