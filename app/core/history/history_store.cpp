@@ -21,10 +21,10 @@ constexpr int schemaVersion = 1;
 constexpr int pruneSliceRows = 400;
 constexpr qint64 dayMs = 24LL * 3600 * 1000;
 // Commits between two checkpoints. SQLite's own checkpoint waits for 1000 pages and then
-// writes them all back inside the commit that crossed the line, tens of milliseconds on
-// a busy disk; a few steps' worth of pages, written back in a turn of their own, stay
-// far below a millisecond.
-constexpr int commitsPerCheckpoint = 12;
+// writes them all back inside the commit that crossed the line. Here it runs in a turn
+// of its own with a few dozen pages; what it costs is then mostly its two fsyncs, so it
+// does not run after every commit either.
+constexpr int commitsPerCheckpoint = 32;
 
 // SQLite's primary result codes, as the Qt driver reports them.
 enum class Trouble { none, damaged, locked, other };
@@ -419,9 +419,10 @@ void HistoryStore::checkpoint()
 
 namespace {
 
+// `limit`, where given, is bound after the range.
 template<typename Row, typename Read>
 QList<Row> readRows(const QString &connection, bool open, const QString &sql, const QDateTime &from,
-                    const QDateTime &to, Read read)
+                    const QDateTime &to, Read read, std::optional<int> limit = std::nullopt)
 {
     QList<Row> rows;
     if (!open)
@@ -431,6 +432,8 @@ QList<Row> readRows(const QString &connection, bool open, const QString &sql, co
     query.prepare(sql);
     query.bindValue(0, msOf(from));
     query.bindValue(1, msOf(to));
+    if (limit)
+        query.bindValue(2, *limit);
     if (!query.exec())
         return rows;
     while (query.next())
@@ -543,30 +546,20 @@ QList<OutageRecord> HistoryStore::outages(const QDateTime &from, const QDateTime
 QList<StepRecord> HistoryStore::lightSteps(const QDateTime &from, const QDateTime &to, int limit)
 {
     flush();
-    QList<StepRecord> rows;
-    if (!m_open)
-        return rows;
     // `at` is the row id: each slice starts with a seek, however far into the range.
-    QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    query.setForwardOnly(true);
-    query.prepare(QStringLiteral(
-        "SELECT at, state, probed, sample_us FROM steps WHERE at >= ? AND at < ? ORDER BY at LIMIT ?"));
-    query.bindValue(0, msOf(from));
-    query.bindValue(1, msOf(to));
-    query.bindValue(2, limit < 0 ? -1 : limit);
-    if (!query.exec())
-        return rows;
-    if (limit > 0)
-        rows.reserve(limit);
-    while (query.next()) {
-        StepRecord step;
-        step.at = timeOf(query.value(0));
-        step.state = stateOf(query.value(1));
-        step.probed = query.value(2).toInt() != 0;
-        step.sampleMs = milliseconds(query.value(3));
-        rows.append(step);
-    }
-    return rows;
+    return readRows<StepRecord>(
+        m_connection, m_open,
+        QStringLiteral("SELECT at, state, probed, sample_us FROM steps WHERE at >= ? AND at < ? ORDER BY at LIMIT ?"),
+        from, to,
+        [](const QSqlQuery &q) {
+            StepRecord step;
+            step.at = timeOf(q.value(0));
+            step.state = stateOf(q.value(1));
+            step.probed = q.value(2).toInt() != 0;
+            step.sampleMs = milliseconds(q.value(3));
+            return step;
+        },
+        limit < 0 ? -1 : limit);
 }
 
 HistoryData HistoryStore::range(const QDateTime &from, const QDateTime &to)
