@@ -75,6 +75,16 @@ QByteArray pdfText(const QString &pdf)
 
 const QDateTime t0(QDate(2024, 3, 1), QTime(12, 0), Qt::UTC);
 
+// The page's texts arrive after it is shown: each nested layout then grows at a later
+// turn, one level per pass.
+void settle()
+{
+    for (int pass = 0; pass < 10; ++pass) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
+}
+
 // A small range: calm checks, an outage with the diagnosis just before it, an unstable
 // spell with a slow router, a speed test; texts with commas and a quote.
 HistoryData smallRange()
@@ -176,6 +186,7 @@ private Q_SLOTS:
         page.resize(1000, 800);
         page.show();
         QTRY_VERIFY(!page.isLoading());
+        settle();
         QVERIFY(page.summaryLabel()->text().startsWith(QStringLiteral("Nothing was recorded in the last 24 h.")));
         QVERIFY(!page.timeline()->isVisible());
         QVERIFY(page.findChild<QLabel *>(QStringLiteral("timelineEmpty"))->isVisible());
@@ -218,6 +229,7 @@ private Q_SLOTS:
         page.resize(1000, 1400);
         page.show();
         QTRY_VERIFY(!page.isLoading());
+        settle();
         const QStringList periods = page.periodsLabel()->text().split(QLatin1Char('\n'));
         const QStringList restored = day.rig.console.filter(QStringLiteral("Connection restored after "));
         QCOMPARE(restored.size(), 1);

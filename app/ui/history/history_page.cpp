@@ -27,6 +27,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -354,10 +355,16 @@ void HistoryPage::showRange(const StepDigest &steps, const HistoryData &data, bo
         paintSpeedChart(p, r, speeds, rangeFrom, rangeTo);
     });
     m_report->setEnabled(!empty);
-    m_loading = false;
     if (announce)
         raiseAlert(m_summary);
-    Q_EMIT loaded();
+    // Done once the new texts are laid out (at the next turn): whoever hears loaded()
+    // then sees the page as drawn. A newer reading started meanwhile keeps it loading.
+    QTimer::singleShot(0, this, [this, generation = m_generation] {
+        if (generation != m_generation)
+            return;
+        m_loading = false;
+        Q_EMIT loaded();
+    });
 }
 
 HistoryData HistoryPage::readRange() const
