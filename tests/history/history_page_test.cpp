@@ -322,6 +322,38 @@ private Q_SLOTS:
         QVERIFY(page.summaryLabel()->text().contains(QStringLiteral("of the last 30 days")));
     }
 
+    // DNS tests: the latest first on the page, every resolver in the report.
+    void dnsTestsOnThePageAndInTheReport()
+    {
+        QTemporaryDir dir;
+        HistoryStore store(dir.path(), nullptr, [] { return t0.addSecs(7200); });
+        for (int test = 0; test < 7; ++test) {
+            const QDateTime at = t0.addSecs(600 * test);
+            store.addDnsTest({{at, QStringLiteral("Cloudflare"), QStringLiteral("1.1.1.1"), 10.0 + test, 0},
+                              {at, QStringLiteral("Quad9, \"secure\""), QStringLiteral("9.9.9.9"), std::nullopt, 5}});
+        }
+        QVERIFY(store.flush());
+        pages_test::PagesRig rig;
+        AppServices services = rig.services();
+        services.history = &store;
+        HistoryPage page(services);
+        QTRY_VERIFY(!page.isLoading());
+        const QStringList lines = page.dnsTestsLabel()->text().split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 5);
+        QCOMPARE(lines.first(), QStringLiteral("2024-03-01 13:00  Cloudflare (1.1.1.1) 16.0 ms; Quad9, \"secure\" "
+                                               "(9.9.9.9) did not answer."));
+        QVERIFY(lines.last().startsWith(QStringLiteral("2024-03-01 12:20  Cloudflare (1.1.1.1) 12.0 ms;")));
+
+        const QString pdf = dir.filePath(QStringLiteral("dns.pdf"));
+        QCOMPARE(page.saveReportTo(pdf), QString());
+        const QByteArray csv = readFile(dir.filePath(QStringLiteral("dns.csv")));
+        QCOMPARE(csv.count(",dns,,"), 14);
+        QVERIFY(csv.contains("2024-03-01T13:00:00Z,dns,,,,\"Quad9, \"\"secure\"\" 9.9.9.9; 5 failed\""));
+        QVERIFY(csv.contains("2024-03-01T12:00:00Z,dns,,10.000,,Cloudflare 1.1.1.1; 0 failed"));
+        const QString text = QString::fromUtf8(pdfText(pdf)).simplified();
+        QVERIFY2(text.contains(QStringLiteral("DNS tests 2024-03-01 13:00 Cloudflare (1.1.1.1) 16.0 ms")), qPrintable(text));
+    }
+
     void headerOpensTheHistoryAndTheKeyboardComesBack()
     {
         QTemporaryDir dir;

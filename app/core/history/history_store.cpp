@@ -573,7 +573,8 @@ HistoryData HistoryStore::range(const QDateTime &from, const QDateTime &to)
 
 HistoryData HistoryStore::rangeWithoutSteps(const QDateTime &from, const QDateTime &to)
 {
-    return HistoryData{from, to, {}, stateChanges(from, to), diagnoses(from, to), speeds(from, to), outages(from, to)};
+    return HistoryData{from,           to, {}, stateChanges(from, to), diagnoses(from, to), speeds(from, to),
+                       outages(from, to), dnsTests(from, to)};
 }
 
 // ---------------------------------------------------------------- keeping

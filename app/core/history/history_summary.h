@@ -31,6 +31,7 @@ struct HistoryData
     QList<DiagnosisRecord> diagnoses;
     QList<SpeedRecord> speeds;
     QList<OutageRecord> outages;
+    QList<DnsTestRecord> dnsTests;
 };
 
 // A stretch of time in one state. Gaps without steps (the program not running, or

@@ -42,6 +42,8 @@ constexpr int stepsPerSlice = 1000;
 // Latency buckets whose samples are sorted in one turn (a month's bucket holds some
 // 8,600 samples).
 constexpr int bucketsPerTurn = 4;
+// The DNS tests listed: the latest few.
+constexpr int shownDnsTests = 5;
 
 QString localTime(const QDateTime &at)
 {
@@ -134,6 +136,29 @@ QString periodLine(const HistoryPeriod &period)
     return QStringLiteral("%1  %2, %3. %4").arg(localTime(period.start), kind, length, period.finding);
 }
 
+QStringList dnsTestLines(const QList<DnsTestRecord> &results, int tests)
+{
+    // One test's resolvers share its time; the results come oldest first.
+    QStringList lines;
+    qsizetype end = results.size();
+    while (end > 0 && lines.size() < tests) {
+        qsizetype begin = end - 1;
+        while (begin > 0 && results.at(begin - 1).at == results.at(end - 1).at)
+            --begin;
+        QStringList parts;
+        for (qsizetype i = begin; i < end; ++i) {
+            const DnsTestRecord &r = results.at(i);
+            const QString name = r.label.isEmpty() ? r.server : QStringLiteral("%1 (%2)").arg(r.label, r.server);
+            parts << (r.medianMs ? QStringLiteral("%1 %2 ms").arg(name, fixedText(*r.medianMs, 1))
+                                 : QStringLiteral("%1 did not answer").arg(name))
+                         + (r.failures > 0 && r.medianMs ? QStringLiteral(" (%1 failed)").arg(r.failures) : QString());
+        }
+        lines << QStringLiteral("%1  %2.").arg(localTime(results.at(end - 1).at), parts.join(QStringLiteral("; ")));
+        end = begin;
+    }
+    return lines;
+}
+
 HistoryPage::HistoryPage(AppServices services, QWidget *parent)
     : QWidget(parent)
     , m_services(services)
@@ -150,6 +175,7 @@ HistoryPage::HistoryPage(AppServices services, QWidget *parent)
     , m_periods(bodyLabel(QStringLiteral("historyPeriods")))
     , m_speeds(new HistoryChart(120))
     , m_speedsEmpty(emptyLabel(QStringLiteral("speedsEmpty")))
+    , m_dnsTests(bodyLabel(QStringLiteral("historyDnsTests")))
 {
     setObjectName(QStringLiteral("historyPage"));
     setAutoFillBackground(true);
@@ -217,6 +243,7 @@ HistoryPage::HistoryPage(AppServices services, QWidget *parent)
     list->addWidget(new Panel(QStringLiteral("Outages and unstable periods"), m_periods));
     m_speeds->setAccessibleName(QStringLiteral("Speed tests chart"));
     list->addWidget(new Panel(QStringLiteral("Speed tests"), stack(m_speeds, m_speedsEmpty)));
+    list->addWidget(new Panel(QStringLiteral("DNS tests"), m_dnsTests));
     list->addStretch(1);
 
     m_scroll->setWidget(body);
@@ -292,7 +319,7 @@ QCoro::Task<> HistoryPage::load(quint64 generation, bool announce)
             co_return;
     }
     steps.finish();
-    HistoryData rest = store ? store->rangeWithoutSteps(from, end) : HistoryData{from, to, {}, {}, {}, {}, {}};
+    HistoryData rest = store ? store->rangeWithoutSteps(from, end) : HistoryData{from, to, {}, {}, {}, {}, {}, {}};
     rest.to = to;
     self->showRange(steps, rest, announce);
 }
@@ -354,6 +381,15 @@ void HistoryPage::showRange(const StepDigest &steps, const HistoryData &data, bo
     m_speeds->setPainter([speeds, rangeFrom, rangeTo](QPainter &p, const QRectF &r) {
         paintSpeedChart(p, r, speeds, rangeFrom, rangeTo);
     });
+
+    const QStringList dnsLines = dnsTestLines(data.dnsTests, shownDnsTests);
+    m_dnsTests->setText(dnsLines.isEmpty()
+                            ? QStringLiteral("No DNS tests in the last %1. Run one from the dashboard and each "
+                                             "resolver's answer time appears here.")
+                                  .arg(span)
+                            : dnsLines.join(QLatin1Char('\n')));
+    C::setTextColor(m_dnsTests, dnsLines.isEmpty() ? C::muted : C::textColor);
+    m_dnsTests->setAccessibleName(m_dnsTests->text());
     m_report->setEnabled(!empty);
     if (announce)
         raiseAlert(m_summary);
@@ -370,7 +406,7 @@ void HistoryPage::showRange(const StepDigest &steps, const HistoryData &data, bo
 HistoryData HistoryPage::readRange() const
 {
     HistoryData data =
-        m_services.history ? m_services.history->range(m_from, m_to.addMSecs(1)) : HistoryData{m_from, m_to, {}, {}, {}, {}, {}};
+        m_services.history ? m_services.history->range(m_from, m_to.addMSecs(1)) : HistoryData{m_from, m_to, {}, {}, {}, {}, {}, {}};
     data.to = m_to;
     return data;
 }

@@ -20,6 +20,9 @@ class QVBoxLayout;
 QStringList summaryLines(const HistorySummary &summary, HistoryRange range);
 // One line of the list of outages and unstable periods (local time).
 QString periodLine(const HistoryPeriod &period);
+// The latest `tests` DNS tests of a range, newest first, one line each (local time): each
+// resolver's median or how often it failed.
+QStringList dnsTestLines(const QList<DnsTestRecord> &results, int tests);
 
 // The full-window page of the connection history, opened from the header like the
 // settings page and drawn the same way: a range of 24 h, 7 days or 30 days; a summary;
@@ -52,6 +55,7 @@ public:
     QPushButton *reportButton() const { return m_report; }
     QLabel *summaryLabel() const { return m_summary; }
     QLabel *periodsLabel() const { return m_periods; }
+    QLabel *dnsTestsLabel() const { return m_dnsTests; }
     HistoryChart *timeline() const { return m_timeline; }
     QScrollArea *scrollArea() const { return m_scroll; }
 
@@ -96,4 +100,5 @@ private:
     QLabel *m_periods;
     HistoryChart *m_speeds;
     QLabel *m_speedsEmpty;
+    QLabel *m_dnsTests;
 };
