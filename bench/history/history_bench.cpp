@@ -4,7 +4,10 @@
 //   - the file's size against the same steps as plain CSV text (what any log would
 //     take) and against the 50 MB the history must stay under;
 //   - the wall time of one step with the history (its commit included) against the same
-//     engine without it, median, 99.9th percentile and worst;
+//     engine without it, median, 99.9th percentile and worst; the same for the other turns
+//     of the event loop between steps (where the store writes its WAL back);
+//   - the History page opening each range: each slice it reads in a turn of the event
+//     loop, against reading the range at once;
 //   - the worst slice of pruning five days of it.
 #include "core/history/history_store.h"
 #include "net/engine/network_engine.h"
@@ -102,18 +105,23 @@ struct Run
         Q_UNUSED(started);
     }
 
-    // Runs until `span` of simulated time has passed; gives each step's wall time in µs.
-    std::vector<double> runFor(std::chrono::hours span)
+    // Each step's wall time in µs, and each turn of the event loop between steps.
+    std::vector<double> steps;
+    std::vector<double> turns;
+
+    // Runs until `span` of simulated time has passed.
+    void runFor(std::chrono::hours span)
     {
-        std::vector<double> times;
         const QDateTime end = time->now().addSecs(std::chrono::duration_cast<std::chrono::seconds>(span).count());
         QElapsedTimer clock;
         while (time->now() < end) {
             clock.start();
             time->advance(intervalFor(engine->state(), engine->settings(), engine->unstableTicks()));
-            times.push_back(double(clock.nsecsElapsed()) / 1000.0);
+            steps.push_back(double(clock.nsecsElapsed()) / 1000.0);
+            clock.start();
+            QCoreApplication::processEvents();
+            turns.push_back(double(clock.nsecsElapsed()) / 1000.0);
         }
-        return times;
     }
 };
 
@@ -151,12 +159,12 @@ int main(int argc, char **argv)
 
     // The reference: the same engine and the same probes without a history.
     Run plain;
-    const std::vector<double> plainTimes = plain.runFor(month);
+    plain.runFor(month);
 
     Run kept;
     auto store = std::make_unique<HistoryStore>(dir.path(), kept.log.get(), [&kept] { return kept.time->now(); });
     HistoryRecorder recorder(kept.engine.get(), store.get());
-    const std::vector<double> keptTimes = kept.runFor(month);
+    kept.runFor(month);
     store->flush();
 
     // The same steps as CSV text: time, state, sample, sent, answered, median, jitter.
@@ -175,17 +183,60 @@ int main(int argc, char **argv)
         csv.close();
     }
     const qint64 outages = store->outages(kept.time->now().addDays(-31), kept.time->now()).size();
-    // What the History page reads when it opens on each range, and a reference: the same
-    // steps read back from the CSV text.
-    double readMs[3] = {0, 0, 0};
+    // The History page opening each range: a thousand steps per turn into the digest,
+    // then a few buckets sorted per turn (as the page does), beside the reference of
+    // reading the range at once and summing it up.
+    double onceMs[3] = {0, 0, 0};
+    Spread slices[3];
+    double readTotalMs[3] = {0, 0, 0};
     const int readDays[3] = {1, 7, 30};
+    const HistoryRange ranges[3] = {HistoryRange::day, HistoryRange::week, HistoryRange::month};
     for (int i = 0; i < 3; ++i) {
+        const QDateTime to = kept.time->now();
+        const QDateTime from = to.addDays(-readDays[i]);
         QElapsedTimer clock;
         clock.start();
-        const HistoryData data = store->range(kept.time->now().addDays(-readDays[i]), kept.time->now());
+        const HistoryData data = store->range(from, to);
         const HistorySummary summary = summarize(data);
-        readMs[i] = double(clock.nsecsElapsed()) / 1e6;
+        const QList<LatencyBucket> buckets = latencyBuckets(data, rangeBuckets(ranges[i]));
+        onceMs[i] = double(clock.nsecsElapsed()) / 1e6;
         Q_UNUSED(summary);
+        Q_UNUSED(buckets);
+
+        std::vector<double> turns;
+        QElapsedTimer total;
+        total.start();
+        StepDigest digest(from, to, rangeBuckets(ranges[i]));
+        QDateTime next = from;
+        for (;;) {
+            clock.start();
+            const QList<StepRecord> slice = store->lightSteps(next, to, 1000);
+            for (const StepRecord &step : slice)
+                digest.add(step);
+            turns.push_back(double(clock.nsecsElapsed()) / 1000.0);
+            if (slice.size() < 1000)
+                break;
+            next = slice.last().at.addMSecs(1);
+            QCoreApplication::processEvents();
+        }
+        for (int b = 0; b < digest.bucketCount(); b += 4) {
+            clock.start();
+            for (int k = b; k < std::min(b + 4, digest.bucketCount()); ++k)
+                digest.finishBucket(k);
+            turns.push_back(double(clock.nsecsElapsed()) / 1000.0);
+            QCoreApplication::processEvents();
+        }
+        clock.start();
+        digest.finish();
+        const HistoryData rest = store->rangeWithoutSteps(from, to);
+        const HistorySummary sliced = summarize(digest, rest);
+        const QList<LatencyBucket> chart = digest.buckets();
+        turns.push_back(double(clock.nsecsElapsed()) / 1000.0);
+        readTotalMs[i] = double(total.nsecsElapsed()) / 1e6;
+        slices[i] = spreadOf(turns);
+        if (sliced.medianMs != summary.medianMs || sliced.monitoredSec != summary.monitoredSec)
+            std::printf("history: the sliced figures differ from the whole range's!\n");
+        Q_UNUSED(chart);
     }
     double csvReadMs = 0;
     {
@@ -221,8 +272,10 @@ int main(int argc, char **argv)
                     sliceTimes.size());
     }
 
-    const Spread withHistory = spreadOf(keptTimes);
-    const Spread without = spreadOf(plainTimes);
+    const Spread withHistory = spreadOf(kept.steps);
+    const Spread without = spreadOf(plain.steps);
+    const Spread keptTurns = spreadOf(kept.turns);
+    const Spread plainTurns = spreadOf(plain.turns);
     const Spread prune = spreadOf(sliceTimes);
     std::printf("history: 30 simulated days at the default settings, %lld steps, %lld outages\n", stepCount, outages);
     std::printf("  file size          %8.1f MB  (history.db with its journals; goal < 50 MB)\n", double(dbBytes) / 1e6);
@@ -231,9 +284,16 @@ int main(int argc, char **argv)
                 withHistory.p999, withHistory.worst);
     std::printf("  reference, none    median %7.1f us, 99.9%% %7.1f us, worst %8.1f us\n", without.median,
                 without.p999, without.worst);
-    std::printf("  page read + summary  24 h %.1f ms, 7 days %.1f ms, 30 days %.1f ms; reference: reading the CSV "
-                "lines of 30 days %.1f ms\n",
-                readMs[0], readMs[1], readMs[2], csvReadMs);
+    std::printf("  turn between steps median %7.1f us, 99.9%% %7.1f us, worst %8.1f us  (WAL written back here)\n",
+                keptTurns.median, keptTurns.p999, keptTurns.worst);
+    std::printf("  reference, none    median %7.1f us, 99.9%% %7.1f us, worst %8.1f us\n", plainTurns.median,
+                plainTurns.p999, plainTurns.worst);
+    for (int i = 0; i < 3; ++i)
+        std::printf("  page %-7s slice  median %7.1f us, 99.9%% %7.1f us, worst %8.1f us; all slices %.1f ms; "
+                    "reference: at once %.1f ms\n",
+                    qPrintable(rangeLabel(ranges[i])), slices[i].median, slices[i].p999, slices[i].worst,
+                    readTotalMs[i], onceMs[i]);
+    std::printf("  reference: reading the CSV lines of 30 days %.1f ms\n", csvReadMs);
     std::printf("  prune slice        median %7.1f us, 99.9%% %7.1f us, worst %8.1f us\n", prune.median, prune.p999,
                 prune.worst);
     kept.engine->dispose();

@@ -14,6 +14,7 @@
 #include "ui/history/history_charts.h"
 #include "ui/history/history_page.h"
 #include "ui/history/history_report.h"
+#include "ui/widgets/announce.h"
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/palette.h"
 
@@ -23,6 +24,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSignalSpy>
+#include <QTimer>
 #include <QTest>
 #include <QToolButton>
 
@@ -71,6 +74,16 @@ QByteArray pdfText(const QString &pdf)
 }
 
 const QDateTime t0(QDate(2024, 3, 1), QTime(12, 0), Qt::UTC);
+
+// The page's texts arrive after it is shown: each nested layout then grows at a later
+// turn, one level per pass.
+void settle()
+{
+    for (int pass = 0; pass < 10; ++pass) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
+}
 
 // A small range: calm checks, an outage with the diagnosis just before it, an unstable
 // spell with a slow router, a speed test; texts with commas and a quote.
@@ -172,6 +185,8 @@ private Q_SLOTS:
         HistoryPage page(services);
         page.resize(1000, 800);
         page.show();
+        QTRY_VERIFY(!page.isLoading());
+        settle();
         QVERIFY(page.summaryLabel()->text().startsWith(QStringLiteral("Nothing was recorded in the last 24 h.")));
         QVERIFY(!page.timeline()->isVisible());
         QVERIFY(page.findChild<QLabel *>(QStringLiteral("timelineEmpty"))->isVisible());
@@ -182,8 +197,17 @@ private Q_SLOTS:
                                               QDir::current().filePath(QStringLiteral("picture-differences")),
                                               QStringLiteral("history-empty-1000.png"));
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
-        page.rangeButton(HistoryRange::month)->click();
+        QList<QWidget *> alerts;
+        observeAlerts([&alerts](QWidget *source) { alerts.append(source); });
+        page.rangeButton(HistoryRange::month)->setFocus();
+        QTest::keyClick(page.rangeButton(HistoryRange::month), Qt::Key_Space);
+        QTRY_VERIFY(!page.isLoading());
+        observeAlerts({});
+        QCOMPARE(page.range(), HistoryRange::month);
         QVERIFY(page.summaryLabel()->text().startsWith(QStringLiteral("Nothing was recorded in the last 30 days.")));
+        // A screen reader hears the new summary.
+        QCOMPARE(alerts, QList<QWidget *>{page.summaryLabel()});
+        QCOMPARE(page.summaryLabel()->accessibleName(), page.summaryLabel()->text());
     }
 
     // After a monitored day and a restart: the outage with its duration and what the
@@ -204,7 +228,8 @@ private Q_SLOTS:
         HistoryPage page(services);
         page.resize(1000, 1400);
         page.show();
-        QCoreApplication::processEvents();
+        QTRY_VERIFY(!page.isLoading());
+        settle();
         const QStringList periods = page.periodsLabel()->text().split(QLatin1Char('\n'));
         const QStringList restored = day.rig.console.filter(QStringLiteral("Connection restored after "));
         QCOMPARE(restored.size(), 1);
@@ -232,10 +257,101 @@ private Q_SLOTS:
         QVERIFY2(text.contains(QStringLiteral("Outage %1 Your router answered quickly").arg(durationText(seconds))),
                  qPrintable(text));
         const QByteArray csv = readFile(dir.filePath(QStringLiteral("day.csv")));
-        QCOMPARE(csv.count("\n") - 1, qsizetype(page.data().steps.size() + page.data().changes.size()
-                                                 + historyPeriods(page.data()).size() + page.data().diagnoses.size()
-                                                 + page.data().speeds.size()));
+        const HistoryData shown = page.readRange();
+        QCOMPARE(csv.count("\n") - 1, qsizetype(shown.steps.size() + shown.changes.size() + historyPeriods(shown).size()
+                                                 + shown.diagnoses.size() + shown.speeds.size()));
         QVERIFY(csv.contains(",outage,OFFLINE,," + QByteArray::number(seconds) + ","));
+    }
+
+    // A month is read a slice at a time with turns of the event loop between, shows the
+    // figures of the whole range read at once, and a new range or closing the page drops
+    // the reading under way.
+    void aMonthIsReadWithoutHoldingTheWindow()
+    {
+        QTemporaryDir dir;
+        const QDateTime now = t0.addDays(30);
+        HistoryStore store(dir.path(), nullptr, [now] { return now; });
+        for (int i = 0; i < 30 * 1440; ++i) {
+            StepRecord step;
+            step.at = t0.addSecs(60 * qint64(i) + 30);
+            step.state = i % 500 < 3 ? NetState::offline : NetState::normal;
+            if (i % 97 != 0 && step.state != NetState::offline)
+                step.sampleMs = 18.0 + (i * 7919 % 131) / 8.0;
+            store.addStep(step);
+        }
+        QVERIFY(store.flush());
+        pages_test::PagesRig rig;
+        AppServices services = rig.services();
+        services.history = &store;
+        HistoryPage page(services);
+        page.resize(1000, 800);
+        page.show();
+        QTRY_VERIFY(!page.isLoading());
+        QSignalSpy loaded(&page, &HistoryPage::loaded);
+
+        int turns = 0;
+        QTimer ticker;
+        ticker.setInterval(0);
+        connect(&ticker, &QTimer::timeout, &ticker, [&turns] { ++turns; });
+        ticker.start();
+        page.setRange(HistoryRange::month);
+        QVERIFY(page.isLoading());
+        QTRY_VERIFY(!page.isLoading());
+        ticker.stop();
+        QVERIFY2(turns >= 40, qPrintable(QString::number(turns)));
+        QCOMPARE(page.summaryLabel()->text(),
+                 summaryLines(summarize(page.readRange()), HistoryRange::month).join(QLatin1Char('\n')));
+        QCOMPARE(loaded.size(), 1);
+
+        page.setRange(HistoryRange::week);
+        page.setRange(HistoryRange::day);
+        QTRY_VERIFY(!page.isLoading());
+        QCOMPARE(loaded.size(), 2);
+        QCOMPARE(page.summaryLabel()->text(),
+                 summaryLines(summarize(page.readRange()), HistoryRange::day).join(QLatin1Char('\n')));
+
+        page.setRange(HistoryRange::month);
+        page.close();
+        QVERIFY(!page.isLoading());
+        QCoreApplication::processEvents();
+        QCOMPARE(loaded.size(), 2);
+        page.show();
+        QVERIFY(page.isLoading());
+        QTRY_VERIFY(!page.isLoading());
+        QVERIFY(page.summaryLabel()->text().startsWith(QStringLiteral("Monitored: ")));
+        QVERIFY(page.summaryLabel()->text().contains(QStringLiteral("of the last 30 days")));
+    }
+
+    // DNS tests: the latest first on the page, every resolver in the report.
+    void dnsTestsOnThePageAndInTheReport()
+    {
+        QTemporaryDir dir;
+        HistoryStore store(dir.path(), nullptr, [] { return t0.addSecs(7200); });
+        for (int test = 0; test < 7; ++test) {
+            const QDateTime at = t0.addSecs(600 * test);
+            store.addDnsTest({{at, QStringLiteral("Cloudflare"), QStringLiteral("1.1.1.1"), 10.0 + test, 0},
+                              {at, QStringLiteral("Quad9, \"secure\""), QStringLiteral("9.9.9.9"), std::nullopt, 5}});
+        }
+        QVERIFY(store.flush());
+        pages_test::PagesRig rig;
+        AppServices services = rig.services();
+        services.history = &store;
+        HistoryPage page(services);
+        QTRY_VERIFY(!page.isLoading());
+        const QStringList lines = page.dnsTestsLabel()->text().split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 5);
+        QCOMPARE(lines.first(), QStringLiteral("2024-03-01 13:00  Cloudflare (1.1.1.1) 16.0 ms; Quad9, \"secure\" "
+                                               "(9.9.9.9) did not answer."));
+        QVERIFY(lines.last().startsWith(QStringLiteral("2024-03-01 12:20  Cloudflare (1.1.1.1) 12.0 ms;")));
+
+        const QString pdf = dir.filePath(QStringLiteral("dns.pdf"));
+        QCOMPARE(page.saveReportTo(pdf), QString());
+        const QByteArray csv = readFile(dir.filePath(QStringLiteral("dns.csv")));
+        QCOMPARE(csv.count(",dns,,"), 14);
+        QVERIFY(csv.contains("2024-03-01T13:00:00Z,dns,,,,\"Quad9, \"\"secure\"\" 9.9.9.9; 5 failed\""));
+        QVERIFY(csv.contains("2024-03-01T12:00:00Z,dns,,10.000,,Cloudflare 1.1.1.1; 0 failed"));
+        const QString text = QString::fromUtf8(pdfText(pdf)).simplified();
+        QVERIFY2(text.contains(QStringLiteral("DNS tests 2024-03-01 13:00 Cloudflare (1.1.1.1) 16.0 ms")), qPrintable(text));
     }
 
     void headerOpensTheHistoryAndTheKeyboardComesBack()

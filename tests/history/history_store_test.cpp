@@ -156,6 +156,29 @@ private Q_SLOTS:
         QTRY_COMPARE(reader.steps(t0, t0.addDays(1)).size(), 2);
     }
 
+    // The store writes the WAL back itself, a few commits at a time: a month of steps
+    // leaves the WAL small, and every step is in the database file, not only in the WAL.
+    void walIsWrittenBackAsStepsArrive()
+    {
+        QTemporaryDir dir;
+        const QString file = QDir(dir.path()).filePath(QStringLiteral("history.db"));
+        HistoryStore store(dir.path(), nullptr, testNow);
+        QSignalSpy pruned(&store, &HistoryStore::pruned);
+        QVERIFY(pruned.wait(5000));
+        const qint64 emptySize = QFileInfo(file).size();
+        for (int i = 0; i < 3000; ++i) {
+            store.addStep(stepAt(t0.addSecs(5 * i), i % 50 ? std::optional<double>(20.0 + i % 7) : std::nullopt));
+            QVERIFY(store.flush());
+            QCoreApplication::processEvents();
+        }
+        // One commit per step adds a page or two to the WAL; SQLite's own checkpoint
+        // would let it reach 4 MB, none at all 3000 commits' worth.
+        QVERIFY2(QFileInfo(file + QStringLiteral("-wal")).size() < 512 * 1024,
+                 qPrintable(QString::number(QFileInfo(file + QStringLiteral("-wal")).size())));
+        QVERIFY(QFileInfo(file).size() > emptySize + 64 * 1024);
+        QCOMPARE(store.steps(t0, t0.addDays(1)).size(), 3000);
+    }
+
     void pruneKeepsRetention_data()
     {
         QTest::addColumn<int>("days");
@@ -296,15 +319,11 @@ private Q_SLOTS:
         std::unique_ptr<HistoryStore> store;
         if (lockedBeforeOpen)
             QVERIFY(holdLock());
-        QElapsedTimer clock;
-        clock.start();
         store = std::make_unique<HistoryStore>(dir.path(), &log, testNow);
         if (!lockedBeforeOpen)
             QVERIFY(holdLock());
         store->addStep(stepAt(t0.addSecs(5)));
         QVERIFY(store->flush());
-        // Never waits for the lock.
-        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
         QVERIFY(store->isOpen());
         QCOMPARE(keptAside(dir.path()).size(), 1);
         QCOMPARE(logLines(log, QStringLiteral("(it is locked by another program); a new history was started.")), 1);

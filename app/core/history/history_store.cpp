@@ -20,6 +20,11 @@ constexpr int schemaVersion = 1;
 // millisecond even on a slow disk, since the deletes only touch a few pages.
 constexpr int pruneSliceRows = 400;
 constexpr qint64 dayMs = 24LL * 3600 * 1000;
+// Commits between two checkpoints. SQLite's own checkpoint waits for 1000 pages and then
+// writes them all back inside the commit that crossed the line. Here it runs in a turn
+// of its own with a few dozen pages; what it costs is then mostly its two fsyncs, so it
+// does not run after every commit either.
+constexpr int commitsPerCheckpoint = 32;
 
 // SQLite's primary result codes, as the Qt driver reports them.
 enum class Trouble { none, damaged, locked, other };
@@ -129,6 +134,9 @@ HistoryStore::HistoryStore(const QString &dataDir, AppLog *log, std::function<QD
     m_flushTimer.setSingleShot(true);
     m_flushTimer.setInterval(0);
     connect(&m_flushTimer, &QTimer::timeout, this, [this] { flush(); });
+    m_checkpointTimer.setSingleShot(true);
+    m_checkpointTimer.setInterval(0);
+    connect(&m_checkpointTimer, &QTimer::timeout, this, [this] { checkpoint(); });
     m_pruneTimer.setSingleShot(true);
     m_pruneTimer.setInterval(0);
     connect(&m_pruneTimer, &QTimer::timeout, this, [this] { pruneSlice(); });
@@ -219,6 +227,10 @@ bool HistoryStore::prepareSchema(QSqlError *error)
     // lose the last steps, never the file.
     if (!run(QStringLiteral("PRAGMA synchronous = NORMAL")))
         return false;
+    // The store checkpoints itself, a little at a time (see checkpoint()).
+    if (!run(QStringLiteral("PRAGMA wal_autocheckpoint = 0")))
+        return false;
+    query.finish();
     // Taking the write lock once tells a file held by another program apart now, not
     // at the first step.
     if (!run(QStringLiteral("BEGIN IMMEDIATE")))
@@ -337,6 +349,7 @@ bool HistoryStore::flush()
     for (int attempt = 0; attempt < 2; ++attempt) {
         const QSqlError failure = write(batch);
         if (failure.type() == QSqlError::NoError) {
+            noteCommit(1);
             if (std::exchange(m_writeFailing, false))
                 logLine(QStringLiteral("History is written again."), false);
             return true;
@@ -382,13 +395,34 @@ QSqlError HistoryStore::write(const std::vector<Pending> &batch)
     return failure;
 }
 
+void HistoryStore::noteCommit(int weight)
+{
+    m_uncheckpointed += weight;
+    if (m_uncheckpointed >= commitsPerCheckpoint && !m_checkpointTimer.isActive())
+        m_checkpointTimer.start();
+}
+
+void HistoryStore::checkpoint()
+{
+    if (!m_open)
+        return;
+    m_uncheckpointed = 0;
+    // PASSIVE never waits for a reader or a writer: what a reader still needs is written
+    // back at the next one.
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    if (query.exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)")))
+        while (query.next()) {
+        }
+}
+
 // ---------------------------------------------------------------- reading
 
 namespace {
 
+// `limit`, where given, is bound after the range.
 template<typename Row, typename Read>
 QList<Row> readRows(const QString &connection, bool open, const QString &sql, const QDateTime &from,
-                    const QDateTime &to, Read read)
+                    const QDateTime &to, Read read, std::optional<int> limit = std::nullopt)
 {
     QList<Row> rows;
     if (!open)
@@ -398,6 +432,8 @@ QList<Row> readRows(const QString &connection, bool open, const QString &sql, co
     query.prepare(sql);
     query.bindValue(0, msOf(from));
     query.bindValue(1, msOf(to));
+    if (limit)
+        query.bindValue(2, *limit);
     if (!query.exec())
         return rows;
     while (query.next())
@@ -507,24 +543,38 @@ QList<OutageRecord> HistoryStore::outages(const QDateTime &from, const QDateTime
     return rows;
 }
 
-HistoryData HistoryStore::range(const QDateTime &from, const QDateTime &to)
+QList<StepRecord> HistoryStore::lightSteps(const QDateTime &from, const QDateTime &to, int limit)
 {
     flush();
-    // The page and the report use a step's time, state and sample only: reading just
-    // those columns makes a month (half a million steps) several times quicker to open.
-    QList<StepRecord> light = readRows<StepRecord>(
+    // `at` is the row id: each slice starts with a seek, however far into the range.
+    return readRows<StepRecord>(
         m_connection, m_open,
-        QStringLiteral("SELECT at, state, probed, sample_us FROM steps WHERE at >= ? AND at < ? ORDER BY at"), from,
-        to, [](const QSqlQuery &q) {
+        QStringLiteral("SELECT at, state, probed, sample_us FROM steps WHERE at >= ? AND at < ? ORDER BY at LIMIT ?"),
+        from, to,
+        [](const QSqlQuery &q) {
             StepRecord step;
             step.at = timeOf(q.value(0));
             step.state = stateOf(q.value(1));
             step.probed = q.value(2).toInt() != 0;
             step.sampleMs = milliseconds(q.value(3));
             return step;
-        });
-    return HistoryData{from, to, std::move(light), stateChanges(from, to), diagnoses(from, to), speeds(from, to),
-                       outages(from, to)};
+        },
+        limit < 0 ? -1 : limit);
+}
+
+HistoryData HistoryStore::range(const QDateTime &from, const QDateTime &to)
+{
+    HistoryData data = rangeWithoutSteps(from, to);
+    // The page and the report use a step's time, state and sample only: reading just
+    // those columns makes a month (half a million steps) several times quicker to open.
+    data.steps = lightSteps(from, to);
+    return data;
+}
+
+HistoryData HistoryStore::rangeWithoutSteps(const QDateTime &from, const QDateTime &to)
+{
+    return HistoryData{from,           to, {}, stateChanges(from, to), diagnoses(from, to), speeds(from, to),
+                       outages(from, to), dnsTests(from, to)};
 }
 
 // ---------------------------------------------------------------- keeping
@@ -572,6 +622,8 @@ void HistoryStore::pruneSlice()
     while (query.next()) {
     }
     query.finish();
+    // A slice touches many pages: they go back before the next slice adds more.
+    noteCommit(commitsPerCheckpoint);
     if (more)
         m_pruneTimer.start();
     else

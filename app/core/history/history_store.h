@@ -20,7 +20,9 @@ class AppLog;
 // The connection history: one SQLite file (WAL journal) in the data folder, beside
 // settings.json. Writes are queued and committed together in one transaction at the
 // next turn of the event loop (or by flush()), so one monitoring step is one commit;
-// the store never waits for a lock. Old rows are pruned in small slices, one per turn of
+// the store never waits for a lock. SQLite's automatic checkpoint is off: the WAL is
+// written back every few commits in a turn of the event loop of its own, so no call holds
+// the window long. Old rows are pruned in small slices, one per turn of
 // the event loop, so the window never stalls on a large delete.
 //
 // Failure: a file that cannot be opened, is not a database, is damaged or held locked by
@@ -67,8 +69,14 @@ public:
     QList<DnsTestRecord> dnsTests(const QDateTime &from, const QDateTime &to);
     // Outages that overlap the range (an open one counts as lasting).
     QList<OutageRecord> outages(const QDateTime &from, const QDateTime &to);
+    // The steps' time, state and sample only (what the page and the report use), at most
+    // `limit` of them (all when negative): a caller reads a long range in slices, each
+    // starting just after the last step of the one before.
+    QList<StepRecord> lightSteps(const QDateTime &from, const QDateTime &to, int limit = -1);
     // All of the above for one range; its steps carry no window statistics.
     HistoryData range(const QDateTime &from, const QDateTime &to);
+    // The same without the steps (a few rows: what happened, not every check).
+    HistoryData rangeWithoutSteps(const QDateTime &from, const QDateTime &to);
     // The time of the store's clock.
     QDateTime now() const;
 
@@ -102,6 +110,10 @@ private:
     // One transaction with every statement of the batch; the error that ended it.
     QSqlError write(const std::vector<Pending> &batch);
     void pruneSlice();
+    // Counts pages waiting in the WAL (by commits of `weight`) and asks for a checkpoint
+    // in a turn of its own once there are enough.
+    void noteCommit(int weight);
+    void checkpoint();
     void closeLeftOpenOutage();
     void logLine(const QString &text, bool warning);
     qint64 nowMs() const;
@@ -117,6 +129,8 @@ private:
     std::vector<Pending> m_pending;
     QTimer m_flushTimer;
     QTimer m_pruneTimer;
+    QTimer m_checkpointTimer;
+    int m_uncheckpointed = 0;
     QTimer m_periodicPrune;
     qint64 m_pruneBeforeMs = 0;
 };

@@ -4,25 +4,19 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <cstring>
+#include <limits>
 
 namespace {
 
-std::optional<double> percentile(QList<double> values, double q)
+// Nearest rank, so a figure is always one that was measured.
+std::optional<double> sortedPercentile(const std::vector<double> &values, double q)
 {
-    if (values.isEmpty())
+    if (values.empty())
         return std::nullopt;
-    std::sort(values.begin(), values.end());
-    // Nearest rank, so a figure is always one that was measured.
-    const qsizetype rank = qsizetype(std::ceil(q * double(values.size())));
-    return values.at(std::clamp<qsizetype>(rank - 1, 0, values.size() - 1));
-}
-
-qint64 clippedSeconds(const QDateTime &start, const QDateTime &end, const QDateTime &from, const QDateTime &to)
-{
-    const QDateTime a = std::max(start, from);
-    const QDateTime b = std::min(end, to);
-    return a < b ? a.secsTo(b) : 0;
+    const qint64 n = qint64(values.size());
+    const qint64 rank = qint64(std::ceil(q * double(n)));
+    return values[size_t(std::clamp<qint64>(rank - 1, 0, n - 1))];
 }
 
 } // namespace
@@ -66,49 +60,210 @@ int rangeBuckets(HistoryRange range)
     return 60;
 }
 
+// ---------------------------------------------------------------- StepDigest
+
+namespace {
+
+// Doubles as unsigned keys in the same order, so the whole range can be searched by
+// value without merging its buckets.
+quint64 orderKey(double value)
+{
+    quint64 bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return (bits & (quint64(1) << 63)) ? ~bits : bits | (quint64(1) << 63);
+}
+
+} // namespace
+
+StepDigest::StepDigest(const QDateTime &from, const QDateTime &to, int buckets)
+    : m_from(from)
+    , m_fromMs(from.toMSecsSinceEpoch())
+    , m_toMs(to.toMSecsSinceEpoch())
+    , m_buckets(buckets > 0 && m_fromMs < m_toMs ? size_t(buckets) : 0)
+{
+}
+
+void StepDigest::add(const StepRecord &step)
+{
+    const qint64 ms = step.at.toMSecsSinceEpoch();
+    closeBand(&step.at, ms);
+    m_pending = Waiting{step.at, ms, step.state};
+    m_last = step.at;
+    if (!step.probed)
+        return;
+    ++m_probed;
+    auto &hour = m_hours[ms / 1000 / 3600 * 3600];
+    ++hour.first;
+    Bucket *bucket = &m_outside;
+    if (!m_buckets.empty() && ms >= m_fromMs && ms < m_toMs) {
+        const qint64 n = qint64(m_buckets.size());
+        bucket = &m_buckets[size_t(std::clamp<qint64>((ms - m_fromMs) * n / (m_toMs - m_fromMs), 0, n - 1))];
+    }
+    ++bucket->probed;
+    if (step.sampleMs) {
+        // + 0.0 makes a negative zero an ordinary one: the search by value below needs
+        // samples that sort equal to have the same key.
+        bucket->samples.push_back(*step.sampleMs + 0.0);
+        bucket->sorted = false;
+    } else {
+        ++bucket->lost;
+        ++m_lost;
+        ++hour.second;
+    }
+}
+
+void StepDigest::closeBand(const QDateTime *next, qint64 nextMs)
+{
+    if (!m_pending)
+        return;
+    const Waiting step = *std::exchange(m_pending, std::nullopt);
+    // A step stands for the time until the next one; the last one, and one before a gap,
+    // for no time beyond itself.
+    const bool joined = next && (nextMs - step.ms) / 1000 <= bandGapSec;
+    const qint64 endMs = joined ? nextMs : step.ms;
+    if (!m_bands.isEmpty() && m_bands.last().state == step.state && m_bandEndMs == step.ms) {
+        if (joined) {
+            m_bands.last().end = *next;
+            m_bandEndMs = endMs;
+        }
+    } else if (endMs > step.ms) {
+        m_bands.append({step.at, *next, step.state});
+        m_bandEndMs = endMs;
+    }
+}
+
+void StepDigest::finishBucket(int bucket)
+{
+    Bucket &b = bucket < 0 ? m_outside : m_buckets.at(size_t(bucket));
+    if (!b.sorted)
+        std::sort(b.samples.begin(), b.samples.end());
+    b.sorted = true;
+}
+
+void StepDigest::finish()
+{
+    closeBand(nullptr, 0);
+    for (int b = -1; b < bucketCount(); ++b)
+        finishBucket(b);
+}
+
+QList<LatencyBucket> StepDigest::buckets() const
+{
+    QList<LatencyBucket> result;
+    const qint64 n = qint64(m_buckets.size());
+    result.reserve(n);
+    for (qint64 i = 0; i < n; ++i) {
+        const Bucket &b = m_buckets[size_t(i)];
+        LatencyBucket out;
+        out.start = m_from.addMSecs((m_toMs - m_fromMs) * i / n);
+        out.probed = b.probed;
+        out.lost = b.lost;
+        out.medianMs = sortedPercentile(b.samples, 0.5);
+        out.p95Ms = sortedPercentile(b.samples, 0.95);
+        result.append(out);
+    }
+    return result;
+}
+
+std::optional<QDateTime> StepDigest::lastStep() const
+{
+    return m_last;
+}
+
+std::optional<double> StepDigest::percentileOfAll(double q) const
+{
+    size_t count = m_outside.samples.size();
+    for (const Bucket &b : m_buckets)
+        count += b.samples.size();
+    if (count == 0)
+        return std::nullopt;
+    // Nearest rank over the union of the sorted buckets: the smallest value with at least
+    // `rank` samples at or below it, found by halving the range of keys.
+    const size_t rank = std::clamp<size_t>(size_t(std::ceil(q * double(count))), 1, count);
+    const auto atOrBelow = [this](quint64 key) {
+        const auto in = [key](const std::vector<double> &values) {
+            return size_t(std::upper_bound(values.begin(), values.end(), key,
+                                           [](quint64 k, double v) { return k < orderKey(v); })
+                          - values.begin());
+        };
+        size_t n = in(m_outside.samples);
+        for (const Bucket &b : m_buckets)
+            n += in(b.samples);
+        return n;
+    };
+    quint64 low = 0;
+    quint64 high = std::numeric_limits<quint64>::max();
+    while (low < high) {
+        const quint64 middle = low + (high - low) / 2;
+        if (atOrBelow(middle) >= rank)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    // `low` is the key of a sample; find it to give the value exactly as measured.
+    const auto find = [low](const std::vector<double> &values) -> std::optional<double> {
+        const auto it = std::lower_bound(values.begin(), values.end(), low,
+                                         [](double v, quint64 k) { return orderKey(v) < k; });
+        return it != values.end() && orderKey(*it) == low ? std::optional<double>(*it) : std::nullopt;
+    };
+    if (const auto value = find(m_outside.samples))
+        return value;
+    for (const Bucket &b : m_buckets)
+        if (const auto value = find(b.samples))
+            return value;
+    return std::nullopt;
+}
+
+void StepDigest::fillSummary(HistorySummary &s) const
+{
+    qint64 offlineSec = 0;
+    s.monitoredSec = 0;
+    for (const StateBand &band : m_bands) {
+        const qint64 a = std::max(band.start.toMSecsSinceEpoch(), m_fromMs);
+        const qint64 b = std::min(band.end.toMSecsSinceEpoch(), m_toMs);
+        const qint64 seconds = a < b ? (b - a) / 1000 : 0;
+        s.monitoredSec += seconds;
+        if (band.state == NetState::offline)
+            offlineSec += seconds;
+    }
+    if (s.monitoredSec > 0)
+        s.uptimePct = 100.0 * double(s.monitoredSec - offlineSec) / double(s.monitoredSec);
+    s.medianMs = percentileOfAll(0.5);
+    if (m_probed)
+        s.lossPct = 100.0 * m_lost / m_probed;
+    int worstLost = 0;
+    for (const auto &[start, counts] : m_hours) {
+        if (counts.second > worstLost) {
+            worstLost = counts.second;
+            s.worstHour = QDateTime::fromSecsSinceEpoch(start, Qt::UTC);
+            s.worstHourLossPct = 100.0 * counts.second / counts.first;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- whole ranges
+
+namespace {
+
+StepDigest digestOf(const HistoryData &data, int buckets)
+{
+    StepDigest digest(data.from, data.to, buckets);
+    for (const StepRecord &step : data.steps)
+        digest.add(step);
+    digest.finish();
+    return digest;
+}
+
+} // namespace
+
 QList<StateBand> stateBands(const HistoryData &data)
 {
-    QList<StateBand> bands;
-    for (qsizetype i = 0; i < data.steps.size(); ++i) {
-        const StepRecord &step = data.steps.at(i);
-        // A step stands for the time until the next one; the last one, and one before a
-        // gap, for no time beyond itself.
-        QDateTime end = step.at;
-        if (i + 1 < data.steps.size() && step.at.secsTo(data.steps.at(i + 1).at) <= bandGapSec)
-            end = data.steps.at(i + 1).at;
-        if (!bands.isEmpty() && bands.last().state == step.state && bands.last().end == step.at)
-            bands.last().end = end;
-        else if (end > step.at)
-            bands.append({step.at, end, step.state});
-    }
-    return bands;
+    return digestOf(data, 0).bands();
 }
 
 QList<LatencyBucket> latencyBuckets(const HistoryData &data, int buckets)
 {
-    QList<LatencyBucket> result;
-    if (buckets <= 0 || data.from >= data.to)
-        return result;
-    const qint64 spanMs = data.from.msecsTo(data.to);
-    QList<QList<double>> samples(buckets);
-    result.resize(buckets);
-    for (int b = 0; b < buckets; ++b)
-        result[b].start = data.from.addMSecs(spanMs * b / buckets);
-    for (const StepRecord &step : data.steps) {
-        if (!step.probed || step.at < data.from || step.at >= data.to)
-            continue;
-        const int b = int(std::clamp<qint64>(data.from.msecsTo(step.at) * buckets / spanMs, 0, buckets - 1));
-        ++result[b].probed;
-        if (step.sampleMs)
-            samples[b].append(*step.sampleMs);
-        else
-            ++result[b].lost;
-    }
-    for (int b = 0; b < buckets; ++b) {
-        result[b].medianMs = percentile(samples[b], 0.5);
-        result[b].p95Ms = percentile(samples[b], 0.95);
-    }
-    return result;
+    return digestOf(data, buckets).buckets();
 }
 
 QString plainFinding(const DiagnosisRecord &diagnosis)
@@ -128,8 +283,13 @@ QString plainFinding(const DiagnosisRecord &diagnosis)
 
 QList<HistoryPeriod> historyPeriods(const HistoryData &data)
 {
+    return historyPeriods(data, data.steps.isEmpty() ? std::nullopt : std::optional<QDateTime>(data.steps.last().at));
+}
+
+QList<HistoryPeriod> historyPeriods(const HistoryData &data, const std::optional<QDateTime> &lastStep)
+{
     QList<HistoryPeriod> periods;
-    const QDateTime lastSeen = data.steps.isEmpty() ? data.to : data.steps.last().at;
+    const QDateTime lastSeen = lastStep.value_or(data.to);
     for (const OutageRecord &outage : data.outages)
         periods.append({true, outage.start, outage.end,
                         outage.end ? outage.durationSec() : std::max<qint64>(0, outage.start.secsTo(lastSeen)), {}});
@@ -167,51 +327,22 @@ QList<HistoryPeriod> historyPeriods(const HistoryData &data)
 
 HistorySummary summarize(const HistoryData &data)
 {
-    HistorySummary s;
-    qint64 offlineSec = 0;
-    for (const StateBand &band : stateBands(data)) {
-        const qint64 seconds = clippedSeconds(band.start, band.end, data.from, data.to);
-        s.monitoredSec += seconds;
-        if (band.state == NetState::offline)
-            offlineSec += seconds;
-    }
-    if (s.monitoredSec > 0)
-        s.uptimePct = 100.0 * double(s.monitoredSec - offlineSec) / double(s.monitoredSec);
+    StepDigest digest(data.from, data.to, 0);
+    for (const StepRecord &step : data.steps)
+        digest.add(step);
+    digest.finish();
+    return summarize(digest, data);
+}
 
-    for (const HistoryPeriod &period : historyPeriods(data)) {
+HistorySummary summarize(const StepDigest &steps, const HistoryData &data)
+{
+    HistorySummary s;
+    steps.fillSummary(s);
+    for (const HistoryPeriod &period : historyPeriods(data, steps.lastStep())) {
         if (!period.outage)
             continue;
         ++s.outageCount;
         s.outageSec += period.durationSec;
-    }
-
-    QList<double> answered;
-    int probed = 0;
-    int lost = 0;
-    std::map<qint64, std::pair<int, int>> hours; // hour start (UTC s) -> probed, lost
-    for (const StepRecord &step : data.steps) {
-        if (!step.probed)
-            continue;
-        ++probed;
-        auto &hour = hours[step.at.toSecsSinceEpoch() / 3600 * 3600];
-        ++hour.first;
-        if (step.sampleMs) {
-            answered.append(*step.sampleMs);
-        } else {
-            ++lost;
-            ++hour.second;
-        }
-    }
-    s.medianMs = percentile(answered, 0.5);
-    if (probed)
-        s.lossPct = 100.0 * lost / probed;
-    int worstLost = 0;
-    for (const auto &[start, counts] : hours) {
-        if (counts.second > worstLost) {
-            worstLost = counts.second;
-            s.worstHour = QDateTime::fromSecsSinceEpoch(start, Qt::UTC);
-            s.worstHourLossPct = 100.0 * counts.second / counts.first;
-        }
     }
 
     for (const SpeedRecord &speed : data.speeds) {

@@ -6,7 +6,9 @@
 #include <QList>
 #include <QString>
 
+#include <map>
 #include <optional>
+#include <vector>
 
 // What the History page and the report show of one range: read once from the store,
 // then computed here without it, so page and report agree to the letter.
@@ -29,6 +31,7 @@ struct HistoryData
     QList<DiagnosisRecord> diagnoses;
     QList<SpeedRecord> speeds;
     QList<OutageRecord> outages;
+    QList<DnsTestRecord> dnsTests;
 };
 
 // A stretch of time in one state. Gaps without steps (the program not running, or
@@ -89,9 +92,75 @@ struct HistorySummary
 // watching in between).
 constexpr qint64 bandGapSec = 15 * 60;
 
+// The figures of a range's steps gathered one step at a time, oldest first, so that a
+// month (half a million steps) need neither be held in memory nor walked in one turn of
+// the event loop. Gives exactly what the functions below give for the same steps: they
+// are computed through it.
+class StepDigest
+{
+public:
+    // `buckets` for the latency chart over [from, to); 0 for none.
+    StepDigest(const QDateTime &from, const QDateTime &to, int buckets);
+
+    // The next step; steps come oldest first.
+    void add(const StepRecord &step);
+    // Sorts the samples of one bucket: a twelfth of a month's steps, done in a turn of
+    // its own by a caller that must not hold the window. finish() does what is left.
+    void finishBucket(int bucket);
+    int bucketCount() const { return int(m_buckets.size()); }
+    // No step comes after this; then the figures below may be read.
+    void finish();
+
+    const QList<StateBand> &bands() const { return m_bands; }
+    QList<LatencyBucket> buckets() const;
+    // The time of the last step, if any.
+    std::optional<QDateTime> lastStep() const;
+    // The summary's figures that come from the steps.
+    void fillSummary(HistorySummary &summary) const;
+
+private:
+    struct Bucket
+    {
+        int probed = 0;
+        int lost = 0;
+        bool sorted = false;
+        std::vector<double> samples;
+    };
+    // Ends the band of the waiting step at the next step (null: there is none).
+    void closeBand(const QDateTime *next, qint64 nextMs);
+    std::optional<double> percentileOfAll(double q) const;
+
+    QDateTime m_from;
+    qint64 m_fromMs;
+    qint64 m_toMs;
+    std::vector<Bucket> m_buckets;
+    // Samples of steps outside [from, to), which the summary still counts.
+    Bucket m_outside;
+    // The step whose band waits for the next one.
+    struct Waiting
+    {
+        QDateTime at;
+        qint64 ms = 0;
+        NetState state = NetState::normal;
+    };
+    std::optional<Waiting> m_pending;
+    QList<StateBand> m_bands;
+    qint64 m_bandEndMs = 0;
+    int m_probed = 0;
+    int m_lost = 0;
+    // Clock hour (UTC seconds) -> probed, lost.
+    std::map<qint64, std::pair<int, int>> m_hours;
+    std::optional<QDateTime> m_last;
+};
+
 QList<StateBand> stateBands(const HistoryData &data);
 QList<LatencyBucket> latencyBuckets(const HistoryData &data, int buckets);
 QList<HistoryPeriod> historyPeriods(const HistoryData &data);
+// The same for a range whose steps were gathered apart: `lastStep` stands for the time
+// of its last step.
+QList<HistoryPeriod> historyPeriods(const HistoryData &data, const std::optional<QDateTime> &lastStep);
 HistorySummary summarize(const HistoryData &data);
+// The same for a range whose steps went through `steps` (its own steps are ignored).
+HistorySummary summarize(const StepDigest &steps, const HistoryData &rest);
 // A diagnosis in plain words: where the trouble lay, then the DNS finding.
 QString plainFinding(const DiagnosisRecord &diagnosis);

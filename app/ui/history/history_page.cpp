@@ -3,10 +3,12 @@
 #include "core/format/duration_text.h"
 #include "core/format/number_text.h"
 #include "core/history/history_store.h"
+#include "core/tasks/unawaited.h"
 #include "ui/dialogs/button_styles.h"
 #include "ui/dialogs/toast.h"
 #include "ui/history/history_charts.h"
 #include "ui/history/history_report.h"
+#include "ui/widgets/announce.h"
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/keyboard.h"
 #include "ui/widgets/page_back.h"
@@ -14,6 +16,8 @@
 #include "ui/widgets/panel.h"
 
 #include <QButtonGroup>
+#include <QCoroTimer>
+#include <QPointer>
 #include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -23,12 +27,23 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
 
+using namespace std::chrono_literals;
+
 constexpr int pageMargin = 24;
+// Steps read in one turn of the event loop: about a millisecond's work in a Release
+// build, a few in a Debug one.
+constexpr int stepsPerSlice = 1000;
+// Latency buckets whose samples are sorted in one turn (a month's bucket holds some
+// 8,600 samples).
+constexpr int bucketsPerTurn = 4;
+// The DNS tests listed: the latest few.
+constexpr int shownDnsTests = 5;
 
 QString localTime(const QDateTime &at)
 {
@@ -121,6 +136,29 @@ QString periodLine(const HistoryPeriod &period)
     return QStringLiteral("%1  %2, %3. %4").arg(localTime(period.start), kind, length, period.finding);
 }
 
+QStringList dnsTestLines(const QList<DnsTestRecord> &results, int tests)
+{
+    // One test's resolvers share its time; the results come oldest first.
+    QStringList lines;
+    qsizetype end = results.size();
+    while (end > 0 && lines.size() < tests) {
+        qsizetype begin = end - 1;
+        while (begin > 0 && results.at(begin - 1).at == results.at(end - 1).at)
+            --begin;
+        QStringList parts;
+        for (qsizetype i = begin; i < end; ++i) {
+            const DnsTestRecord &r = results.at(i);
+            const QString name = r.label.isEmpty() ? r.server : QStringLiteral("%1 (%2)").arg(r.label, r.server);
+            parts << (r.medianMs ? QStringLiteral("%1 %2 ms").arg(name, fixedText(*r.medianMs, 1))
+                                 : QStringLiteral("%1 did not answer").arg(name))
+                         + (r.failures > 0 && r.medianMs ? QStringLiteral(" (%1 failed)").arg(r.failures) : QString());
+        }
+        lines << QStringLiteral("%1  %2.").arg(localTime(results.at(end - 1).at), parts.join(QStringLiteral("; ")));
+        end = begin;
+    }
+    return lines;
+}
+
 HistoryPage::HistoryPage(AppServices services, QWidget *parent)
     : QWidget(parent)
     , m_services(services)
@@ -137,6 +175,7 @@ HistoryPage::HistoryPage(AppServices services, QWidget *parent)
     , m_periods(bodyLabel(QStringLiteral("historyPeriods")))
     , m_speeds(new HistoryChart(120))
     , m_speedsEmpty(emptyLabel(QStringLiteral("speedsEmpty")))
+    , m_dnsTests(bodyLabel(QStringLiteral("historyDnsTests")))
 {
     setObjectName(QStringLiteral("historyPage"));
     setAutoFillBackground(true);
@@ -204,6 +243,7 @@ HistoryPage::HistoryPage(AppServices services, QWidget *parent)
     list->addWidget(new Panel(QStringLiteral("Outages and unstable periods"), m_periods));
     m_speeds->setAccessibleName(QStringLiteral("Speed tests chart"));
     list->addWidget(new Panel(QStringLiteral("Speed tests"), stack(m_speeds, m_speedsEmpty)));
+    list->addWidget(new Panel(QStringLiteral("DNS tests"), m_dnsTests));
     list->addStretch(1);
 
     m_scroll->setWidget(body);
@@ -232,18 +272,61 @@ void HistoryPage::setRange(HistoryRange range)
 {
     m_range = range;
     m_ranges->button(int(range))->setChecked(true);
-    reload();
+    // The keyboard stays on the range button; the new summary is read out when it is
+    // there.
+    runUnawaited(load(++m_generation, true), this, m_services.log, QStringLiteral("History could not be shown: "));
 }
 
 void HistoryPage::reload()
 {
-    HistoryStore *store = m_services.history;
-    const QDateTime to = store ? store->now() : QDateTime::currentDateTime();
-    const QDateTime from = to.addSecs(-rangeSeconds(m_range));
-    m_data = store ? store->range(from, to.addMSecs(1)) : HistoryData{from, to, {}, {}, {}, {}, {}};
-    m_data.to = to;
+    runUnawaited(load(++m_generation, false), this, m_services.log, QStringLiteral("History could not be shown: "));
+}
 
-    const HistorySummary summary = summarize(m_data);
+QCoro::Task<> HistoryPage::load(quint64 generation, bool announce)
+{
+    const QPointer<HistoryPage> self(this);
+    const QPointer<HistoryStore> store(m_services.history);
+    m_to = store ? store->now() : QDateTime::currentDateTime();
+    m_from = m_to.addSecs(-rangeSeconds(m_range));
+    const QDateTime from = m_from;
+    const QDateTime to = m_to;
+    const QDateTime end = to.addMSecs(1);
+    m_loading = true;
+    m_readAgain = false;
+    m_report->setEnabled(false);
+    m_summary->setText(QStringLiteral("Reading the last %1…").arg(rangeLabel(m_range)));
+
+    // Only what is drawn is kept: a month holds half a million steps.
+    StepDigest steps(from, to, rangeBuckets(m_range));
+    QDateTime next = from;
+    while (store) {
+        const QList<StepRecord> slice = store->lightSteps(next, end, stepsPerSlice);
+        for (const StepRecord &step : slice)
+            steps.add(step);
+        if (slice.size() < stepsPerSlice)
+            break;
+        next = slice.last().at.addMSecs(1);
+        co_await QCoro::sleepFor(0ms);
+        if (!self || self->m_generation != generation)
+            co_return;
+    }
+    for (int bucket = 0; bucket < steps.bucketCount(); ++bucket) {
+        steps.finishBucket(bucket);
+        if ((bucket + 1) % bucketsPerTurn != 0)
+            continue;
+        co_await QCoro::sleepFor(0ms);
+        if (!self || self->m_generation != generation)
+            co_return;
+    }
+    steps.finish();
+    HistoryData rest = store ? store->rangeWithoutSteps(from, end) : HistoryData{from, to, {}, {}, {}, {}, {}, {}};
+    rest.to = to;
+    self->showRange(steps, rest, announce);
+}
+
+void HistoryPage::showRange(const StepDigest &steps, const HistoryData &data, bool announce)
+{
+    const HistorySummary summary = summarize(steps, data);
     const QString span = rangeLabel(m_range);
     const QStringList lines = summaryLines(summary, m_range);
     const bool empty = lines.isEmpty();
@@ -253,9 +336,9 @@ void HistoryPage::reload()
                              : lines.join(QLatin1Char('\n')));
     m_summary->setAccessibleName(m_summary->text());
 
-    const QList<StateBand> bands = stateBands(m_data);
-    const QDateTime rangeFrom = m_data.from;
-    const QDateTime rangeTo = m_data.to;
+    const QList<StateBand> bands = steps.bands();
+    const QDateTime rangeFrom = data.from;
+    const QDateTime rangeTo = data.to;
     m_timeline->setVisible(!empty);
     m_timelineKey->setVisible(!empty);
     m_timelineEmpty->setVisible(empty);
@@ -265,7 +348,7 @@ void HistoryPage::reload()
         paintStateTimeline(p, r, bands, rangeFrom, rangeTo);
     });
 
-    const QList<LatencyBucket> buckets = latencyBuckets(m_data, rangeBuckets(m_range));
+    const QList<LatencyBucket> buckets = steps.buckets();
     m_latency->setVisible(!empty);
     m_latencyKey->setVisible(!empty);
     m_latencyEmpty->setVisible(empty);
@@ -275,7 +358,7 @@ void HistoryPage::reload()
     m_latency->setPainter([buckets](QPainter &p, const QRectF &r) { paintLatencyChart(p, r, buckets); });
 
     QStringList periodLines;
-    for (const HistoryPeriod &period : historyPeriods(m_data))
+    for (const HistoryPeriod &period : historyPeriods(data, steps.lastStep()))
         periodLines << periodLine(period);
     if (periodLines.isEmpty()) {
         m_periods->setText(empty ? QStringLiteral("Outages and unstable periods are listed here, with what the "
@@ -288,7 +371,7 @@ void HistoryPage::reload()
     }
     m_periods->setAccessibleName(m_periods->text());
 
-    const QList<SpeedRecord> speeds = m_data.speeds;
+    const QList<SpeedRecord> speeds = data.speeds;
     m_speeds->setVisible(!speeds.isEmpty());
     m_speedsEmpty->setVisible(speeds.isEmpty());
     m_speedsEmpty->setText(QStringLiteral("No speed tests in the last %1. Run one from the dashboard and its "
@@ -298,7 +381,34 @@ void HistoryPage::reload()
     m_speeds->setPainter([speeds, rangeFrom, rangeTo](QPainter &p, const QRectF &r) {
         paintSpeedChart(p, r, speeds, rangeFrom, rangeTo);
     });
+
+    const QStringList dnsLines = dnsTestLines(data.dnsTests, shownDnsTests);
+    m_dnsTests->setText(dnsLines.isEmpty()
+                            ? QStringLiteral("No DNS tests in the last %1. Run one from the dashboard and each "
+                                             "resolver's answer time appears here.")
+                                  .arg(span)
+                            : dnsLines.join(QLatin1Char('\n')));
+    C::setTextColor(m_dnsTests, dnsLines.isEmpty() ? C::muted : C::textColor);
+    m_dnsTests->setAccessibleName(m_dnsTests->text());
     m_report->setEnabled(!empty);
+    if (announce)
+        raiseAlert(m_summary);
+    // Done once the new texts are laid out (at the next turn): whoever hears loaded()
+    // then sees the page as drawn. A newer reading started meanwhile keeps it loading.
+    QTimer::singleShot(0, this, [this, generation = m_generation] {
+        if (generation != m_generation)
+            return;
+        m_loading = false;
+        Q_EMIT loaded();
+    });
+}
+
+HistoryData HistoryPage::readRange() const
+{
+    HistoryData data =
+        m_services.history ? m_services.history->range(m_from, m_to.addMSecs(1)) : HistoryData{m_from, m_to, {}, {}, {}, {}, {}, {}};
+    data.to = m_to;
+    return data;
 }
 
 void HistoryPage::keyPressEvent(QKeyEvent *event)
@@ -311,11 +421,29 @@ void HistoryPage::keyPressEvent(QKeyEvent *event)
         QWidget::keyPressEvent(event);
 }
 
+void HistoryPage::closeEvent(QCloseEvent *event)
+{
+    // A reading under way stops at its next slice.
+    if (m_loading) {
+        ++m_generation;
+        m_loading = false;
+        m_readAgain = true;
+    }
+    QWidget::closeEvent(event);
+}
+
+void HistoryPage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_readAgain)
+        reload();
+}
+
 void HistoryPage::saveReport()
 {
     const QString suggested =
         QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-            .filePath(QStringLiteral("pelinor-history-%1.pdf").arg(m_data.to.toString(QStringLiteral("yyyy-MM-dd"))));
+            .filePath(QStringLiteral("pelinor-history-%1.pdf").arg(m_to.toString(QStringLiteral("yyyy-MM-dd"))));
     const QString pdf = QFileDialog::getSaveFileName(this, QStringLiteral("Save history report"), suggested,
                                                      QStringLiteral("PDF (*.pdf)"));
     if (!pdf.isEmpty())
@@ -325,7 +453,8 @@ void HistoryPage::saveReport()
 QString HistoryPage::saveReportTo(const QString &pdf)
 {
     const ReportFiles files = reportFilesFor(pdf);
-    const QString error = writeHistoryReport(files, m_data, m_range);
+    // The range shown, read again: the page keeps only what it draws.
+    const QString error = writeHistoryReport(files, readRange(), m_range);
     if (!error.isEmpty()) {
         toast(this, error);
         return error;

@@ -3,9 +3,11 @@
 #include "app_services.h"
 #include "core/history/history_summary.h"
 
+#include <QCoroTask>
 #include <QWidget>
 
 class HistoryChart;
+class StepDigest;
 class QButtonGroup;
 class QLabel;
 class QPushButton;
@@ -18,6 +20,9 @@ class QVBoxLayout;
 QStringList summaryLines(const HistorySummary &summary, HistoryRange range);
 // One line of the list of outages and unstable periods (local time).
 QString periodLine(const HistoryPeriod &period);
+// The latest `tests` DNS tests of a range, newest first, one line each (local time): each
+// resolver's median or how often it failed.
+QStringList dnsTestLines(const QList<DnsTestRecord> &results, int tests);
 
 // The full-window page of the connection history, opened from the header like the
 // settings page and drawn the same way: a range of 24 h, 7 days or 30 days; a summary;
@@ -26,6 +31,10 @@ QString periodLine(const HistoryPeriod &period);
 // speed tests against the best. Each part says what will appear there, and when, while
 // there is nothing. Save report writes a PDF and a CSV of the range where the user picks.
 // Back and Escape close it.
+//
+// A range is read a slice of steps at a time, with a turn of the event loop between
+// slices, so a month never holds the window; a new range or closing the page drops
+// the reading under way. loaded() says when the page shows the range.
 class HistoryPage : public QWidget
 {
     Q_OBJECT
@@ -34,15 +43,19 @@ public:
 
     HistoryRange range() const { return m_range; }
     void setRange(HistoryRange range);
-    // Reads the store again.
+    // Reads the store again (in the background; loaded() when done).
     void reload();
-    const HistoryData &data() const { return m_data; }
+    // True while a range is being read.
+    bool isLoading() const { return m_loading; }
+    // What the store holds for the range shown (read again at each call).
+    HistoryData readRange() const;
 
     QToolButton *backButton() const { return m_back; }
     QPushButton *rangeButton(HistoryRange range) const;
     QPushButton *reportButton() const { return m_report; }
     QLabel *summaryLabel() const { return m_summary; }
     QLabel *periodsLabel() const { return m_periods; }
+    QLabel *dnsTestsLabel() const { return m_dnsTests; }
     HistoryChart *timeline() const { return m_timeline; }
     QScrollArea *scrollArea() const { return m_scroll; }
 
@@ -52,13 +65,27 @@ public:
     // says so in a notice; the error text (also shown as a notice) when it failed.
     QString saveReportTo(const QString &pdf);
 
+Q_SIGNALS:
+    void loaded();
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    QCoro::Task<> load(quint64 generation, bool announce);
+    void showRange(const StepDigest &steps, const HistoryData &rest, bool announce);
+
     AppServices m_services;
     HistoryRange m_range = HistoryRange::day;
-    HistoryData m_data;
+    QDateTime m_from;
+    QDateTime m_to;
+    // Bumped by each new reading: a reading that finds it changed stops.
+    quint64 m_generation = 0;
+    bool m_loading = false;
+    // Closed while reading: the page reads again when shown.
+    bool m_readAgain = false;
     QToolButton *m_back;
     QButtonGroup *m_ranges;
     QPushButton *m_report;
@@ -73,4 +100,5 @@ private:
     QLabel *m_periods;
     HistoryChart *m_speeds;
     QLabel *m_speedsEmpty;
+    QLabel *m_dnsTests;
 };

@@ -180,6 +180,10 @@ QByteArray historyCsv(const HistoryData &data)
                               field(QStringLiteral("down %1, up %2%3")
                                         .arg(mbpsText(speed.downMbps), mbpsText(speed.upMbps),
                                              speed.error.isEmpty() ? QString() : QStringLiteral("; ") + speed.error)));
+    for (const DnsTestRecord &result : data.dnsTests)
+        rows.emplace_back(result.at, order++,
+                          isoUtc(result.at) + ",dns,," + (result.medianMs ? number(result.medianMs, 3) : QByteArray())
+                              + ",," + field(QStringLiteral("%1 %2; %3 failed").arg(result.label, result.server).arg(result.failures)));
     std::stable_sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) {
         return std::get<0>(a) < std::get<0>(b) || (std::get<0>(a) == std::get<0>(b) && std::get<1>(a) < std::get<1>(b));
     });
@@ -263,6 +267,13 @@ QString writeHistoryReport(const ReportFiles &files, const HistoryData &data, Hi
                     flow.row({localTime(speed.at), mbpsText(speed.downMbps), mbpsText(speed.upMbps), versus},
                              widths, 9);
                 }
+            }
+            // Only where the range has any, so a report without them reads as before.
+            const QStringList dnsLines = dnsTestLines(data.dnsTests, 20);
+            if (!dnsLines.isEmpty()) {
+                flow.gap(20);
+                flow.text(QStringLiteral("DNS tests"), 13, QFont::Bold);
+                flow.text(dnsLines.join(QLatin1Char('\n')), 9);
             }
             if (!painter.end())
                 return QStringLiteral("The report could not be written: the PDF could not be finished.");
