@@ -53,7 +53,7 @@ struct Services
     std::unique_ptr<ConnectionNotifier> notifier;
 };
 
-QCoro::Task<> startUp(QPointer<RootView> view)
+QCoro::Task<> startUp(QPointer<RootView> view, std::optional<EngineWiring> wiring)
 {
     auto services = std::make_shared<Services>();
     services->bridge = PlatformBridge::create();
@@ -62,7 +62,9 @@ QCoro::Task<> startUp(QPointer<RootView> view)
     const Settings settings = co_await services->store->load();
     services->log = std::make_unique<AppLog>();
     services->log->add(QStringLiteral("Ready. Press START BOOST to begin monitoring."));
-    services->engine = std::make_unique<NetworkEngine>(services->bridge.get(), services->log.get(), settings);
+    services->engine = wiring ? std::make_unique<NetworkEngine>(services->bridge.get(), services->log.get(), settings,
+                                                                std::move(*wiring))
+                              : std::make_unique<NetworkEngine>(services->bridge.get(), services->log.get(), settings);
     AppServices bundle{services->bridge.get(), services->store.get(), services->log.get(), services->engine.get()};
 #ifdef PELINOR_HISTORY
     services->history = std::make_unique<HistoryStore>(dir, services->log.get());
@@ -100,16 +102,21 @@ QCoro::Task<> startUp(QPointer<RootView> view)
 
 } // namespace
 
-QWidget *pelinorCreateView(const QStringList *arguments)
+QWidget *createRootView(std::optional<EngineWiring> wiring)
 {
-    Q_UNUSED(arguments); // passed on by the host, not used
     registerFonts();
     auto *view = new RootView;
     // Started from the event loop so the host has connected to firstFrameReady first.
-    QTimer::singleShot(0, view, [view] {
+    QTimer::singleShot(0, view, [view, wiring = std::move(wiring)]() mutable {
         // No log exists before the services do: the failure goes to the message handler.
-        runUnawaited(startUp(QPointer<RootView>(view)), view, nullptr, QStringLiteral("Start-up failed: "),
-                     [view](const QString &) { Q_EMIT view->startFailed(); });
+        runUnawaited(startUp(QPointer<RootView>(view), std::move(wiring)), view, nullptr,
+                     QStringLiteral("Start-up failed: "), [view](const QString &) { Q_EMIT view->startFailed(); });
     });
     return view;
+}
+
+QWidget *pelinorCreateView(const QStringList *arguments)
+{
+    Q_UNUSED(arguments); // passed on by the host, not used
+    return createRootView(std::nullopt);
 }

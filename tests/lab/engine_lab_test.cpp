@@ -28,7 +28,6 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -39,8 +38,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr auto kAppAddress = "10.77.0.1";
-constexpr auto kRouterAddress = "10.77.0.2";
+constexpr auto kAppAddress = lab::appAddress;
+constexpr auto kRouterAddress = lab::routerAddress;
 constexpr quint16 kPrimaryPort = 4431;
 constexpr quint16 kHttpPort = 80;
 constexpr quint16 kTrafficPort = 5001;
@@ -229,7 +228,7 @@ class EngineLabTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        if (!qEnvironmentVariableIsSet("PELINOR_LAB_ROUTER_NS"))
+        if (!lab::insideRoutedLab())
             QSKIP("needs root, iproute2, dnsmasq and iptables to build the lab");
         m_routerNs = env("PELINOR_LAB_ROUTER_NS");
         m_routerLink = env("PELINOR_LAB_ROUTER_LINK");
@@ -243,29 +242,9 @@ private Q_SLOTS:
         m_check = std::make_unique<testing_support::NoContentServer>();
         QVERIFY(listenInRouter(*m_check, m_routerNs, kHttpPort));
 
-        QFile hosts(m_dir->filePath(QStringLiteral("hosts")));
-        QVERIFY(hosts.open(QIODevice::WriteOnly));
-        hosts.write(QByteArray(kRouterAddress) + " router.test\n");
-        hosts.close();
-        QVERIFY(m_dnsmasq.start(
-            {QStringLiteral("ip"), QStringLiteral("netns"), QStringLiteral("exec"), m_routerNs, QStringLiteral("dnsmasq"),
-             QStringLiteral("--keep-in-foreground"), QStringLiteral("--conf-file=/dev/null"), QStringLiteral("--no-resolv"),
-             QStringLiteral("--no-hosts"), QStringLiteral("--addn-hosts=") + hosts.fileName(), QStringLiteral("--local=/test/"),
-             QStringLiteral("--listen-address=") + QLatin1String(kRouterAddress), QStringLiteral("--bind-interfaces"),
-             QStringLiteral("--port=53"), QStringLiteral("--user=root"),
-             QStringLiteral("--pid-file=") + m_dir->filePath(QStringLiteral("dnsmasq.pid"))},
-            m_dir->filePath(QStringLiteral("dnsmasq.log"))));
-        // Ready once it answers for its own name, which also proves the resolver path.
-        const bool answered = QTest::qWaitFor(
-            [] {
-                const lab::RunResult dig = lab::run({QStringLiteral("dig"), QStringLiteral("+short"), QStringLiteral("+time=1"),
-                                                     QStringLiteral("+tries=1"), QStringLiteral("@") + QLatin1String(kRouterAddress),
-                                                     QStringLiteral("router.test")},
-                                                    3s);
-                return dig.ok() && dig.standardOutput.trimmed() == kRouterAddress;
-            },
-            5000);
-        QVERIFY2(answered, "dnsmasq did not answer in the router namespace");
+        const QString dns = lab::startRouterDns(m_dnsmasq, m_routerNs, m_dir->path(),
+                                                QByteArray(kRouterAddress) + " router.test\n");
+        QVERIFY2(dns.isEmpty(), qPrintable(dns));
     }
 
     void cleanupTestCase()
@@ -392,70 +371,14 @@ private Q_SLOTS:
     }
 };
 
-namespace {
-
-// Builds the two namespaces and the veth pair, runs this program again inside the app
-// namespace, and takes everything down afterwards.
-int runInLab(int argc, char **argv)
-{
-    lab::removeStaleNamespaces(QStringLiteral("plabA"));
-    lab::removeStaleNamespaces(QStringLiteral("plabR"));
-    int status = 1;
-    {
-        lab::Namespace app(lab::uniqueName(QStringLiteral("plabA")));
-        lab::Namespace router(lab::uniqueName(QStringLiteral("plabR")));
-        const QString appLink = lab::uniqueName(QStringLiteral("plA"));
-        const QString routerLink = lab::uniqueName(QStringLiteral("plR"));
-        const QString a = app.name();
-        const QString r = router.name();
-        QString error = app.ok() && router.ok() ? QString() : QStringLiteral("could not create the namespaces");
-        const QList<QStringList> steps{
-            {"link", "add", appLink, "type", "veth", "peer", "name", routerLink},
-            {"link", "set", appLink, "netns", a},
-            {"link", "set", routerLink, "netns", r},
-            {"-n", a, "addr", "add", QStringLiteral("%1/24").arg(QLatin1String(kAppAddress)), "dev", appLink},
-            {"-n", r, "addr", "add", QStringLiteral("%1/24").arg(QLatin1String(kRouterAddress)), "dev", routerLink},
-            {"-n", a, "link", "set", appLink, "up"},
-            {"-n", r, "link", "set", routerLink, "up"},
-            {"-n", a, "route", "add", "default", "via", QLatin1String(kRouterAddress)},
-        };
-        for (const QStringList &step : steps) {
-            if (error.isEmpty())
-                error = lab::runOk(QStringList{QStringLiteral("ip")} + step);
-        }
-        if (error.isEmpty() && !app.writeEtcFile(QStringLiteral("resolv.conf"), QByteArray("nameserver ") + kRouterAddress + '\n'))
-            error = QStringLiteral("could not write the lab's resolv.conf");
-        if (!error.isEmpty()) {
-            fprintf(stderr, "lab set-up failed: %s\n", qPrintable(error));
-        } else {
-            QStringList command = app.exec({QCoreApplication::applicationFilePath()});
-            for (int i = 1; i < argc; ++i)
-                command.append(QString::fromLocal8Bit(argv[i]));
-            qputenv("PELINOR_LAB_ROUTER_NS", r.toUtf8());
-            qputenv("PELINOR_LAB_ROUTER_LINK", routerLink.toUtf8());
-            lab::Child inner;
-            if (inner.start(command)) {
-                // The child shares our output; wait for it without a limit of our own,
-                // CTest's time limit bounds the whole run.
-                status = inner.wait();
-            }
-        }
-        lab::stopProcessesIn(r);
-        lab::stopProcessesIn(a);
-    }
-    return status;
-}
-
-} // namespace
-
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const bool inside = qEnvironmentVariableIsSet("PELINOR_LAB_ROUTER_NS");
+    const bool inside = lab::insideRoutedLab();
     const bool canBuild = lab::isRoot() && lab::haveProgram(QStringLiteral("ip")) && lab::haveProgram(QStringLiteral("dnsmasq"))
         && lab::haveProgram(QStringLiteral("iptables")) && lab::haveProgram(QStringLiteral("dig"));
     if (!inside && canBuild)
-        return runInLab(argc, argv);
+        return lab::runInRoutedLab(argc, argv);
     EngineLabTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -5,99 +5,15 @@
 
 #include "platform/notify/freedesktop_notifier.h"
 
+#include "mock_session_bus.h"
 #include "settle.h"
 
-#include <QDBusArgument>
-#include <QDBusConnectionInterface>
-#include <QDBusMessage>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace notify_testing;
+using testing_support::MockSessionBus;
 using namespace std::chrono_literals;
-
-namespace {
-
-// A session bus daemon of its own and the mock notification service on it.
-class MockSessionBus
-{
-public:
-    explicit MockSessionBus(const QString &dir)
-        : m_address(QStringLiteral("unix:path=") + dir + QStringLiteral("/bus"))
-    {
-    }
-    ~MockSessionBus()
-    {
-        for (QProcess *process : {&m_mock, &m_daemon}) {
-            if (process->state() != QProcess::NotRunning) {
-                process->kill();
-                process->waitForFinished(5000);
-            }
-        }
-        QDBusConnection::disconnectFromBus(m_name);
-    }
-
-    bool start()
-    {
-        m_daemon.start(QStringLiteral("dbus-daemon"),
-                       {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
-                        QStringLiteral("--address=") + m_address, QStringLiteral("--print-address=1")});
-        if (!m_daemon.waitForStarted(5000) || !m_daemon.waitForReadyRead(5000))
-            return false;
-        m_name = QStringLiteral("notify-bus-%1").arg(m_daemon.processId());
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_address);
-        m_mock.setProcessEnvironment(environment);
-        m_mock.setStandardOutputFile(QProcess::nullDevice());
-        m_mock.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_mock.start(QStringLiteral("/usr/bin/python3"),
-                     {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--template"),
-                      QStringLiteral("notification_daemon")});
-        if (!m_mock.waitForStarted(5000))
-            return false;
-        QDBusConnectionInterface *bus = connection().interface();
-        return bus && QTest::qWaitFor([bus] {
-            return bus->isServiceRegistered(QStringLiteral("org.freedesktop.Notifications")).value();
-        }, 15000);
-    }
-
-    QDBusConnection connection() const { return QDBusConnection::connectToBus(m_address, m_name); }
-
-    // The (summary, body) of every Notify call the daemon received, oldest first.
-    QList<QPair<QString, QString>> notifications() const
-    {
-        QDBusMessage call = QDBusMessage::createMethodCall(
-            QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
-            QStringLiteral("org.freedesktop.DBus.Mock"), QStringLiteral("GetMethodCalls"));
-        call.setArguments({QStringLiteral("Notify")});
-        const QDBusMessage reply = connection().call(call, QDBus::Block, 15000);
-        QList<QPair<QString, QString>> list;
-        if (reply.type() != QDBusMessage::ReplyMessage)
-            return list;
-        const QDBusArgument calls = reply.arguments().constFirst().value<QDBusArgument>();
-        calls.beginArray();
-        while (!calls.atEnd()) {
-            qulonglong time = 0;
-            QVariantList arguments;
-            calls.beginStructure();
-            calls >> time >> arguments;
-            calls.endStructure();
-            if (arguments.size() == 8)
-                list.append({arguments.at(3).toString(), arguments.at(4).toString()});
-        }
-        calls.endArray();
-        return list;
-    }
-
-private:
-    QString m_address;
-    QString m_name;
-    QProcess m_daemon;
-    QProcess m_mock;
-};
-
-} // namespace
 
 class NotifierDbusTest : public QObject
 {

@@ -2,10 +2,13 @@
 
 #include "privileges.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -204,6 +207,94 @@ void Child::stop()
     kill(m_pid, SIGKILL);
     waitpid(m_pid, nullptr, 0);
     m_pid = -1;
+}
+
+int runInRoutedLab(int argc, char **argv)
+{
+    removeStaleNamespaces(QStringLiteral("plabA"));
+    removeStaleNamespaces(QStringLiteral("plabR"));
+    int status = 1;
+    Namespace app(uniqueName(QStringLiteral("plabA")));
+    Namespace router(uniqueName(QStringLiteral("plabR")));
+    const QString appLink = uniqueName(QStringLiteral("plA"));
+    const QString routerLink = uniqueName(QStringLiteral("plR"));
+    const QString a = app.name();
+    const QString r = router.name();
+    QString error = app.ok() && router.ok() ? QString() : QStringLiteral("could not create the namespaces");
+    const QList<QStringList> steps{
+        {"link", "add", appLink, "type", "veth", "peer", "name", routerLink},
+        {"link", "set", appLink, "netns", a},
+        {"link", "set", routerLink, "netns", r},
+        {"-n", a, "addr", "add", QStringLiteral("%1/24").arg(QLatin1String(appAddress)), "dev", appLink},
+        {"-n", r, "addr", "add", QStringLiteral("%1/24").arg(QLatin1String(routerAddress)), "dev", routerLink},
+        {"-n", a, "link", "set", appLink, "up"},
+        {"-n", r, "link", "set", routerLink, "up"},
+        {"-n", a, "route", "add", "default", "via", QLatin1String(routerAddress)},
+    };
+    for (const QStringList &step : steps) {
+        if (error.isEmpty())
+            error = runOk(QStringList{QStringLiteral("ip")} + step);
+    }
+    if (error.isEmpty()
+        && !app.writeEtcFile(QStringLiteral("resolv.conf"), QByteArray("nameserver ") + routerAddress + '\n'))
+        error = QStringLiteral("could not write the lab's resolv.conf");
+    if (!error.isEmpty()) {
+        fprintf(stderr, "lab set-up failed: %s\n", qPrintable(error));
+    } else {
+        QStringList command = app.exec({QCoreApplication::applicationFilePath()});
+        for (int i = 1; i < argc; ++i)
+            command.append(QString::fromLocal8Bit(argv[i]));
+        qputenv("PELINOR_LAB_APP_NS", a.toUtf8());
+        qputenv("PELINOR_LAB_APP_LINK", appLink.toUtf8());
+        qputenv("PELINOR_LAB_ROUTER_NS", r.toUtf8());
+        qputenv("PELINOR_LAB_ROUTER_LINK", routerLink.toUtf8());
+        Child inner;
+        if (inner.start(command)) {
+            // The child shares our output; wait for it without a limit of our own,
+            // CTest's time limit bounds the whole run.
+            status = inner.wait();
+        }
+    }
+    stopProcessesIn(r);
+    stopProcessesIn(a);
+    return status;
+}
+
+bool insideRoutedLab()
+{
+    return qEnvironmentVariableIsSet("PELINOR_LAB_ROUTER_NS");
+}
+
+QString startRouterDns(Child &dnsmasq, const QString &routerNs, const QString &dir, const QByteArray &hosts)
+{
+    QFile hostsFile(dir + QStringLiteral("/hosts"));
+    if (!hostsFile.open(QIODevice::WriteOnly | QIODevice::Truncate) || hostsFile.write(hosts) != hosts.size())
+        return QStringLiteral("could not write the hosts file");
+    hostsFile.close();
+    const QString router = QLatin1String(routerAddress);
+    if (!dnsmasq.start({QStringLiteral("ip"), QStringLiteral("netns"), QStringLiteral("exec"), routerNs,
+                        QStringLiteral("dnsmasq"), QStringLiteral("--keep-in-foreground"),
+                        QStringLiteral("--conf-file=/dev/null"), QStringLiteral("--no-resolv"),
+                        QStringLiteral("--no-hosts"), QStringLiteral("--addn-hosts=") + hostsFile.fileName(),
+                        QStringLiteral("--local=/test/"), QStringLiteral("--listen-address=") + router,
+                        QStringLiteral("--bind-interfaces"), QStringLiteral("--port=53"), QStringLiteral("--user=root"),
+                        QStringLiteral("--pid-file=") + dir + QStringLiteral("/dnsmasq.pid")},
+                       dir + QStringLiteral("/dnsmasq.log")))
+        return QStringLiteral("dnsmasq did not start");
+    // Ready once it answers for the first name, which also proves the resolver path.
+    const QString name = QString::fromLatin1(hosts).section(QLatin1Char('\n'), 0, 0).section(QLatin1Char(' '), 1, 1);
+    const QByteArray expected = hosts.left(hosts.indexOf(' '));
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 5000) {
+        const RunResult dig = run({QStringLiteral("dig"), QStringLiteral("+short"), QStringLiteral("+time=1"),
+                                   QStringLiteral("+tries=1"), QStringLiteral("@") + router, name},
+                                  std::chrono::seconds(3));
+        if (dig.ok() && dig.standardOutput.trimmed() == expected)
+            return {};
+        QThread::msleep(50);
+    }
+    return QStringLiteral("dnsmasq did not answer in the router namespace");
 }
 
 namespace {

@@ -88,6 +88,24 @@ private:
     pid_t m_pid = -1;
 };
 
+// The routed lab of the namespace tests: an "app" namespace (appAddress/24, its default
+// route and resolver at routerAddress) joined by a veth pair to a "router" namespace
+// (routerAddress/24). runInRoutedLab builds it, runs this program again inside the app
+// namespace with the names in the environment (PELINOR_LAB_APP_NS, PELINOR_LAB_APP_LINK,
+// PELINOR_LAB_ROUTER_NS, PELINOR_LAB_ROUTER_LINK), waits for that run, then stops every
+// process left in either namespace and removes both, however the run ended. The inner
+// run's exit code; 1 when the lab could not be built.
+inline constexpr char appAddress[] = "10.77.0.1";
+inline constexpr char routerAddress[] = "10.77.0.2";
+int runInRoutedLab(int argc, char **argv);
+// True inside the run that runInRoutedLab started.
+bool insideRoutedLab();
+
+// dnsmasq in the router namespace, the app namespace's resolver: it answers the names
+// of `hosts` ("10.77.0.2 router.test" lines) under .test and keeps its log and pid file
+// in `dir`. Empty once it answers (asked from the app namespace), else what went wrong.
+QString startRouterDns(Child &dnsmasq, const QString &routerNs, const QString &dir, const QByteArray &hosts);
+
 // A socket of `type` (SOCK_STREAM, SOCK_DGRAM) created inside the namespace, usable from
 // this process; -1 on failure. The kernel keeps a socket in the namespace it was made in.
 int socketInNamespace(const QString &netns, int type);

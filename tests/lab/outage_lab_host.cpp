@@ -1,0 +1,272 @@
+// The program as a user starts it, for the namespace lab: the module's own start-up
+// (createRootView, the code behind pelinorCreateView) in a window like the host's,
+// offscreen, with the engine's checks pointed at the lab's router instead of the public
+// endpoints. Nothing it can be asked to do reaches a public address: the DNS test times
+// only the current (lab) resolver and the speed test is not wired.
+//
+//   outage_lab_host ROUTER_ADDRESS FIRST_TARGET_PORT CHECK_PORT
+//
+// outage_lab_test drives it through its standard streams, one line each way:
+//   in:  "start"              press START BOOST
+//        "history PNG PDF"    open the History page from the header, draw the window
+//                             to PNG (and the whole page to PNG-page.png), save the
+//                             report to PDF through the page's own Save report button
+//                             and file dialog
+//        "close"              close the window as its close button does
+//   out: "ready"              the window is shown
+//        "state FROM TO MS REASON"   each state change (MS: milliseconds since the epoch)
+//        "step STATE SAMPLE"  each monitoring step (SAMPLE "none" without an answer)
+//        "diagnosis JSON"     each diagnosis: at (ms), router, dns, beyond (the home network)
+//        "history JSON"       what the History page shows, and whether the report was saved
+// The program ends when its window closes (exit 0, as the host does) or when its input
+// does (exit 3: the test that drove it is gone).
+#include "corvane_app.h"
+#include "module_entry.h"
+#include "net/dns/dns_benchmark.h"
+#include "net/engine/network_engine.h"
+#include "net/probe/http204.h"
+#include "ui/dashboard/dashboard.h"
+#include "ui/dashboard/header.h"
+#include "ui/history/history_page.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSocketNotifier>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cstdio>
+
+#include <unistd.h>
+
+namespace {
+
+void say(const QString &line)
+{
+    std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
+    std::fflush(stdout);
+}
+
+QCoro::Task<SpeedResult> noSpeedTest(qint64, std::function<void(qint64)>, std::function<void(QString)>)
+{
+    SpeedResult result;
+    result.error = QStringLiteral("The lab has no speed-test server.");
+    result.at = QDateTime::currentDateTimeUtc();
+    co_return result;
+}
+
+EngineWiring labWiring(const QString &router, quint16 firstTargetPort, quint16 checkPort)
+{
+    EngineWiring wiring = EngineWiring::production();
+    wiring.targets = {ProbeTarget{router, firstTargetPort}, ProbeTarget{router, quint16(firstTargetPort + 1)},
+                      ProbeTarget{router, quint16(firstTargetPort + 2)}};
+    // Never the public IPv6 targets, whatever the bridge reads while the link is down.
+    wiring.targets6 = wiring.targets;
+    const QUrl checkUrl(QStringLiteral("http://%1:%2/generate_204").arg(router).arg(checkPort));
+    wiring.httpProbe = [checkUrl] { return http204(checkUrl); };
+    wiring.diagnosisDomain = QStringLiteral("router.test");
+    wiring.dnsBenchmark = [](QStringList servers) { return benchmarkDns(std::move(servers), {}, QList<DnsProvider>{}); };
+    wiring.dnsBenchmark6 = wiring.dnsBenchmark;
+    wiring.speedTest = noSpeedTest;
+    return wiring;
+}
+
+// The host's window: hidden until the view's first frame, and closing it tears the view
+// down (monitoring stops, the history is written) before the event loop ends.
+class LabWindow : public QWidget
+{
+public:
+    explicit LabWindow(QWidget *view)
+        : m_view(view)
+    {
+        setWindowTitle(QStringLiteral("Pelinor"));
+        setGeometry(10, 10, 1280, 720);
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(view);
+    }
+    ~LabWindow() override { delete m_view.data(); }
+
+    CorvaneApp *app() const { return m_view ? m_view->findChild<CorvaneApp *>() : nullptr; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        event->accept();
+        if (m_view)
+            m_view->deleteLater();
+        QCoreApplication::quit();
+    }
+
+private:
+    QPointer<QWidget> m_view;
+};
+
+template <typename Widget>
+Widget *byAccessibleName(QWidget *root, const QString &name)
+{
+    const QList<Widget *> found = root->findChildren<Widget *>();
+    for (Widget *widget : found) {
+        if (widget->accessibleName() == name)
+            return widget;
+    }
+    return nullptr;
+}
+
+// Lays out what arrived after a page was shown: each nested layout grows a turn later.
+void settleLayouts()
+{
+    for (int pass = 0; pass < 10; ++pass) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
+}
+
+void followEngine(const NetworkEngine *engine)
+{
+    QObject::connect(engine, &NetworkEngine::stateChanged, [](const StateChangeRecord &change) {
+        say(QStringLiteral("state %1 %2 %3 %4")
+                .arg(label(change.from), label(change.to))
+                .arg(change.at.toMSecsSinceEpoch())
+                .arg(change.reason));
+    });
+    QObject::connect(engine, &NetworkEngine::diagnosed, [](const DiagnosisRecord &diagnosis) {
+        const QJsonObject found{{QStringLiteral("at"), double(diagnosis.at.toMSecsSinceEpoch())},
+                                {QStringLiteral("router"), diagnosis.router},
+                                {QStringLiteral("dns"), diagnosis.dns},
+                                {QStringLiteral("beyond"), diagnosis.beyondHomeNetwork}};
+        say(QStringLiteral("diagnosis ") + QString::fromUtf8(QJsonDocument(found).toJson(QJsonDocument::Compact)));
+    });
+    QObject::connect(engine, &NetworkEngine::stepFinished, [](const StepRecord &step) {
+        say(QStringLiteral("step %1 %2").arg(label(step.state), step.sampleMs ? QString::number(*step.sampleMs)
+                                                                                : QStringLiteral("none")));
+    });
+}
+
+// The History page as a user reaches it, and its report saved where the dialog is told.
+QJsonObject showHistory(LabWindow &window, const QString &png, const QString &pdf)
+{
+    QJsonObject shown;
+    CorvaneApp *app = window.app();
+    QToolButton *button = app ? app->dashboard()->header()->historyButton() : nullptr;
+    if (!button || !button->isVisible() || button->accessibleName() != QStringLiteral("History")) {
+        shown[QStringLiteral("error")] = QStringLiteral("no History button in the header");
+        return shown;
+    }
+    QTest::mouseClick(button, Qt::LeftButton);
+    const auto page = [app] { return qobject_cast<HistoryPage *>(app->currentPage()); };
+    if (!QTest::qWaitFor([&page] { return page() && !page()->isLoading(); }, 15000)) {
+        shown[QStringLiteral("error")] = QStringLiteral("the History page did not open and load within 15 s");
+        return shown;
+    }
+    settleLayouts();
+    HistoryPage *history = page();
+    shown[QStringLiteral("summary")] = history->summaryLabel()->text();
+    shown[QStringLiteral("periods")] = history->periodsLabel()->text();
+    // The window as it opens, and the whole page below its header (the outages list is
+    // further down than an offscreen screen is tall).
+    shown[QStringLiteral("picture")] = window.grab().save(png)
+        && history->scrollArea()->widget()->grab().save(QString(png).replace(QLatin1String(".png"), QLatin1String("-page.png")));
+
+    // The dialog is modal: it is answered from the event loop it runs, by typing the
+    // name where a user would.
+    bool typed = false;
+    QTimer answer;
+    answer.setInterval(50);
+    QObject::connect(&answer, &QTimer::timeout, [&typed, &pdf] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        auto *name = dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) : nullptr;
+        if (!name || typed)
+            return;
+        typed = true;
+        name->clear();
+        QTest::keyClicks(name, pdf);
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    answer.start();
+    // A dialog that never comes, or is never answered, must not hold the run.
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, [] {
+        if (QWidget *modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    giveUp.start(15000);
+    QTest::mouseClick(history->reportButton(), Qt::LeftButton);
+    answer.stop();
+    giveUp.stop();
+    shown[QStringLiteral("dialogAnswered")] = typed;
+    return shown;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Pelinor"));
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() != 4) {
+        std::fputs("usage: outage_lab_host ROUTER_ADDRESS FIRST_TARGET_PORT CHECK_PORT\n", stderr);
+        return 2;
+    }
+    QWidget *view =
+        createRootView(labWiring(arguments[1], quint16(arguments[2].toUInt()), quint16(arguments[3].toUInt())));
+    LabWindow window(view);
+    QObject::connect(view, SIGNAL(firstFrameReady()), &window, SLOT(show()), Qt::QueuedConnection);
+    QObject::connect(view, SIGNAL(startFailed()), &application, SLOT(quit()), Qt::QueuedConnection);
+
+    bool ready = false;
+    QTimer whenShown;
+    whenShown.setInterval(20);
+    QObject::connect(&whenShown, &QTimer::timeout, [&] {
+        if (ready || !window.isVisible() || !window.app())
+            return;
+        ready = true;
+        whenShown.stop();
+        followEngine(window.app()->services().engine);
+        say(QStringLiteral("ready"));
+    });
+    whenShown.start();
+
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QByteArray pending;
+    QObject::connect(&input, &QSocketNotifier::activated, [&] {
+        char buffer[4096];
+        const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (got <= 0) {
+            input.setEnabled(false);
+            QCoreApplication::exit(3);
+            return;
+        }
+        pending.append(buffer, got);
+        qsizetype end;
+        while ((end = pending.indexOf('\n')) >= 0) {
+            const QStringList command = QString::fromUtf8(pending.left(end)).split(QLatin1Char(' '));
+            pending.remove(0, end + 1);
+            if (command.first() == QLatin1String("start")) {
+                auto *start = byAccessibleName<QAbstractButton>(&window, QStringLiteral("START BOOST"));
+                if (start)
+                    QTest::mouseClick(start, Qt::LeftButton);
+                else
+                    say(QStringLiteral("error no START BOOST button"));
+            } else if (command.first() == QLatin1String("history") && command.size() == 3) {
+                const QJsonObject shown = showHistory(window, command[1], command[2]);
+                say(QStringLiteral("history ") + QString::fromUtf8(QJsonDocument(shown).toJson(QJsonDocument::Compact)));
+            } else if (command.first() == QLatin1String("close")) {
+                window.close();
+            }
+        }
+    });
+    return application.exec();
+}

@@ -1,0 +1,410 @@
+// An outage as a user lives through it, with the real program: the module's own start-up
+// (outage_lab_host) in the lab's app namespace, its checks aimed at the router namespace
+// (handshake targets, the HTTP 204 check, dnsmasq), its history on a real data folder
+// and its notifications on a private session bus with python-dbusmock's notification
+// daemon. The first run presses START BOOST, loses the link for about 20 s and gets it
+// back, and is closed; the second run, on the same data folder, opens the History page
+// from the header, is drawn to outage-history.png (and outage-history-page.png, the
+// whole page) and saves its report
+// (outage-report.pdf and .csv) through the page's own dialog, all in the test's folder.
+//
+// Like engine_lab_test it builds the namespaces itself and runs again inside the app
+// namespace (lab::runInRoutedLab), so it works inside the offline namespace too; every
+// process left in the lab is stopped by PID and the namespaces removed, however it ends.
+#include "check_servers.h"
+#include "lab_net.h"
+#include "mock_session_bus.h"
+
+#include "core/format/duration_text.h"
+#include "core/history/history_summary.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <optional>
+
+using namespace std::chrono_literals;
+using testing_support::MockSessionBus;
+
+namespace {
+
+constexpr quint16 kFirstTargetPort = 4431;
+constexpr quint16 kCheckPort = 80;
+// How long the link stays down.
+constexpr auto kOutage = 20s;
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString pdfText(const QString &pdf)
+{
+    const lab::RunResult text = lab::run({QStringLiteral("pdftotext"), QStringLiteral("-layout"), pdf, QStringLiteral("-")}, 30s);
+    return text.ok() ? QString::fromUtf8(text.standardOutput) : QStringLiteral("pdftotext failed");
+}
+
+QDateTime utc(qint64 ms)
+{
+    return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
+}
+
+// One run of outage_lab_host under test: what it says, line by line, and what it is told.
+class LabHost
+{
+public:
+    explicit LabHost(const QProcessEnvironment &environment)
+    {
+        m_process.setProcessEnvironment(environment);
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QObject::connect(&m_process, &QProcess::readyReadStandardOutput, &m_process, [this] {
+            while (m_process.canReadLine())
+                m_lines.append(QString::fromUtf8(m_process.readLine()).chopped(1));
+        });
+    }
+    // Stopped by its PID whatever happened.
+    ~LabHost()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+
+    bool start()
+    {
+        m_process.start(QStringLiteral(OUTAGE_LAB_HOST),
+                        {QLatin1String(lab::routerAddress), QString::number(kFirstTargetPort), QString::number(kCheckPort)});
+        return m_process.waitForStarted(5000);
+    }
+    void send(const QString &command) { m_process.write(command.toUtf8() + '\n'); }
+
+    // The first line from `from` on that matches, waiting up to `limit` for it.
+    std::optional<QString> waitForLine(const QRegularExpression &pattern, std::chrono::milliseconds limit, qsizetype from = 0)
+    {
+        std::optional<QString> found;
+        const bool ended = QTest::qWaitFor(
+            [&] {
+                for (qsizetype i = from; i < m_lines.size() && !found; ++i) {
+                    if (pattern.match(m_lines.at(i)).hasMatch())
+                        found = m_lines.at(i);
+                }
+                return found.has_value() || m_process.state() == QProcess::NotRunning;
+            },
+            int(limit.count()));
+        Q_UNUSED(ended) // a line, or the program's end, or the limit
+        return found;
+    }
+    // Its exit code once it ended by itself within `limit`; -1 otherwise.
+    int waitForExit(std::chrono::milliseconds limit)
+    {
+        const bool ended =
+            QTest::qWaitFor([this] { return m_process.state() == QProcess::NotRunning; }, int(limit.count()));
+        if (!ended || m_process.exitStatus() != QProcess::NormalExit)
+            return -1;
+        return m_process.exitCode();
+    }
+
+    const QStringList &lines() const { return m_lines; }
+    QByteArray said() const { return m_lines.join(QLatin1Char('\n')).toUtf8(); }
+
+private:
+    QProcess m_process;
+    QStringList m_lines;
+};
+
+// "state FROM TO MS REASON" as the host says it.
+struct StateLine
+{
+    QString from;
+    QString to;
+    qint64 atMs = 0;
+    QString reason;
+
+    static std::optional<StateLine> parse(const std::optional<QString> &line)
+    {
+        static const QRegularExpression form(QStringLiteral("^state (\\w+) (\\w+) (\\d+) (.*)$"));
+        const QRegularExpressionMatch m = form.match(line.value_or(QString()));
+        if (!m.hasMatch())
+            return std::nullopt;
+        return StateLine{m.captured(1), m.captured(2), m.captured(3).toLongLong(), m.captured(4)};
+    }
+};
+
+} // namespace
+
+class OutageLabTest : public QObject
+{
+    Q_OBJECT
+
+    QString m_appNs;
+    QString m_appLink;
+    QString m_routerNs;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    lab::Child m_dnsmasq;
+    // Other programs' traffic on the link, so that the calm state is NORMAL, not IDLE.
+    lab::Child m_traffic;
+    std::unique_ptr<testing_support::HandshakeServer> m_targets[3];
+    std::unique_ptr<testing_support::NoContentServer> m_check;
+    std::unique_ptr<MockSessionBus> m_bus;
+
+    QString ip(const QStringList &arguments) { return lab::runOk(QStringList{QStringLiteral("ip")} + arguments); }
+
+    QString setAppLink(bool up)
+    {
+        QString error = ip({QStringLiteral("-n"), m_appNs, QStringLiteral("link"), QStringLiteral("set"), m_appLink,
+                            up ? QStringLiteral("up") : QStringLiteral("down")});
+        // The kernel drops the default route with the link; the network's configuration
+        // would put it back, as here.
+        if (up && error.isEmpty())
+            error = ip({QStringLiteral("-n"), m_appNs, QStringLiteral("route"), QStringLiteral("replace"),
+                        QStringLiteral("default"), QStringLiteral("via"), QLatin1String(lab::routerAddress)});
+        return error;
+    }
+
+    // The program's environment: its own home and settings folder, the private session
+    // bus, no system bus (the bridge then reads the namespace's kernel and resolv.conf,
+    // never this machine's NetworkManager), the offscreen platform.
+    QProcessEnvironment hostEnvironment() const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        const QString home = m_dir->filePath(QStringLiteral("home"));
+        environment.insert(QStringLiteral("HOME"), home);
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir->filePath(QStringLiteral("runtime")));
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_bus->address());
+        environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"),
+                           QStringLiteral("unix:path=") + m_dir->filePath(QStringLiteral("no-system-bus")));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("1"));
+        environment.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
+        return environment;
+    }
+
+    // The Notify calls so far, asked at most twice a second for up to `limit`, until `done`.
+    QList<QPair<QString, QString>> notificationsOnce(const std::function<bool(qsizetype)> &done,
+                                                      std::chrono::milliseconds limit)
+    {
+        QList<QPair<QString, QString>> seen;
+        QElapsedTimer waited;
+        waited.start();
+        while (true) {
+            seen = m_bus->notifications();
+            if (done(seen.size()) || waited.elapsed() >= limit.count())
+                return seen;
+            QTest::qWait(500);
+        }
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (!lab::insideRoutedLab())
+            QSKIP("needs root, iproute2, dnsmasq, dig, ping, dbus-daemon, python3-dbusmock and pdftotext");
+        m_appNs = qEnvironmentVariable("PELINOR_LAB_APP_NS");
+        m_appLink = qEnvironmentVariable("PELINOR_LAB_APP_LINK");
+        m_routerNs = qEnvironmentVariable("PELINOR_LAB_ROUTER_NS");
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+
+        for (int i = 0; i < 3; ++i) {
+            m_targets[i] = std::make_unique<testing_support::HandshakeServer>();
+            const int fd = lab::listenInNamespace(m_routerNs, QLatin1String(lab::routerAddress), quint16(kFirstTargetPort + i));
+            QVERIFY(fd >= 0 && m_targets[i]->setSocketDescriptor(fd));
+        }
+        m_check = std::make_unique<testing_support::NoContentServer>();
+        const int checkFd = lab::listenInNamespace(m_routerNs, QLatin1String(lab::routerAddress), kCheckPort);
+        QVERIFY(checkFd >= 0 && m_check->setSocketDescriptor(checkFd));
+        const QString dns = lab::startRouterDns(m_dnsmasq, m_routerNs, m_dir->path(),
+                                                QByteArray(lab::routerAddress) + " router.test\n");
+        QVERIFY2(dns.isEmpty(), qPrintable(dns));
+        // About 300 kbit/s both ways together: between the idle and the busy thresholds.
+        QVERIFY(m_traffic.start({QStringLiteral("ip"), QStringLiteral("netns"), QStringLiteral("exec"), m_routerNs,
+                                 QStringLiteral("ping"), QStringLiteral("-q"), QStringLiteral("-n"), QStringLiteral("-i"),
+                                 QStringLiteral("0.02"), QStringLiteral("-s"), QStringLiteral("300"),
+                                 QLatin1String(lab::appAddress)},
+                                m_dir->filePath(QStringLiteral("traffic.log"))));
+
+        m_bus = std::make_unique<MockSessionBus>(m_dir->path());
+        QVERIFY2(m_bus->start(), "no session bus with the mock notification daemon");
+
+        // Checks every 2 s in every state, so the outage is seen within seconds of the link.
+        QVERIFY(QDir().mkpath(m_dir->filePath(QStringLiteral("home/.config/Quillmark"))));
+        QVERIFY(QDir().mkpath(m_dir->filePath(QStringLiteral("runtime"))));
+        QVERIFY(QFile::setPermissions(m_dir->filePath(QStringLiteral("runtime")),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        QFile settings(m_dir->filePath(QStringLiteral("home/.config/Quillmark/settings.json")));
+        QVERIFY(settings.open(QIODevice::WriteOnly));
+        settings.write(R"({"adaptive":false,"manualIntervalSec":2})");
+    }
+
+    void cleanupTestCase()
+    {
+        m_bus.reset();
+        m_traffic.stop();
+        m_dnsmasq.stop();
+    }
+
+    // After a monitored session with an outage and a restart: the loss and the restore
+    // were notified, and the History page and the report show the outage with its
+    // duration and what the diagnosis found.
+    void outageIsNotifiedAndKeptAcrossARestart()
+    {
+        // --- the monitored session
+        std::optional<StateLine> lost;
+        std::optional<StateLine> restored;
+        qint64 downMs = 0;
+        QStringList diagnoses;
+        {
+            LabHost monitor(hostEnvironment());
+            QVERIFY(monitor.start());
+            QVERIFY2(monitor.waitForLine(QRegularExpression(QStringLiteral("^ready$")), 20s), monitor.said());
+            monitor.send(QStringLiteral("start"));
+            const auto started = StateLine::parse(monitor.waitForLine(QRegularExpression(QStringLiteral("^state STOPPED ")), 15s));
+            QVERIFY2(started, monitor.said());
+            QCOMPARE(started->reason, QStringLiteral("Monitoring started (Manual 2s)."));
+            // Calm: three answered checks in a row in NORMAL.
+            const QRegularExpression calmStep(QStringLiteral("^step NORMAL \\d"));
+            QVERIFY2(QTest::qWaitFor(
+                         [&monitor, &calmStep] {
+                             const QStringList steps = monitor.lines().filter(QRegularExpression(QStringLiteral("^step ")));
+                             return steps.size() >= 3
+                                 && std::all_of(steps.end() - 3, steps.end(),
+                                                [&calmStep](const QString &s) { return calmStep.match(s).hasMatch(); });
+                         },
+                         20000),
+                     monitor.said());
+
+            const qsizetype before = monitor.lines().size();
+            QCOMPARE(setAppLink(false), QString());
+            QElapsedTimer down;
+            down.start();
+            lost = StateLine::parse(monitor.waitForLine(QRegularExpression(QStringLiteral("^state \\w+ OFFLINE ")), 20s, before));
+            QVERIFY2(lost, monitor.said());
+            // The line names the offline interval of the settings (10 s), whatever the mode.
+            QCOMPARE(lost->reason, QStringLiteral("Connection lost. Pausing checks to every 10s."));
+            QTest::qWait(int(std::max<qint64>(0, std::chrono::milliseconds(kOutage).count() - down.elapsed())));
+            const qsizetype held = monitor.lines().size();
+            QCOMPARE(setAppLink(true), QString());
+            downMs = down.elapsed();
+            restored = StateLine::parse(monitor.waitForLine(QRegularExpression(QStringLiteral("^state OFFLINE ")), 15s, held));
+            QVERIFY2(restored, monitor.said());
+            const qint64 seconds = (restored->atMs - lost->atMs) / 1000;
+            QVERIFY2(restored->reason == QStringLiteral("Connection restored after %1s.").arg(seconds)
+                         || restored->reason == QStringLiteral("Connection restored after %1s.").arg(seconds + 1),
+                     qPrintable(restored->reason));
+
+            // The restore comes within the minute of the loss, so the notifier holds it
+            // until that minute is over; it must still reach the desktop.
+            const auto notes = notificationsOnce([](qsizetype n) { return n >= 2; }, 80s);
+            const QList<QPair<QString, QString>> expected{
+                {QStringLiteral("Connection lost"),
+                 QStringLiteral("No answer from the internet since %1.").arg(utc(lost->atMs).toString(QStringLiteral("HH:mm")))},
+                {QStringLiteral("Connection restored"),
+                 QStringLiteral("The connection was down for %1.").arg(durationText(seconds))}};
+            QCOMPARE(notes, expected);
+
+            diagnoses = monitor.lines().filter(QRegularExpression(QStringLiteral("^diagnosis ")));
+            monitor.send(QStringLiteral("close"));
+            QCOMPARE(monitor.waitForExit(15s), 0);
+        }
+        const qint64 outageSeconds = (restored->atMs - lost->atMs) / 1000;
+        // Three failed checks 2 s apart make an outage, and the first answer after the
+        // link returns ends it: the recorded outage is the real one less those seconds.
+        QVERIFY2(outageSeconds <= downMs / 1000 + 1 && outageSeconds >= downMs / 1000 - 8,
+                 qPrintable(QStringLiteral("recorded %1 s, link down %2 ms").arg(outageSeconds).arg(downMs)));
+
+        // What the page says of the outage: the diagnosis of that run, or that none ran.
+        QString finding = QStringLiteral("No diagnosis ran: there was no connection to test.");
+        if (!diagnoses.isEmpty()) {
+            const QJsonObject d = QJsonDocument::fromJson(diagnoses.first().section(QLatin1Char(' '), 1).toUtf8()).object();
+            finding = plainFinding(DiagnosisRecord{utc(qint64(d[QStringLiteral("at")].toDouble())),
+                                                   d[QStringLiteral("router")].toString(),
+                                                   d[QStringLiteral("dns")].toString(),
+                                                   {},
+                                                   d[QStringLiteral("beyond")].toBool()});
+        }
+        qInfo("Link down for %lld ms; OFFLINE at %s, restored at %s (%lld s); diagnoses: %s", downMs,
+              qPrintable(utc(lost->atMs).toString(Qt::ISODateWithMs)), qPrintable(utc(restored->atMs).toString(Qt::ISODateWithMs)),
+              outageSeconds, qPrintable(diagnoses.join(QLatin1String("; "))));
+
+        // --- the program started again on the same data folder
+        const QString png = QDir::current().filePath(QStringLiteral("outage-history.png"));
+        const QString pagePng = QDir::current().filePath(QStringLiteral("outage-history-page.png"));
+        const QString pdf = QDir::current().filePath(QStringLiteral("outage-report.pdf"));
+        const QString csvPath = QDir::current().filePath(QStringLiteral("outage-report.csv"));
+        for (const QString &old : {png, pagePng, pdf, csvPath})
+            QFile::remove(old);
+        LabHost reader(hostEnvironment());
+        QVERIFY(reader.start());
+        QVERIFY2(reader.waitForLine(QRegularExpression(QStringLiteral("^ready$")), 20s), reader.said());
+        reader.send(QStringLiteral("history %1 %2").arg(png, pdf));
+        const std::optional<QString> answer = reader.waitForLine(QRegularExpression(QStringLiteral("^history ")), 40s);
+        QVERIFY2(answer, reader.said());
+        const QJsonObject shown = QJsonDocument::fromJson(answer->section(QLatin1Char(' '), 1).toUtf8()).object();
+        QVERIFY2(!shown.contains(QStringLiteral("error")), qPrintable(*answer));
+        qInfo("The History page's outages and unstable periods:\n%s",
+              qPrintable(shown[QStringLiteral("periods")].toString()));
+
+        const QString start = utc(lost->atMs).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+        const QString outageLine =
+            QStringLiteral("%1  Outage, %2. %3").arg(start, durationText(outageSeconds), finding);
+        const QStringList periods = shown[QStringLiteral("periods")].toString().split(QLatin1Char('\n'));
+        QVERIFY2(periods.contains(outageLine), qPrintable(outageLine + QStringLiteral("\nnot in\n") + periods.join(QLatin1Char('\n'))));
+        QCOMPARE(periods.filter(QStringLiteral("  Outage, ")).size(), 1);
+        QVERIFY2(shown[QStringLiteral("summary")].toString().contains(
+                     QStringLiteral("Outages: 1, %1 in total.").arg(durationText(outageSeconds))),
+                 qPrintable(shown[QStringLiteral("summary")].toString()));
+        QVERIFY(shown[QStringLiteral("picture")].toBool() && QFile::exists(png) && QFile::exists(pagePng));
+        QVERIFY(shown[QStringLiteral("dialogAnswered")].toBool());
+
+        const QString text = pdfText(pdf).simplified();
+        QVERIFY2(text.contains(QStringLiteral("Outages: 1, %1 in total.").arg(durationText(outageSeconds))), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("%1 Outage %2 %3").arg(start, durationText(outageSeconds), finding.section(QLatin1Char(' '), 0, 2))),
+                 qPrintable(text));
+        const QByteArray csv = readFile(csvPath);
+        const QList<QByteArray> outageRows = [&csv] {
+            QList<QByteArray> rows;
+            for (const QByteArray &row : csv.split('\n'))
+                if (row.contains(",outage,"))
+                    rows << row;
+            return rows;
+        }();
+        QCOMPARE(outageRows.size(), 1);
+        const QByteArray prefix = utc(lost->atMs).toString(Qt::ISODate).toUtf8() + ",outage,OFFLINE,,"
+            + QByteArray::number(outageSeconds) + ',';
+        QVERIFY2(outageRows.first().startsWith(prefix), outageRows.first().constData());
+        QVERIFY2(outageRows.first().contains(finding.toUtf8()), outageRows.first().constData());
+
+        reader.send(QStringLiteral("close"));
+        QCOMPARE(reader.waitForExit(15s), 0);
+        // Starting again sent nothing to the desktop.
+        QCOMPARE(m_bus->notifications().size(), 2);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const bool canBuild = lab::isRoot() && lab::haveProgram(QStringLiteral("ip")) && lab::haveProgram(QStringLiteral("dnsmasq"))
+        && lab::haveProgram(QStringLiteral("dig")) && lab::haveProgram(QStringLiteral("ping"))
+        && lab::haveProgram(QStringLiteral("dbus-daemon")) && lab::haveProgram(QStringLiteral("pdftotext"));
+    if (!lab::insideRoutedLab() && canBuild)
+        return lab::runInRoutedLab(argc, argv);
+    OutageLabTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "outage_lab_test.moc"
