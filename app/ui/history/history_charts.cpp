@@ -30,11 +30,15 @@ void paintStateTimeline(QPainter &painter, const QRectF &area, const QList<State
 {
     painter.save();
     painter.fillRect(area, C::tileFill);
+    // Bands go inside the frame. A band is at least two pixels wide, so a short outage
+    // still shows; one that ends at the range's end (the last minutes of a day) is moved
+    // left to fit rather than drawn under the frame.
+    const QRectF inner = area.adjusted(1, 1, -1, -1);
+    constexpr qreal narrowest = 2.0;
     for (const StateBand &band : bands) {
-        const qreal left = xOf(area, from, to, band.start);
-        // A band is at least a pixel wide, so a short outage still shows.
-        const qreal right = std::max(left + 1.0, xOf(area, from, to, band.end));
-        painter.fillRect(QRectF(left, area.top(), right - left, area.height()), C::state(band.state));
+        const qreal left = std::min(xOf(inner, from, to, band.start), inner.right() - narrowest);
+        const qreal right = std::max(left + narrowest, xOf(inner, from, to, band.end));
+        painter.fillRect(QRectF(left, inner.top(), right - left, inner.height()), C::state(band.state));
     }
     paintFrame(painter, area);
     painter.restore();
@@ -50,7 +54,9 @@ void paintLatencyChart(QPainter &painter, const QRectF &area, const QList<Latenc
     double highest = 0;
     for (const LatencyBucket &b : buckets)
         highest = std::max({highest, b.medianMs.value_or(0), b.p95Ms.value_or(0)});
-    const double top = highest > 0 ? nice(highest) : 100.0;
+    // At least 1 ms, so checks that all answered in under a millisecond do not label the
+    // axis "0 ms".
+    const double top = highest > 0 ? nice(std::max(highest, 1.0)) : 100.0;
 
     painter.setFont(uiFont(11));
     painter.setPen(C::muted);
@@ -115,7 +121,7 @@ void paintSpeedChart(QPainter &painter, const QRectF &area, const QList<SpeedRec
     double best = 0;
     for (const SpeedRecord &s : speeds)
         best = std::max(best, s.downMbps.value_or(0));
-    const double top = best > 0 ? nice(best * 1.1) : 100.0;
+    const double top = best > 0 ? nice(std::max(best * 1.1, 1.0)) : 100.0;
     const auto yAt = [&](double mbps) { return plot.bottom() - plot.height() * std::min(1.0, mbps / top); };
 
     painter.setFont(uiFont(11));
