@@ -137,6 +137,50 @@ private Q_SLOTS:
         }
     }
 
+    // A restore held back by the minute is still the last word when monitoring stops or
+    // the program closes inside that minute; a held loss is not.
+    void heldRestoreGoesOutWhenMonitoringEnds_data()
+    {
+        QTest::addColumn<bool>("closeProgram");
+        QTest::newRow("monitoring stopped") << false;
+        QTest::newRow("program closed") << true;
+    }
+    void heldRestoreGoesOutWhenMonitoringEnds()
+    {
+        QFETCH(bool, closeProgram);
+        RecordingSink sink;
+        NotifierRig rig(&sink);
+        sink.clock = [&rig] { return rig.rig.time->now(); };
+        rig.phase = NotifierRig::Phase::down;
+        QVERIFY(rig.stepUntil(NetState::offline));
+        rig.phase = NotifierRig::Phase::calm;
+        QVERIFY(rig.stepUntil(NetState::normal));
+        QCOMPARE(sink.shown.size(), 1); // the restore is held
+        if (closeProgram)
+            rig.notifier.reset();
+        else
+            rig.rig.stop();
+        QCOMPARE(sink.titles(), (QStringList{QStringLiteral("Connection lost"), QStringLiteral("Connection restored")}));
+        rig.wait(2min);
+        QCOMPARE(sink.shown.size(), 2);
+    }
+
+    void heldLossIsDroppedWhenMonitoringStops()
+    {
+        RecordingSink sink;
+        NotifierRig rig(&sink);
+        sink.clock = [&rig] { return rig.rig.time->now(); };
+        rig.phase = NotifierRig::Phase::down;
+        QVERIFY(rig.stepUntil(NetState::offline));
+        rig.phase = NotifierRig::Phase::calm;
+        QVERIFY(rig.stepUntil(NetState::normal));
+        rig.phase = NotifierRig::Phase::down;
+        QVERIFY(rig.stepUntil(NetState::offline)); // the second loss replaces the held restore
+        rig.rig.stop();
+        rig.wait(2min);
+        QCOMPARE(sink.titles(), QStringList{QStringLiteral("Connection lost")});
+    }
+
     void turnedOffShowsNothingAndDropsWhatIsHeld()
     {
         RecordingSink sink;

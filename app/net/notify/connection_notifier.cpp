@@ -18,7 +18,8 @@ ConnectionNotifier::ConnectionNotifier(NetworkEngine *engine, NotificationSink *
 ConnectionNotifier::~ConnectionNotifier()
 {
     if (m_heldTimer)
-        m_time->cancel(*m_heldTimer);
+        m_time->cancel(*std::exchange(m_heldTimer, std::nullopt));
+    showHeldRestore();
 }
 
 void ConnectionNotifier::setEnabled(bool enabled)
@@ -46,10 +47,14 @@ void ConnectionNotifier::onStateChanged(const StateChangeRecord &change)
         // A clock set back reads as an instant recovery, as in the log.
         const qint64 seconds = offlineSince ? std::max<qint64>(0, offlineSince->msecsTo(change.at) / 1000) : 0;
         notify({QStringLiteral("Connection restored"),
-                QStringLiteral("The connection was down for %1.").arg(durationText(seconds))});
+                QStringLiteral("The connection was down for %1.").arg(durationText(seconds)), true});
     } else if (change.to == NetState::stopped) {
-        // Nothing held is true any more once monitoring has stopped.
-        m_held.reset();
+        // A restore held back by the minute goes out now: it is still true, and
+        // without it the last word the user saw would be "lost". Anything else held is
+        // not true any more once monitoring has stopped.
+        if (m_heldTimer)
+            m_time->cancel(*std::exchange(m_heldTimer, std::nullopt));
+        showHeldRestore();
     }
 }
 
@@ -94,4 +99,13 @@ void ConnectionNotifier::showHeld()
     m_lastShown = m_time->now();
     const Note note = *std::exchange(m_held, std::nullopt);
     m_sink->show(note.title, note.body);
+}
+
+void ConnectionNotifier::showHeldRestore()
+{
+    const std::optional<Note> held = std::exchange(m_held, std::nullopt);
+    if (!m_enabled || !held || !held->restore)
+        return;
+    m_lastShown = m_time->now();
+    m_sink->show(held->title, held->body);
 }

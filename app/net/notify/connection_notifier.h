@@ -26,8 +26,9 @@ public:
 //
 // At most one notification a minute. What comes sooner is held, the newest replacing an
 // older one, and shown when the minute is over: a restore right after a loss must still
-// reach the user, or the last word they saw would be "lost". Turned off, nothing is
-// shown and nothing is held.
+// reach the user, or the last word they saw would be "lost"; for the same reason a held
+// restore is shown at once when monitoring stops or the program closes. Turned off,
+// nothing is shown and nothing is held.
 class ConnectionNotifier : public QObject
 {
     Q_OBJECT
@@ -46,12 +47,16 @@ private:
     {
         QString title;
         QString body;
+        bool restore = false;
     };
 
     void onStateChanged(const StateChangeRecord &change);
     void onDiagnosed(const DiagnosisRecord &diagnosis);
     void notify(Note note);
     void showHeld();
+    // Shows a held restore at once (monitoring stopped, or the program is closing) and
+    // drops anything else held.
+    void showHeldRestore();
 
     NotificationSink *m_sink;
     std::shared_ptr<TimeSource> m_time;
