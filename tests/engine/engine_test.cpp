@@ -339,6 +339,30 @@ private Q_SLOTS:
         QVERIFY(rig.hasEntry(QStringLiteral("State NORMAL -> UNSTABLE (loss 100%, jitter N/A ms)."), LogLevel::warn));
     }
 
+    // The loss line names the pace the checks really go on at: Manual mode keeps its own.
+    void lossLineNamesTheRealPace_data()
+    {
+        QTest::addColumn<bool>("adaptive");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("adaptive") << true << QStringLiteral("Connection lost. Pausing checks to every 90s.");
+        QTest::newRow("manual") << false << QStringLiteral("Connection lost. Pausing checks to every 5s.");
+    }
+    void lossLineNamesTheRealPace()
+    {
+        QFETCH(bool, adaptive);
+        QFETCH(QString, line);
+        Settings settings;
+        settings.offlineSec = 90;
+        settings.adaptive = adaptive;
+        settings.manualIntervalSec = 5;
+        EngineRig rig(settings);
+        rig.answers.clear();
+        rig.start();
+        rig.runSteps(2);
+        QCOMPARE(rig.engine->state(), NetState::offline);
+        QVERIFY(rig.hasEntry(line, LogLevel::error));
+    }
+
     void offlineAndRestored()
     {
         Settings settings;

@@ -293,8 +293,8 @@ private Q_SLOTS:
             down.start();
             lost = StateLine::parse(monitor.waitForLine(QRegularExpression(QStringLiteral("^state \\w+ OFFLINE ")), 20s, before));
             QVERIFY2(lost, monitor.said());
-            // The line names the offline interval of the settings (10 s), whatever the mode.
-            QCOMPARE(lost->reason, QStringLiteral("Connection lost. Pausing checks to every 10s."));
+            // The line names the pace the checks keep: Manual mode stays at its 2 s.
+            QCOMPARE(lost->reason, QStringLiteral("Connection lost. Pausing checks to every 2s."));
             QTest::qWait(int(std::max<qint64>(0, std::chrono::milliseconds(kOutage).count() - down.elapsed())));
             const qsizetype held = monitor.lines().size();
             QCOMPARE(setAppLink(true), QString());

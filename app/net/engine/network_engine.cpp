@@ -400,7 +400,9 @@ void NetworkEngine::changeState(NetState next)
     QString reason;
     if (next == NetState::offline) {
         m_offlineSince = now();
-        reason = QStringLiteral("Connection lost. Pausing checks to every %1s.").arg(m_settings.offlineSec);
+        // The pace the loop really keeps: Manual mode stays at its own interval.
+        reason = QStringLiteral("Connection lost. Pausing checks to every %1s.")
+                     .arg(intervalFor(NetState::offline, m_settings, 0).count());
         m_log->add(reason, LogLevel::error);
     } else if (old == NetState::offline) {
         // A clock set back reads as an instant recovery, never as a negative duration.
