@@ -48,6 +48,23 @@ private Q_SLOTS:
         for (const int x : {0, image.width() - 1})
             QVERIFY(image.pixel(x, image.height() / 2) != want);
     }
+
+    // A short session at the end of a day's strip: its outage shares pixels with the
+    // normal minutes around it and must still be the one seen.
+    void troubleWinsWhereBandsSharePixels()
+    {
+        const QDateTime from = QDateTime::fromSecsSinceEpoch(1'765'000'000, Qt::UTC);
+        const QDateTime to = from.addSecs(86400);
+        const QDateTime s = to.addSecs(-70);
+        const QList<StateBand> bands{{s, s.addSecs(20), NetState::normal},
+                                     {s.addSecs(20), s.addSecs(34), NetState::offline},
+                                     {s.addSecs(34), to, NetState::normal}};
+        QImage image(720, 36, QImage::Format_RGB32);
+        QPainter painter(&image);
+        paintStateTimeline(painter, QRectF(image.rect()), bands, from, to);
+        painter.end();
+        QCOMPARE(image.pixel(image.width() - 2, image.height() / 2), C::state(NetState::offline).rgb());
+    }
 };
 
 QTEST_MAIN(HistoryChartsTest)

@@ -35,7 +35,24 @@ void paintStateTimeline(QPainter &painter, const QRectF &area, const QList<State
     // left to fit rather than drawn under the frame.
     const QRectF inner = area.adjusted(1, 1, -1, -1);
     constexpr qreal narrowest = 2.0;
-    for (const StateBand &band : bands) {
+    // Where bands share a pixel (minutes on a day's strip), the worst state is the one
+    // seen: trouble is drawn last.
+    const auto severity = [](NetState state) {
+        switch (state) {
+        case NetState::offline:
+            return 3;
+        case NetState::unstable:
+            return 2;
+        case NetState::busy:
+            return 1;
+        default:
+            return 0;
+        }
+    };
+    QList<StateBand> ordered = bands;
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [&](const StateBand &a, const StateBand &b) { return severity(a.state) < severity(b.state); });
+    for (const StateBand &band : std::as_const(ordered)) {
         const qreal left = std::min(xOf(inner, from, to, band.start), inner.right() - narrowest);
         const qreal right = std::max(left + narrowest, xOf(inner, from, to, band.end));
         painter.fillRect(QRectF(left, inner.top(), right - left, inner.height()), C::state(band.state));
