@@ -11,7 +11,7 @@
 #include "ui/widgets/announce.h"
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/keyboard.h"
-#include "ui/widgets/page_back.h"
+#include "ui/widgets/page_top_bar.h"
 #include "ui/widgets/palette.h"
 #include "ui/widgets/panel.h"
 
@@ -187,17 +187,7 @@ HistoryPage::HistoryPage(AppServices services, QWidget *parent)
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
-    auto *bar = new QWidget;
-    auto *barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(12, 10, pageMargin, 10);
-    barLayout->setSpacing(8);
-    stylePageBackButton(m_back);
-    barLayout->addWidget(m_back);
-    auto *title = new QLabel(QStringLiteral("History"));
-    title->setFont(uiFont(20, QFont::DemiBold));
-    C::setTextColor(title, C::textColor);
-    barLayout->addWidget(title);
-    barLayout->addSpacing(16);
+    QList<QWidget *> rangeButtons;
     for (HistoryRange range : {HistoryRange::day, HistoryRange::week, HistoryRange::month}) {
         auto *button = new QPushButton(rangeLabel(range));
         button->setCheckable(true);
@@ -210,19 +200,12 @@ HistoryPage::HistoryPage(AppServices services, QWidget *parent)
             "QPushButton:checked { color: #000000; background: #22D3EE; border-color: #22D3EE; }"
             "QPushButton:focus { border-color: #E6EAF2; }"));
         m_ranges->addButton(button, int(range));
-        barLayout->addWidget(button);
+        rangeButtons.append(button);
     }
     m_ranges->button(int(m_range))->setChecked(true);
-    barLayout->addStretch(1);
     styleFilledButton(m_report);
     m_report->setAutoDefault(false);
-    barLayout->addWidget(m_report);
-    outer->addWidget(bar);
-
-    auto *rule = new QFrame;
-    rule->setFixedHeight(1);
-    rule->setStyleSheet(QStringLiteral("background: #1E2738;"));
-    outer->addWidget(rule);
+    addPageTopBar(outer, m_back, QStringLiteral("History"), rangeButtons, {m_report});
 
     auto *body = new QWidget;
     body->setObjectName(QStringLiteral("historyBody"));
