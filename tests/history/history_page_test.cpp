@@ -145,7 +145,7 @@ private Q_SLOTS:
         QCOMPARE(summaryLines(summary, HistoryRange::day),
                  (QStringList{QStringLiteral("Monitored: 9 min 6 s of the last 24 h; connected 78.02% of it."),
                               QStringLiteral("Outages: 1, 2 min 0 s in total."),
-                              QStringLiteral("Worst hour: 2024-03-01 12:00 to 13:00, 23% of checks lost."),
+                              QStringLiteral("Worst hour: 2024-03-01 12:00 to 13:00 UTC, 23% of checks lost."),
                               QStringLiteral("Latency: median 22.0 ms; 23.08% of checks lost."),
                               QStringLiteral("Speed tests: 2; latest down 46.7 Mbps (best 93.4 Mbps), up N/A (best 18.2 Mbps).")}));
         const QList<HistoryPeriod> periods = historyPeriods(data);

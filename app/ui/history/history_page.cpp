@@ -113,10 +113,8 @@ QStringList summaryLines(const HistorySummary &s, HistoryRange range)
                                  : QStringLiteral("Outages: %1, %2 in total.")
                                        .arg(s.outageCount)
                                        .arg(durationText(s.outageSec)));
-    lines << (s.worstHour ? QStringLiteral("Worst hour: %1 to %2, %3% of checks lost.")
-                                .arg(localTime(*s.worstHour),
-                                     s.worstHour->addSecs(3600).toLocalTime().toString(QStringLiteral("HH:mm")),
-                                     fixedText(s.worstHourLossPct, 0))
+    lines << (s.worstHour ? QStringLiteral("Worst hour: %1, %2% of checks lost.")
+                                .arg(hourSpanText(*s.worstHour), fixedText(s.worstHourLossPct, 0))
                           : QStringLiteral("Worst hour: no check was lost."));
     lines << QStringLiteral("Latency: median %1 ms; %2% of checks lost.")
                  .arg(fixedText(s.medianMs, 1), fixedText(s.lossPct, 2));
