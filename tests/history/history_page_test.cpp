@@ -387,6 +387,14 @@ private Q_SLOTS:
         const QByteArray csv = readFile(dir.filePath(QStringLiteral("month.csv")));
         QVERIFY(csv == readFile(once.csv));
         QCOMPARE(pdfText(pdf), pdfText(once.pdf));
+        // The outage still going is one field of text, whatever commas it holds.
+        const QList<QByteArray> rows = csv.split('\n');
+        const auto open = std::find_if(rows.begin(), rows.end(), [](const QByteArray &row) { return row.contains("still going"); });
+        QVERIFY(open != rows.end());
+        QCOMPARE(*open, QByteArray("2024-03-31T11:50:00Z,outage,OFFLINE,,570,\"still going Your router answered quickly: the "
+                                   "trouble was beyond it, with the provider or the route. DNS 192.168.1.1 answered in "
+                                   "20 ms.\""));
+
         // Closing the page drops a report under way.
         const QString dropped = dir.filePath(QStringLiteral("dropped.pdf"));
         auto droppedSaving = page.saveReportTo(dropped);

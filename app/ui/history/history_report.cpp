@@ -314,8 +314,8 @@ namespace {
 QByteArray periodRow(const HistoryPeriod &period)
 {
     return isoUtc(period.start) + (period.outage ? ",outage," : ",unstable,") + (period.outage ? "OFFLINE" : "UNSTABLE")
-           + ",," + QByteArray::number(period.durationSec) + (period.end ? "," : ",still going ") + field(period.finding)
-           + '\n';
+           + ",," + QByteArray::number(period.durationSec) + ','
+           + field(period.end ? period.finding : QStringLiteral("still going ") + period.finding) + '\n';
 }
 
 } // namespace
