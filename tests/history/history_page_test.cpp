@@ -189,6 +189,36 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(blocked.pdf));
     }
 
+    // The CSV's times read as Qt writes them in ISO 8601 (UTC, milliseconds dropped),
+    // across months, leap days, years and the epoch.
+    void csvTimesAreIsoUtc()
+    {
+        HistoryData data;
+        const QList<qint64> times{0,
+                                  999,
+                                  -1,
+                                  -86400001,
+                                  QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59, 999), Qt::UTC).toMSecsSinceEpoch(),
+                                  QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59, 500), Qt::UTC).toMSecsSinceEpoch(),
+                                  QDateTime(QDate(2100, 3, 1), QTime(0, 0, 0, 1), Qt::UTC).toMSecsSinceEpoch(),
+                                  QDateTime(QDate(1601, 1, 1), QTime(6, 7, 8), Qt::UTC).toMSecsSinceEpoch(),
+                                  QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59), Qt::UTC).toMSecsSinceEpoch()};
+        QStringList expected;
+        for (qint64 ms : times) {
+            StepRecord step;
+            step.at = QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
+            data.steps.append(step);
+            expected << step.at.toString(Qt::ISODate);
+        }
+        std::sort(expected.begin(), expected.end());
+        QStringList written;
+        const QList<QByteArray> rows = historyCsv(data).trimmed().split('\n');
+        for (qsizetype i = 1; i < rows.size(); ++i)
+            written << QString::fromUtf8(rows.at(i).split(',').first());
+        std::sort(written.begin(), written.end());
+        QCOMPARE(written, expected);
+    }
+
     void emptyPageSaysWhatWillAppear()
     {
         QTemporaryDir dir;

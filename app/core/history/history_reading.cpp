@@ -30,6 +30,9 @@ QCoro::Task<std::optional<RangeReading>> readRangeInSlices(QPointer<HistoryStore
     if (hadStore) {
         reading.rest = store->rangeWithoutSteps(from, end);
         reading.rest.to = to;
+        co_await QCoro::sleepFor(0ms);
+        if (!stillWanted())
+            co_return std::nullopt;
     }
     QDateTime next = from;
     while (hadStore) {

@@ -21,6 +21,9 @@
 #include <QTemporaryFile>
 
 #include <algorithm>
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#endif
 #include <limits>
 #include <memory>
 #include <utility>
@@ -28,9 +31,39 @@
 
 namespace {
 
+// What Qt::ISODate gives for a UTC time ("2024-03-01T12:01:05Z", milliseconds dropped),
+// a few times quicker: a month's CSV has half a million of them.
 QByteArray isoUtc(const QDateTime &at)
 {
-    return at.toUTC().toString(Qt::ISODate).toUtf8();
+    const qint64 ms = at.toMSecsSinceEpoch();
+    const auto floorDiv = [](qint64 a, qint64 b) { return a >= 0 ? a / b : (a - b + 1) / b; };
+    const qint64 seconds = floorDiv(ms, 1000);
+    const qint64 days = floorDiv(seconds, 86400);
+    const qint64 daySeconds = seconds - days * 86400;
+    // The civil date of a day count (H. Hinnant's days_from_civil, inverted).
+    const qint64 shifted = days + 719468;
+    const qint64 era = floorDiv(shifted, 146097);
+    const qint64 dayOfEra = shifted - era * 146097;
+    const qint64 yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const qint64 dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const qint64 monthIndex = (5 * dayOfYear + 2) / 153;
+    const qint64 day = dayOfYear - (153 * monthIndex + 2) / 5 + 1;
+    const qint64 month = monthIndex < 10 ? monthIndex + 3 : monthIndex - 9;
+    const qint64 year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
+    if (year < 1 || year > 9999)
+        return at.toUTC().toString(Qt::ISODate).toUtf8();
+    char text[] = "0000-00-00T00:00:00Z";
+    const auto put = [&text](int at, qint64 value, int digits) {
+        for (int i = digits - 1; i >= 0; --i, value /= 10)
+            text[at + i] = char('0' + value % 10);
+    };
+    put(0, year, 4);
+    put(5, month, 2);
+    put(8, day, 2);
+    put(11, daySeconds / 3600, 2);
+    put(14, daySeconds / 60 % 60, 2);
+    put(17, daySeconds % 60, 2);
+    return QByteArray(text, sizeof text - 1);
 }
 
 // One CSV field: quoted when it holds a separator, a quote or a line break; a leading
@@ -411,6 +444,26 @@ QByteArray historyCsv(const HistoryData &data)
 
 // ---------------------------------------------------------------- the files
 
+namespace {
+
+// Asks the system to start writing out what `file` holds beyond `from`, once there are a
+// few megabytes of it, without waiting: the final commit, which waits until the whole
+// file is on the disk, then finds little left to do. Returns where the next call starts.
+qint64 startWriteBack(QFileDevice &file, qint64 from)
+{
+    constexpr qint64 stride = 4 << 20;
+    const qint64 end = file.pos();
+    if (end - from < stride)
+        return from;
+#ifdef Q_OS_LINUX
+    if (file.flush() && file.handle() >= 0)
+        ::sync_file_range(file.handle(), from, end - from, SYNC_FILE_RANGE_WRITE);
+#endif
+    return end;
+}
+
+} // namespace
+
 QString writeHistoryReport(const ReportFiles &files, const HistoryData &data, HistoryRange range)
 {
     const ReportContent content{range,        data.from,   data.to,    summarize(data), stateBands(data),
@@ -445,11 +498,11 @@ namespace {
 using namespace std::chrono_literals;
 
 // Steps turned into CSV rows in one turn of the event loop: formatting a row costs
-// about as much as reading the step.
-constexpr int reportSliceSteps = 500;
+// several times what reading the step does.
+constexpr int reportSliceSteps = 250;
 // The PDF is painted an element at a time and lets the loop turn once this much time
 // has gone since the last turn.
-constexpr qint64 paintTurnNs = 2'000'000;
+constexpr qint64 paintTurnNs = 1'000'000;
 // The CSV's text written out per turn once every step is read.
 constexpr qsizetype csvBytesPerTurn = 1 << 20;
 
@@ -464,11 +517,13 @@ QCoro::Task<QString> saveHistoryReport(ReportFiles files, QPointer<HistoryStore>
     if (!csvFile.open(QIODevice::WriteOnly))
         co_return QStringLiteral("Could not save %1.").arg(QDir::toNativeSeparators(files.csv));
     std::optional<HistoryCsv> csv;
-    const StepSlices toCsv = [&csv, &csvFile](const HistoryData &rest, const QList<StepRecord> &slice) {
+    qint64 handedToDisk = 0;
+    const StepSlices toCsv = [&csv, &csvFile, &handedToDisk](const HistoryData &rest, const QList<StepRecord> &slice) {
         if (!csv)
             csv.emplace(rest);
         csv->addSteps(slice);
         csvFile.write(csv->takeReady());
+        handedToDisk = startWriteBack(csvFile, handedToDisk);
     };
     std::optional<RangeReading> reading =
         co_await readRangeInSlices(store, from, to, rangeBuckets(range), stillWanted, toCsv, reportSliceSteps);
@@ -498,6 +553,9 @@ QCoro::Task<QString> saveHistoryReport(ReportFiles files, QPointer<HistoryStore>
     QString error = pdf.begin();
     if (!error.isEmpty())
         co_return error;
+    co_await QCoro::sleepFor(0ms);
+    if (!stillWanted())
+        co_return reportDroppedText();
     QElapsedTimer sinceTurn;
     sinceTurn.start();
     for (const PdfBlock &block : reportBlocks(content)) {
@@ -512,8 +570,13 @@ QCoro::Task<QString> saveHistoryReport(ReportFiles files, QPointer<HistoryStore>
     const std::optional<QByteArray> pdfBytes = pdf.end(&error);
     if (!pdfBytes)
         co_return error;
+    // Each file is made safe on the disk in a turn of its own.
+    co_await QCoro::sleepFor(0ms);
+    if (!stillWanted())
+        co_return reportDroppedText();
     if (!saveWhole(files.pdf, *pdfBytes))
         co_return QStringLiteral("Could not save %1.").arg(QDir::toNativeSeparators(files.pdf));
+    co_await QCoro::sleepFor(0ms);
     if (!csvFile.commit())
         co_return QStringLiteral("Could not save %1.").arg(QDir::toNativeSeparators(files.csv));
     co_return QString();
