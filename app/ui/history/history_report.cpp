@@ -567,6 +567,10 @@ QCoro::Task<QString> saveHistoryReport(ReportFiles files, QPointer<HistoryStore>
             co_return reportDroppedText();
         sinceTurn.start();
     }
+    // Finishing the PDF (its fonts and index) takes a few milliseconds of its own.
+    co_await QCoro::sleepFor(0ms);
+    if (!stillWanted())
+        co_return reportDroppedText();
     const std::optional<QByteArray> pdfBytes = pdf.end(&error);
     if (!pdfBytes)
         co_return error;
