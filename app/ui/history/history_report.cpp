@@ -197,6 +197,28 @@ struct ReportContent
 // One element of the PDF, painted where the flow stands.
 using PdfBlock = std::function<void(PdfFlow &)>;
 
+// A table as blocks: the bold heading row, then a block per row (`cells` gives its
+// texts), in columns of the given shares of the width; a line saying there is none
+// without rows.
+template <typename Row, typename Cells>
+void addTable(std::vector<PdfBlock> &blocks, const QList<Row> &rows, const QList<qreal> &shares,
+              const QStringList &headings, Cells cells)
+{
+    if (rows.isEmpty()) {
+        blocks.push_back([](PdfFlow &flow) { flow.text(QStringLiteral("None in this range."), 10); });
+        return;
+    }
+    const auto widths = [shares](const PdfFlow &flow) {
+        QList<qreal> result;
+        for (qreal share : shares)
+            result << flow.width() * share;
+        return result;
+    };
+    blocks.push_back([widths, headings](PdfFlow &flow) { flow.row(headings, widths(flow), 9, QFont::Bold); });
+    for (const Row &row : rows)
+        blocks.push_back([&row, widths, cells](PdfFlow &flow) { flow.row(cells(row), widths(flow), 9); });
+}
+
 // The PDF's elements top to bottom: a row of a table is one, so a painter that must not
 // hold the window can stop between any two.
 std::vector<PdfBlock> reportBlocks(const ReportContent &c)
@@ -230,49 +252,27 @@ std::vector<PdfBlock> reportBlocks(const ReportContent &c)
                   8, QFont::Normal, grey);
     });
     heading(QStringLiteral("Outages and unstable periods"));
-    if (c.periods.isEmpty()) {
-        add([](PdfFlow &flow) { flow.text(QStringLiteral("None in this range."), 10); });
-    } else {
-        const auto widths = [](const PdfFlow &flow) {
-            const qreal w = flow.width();
-            return QList<qreal>{w * 0.2, w * 0.12, w * 0.14, w * 0.54};
-        };
-        add([widths](PdfFlow &flow) {
-            flow.row({QStringLiteral("Began"), QStringLiteral("What"), QStringLiteral("Lasted"),
-                      QStringLiteral("What the diagnosis found")},
-                     widths(flow), 9, QFont::Bold);
-        });
-        for (const HistoryPeriod &period : c.periods)
-            add([&period, widths](PdfFlow &flow) {
-                flow.row({localTime(period.start), period.outage ? QStringLiteral("Outage") : QStringLiteral("Unstable"),
-                          durationText(period.durationSec) + (period.end ? QString() : QStringLiteral(" (still going)")),
-                          period.finding},
-                         widths(flow), 9);
-            });
-    }
+    addTable(blocks, c.periods, {0.2, 0.12, 0.14, 0.54},
+             {QStringLiteral("Began"), QStringLiteral("What"), QStringLiteral("Lasted"),
+              QStringLiteral("What the diagnosis found")},
+             [](const HistoryPeriod &period) {
+                 return QStringList{localTime(period.start),
+                                    period.outage ? QStringLiteral("Outage") : QStringLiteral("Unstable"),
+                                    durationText(period.durationSec)
+                                        + (period.end ? QString() : QStringLiteral(" (still going)")),
+                                    period.finding};
+             });
     heading(QStringLiteral("Speed tests"));
-    if (c.speeds.isEmpty()) {
-        add([](PdfFlow &flow) { flow.text(QStringLiteral("None in this range."), 10); });
-    } else {
-        const auto widths = [](const PdfFlow &flow) {
-            const qreal w = flow.width();
-            return QList<qreal>{w * 0.25, w * 0.25, w * 0.25, w * 0.25};
-        };
-        add([widths](PdfFlow &flow) {
-            flow.row({QStringLiteral("When"), QStringLiteral("Download"), QStringLiteral("Upload"),
-                      QStringLiteral("Against the best download")},
-                     widths(flow), 9, QFont::Bold);
-        });
-        for (const SpeedRecord &speed : c.speeds)
-            add([&speed, &c, widths](PdfFlow &flow) {
-                const std::optional<double> best = c.summary.bestDownMbps;
-                const QString versus = speed.downMbps && best && *best > 0
-                                           ? fixedText(100.0 * *speed.downMbps / *best, 0) + QStringLiteral("%")
-                                           : QStringLiteral("N/A");
-                flow.row({localTime(speed.at), mbpsText(speed.downMbps), mbpsText(speed.upMbps), versus}, widths(flow),
-                         9);
-            });
-    }
+    const std::optional<double> best = c.summary.bestDownMbps;
+    addTable(blocks, c.speeds, {0.25, 0.25, 0.25, 0.25},
+             {QStringLiteral("When"), QStringLiteral("Download"), QStringLiteral("Upload"),
+              QStringLiteral("Against the best download")},
+             [best](const SpeedRecord &speed) {
+                 const QString versus = speed.downMbps && best && *best > 0
+                                            ? fixedText(100.0 * *speed.downMbps / *best, 0) + QStringLiteral("%")
+                                            : QStringLiteral("N/A");
+                 return QStringList{localTime(speed.at), mbpsText(speed.downMbps), mbpsText(speed.upMbps), versus};
+             });
     // Only where the range has any, so a report without them reads as before.
     const QStringList dnsLines = dnsTestLines(c.dnsTests, 20);
     if (!dnsLines.isEmpty()) {
