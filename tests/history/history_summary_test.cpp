@@ -180,11 +180,15 @@ private Q_SLOTS:
         const HistoryData data = lossDay(day, lost);
 
         // The zone the program runs in...
-        const QByteArray previous = qgetenv("TZ");
+        const std::optional<QByteArray> previous =
+            qEnvironmentVariableIsSet("TZ") ? std::optional<QByteArray>(qgetenv("TZ")) : std::nullopt;
         qputenv("TZ", zone);
         ::tzset();
         const HistorySummary summary = summarize(data);
-        qputenv("TZ", previous);
+        if (previous)
+            qputenv("TZ", *previous);
+        else
+            qunsetenv("TZ");
         ::tzset();
         QVERIFY(summary.worstHour);
         QCOMPARE(*summary.worstHour, worst);
