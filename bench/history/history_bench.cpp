@@ -8,14 +8,19 @@
 //     of the event loop between steps (where the store writes its WAL back);
 //   - the History page opening each range: each slice it reads in a turn of the event
 //     loop, against reading the range at once;
+//   - the report of 30 days (PDF and CSV) saved as the page saves it: the longest turn of
+//     the event loop it takes, against writing it at once;
 //   - the worst slice of pruning five days of it.
+#include "core/history/history_reading.h"
 #include "core/history/history_store.h"
 #include "net/engine/network_engine.h"
 #include "net/engine/interval.h"
 #include "net/engine/time_source.h"
 #include "net/history/history_recorder.h"
+#include "ui/history/history_report.h"
+#include "ui/widgets/fonts.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -141,6 +146,14 @@ Spread spreadOf(std::vector<double> values)
     return {at(0.5), at(0.999), values.back()};
 }
 
+QCoro::Task<> saveReport(ReportFiles files, QPointer<HistoryStore> store, QDateTime from, QDateTime to, QString *error,
+                         bool *done)
+{
+    const std::function<bool()> always = [] { return true; };
+    *error = co_await saveHistoryReport(files, store, from, to, HistoryRange::month, always);
+    *done = true;
+}
+
 qint64 filesSize(const QString &dir)
 {
     qint64 total = 0;
@@ -153,7 +166,11 @@ qint64 filesSize(const QString &dir)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // The report paints a PDF: fonts need a GUI application, which needs no screen.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    registerFonts();
     constexpr auto month = std::chrono::hours(24 * 30);
     QTemporaryDir dir;
 
@@ -238,6 +255,47 @@ int main(int argc, char **argv)
             std::printf("history: the sliced figures differ from the whole range's!\n");
         Q_UNUSED(chart);
     }
+    // The report of 30 days as the page saves it, every turn of the event loop timed
+    // (the first one is the call itself), beside the same report written at once.
+    Spread reportTurns;
+    double reportTotalMs = 0;
+    double reportOnceMs = 0;
+    qint64 reportCsvBytes = 0;
+    {
+        const QDateTime to = kept.time->now();
+        const QDateTime from = to.addDays(-30);
+        QTemporaryDir out;
+        QElapsedTimer clock;
+        clock.start();
+        const QString onceError =
+            writeHistoryReport(reportFilesFor(out.filePath(QStringLiteral("once.pdf"))),
+                               store->range(from, to.addMSecs(1)), HistoryRange::month);
+        reportOnceMs = double(clock.nsecsElapsed()) / 1e6;
+
+        std::vector<double> turns;
+        QString error;
+        bool done = false;
+        const ReportFiles files = reportFilesFor(out.filePath(QStringLiteral("sliced.pdf")));
+        QElapsedTimer total;
+        total.start();
+        clock.start();
+        auto saving = saveReport(files, store.get(), from, to, &error, &done);
+        turns.push_back(double(clock.nsecsElapsed()) / 1000.0);
+        while (!done) {
+            clock.start();
+            QCoreApplication::processEvents();
+            turns.push_back(double(clock.nsecsElapsed()) / 1000.0);
+        }
+        reportTotalMs = double(total.nsecsElapsed()) / 1e6;
+        reportTurns = spreadOf(turns);
+        reportCsvBytes = QFileInfo(files.csv).size();
+        if (!error.isEmpty() || !onceError.isEmpty())
+            std::printf("history: the report failed: %s %s\n", qPrintable(error), qPrintable(onceError));
+        QFile sliced(files.csv);
+        QFile once(out.filePath(QStringLiteral("once.csv")));
+        if (!sliced.open(QIODevice::ReadOnly) || !once.open(QIODevice::ReadOnly) || sliced.readAll() != once.readAll())
+            std::printf("history: the report's CSV differs from the one written at once!\n");
+    }
     double csvReadMs = 0;
     {
         QElapsedTimer clock;
@@ -277,7 +335,16 @@ int main(int argc, char **argv)
     const Spread keptTurns = spreadOf(kept.turns);
     const Spread plainTurns = spreadOf(plain.turns);
     const Spread prune = spreadOf(sliceTimes);
-    std::printf("history: 30 simulated days at the default settings, %lld steps, %lld outages\n", stepCount, outages);
+    double load[3] = {0, 0, 0};
+    QFile loadavg(QStringLiteral("/proc/loadavg"));
+    if (loadavg.open(QIODevice::ReadOnly)) {
+        const QList<QByteArray> parts = loadavg.readAll().split(' ');
+        for (int i = 0; i < 3 && i < parts.size(); ++i)
+            load[i] = parts.at(i).toDouble();
+    }
+    std::printf("history: 30 simulated days at the default settings, %lld steps, %lld outages; load average %.2f %.2f "
+                "%.2f\n",
+                stepCount, outages, load[0], load[1], load[2]);
     std::printf("  file size          %8.1f MB  (history.db with its journals; goal < 50 MB)\n", double(dbBytes) / 1e6);
     std::printf("  reference          %8.1f MB  (the same steps as CSV text)\n", double(csv.size()) / 1e6);
     std::printf("  step with history  median %7.1f us, 99.9%% %7.1f us, worst %8.1f us\n", withHistory.median,
@@ -293,6 +360,10 @@ int main(int argc, char **argv)
                     "reference: at once %.1f ms\n",
                     qPrintable(rangeLabel(ranges[i])), slices[i].median, slices[i].p999, slices[i].worst,
                     readTotalMs[i], onceMs[i]);
+    std::printf("  report 30 days     median %7.1f us, 99.9%% %7.1f us, worst %8.1f us a turn; all turns %.1f ms "
+                "(CSV %.1f MB); reference: at once %.1f ms\n",
+                reportTurns.median, reportTurns.p999, reportTurns.worst, reportTotalMs, double(reportCsvBytes) / 1e6,
+                reportOnceMs);
     std::printf("  reference: reading the CSV lines of 30 days %.1f ms\n", csvReadMs);
     std::printf("  prune slice        median %7.1f us, 99.9%% %7.1f us, worst %8.1f us\n", prune.median, prune.p999,
                 prune.worst);

@@ -5,6 +5,7 @@
 #include "../pages/pages_rig.h"
 #include "monitored_day.h"
 
+#include "coro_wait.h"
 #include "core/format/duration_text.h"
 #include "corvane_app.h"
 #include "picture_compare.h"
@@ -124,6 +125,19 @@ HistoryData smallRange()
     return data;
 }
 
+// A month of checks a minute apart: an outage every 500 minutes, a lost check every 97.
+void fillMonth(HistoryStore &store)
+{
+    for (int i = 0; i < 30 * 1440; ++i) {
+        StepRecord step;
+        step.at = t0.addSecs(60 * qint64(i) + 30);
+        step.state = i % 500 < 3 ? NetState::offline : NetState::normal;
+        if (i % 97 != 0 && step.state != NetState::offline)
+            step.sampleMs = 18.0 + (i * 7919 % 131) / 8.0;
+        store.addStep(step);
+    }
+}
+
 } // namespace
 
 class HistoryPageTest : public QObject
@@ -145,7 +159,7 @@ private Q_SLOTS:
         QCOMPARE(summaryLines(summary, HistoryRange::day),
                  (QStringList{QStringLiteral("Monitored: 9 min 6 s of the last 24 h; connected 78.02% of it."),
                               QStringLiteral("Outages: 1, 2 min 0 s in total."),
-                              QStringLiteral("Worst hour: 2024-03-01 12:00 to 13:00, 23% of checks lost."),
+                              QStringLiteral("Worst hour: 2024-03-01 12:00 to 13:00 UTC, 23% of checks lost."),
                               QStringLiteral("Latency: median 22.0 ms; 23.08% of checks lost."),
                               QStringLiteral("Speed tests: 2; latest down 46.7 Mbps (best 93.4 Mbps), up N/A (best 18.2 Mbps).")}));
         const QList<HistoryPeriod> periods = historyPeriods(data);
@@ -173,6 +187,36 @@ private Q_SLOTS:
         const ReportFiles blocked = reportFilesFor(dir.filePath(QStringLiteral("missing/report.pdf")));
         QVERIFY(!writeHistoryReport(blocked, smallRange(), HistoryRange::day).isEmpty());
         QVERIFY(!QFile::exists(blocked.pdf));
+    }
+
+    // The CSV's times read as Qt writes them in ISO 8601 (UTC, milliseconds dropped),
+    // across months, leap days, years and the epoch.
+    void csvTimesAreIsoUtc()
+    {
+        HistoryData data;
+        const QList<qint64> times{0,
+                                  999,
+                                  -1,
+                                  -86400001,
+                                  QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59, 999), Qt::UTC).toMSecsSinceEpoch(),
+                                  QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59, 500), Qt::UTC).toMSecsSinceEpoch(),
+                                  QDateTime(QDate(2100, 3, 1), QTime(0, 0, 0, 1), Qt::UTC).toMSecsSinceEpoch(),
+                                  QDateTime(QDate(1601, 1, 1), QTime(6, 7, 8), Qt::UTC).toMSecsSinceEpoch(),
+                                  QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59), Qt::UTC).toMSecsSinceEpoch()};
+        QStringList expected;
+        for (qint64 ms : times) {
+            StepRecord step;
+            step.at = QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
+            data.steps.append(step);
+            expected << step.at.toString(Qt::ISODate);
+        }
+        std::sort(expected.begin(), expected.end());
+        QStringList written;
+        const QList<QByteArray> rows = historyCsv(data).trimmed().split('\n');
+        for (qsizetype i = 1; i < rows.size(); ++i)
+            written << QString::fromUtf8(rows.at(i).split(',').first());
+        std::sort(written.begin(), written.end());
+        QCOMPARE(written, expected);
     }
 
     void emptyPageSaysWhatWillAppear()
@@ -252,7 +296,7 @@ private Q_SLOTS:
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 
         const QString pdf = dir.filePath(QStringLiteral("day.pdf"));
-        QCOMPARE(page.saveReportTo(pdf), QString());
+        QCOMPARE(testing_support::awaitTask(page.saveReportTo(pdf)), QString());
         const QString text = QString::fromUtf8(pdfText(pdf)).simplified();
         QVERIFY2(text.contains(QStringLiteral("Outage %1 Your router answered quickly").arg(durationText(seconds))),
                  qPrintable(text));
@@ -271,14 +315,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QDateTime now = t0.addDays(30);
         HistoryStore store(dir.path(), nullptr, [now] { return now; });
-        for (int i = 0; i < 30 * 1440; ++i) {
-            StepRecord step;
-            step.at = t0.addSecs(60 * qint64(i) + 30);
-            step.state = i % 500 < 3 ? NetState::offline : NetState::normal;
-            if (i % 97 != 0 && step.state != NetState::offline)
-                step.sampleMs = 18.0 + (i * 7919 % 131) / 8.0;
-            store.addStep(step);
-        }
+        fillMonth(store);
         QVERIFY(store.flush());
         pages_test::PagesRig rig;
         AppServices services = rig.services();
@@ -322,6 +359,83 @@ private Q_SLOTS:
         QVERIFY(page.summaryLabel()->text().contains(QStringLiteral("of the last 30 days")));
     }
 
+    // A month's report is read and painted a little at a time, with turns of the event
+    // loop between, and says exactly what the report of the range read at once says;
+    // meanwhile its button says so and cannot be pressed again. Closing the page drops
+    // it and leaves no file.
+    void aMonthsReportIsWrittenInTurns()
+    {
+        QTemporaryDir dir;
+        const QDateTime now = t0.addDays(30);
+        HistoryStore store(dir.path(), nullptr, [now] { return now; });
+        fillMonth(store);
+        // Outages and unstable spells enough for pages of the table, and the last outage
+        // still going: its row waits for the last step.
+        for (int day = 0; day < 30; ++day) {
+            for (int spell = 0; spell < 4; ++spell) {
+                const QDateTime at = t0.addDays(day).addSecs(3600 * (1 + 5 * spell) + 7);
+                store.addStateChange({at, NetState::normal, NetState::unstable, QStringLiteral("State NORMAL -> UNSTABLE.")});
+                store.addDiagnosis({at.addSecs(2), QStringLiteral("Router 192.168.1.1: 48.0 ms avg, 25% loss."),
+                                    QStringLiteral("DNS 192.168.1.1 answered in 20 ms."), {}, false});
+                store.addStateChange({at.addSecs(40), NetState::unstable, NetState::normal, QStringLiteral("State UNSTABLE -> NORMAL.")});
+            }
+            store.addSpeed({t0.addDays(day).addSecs(43200), 90.0 + day, 18.0, 25000000, QString()});
+        }
+        store.beginOutage(now.addSecs(-600));
+        store.addDiagnosis({now.addSecs(-590), QStringLiteral("Router 192.168.1.1: 2.0 ms avg, 0% loss."),
+                            QStringLiteral("DNS 192.168.1.1 answered in 20 ms."), {}, true});
+        QVERIFY(store.flush());
+        pages_test::PagesRig rig;
+        AppServices services = rig.services();
+        services.history = &store;
+        HistoryPage page(services);
+        page.show();
+        page.setRange(HistoryRange::month);
+        QTRY_VERIFY(!page.isLoading());
+
+        int turns = 0;
+        QTimer ticker;
+        ticker.setInterval(0);
+        connect(&ticker, &QTimer::timeout, &ticker, [&turns] { ++turns; });
+        ticker.start();
+        const QString pdf = dir.filePath(QStringLiteral("month.pdf"));
+        auto saving = page.saveReportTo(pdf);
+        QVERIFY(page.isSavingReport());
+        QVERIFY(!page.reportButton()->isEnabled());
+        QCOMPARE(page.reportButton()->text(), QStringLiteral("Saving report…"));
+        QVERIFY(!testing_support::awaitTask(page.saveReportTo(dir.filePath(QStringLiteral("again.pdf")))).isEmpty());
+        QCOMPARE(testing_support::awaitTask(std::move(saving), std::chrono::seconds(120)), QString());
+        ticker.stop();
+        QVERIFY2(turns >= 80, qPrintable(QString::number(turns)));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("again.pdf"))));
+        QVERIFY(page.reportButton()->isEnabled());
+        QCOMPARE(page.reportButton()->text(), QStringLiteral("Save report"));
+
+        // The same as the range read at once.
+        const ReportFiles once = reportFilesFor(dir.filePath(QStringLiteral("once.pdf")));
+        QCOMPARE(writeHistoryReport(once, page.readRange(), HistoryRange::month), QString());
+        const QByteArray csv = readFile(dir.filePath(QStringLiteral("month.csv")));
+        QVERIFY(csv == readFile(once.csv));
+        QCOMPARE(pdfText(pdf), pdfText(once.pdf));
+        // The outage still going is one field of text, whatever commas it holds.
+        const QList<QByteArray> rows = csv.split('\n');
+        const auto open = std::find_if(rows.begin(), rows.end(), [](const QByteArray &row) { return row.contains("still going"); });
+        QVERIFY(open != rows.end());
+        QCOMPARE(*open, QByteArray("2024-03-31T11:50:00Z,outage,OFFLINE,,570,\"still going Your router answered quickly: the "
+                                   "trouble was beyond it, with the provider or the route. DNS 192.168.1.1 answered in "
+                                   "20 ms.\""));
+
+        // Closing the page drops a report under way.
+        const QString dropped = dir.filePath(QStringLiteral("dropped.pdf"));
+        auto droppedSaving = page.saveReportTo(dropped);
+        QVERIFY(page.isSavingReport());
+        page.close();
+        QCOMPARE(testing_support::awaitTask(std::move(droppedSaving)), reportDroppedText());
+        QVERIFY(!page.isSavingReport());
+        QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("dropped*")}, QDir::Files), QStringList());
+        QCOMPARE(rig.log.entries().first().message, reportDroppedText());
+    }
+
     // DNS tests: the latest first on the page, every resolver in the report.
     void dnsTestsOnThePageAndInTheReport()
     {
@@ -345,7 +459,7 @@ private Q_SLOTS:
         QVERIFY(lines.last().startsWith(QStringLiteral("2024-03-01 12:20  Cloudflare (1.1.1.1) 12.0 ms;")));
 
         const QString pdf = dir.filePath(QStringLiteral("dns.pdf"));
-        QCOMPARE(page.saveReportTo(pdf), QString());
+        QCOMPARE(testing_support::awaitTask(page.saveReportTo(pdf)), QString());
         const QByteArray csv = readFile(dir.filePath(QStringLiteral("dns.csv")));
         QCOMPARE(csv.count(",dns,,"), 14);
         QVERIFY(csv.contains("2024-03-01T13:00:00Z,dns,,,,\"Quad9, \"\"secure\"\" 9.9.9.9; 5 failed\""));

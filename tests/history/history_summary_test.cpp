@@ -1,12 +1,14 @@
 // The figures of a range against their plain definitions: the median of every answered
 // check in the range as one sorted list would give it (nearest rank), and bucket
-// percentiles, for ranges whose samples repeat, straddle the range's ends or are few.
+// percentiles, for ranges whose samples repeat, straddle the range's ends or are few;
+// the worst hour as the local clock counts hours, over time zones.
 #include "core/history/history_summary.h"
 
 #include <QTest>
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 
 namespace {
 
@@ -42,7 +44,30 @@ HistoryData range(int count, int everySec, int startSec, int distinct, int lossE
     return data;
 }
 
+// A day of checks every minute from `day` (UTC), lost in the minutes [from, to) of each
+// pair.
+HistoryData lossDay(const QDateTime &day, const QList<std::pair<int, int>> &lost)
+{
+    HistoryData data;
+    data.from = day;
+    data.to = day.addSecs(86400);
+    for (int minute = 0; minute < 1440; ++minute) {
+        StepRecord step;
+        step.at = day.addSecs(60 * minute);
+        const bool isLost = std::any_of(lost.begin(), lost.end(),
+                                        [minute](const auto &span) { return minute >= span.first && minute < span.second; });
+        if (!isLost)
+            step.sampleMs = 20.0;
+        data.steps.append(step);
+    }
+    return data;
+}
+
+using Spans = QList<std::pair<int, int>>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(Spans)
 
 class HistorySummaryTest : public QObject
 {
@@ -110,6 +135,76 @@ private Q_SLOTS:
         QCOMPARE(sliced.uptimePct, whole.uptimePct);
         QCOMPARE(sliced.worstHour, whole.worstHour);
         QCOMPARE(sliced.lossPct, whole.lossPct);
+    }
+
+    // The worst hour is an hour of the user's clock: where hours start at UTC's :30 it
+    // differs from UTC's hours, and the repeated hour of a day the clocks go back counts
+    // as two hours, each named so they can be told apart.
+    void worstHourOfTheLocalClock_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QDateTime>("day");
+        QTest::addColumn<Spans>("lost");
+        QTest::addColumn<QDateTime>("worst");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("lossPct");
+        const QDateTime march(QDate(2024, 3, 1), QTime(0, 0), Qt::UTC);
+        const QDateTime fallBack(QDate(2026, 10, 25), QTime(0, 0), Qt::UTC);
+        // 20 checks lost either side of 07:00 UTC: a tie between UTC's hours, one hour
+        // of a clock half an hour off.
+        const Spans aroundSeven{{400, 420}, {420, 440}};
+        QTest::newRow("UTC") << QByteArray("UTC") << march << aroundSeven << march.addSecs(6 * 3600)
+                             << QStringLiteral("2024-03-01 06:00 to 07:00 UTC") << 100.0 * 20 / 60;
+        QTest::newRow("Kolkata, UTC+05:30") << QByteArray("Asia/Kolkata") << march << aroundSeven
+                                            << march.addSecs(6 * 3600 + 1800)
+                                            << QStringLiteral("2024-03-01 12:00 to 13:00 IST") << 100.0 * 40 / 60;
+        QTest::newRow("St. John's, UTC-03:30")
+            << QByteArray("America/St_Johns") << march << Spans{{940, 960}, {960, 980}} << march.addSecs(15 * 3600 + 1800)
+            << QStringLiteral("2024-03-01 12:00 to 13:00 NST") << 100.0 * 40 / 60;
+        // Berlin goes back from 03:00 CEST to 02:00 CET at 01:00 UTC.
+        QTest::newRow("Berlin, the first 02:00 of the day clocks go back")
+            << QByteArray("Europe/Berlin") << fallBack << Spans{{0, 20}, {60, 70}} << fallBack
+            << QStringLiteral("2026-10-25 02:00 CEST to 02:00 CET") << 100.0 * 20 / 60;
+        QTest::newRow("Berlin, the second 02:00 of the day clocks go back")
+            << QByteArray("Europe/Berlin") << fallBack << Spans{{0, 10}, {60, 80}} << fallBack.addSecs(3600)
+            << QStringLiteral("2026-10-25 02:00 to 03:00 CET") << 100.0 * 20 / 60;
+    }
+    void worstHourOfTheLocalClock()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QDateTime, day);
+        QFETCH(Spans, lost);
+        QFETCH(QDateTime, worst);
+        QFETCH(QString, text);
+        QFETCH(double, lossPct);
+        const HistoryData data = lossDay(day, lost);
+
+        // The zone the program runs in...
+        const std::optional<QByteArray> previous =
+            qEnvironmentVariableIsSet("TZ") ? std::optional<QByteArray>(qgetenv("TZ")) : std::nullopt;
+        qputenv("TZ", zone);
+        ::tzset();
+        const HistorySummary summary = summarize(data);
+        if (previous)
+            qputenv("TZ", *previous);
+        else
+            qunsetenv("TZ");
+        ::tzset();
+        QVERIFY(summary.worstHour);
+        QCOMPARE(*summary.worstHour, worst);
+        QCOMPARE(hourSpanText(*summary.worstHour), text);
+        QCOMPARE(summary.worstHourLossPct, lossPct);
+
+        // ...or one given, whatever the program's.
+        StepDigest digest(data.from, data.to, 0, QTimeZone(zone));
+        for (const StepRecord &step : data.steps)
+            digest.add(step);
+        digest.finish();
+        HistorySummary given;
+        digest.fillSummary(given);
+        QVERIFY(given.worstHour);
+        QCOMPARE(*given.worstHour, worst);
+        QCOMPARE(hourSpanText(*given.worstHour), text);
     }
 };
 

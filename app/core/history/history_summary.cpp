@@ -75,12 +75,30 @@ quint64 orderKey(double value)
 
 } // namespace
 
-StepDigest::StepDigest(const QDateTime &from, const QDateTime &to, int buckets)
+StepDigest::StepDigest(const QDateTime &from, const QDateTime &to, int buckets, const QTimeZone &zone)
     : m_from(from)
     , m_fromMs(from.toMSecsSinceEpoch())
     , m_toMs(to.toMSecsSinceEpoch())
     , m_buckets(buckets > 0 && m_fromMs < m_toMs ? size_t(buckets) : 0)
+    // Without a zone database the hours are UTC's, which is at least one clock.
+    , m_zone(zone.isValid() ? zone : QTimeZone::utc())
 {
+}
+
+qint64 StepDigest::hourStart(qint64 ms)
+{
+    if (ms < m_offsetFromMs || ms >= m_offsetToMs) {
+        const QDateTime at = QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
+        m_offsetMs = qint64(m_zone.offsetFromUtc(at)) * 1000;
+        m_offsetFromMs = ms;
+        const QTimeZone::OffsetData next = m_zone.nextTransition(at);
+        m_offsetToMs = next.atUtc.isValid() ? next.atUtc.toMSecsSinceEpoch() : std::numeric_limits<qint64>::max();
+    }
+    constexpr qint64 hourMs = 3600 * 1000;
+    const qint64 local = ms + m_offsetMs;
+    // Floored, so that an hour before 1970 starts where it should.
+    const qint64 localHour = (local >= 0 ? local / hourMs : (local - hourMs + 1) / hourMs) * hourMs;
+    return localHour - m_offsetMs;
 }
 
 void StepDigest::add(const StepRecord &step)
@@ -92,7 +110,7 @@ void StepDigest::add(const StepRecord &step)
     if (!step.probed)
         return;
     ++m_probed;
-    auto &hour = m_hours[ms / 1000 / 3600 * 3600];
+    auto &hour = m_hours[hourStart(ms) / 1000];
     ++hour.first;
     Bucket *bucket = &m_outside;
     if (!m_buckets.empty() && ms >= m_fromMs && ms < m_toMs) {
@@ -235,7 +253,7 @@ void StepDigest::fillSummary(HistorySummary &s) const
     for (const auto &[start, counts] : m_hours) {
         if (counts.second > worstLost) {
             worstLost = counts.second;
-            s.worstHour = QDateTime::fromSecsSinceEpoch(start, Qt::UTC);
+            s.worstHour = QDateTime::fromSecsSinceEpoch(start, m_zone);
             s.worstHourLossPct = 100.0 * counts.second / counts.first;
         }
     }
@@ -264,6 +282,42 @@ QList<StateBand> stateBands(const HistoryData &data)
 QList<LatencyBucket> latencyBuckets(const HistoryData &data, int buckets)
 {
     return digestOf(data, buckets).buckets();
+}
+
+namespace {
+
+QString offsetText(int offset)
+{
+    return QStringLiteral("UTC%1%2:%3")
+        .arg(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+        .arg(std::abs(offset) / 3600, 2, 10, QLatin1Char('0'))
+        .arg(std::abs(offset) % 3600 / 60, 2, 10, QLatin1Char('0'));
+}
+
+QString zoneText(const QDateTime &at)
+{
+    const QString abbreviation = at.timeZoneAbbreviation();
+    return abbreviation.isEmpty() ? offsetText(at.offsetFromUtc()) : abbreviation;
+}
+
+} // namespace
+
+QString hourSpanText(const QDateTime &start)
+{
+    const QDateTime end = start.addSecs(3600);
+    const QString from = start.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    const QString to = end.toString(QStringLiteral("HH:mm"));
+    if (start.offsetFromUtc() == end.offsetFromUtc())
+        return QStringLiteral("%1 to %2 %3").arg(from, to, zoneText(start));
+    // The clocks changed within the hour: each end in its own zone's words, or, where
+    // both read alike, its offset.
+    QString zoneFrom = zoneText(start);
+    QString zoneTo = zoneText(end);
+    if (zoneFrom == zoneTo) {
+        zoneFrom = offsetText(start.offsetFromUtc());
+        zoneTo = offsetText(end.offsetFromUtc());
+    }
+    return QStringLiteral("%1 %2 to %3 %4").arg(from, zoneFrom, to, zoneTo);
 }
 
 QString plainFinding(const DiagnosisRecord &diagnosis)

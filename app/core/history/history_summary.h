@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QTimeZone>
 
 #include <map>
 #include <optional>
@@ -76,7 +77,8 @@ struct HistorySummary
     std::optional<double> uptimePct;
     int outageCount = 0;
     qint64 outageSec = 0;
-    // The clock hour with the most lost checks (ties: the earliest); absent without loss.
+    // The hour of the local clock with the most lost checks (ties: the earliest), in the
+    // zone the steps were gathered in; absent without loss.
     std::optional<QDateTime> worstHour;
     std::optional<double> worstHourLossPct;
     std::optional<double> medianMs;
@@ -99,8 +101,11 @@ constexpr qint64 bandGapSec = 15 * 60;
 class StepDigest
 {
 public:
-    // `buckets` for the latency chart over [from, to); 0 for none.
-    StepDigest(const QDateTime &from, const QDateTime &to, int buckets);
+    // `buckets` for the latency chart over [from, to); 0 for none. The worst hour is an
+    // hour of `zone`'s clock: it starts at a :00 there, and a day the clocks go back has
+    // the repeated hour twice.
+    StepDigest(const QDateTime &from, const QDateTime &to, int buckets,
+               const QTimeZone &zone = QTimeZone::systemTimeZone());
 
     // The next step; steps come oldest first.
     void add(const StepRecord &step);
@@ -129,6 +134,8 @@ private:
     // Ends the band of the waiting step at the next step (null: there is none).
     void closeBand(const QDateTime *next, qint64 nextMs);
     std::optional<double> percentileOfAll(double q) const;
+    // The start (UTC ms) of the hour of the zone's clock that holds `ms`.
+    qint64 hourStart(qint64 ms);
 
     QDateTime m_from;
     qint64 m_fromMs;
@@ -148,8 +155,14 @@ private:
     qint64 m_bandEndMs = 0;
     int m_probed = 0;
     int m_lost = 0;
-    // Clock hour (UTC seconds) -> probed, lost.
+    // Start of an hour of the zone's clock (UTC seconds) -> probed, lost.
     std::map<qint64, std::pair<int, int>> m_hours;
+    QTimeZone m_zone;
+    // The zone's offset from UTC holds from the step that asked for it to the next
+    // transition: asked again only past it (twice a year where clocks change).
+    qint64 m_offsetFromMs = 0;
+    qint64 m_offsetToMs = 0;
+    qint64 m_offsetMs = 0;
     std::optional<QDateTime> m_last;
 };
 
@@ -162,5 +175,9 @@ QList<HistoryPeriod> historyPeriods(const HistoryData &data, const std::optional
 HistorySummary summarize(const HistoryData &data);
 // The same for a range whose steps went through `steps` (its own steps are ignored).
 HistorySummary summarize(const StepDigest &steps, const HistoryData &rest);
+// An hour of the local clock as the summary names it: "2024-03-01 12:00 to 13:00 IST".
+// The zone's abbreviation (else its offset from UTC) tells the two hours of a repeated
+// hour apart: "2026-10-25 02:00 CEST to 02:00 CET", then "2026-10-25 02:00 to 03:00 CET".
+QString hourSpanText(const QDateTime &start);
 // A diagnosis in plain words: where the trouble lay, then the DNS finding.
 QString plainFinding(const DiagnosisRecord &diagnosis);

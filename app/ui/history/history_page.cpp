@@ -2,6 +2,7 @@
 
 #include "core/format/duration_text.h"
 #include "core/format/number_text.h"
+#include "core/history/history_reading.h"
 #include "core/history/history_store.h"
 #include "core/tasks/unawaited.h"
 #include "ui/dialogs/button_styles.h"
@@ -11,12 +12,11 @@
 #include "ui/widgets/announce.h"
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/keyboard.h"
-#include "ui/widgets/page_back.h"
+#include "ui/widgets/page_top_bar.h"
 #include "ui/widgets/palette.h"
 #include "ui/widgets/panel.h"
 
 #include <QButtonGroup>
-#include <QCoroTimer>
 #include <QPointer>
 #include <QDir>
 #include <QFileDialog>
@@ -33,15 +33,7 @@
 
 namespace {
 
-using namespace std::chrono_literals;
-
 constexpr int pageMargin = 24;
-// Steps read in one turn of the event loop: about a millisecond's work in a Release
-// build, a few in a Debug one.
-constexpr int stepsPerSlice = 1000;
-// Latency buckets whose samples are sorted in one turn (a month's bucket holds some
-// 8,600 samples).
-constexpr int bucketsPerTurn = 4;
 // The DNS tests listed: the latest few.
 constexpr int shownDnsTests = 5;
 
@@ -53,6 +45,12 @@ QString localTime(const QDateTime &at)
 QString mbps(const std::optional<double> &value)
 {
     return value ? fixedText(*value, 1) + QStringLiteral(" Mbps") : QStringLiteral("N/A");
+}
+
+// Its outcome is shown and logged by the task itself.
+QCoro::Task<> withoutResult(QCoro::Task<QString> task)
+{
+    co_await std::move(task);
 }
 
 QLabel *bodyLabel(const QString &name)
@@ -113,10 +111,8 @@ QStringList summaryLines(const HistorySummary &s, HistoryRange range)
                                  : QStringLiteral("Outages: %1, %2 in total.")
                                        .arg(s.outageCount)
                                        .arg(durationText(s.outageSec)));
-    lines << (s.worstHour ? QStringLiteral("Worst hour: %1 to %2, %3% of checks lost.")
-                                .arg(localTime(*s.worstHour),
-                                     s.worstHour->addSecs(3600).toLocalTime().toString(QStringLiteral("HH:mm")),
-                                     fixedText(s.worstHourLossPct, 0))
+    lines << (s.worstHour ? QStringLiteral("Worst hour: %1, %2% of checks lost.")
+                                .arg(hourSpanText(*s.worstHour), fixedText(s.worstHourLossPct, 0))
                           : QStringLiteral("Worst hour: no check was lost."));
     lines << QStringLiteral("Latency: median %1 ms; %2% of checks lost.")
                  .arg(fixedText(s.medianMs, 1), fixedText(s.lossPct, 2));
@@ -187,17 +183,7 @@ HistoryPage::HistoryPage(AppServices services, QWidget *parent)
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
-    auto *bar = new QWidget;
-    auto *barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(12, 10, pageMargin, 10);
-    barLayout->setSpacing(8);
-    stylePageBackButton(m_back);
-    barLayout->addWidget(m_back);
-    auto *title = new QLabel(QStringLiteral("History"));
-    title->setFont(uiFont(20, QFont::DemiBold));
-    C::setTextColor(title, C::textColor);
-    barLayout->addWidget(title);
-    barLayout->addSpacing(16);
+    QList<QWidget *> rangeButtons;
     for (HistoryRange range : {HistoryRange::day, HistoryRange::week, HistoryRange::month}) {
         auto *button = new QPushButton(rangeLabel(range));
         button->setCheckable(true);
@@ -210,19 +196,12 @@ HistoryPage::HistoryPage(AppServices services, QWidget *parent)
             "QPushButton:checked { color: #000000; background: #22D3EE; border-color: #22D3EE; }"
             "QPushButton:focus { border-color: #E6EAF2; }"));
         m_ranges->addButton(button, int(range));
-        barLayout->addWidget(button);
+        rangeButtons.append(button);
     }
     m_ranges->button(int(m_range))->setChecked(true);
-    barLayout->addStretch(1);
     styleFilledButton(m_report);
     m_report->setAutoDefault(false);
-    barLayout->addWidget(m_report);
-    outer->addWidget(bar);
-
-    auto *rule = new QFrame;
-    rule->setFixedHeight(1);
-    rule->setStyleSheet(QStringLiteral("background: #1E2738;"));
-    outer->addWidget(rule);
+    addPageTopBar(outer, m_back, QStringLiteral("History"), rangeButtons, {m_report});
 
     auto *body = new QWidget;
     body->setObjectName(QStringLiteral("historyBody"));
@@ -290,38 +269,18 @@ QCoro::Task<> HistoryPage::load(quint64 generation, bool announce)
     m_from = m_to.addSecs(-rangeSeconds(m_range));
     const QDateTime from = m_from;
     const QDateTime to = m_to;
-    const QDateTime end = to.addMSecs(1);
     m_loading = true;
     m_readAgain = false;
-    m_report->setEnabled(false);
+    m_hasData = false;
+    updateReportButton();
     m_summary->setText(QStringLiteral("Reading the last %1…").arg(rangeLabel(m_range)));
 
-    // Only what is drawn is kept: a month holds half a million steps.
-    StepDigest steps(from, to, rangeBuckets(m_range));
-    QDateTime next = from;
-    while (store) {
-        const QList<StepRecord> slice = store->lightSteps(next, end, stepsPerSlice);
-        for (const StepRecord &step : slice)
-            steps.add(step);
-        if (slice.size() < stepsPerSlice)
-            break;
-        next = slice.last().at.addMSecs(1);
-        co_await QCoro::sleepFor(0ms);
-        if (!self || self->m_generation != generation)
-            co_return;
-    }
-    for (int bucket = 0; bucket < steps.bucketCount(); ++bucket) {
-        steps.finishBucket(bucket);
-        if ((bucket + 1) % bucketsPerTurn != 0)
-            continue;
-        co_await QCoro::sleepFor(0ms);
-        if (!self || self->m_generation != generation)
-            co_return;
-    }
-    steps.finish();
-    HistoryData rest = store ? store->rangeWithoutSteps(from, end) : HistoryData{from, to, {}, {}, {}, {}, {}, {}};
-    rest.to = to;
-    self->showRange(steps, rest, announce);
+    const std::function<bool()> stillWanted = [self, generation] { return self && self->m_generation == generation; };
+    std::optional<RangeReading> reading =
+        co_await readRangeInSlices(store, from, to, rangeBuckets(m_range), stillWanted);
+    if (!reading || !stillWanted())
+        co_return;
+    self->showRange(reading->steps, reading->rest, announce);
 }
 
 void HistoryPage::showRange(const StepDigest &steps, const HistoryData &data, bool announce)
@@ -390,7 +349,8 @@ void HistoryPage::showRange(const StepDigest &steps, const HistoryData &data, bo
                             : dnsLines.join(QLatin1Char('\n')));
     C::setTextColor(m_dnsTests, dnsLines.isEmpty() ? C::muted : C::textColor);
     m_dnsTests->setAccessibleName(m_dnsTests->text());
-    m_report->setEnabled(!empty);
+    m_hasData = !empty;
+    updateReportButton();
     if (announce)
         raiseAlert(m_summary);
     // Done once the new texts are laid out (at the next turn): whoever hears loaded()
@@ -423,6 +383,8 @@ void HistoryPage::keyPressEvent(QKeyEvent *event)
 
 void HistoryPage::closeEvent(QCloseEvent *event)
 {
+    // So does a report being written, leaving no file behind.
+    ++m_saveGeneration;
     // A reading under way stops at its next slice.
     if (m_loading) {
         ++m_generation;
@@ -441,26 +403,53 @@ void HistoryPage::showEvent(QShowEvent *event)
 
 void HistoryPage::saveReport()
 {
+    if (m_saving)
+        return;
     const QString suggested =
         QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
             .filePath(QStringLiteral("pelinor-history-%1.pdf").arg(m_to.toString(QStringLiteral("yyyy-MM-dd"))));
     const QString pdf = QFileDialog::getSaveFileName(this, QStringLiteral("Save history report"), suggested,
                                                      QStringLiteral("PDF (*.pdf)"));
     if (!pdf.isEmpty())
-        saveReportTo(pdf);
+        runUnawaited(withoutResult(saveReportTo(pdf)), this, m_services.log,
+                     QStringLiteral("History report could not be saved: "));
 }
 
-QString HistoryPage::saveReportTo(const QString &pdf)
+void HistoryPage::updateReportButton()
 {
+    m_report->setEnabled(m_hasData && !m_saving);
+    m_report->setText(m_saving ? QStringLiteral("Saving report…") : QStringLiteral("Save report"));
+}
+
+QCoro::Task<QString> HistoryPage::saveReportTo(QString pdf)
+{
+    if (m_saving)
+        co_return QStringLiteral("A report is already being saved.");
+    const QPointer<HistoryPage> self(this);
     const ReportFiles files = reportFilesFor(pdf);
-    // The range shown, read again: the page keeps only what it draws.
-    const QString error = writeHistoryReport(files, readRange(), m_range);
+    const quint64 generation = m_saveGeneration;
+    const std::function<bool()> stillWanted = [self, generation] {
+        return self && self->m_saveGeneration == generation;
+    };
+    m_saving = true;
+    updateReportButton();
+    // The range shown, read again: the page keeps only what it draws, the CSV has every
+    // check.
+    const QString error =
+        co_await saveHistoryReport(files, m_services.history, m_from, m_to, m_range, stillWanted);
+    if (!self)
+        co_return error;
+    m_saving = false;
+    updateReportButton();
     if (!error.isEmpty()) {
-        toast(this, error);
-        return error;
+        if (error == reportDroppedText())
+            m_services.log->add(error);
+        else
+            toast(this, error);
+        co_return error;
     }
     m_services.log->add(QStringLiteral("History report saved: %1 and %2.")
                             .arg(QDir::toNativeSeparators(files.pdf), QDir::toNativeSeparators(files.csv)));
     toast(this, QStringLiteral("Report saved."));
-    return QString();
+    co_return QString();
 }

@@ -61,9 +61,13 @@ public:
 
     // Asks where, then writes the PDF and the CSV there.
     void saveReport();
-    // Writes the report of the range shown to `pdf` and the CSV beside it, logs where and
-    // says so in a notice; the error text (also shown as a notice) when it failed.
-    QString saveReportTo(const QString &pdf);
+    // Writes the report of the range shown to `pdf` and the CSV beside it, reading the
+    // range a slice at a time (the button says so meanwhile and cannot be pressed again),
+    // logs where and says so in a notice; the error text (also shown as a notice) when it
+    // failed. Closing the page drops it, writing nothing.
+    QCoro::Task<QString> saveReportTo(QString pdf);
+    // True while a report is being written.
+    bool isSavingReport() const { return m_saving; }
 
 Q_SIGNALS:
     void loaded();
@@ -76,6 +80,7 @@ protected:
 private:
     QCoro::Task<> load(quint64 generation, bool announce);
     void showRange(const StepDigest &steps, const HistoryData &rest, bool announce);
+    void updateReportButton();
 
     AppServices m_services;
     HistoryRange m_range = HistoryRange::day;
@@ -86,6 +91,11 @@ private:
     bool m_loading = false;
     // Closed while reading: the page reads again when shown.
     bool m_readAgain = false;
+    // The range shown has something to report.
+    bool m_hasData = false;
+    bool m_saving = false;
+    // Bumped when the page closes: a report being written stops.
+    quint64 m_saveGeneration = 0;
     QToolButton *m_back;
     QButtonGroup *m_ranges;
     QPushButton *m_report;

@@ -1,13 +1,18 @@
 #include "ui/history/history_report.h"
 
 #include "core/format/duration_text.h"
+#include "core/history/history_reading.h"
+#include "core/history/history_store.h"
 #include "core/format/number_text.h"
 #include "ui/history/history_charts.h"
 #include "ui/history/history_page.h"
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/palette.h"
 
+#include <QCoroTimer>
 #include <QDir>
+#include <QFile>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPageSize>
 #include <QPainter>
@@ -16,14 +21,49 @@
 #include <QTemporaryFile>
 
 #include <algorithm>
-#include <tuple>
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#endif
+#include <limits>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
 
+// What Qt::ISODate gives for a UTC time ("2024-03-01T12:01:05Z", milliseconds dropped),
+// a few times quicker: a month's CSV has half a million of them.
 QByteArray isoUtc(const QDateTime &at)
 {
-    return at.toUTC().toString(Qt::ISODate).toUtf8();
+    const qint64 ms = at.toMSecsSinceEpoch();
+    const auto floorDiv = [](qint64 a, qint64 b) { return a >= 0 ? a / b : (a - b + 1) / b; };
+    const qint64 seconds = floorDiv(ms, 1000);
+    const qint64 days = floorDiv(seconds, 86400);
+    const qint64 daySeconds = seconds - days * 86400;
+    // The civil date of a day count (H. Hinnant's days_from_civil, inverted).
+    const qint64 shifted = days + 719468;
+    const qint64 era = floorDiv(shifted, 146097);
+    const qint64 dayOfEra = shifted - era * 146097;
+    const qint64 yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const qint64 dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const qint64 monthIndex = (5 * dayOfYear + 2) / 153;
+    const qint64 day = dayOfYear - (153 * monthIndex + 2) / 5 + 1;
+    const qint64 month = monthIndex < 10 ? monthIndex + 3 : monthIndex - 9;
+    const qint64 year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
+    if (year < 1 || year > 9999)
+        return at.toUTC().toString(Qt::ISODate).toUtf8();
+    char text[] = "0000-00-00T00:00:00Z";
+    const auto put = [&text](int at, qint64 value, int digits) {
+        for (int i = digits - 1; i >= 0; --i, value /= 10)
+            text[at + i] = char('0' + value % 10);
+    };
+    put(0, year, 4);
+    put(5, month, 2);
+    put(8, day, 2);
+    put(11, daySeconds / 3600, 2);
+    put(14, daySeconds / 60 % 60, 2);
+    put(17, daySeconds % 60, 2);
+    return QByteArray(text, sizeof text - 1);
 }
 
 // One CSV field: quoted when it holds a separator, a quote or a line break; a leading
@@ -140,6 +180,156 @@ private:
     qreal m_y = 0;
 };
 
+
+// What the PDF shows of a range.
+struct ReportContent
+{
+    HistoryRange range = HistoryRange::day;
+    QDateTime from;
+    QDateTime to;
+    HistorySummary summary;
+    QList<StateBand> bands;
+    QList<HistoryPeriod> periods;
+    QList<SpeedRecord> speeds;
+    QList<DnsTestRecord> dnsTests;
+};
+
+// One element of the PDF, painted where the flow stands.
+using PdfBlock = std::function<void(PdfFlow &)>;
+
+// A table as blocks: the bold heading row, then a block per row (`cells` gives its
+// texts), in columns of the given shares of the width; a line saying there is none
+// without rows.
+template <typename Row, typename Cells>
+void addTable(std::vector<PdfBlock> &blocks, const QList<Row> &rows, const QList<qreal> &shares,
+              const QStringList &headings, Cells cells)
+{
+    if (rows.isEmpty()) {
+        blocks.push_back([](PdfFlow &flow) { flow.text(QStringLiteral("None in this range."), 10); });
+        return;
+    }
+    const auto widths = [shares](const PdfFlow &flow) {
+        QList<qreal> result;
+        for (qreal share : shares)
+            result << flow.width() * share;
+        return result;
+    };
+    blocks.push_back([widths, headings](PdfFlow &flow) { flow.row(headings, widths(flow), 9, QFont::Bold); });
+    for (const Row &row : rows)
+        blocks.push_back([&row, widths, cells](PdfFlow &flow) { flow.row(cells(row), widths(flow), 9); });
+}
+
+// The PDF's elements top to bottom: a row of a table is one, so a painter that must not
+// hold the window can stop between any two.
+std::vector<PdfBlock> reportBlocks(const ReportContent &c)
+{
+    const QColor grey(0x44, 0x4c, 0x5c);
+    std::vector<PdfBlock> blocks;
+    const auto add = [&blocks](PdfBlock block) { blocks.push_back(std::move(block)); };
+    const auto heading = [&add](const QString &text) {
+        add([text](PdfFlow &flow) {
+            flow.gap(20);
+            flow.text(text, 13, QFont::Bold);
+        });
+    };
+    add([&c, grey](PdfFlow &flow) {
+        flow.text(QStringLiteral("Pelinor connection history"), 18, QFont::Bold);
+        flow.text(QStringLiteral("The last %1: %2 to %3 (local time)")
+                      .arg(rangeLabel(c.range), localTime(c.from), localTime(c.to)),
+                  10, QFont::Normal, grey);
+    });
+    heading(QStringLiteral("Summary"));
+    add([&c](PdfFlow &flow) {
+        const QStringList lines = summaryLines(c.summary, c.range);
+        flow.text(lines.isEmpty() ? QStringLiteral("Nothing was recorded in this range.") : lines.join(QLatin1Char('\n')),
+                  10);
+    });
+    heading(QStringLiteral("Connection states"));
+    add([&c, grey](PdfFlow &flow) {
+        flow.picture(90, [&c](QPainter &p, const QRectF &r) { paintStateTimeline(p, r, c.bands, c.from, c.to); });
+        flow.text(QStringLiteral("Green normal, blue idle, amber busy, orange unstable, red offline; blank: not "
+                                 "monitored."),
+                  8, QFont::Normal, grey);
+    });
+    heading(QStringLiteral("Outages and unstable periods"));
+    addTable(blocks, c.periods, {0.2, 0.12, 0.14, 0.54},
+             {QStringLiteral("Began"), QStringLiteral("What"), QStringLiteral("Lasted"),
+              QStringLiteral("What the diagnosis found")},
+             [](const HistoryPeriod &period) {
+                 return QStringList{localTime(period.start),
+                                    period.outage ? QStringLiteral("Outage") : QStringLiteral("Unstable"),
+                                    durationText(period.durationSec)
+                                        + (period.end ? QString() : QStringLiteral(" (still going)")),
+                                    period.finding};
+             });
+    heading(QStringLiteral("Speed tests"));
+    const std::optional<double> best = c.summary.bestDownMbps;
+    addTable(blocks, c.speeds, {0.25, 0.25, 0.25, 0.25},
+             {QStringLiteral("When"), QStringLiteral("Download"), QStringLiteral("Upload"),
+              QStringLiteral("Against the best download")},
+             [best](const SpeedRecord &speed) {
+                 const QString versus = speed.downMbps && best && *best > 0
+                                            ? fixedText(100.0 * *speed.downMbps / *best, 0) + QStringLiteral("%")
+                                            : QStringLiteral("N/A");
+                 return QStringList{localTime(speed.at), mbpsText(speed.downMbps), mbpsText(speed.upMbps), versus};
+             });
+    // Only where the range has any, so a report without them reads as before.
+    const QStringList dnsLines = dnsTestLines(c.dnsTests, 20);
+    if (!dnsLines.isEmpty()) {
+        heading(QStringLiteral("DNS tests"));
+        add([dnsLines](PdfFlow &flow) { flow.text(dnsLines.join(QLatin1Char('\n')), 9); });
+    }
+    return blocks;
+}
+
+// The PDF painted into a temporary file, to be moved in place whole.
+class ReportPdf
+{
+public:
+    // An empty text, else why the PDF could not be started.
+    QString begin()
+    {
+        if (!m_scratch.open())
+            return QStringLiteral("The report could not be written: no room for a temporary file.");
+        m_name = m_scratch.fileName();
+        m_scratch.close();
+        m_writer = std::make_unique<QPdfWriter>(m_name);
+        m_writer->setPageSize(QPageSize(QPageSize::A4));
+        m_writer->setPageMargins(QMarginsF(18, 18, 18, 18), QPageLayout::Millimeter);
+        m_writer->setResolution(300);
+        m_writer->setTitle(QStringLiteral("Pelinor connection history"));
+        m_writer->setCreator(QStringLiteral("Pelinor"));
+        if (!m_painter.begin(m_writer.get()))
+            return QStringLiteral("The report could not be written: the PDF could not be started.");
+        m_flow = std::make_unique<PdfFlow>(m_writer.get(), &m_painter);
+        return QString();
+    }
+    PdfFlow &flow() { return *m_flow; }
+    // The finished file; absent with `error` set when it could not be made.
+    std::optional<QByteArray> end(QString *error)
+    {
+        m_flow.reset();
+        if (!m_painter.end()) {
+            *error = QStringLiteral("The report could not be written: the PDF could not be finished.");
+            return std::nullopt;
+        }
+        m_writer.reset();
+        QFile made(m_name);
+        if (!made.open(QIODevice::ReadOnly)) {
+            *error = QStringLiteral("The report could not be written: the PDF could not be read back.");
+            return std::nullopt;
+        }
+        return made.readAll();
+    }
+
+private:
+    QTemporaryFile m_scratch;
+    QString m_name;
+    std::unique_ptr<QPdfWriter> m_writer;
+    QPainter m_painter;
+    std::unique_ptr<PdfFlow> m_flow;
+};
+
 } // namespace
 
 ReportFiles reportFilesFor(const QString &chosen)
@@ -150,142 +340,248 @@ ReportFiles reportFilesFor(const QString &chosen)
     return {base + QStringLiteral(".pdf"), base + QStringLiteral(".csv")};
 }
 
+// ---------------------------------------------------------------- the CSV
+
+namespace {
+
+QByteArray periodRow(const HistoryPeriod &period)
+{
+    return isoUtc(period.start) + (period.outage ? ",outage," : ",unstable,") + (period.outage ? "OFFLINE" : "UNSTABLE")
+           + ",," + QByteArray::number(period.durationSec) + ','
+           + field(period.end ? period.finding : QStringLiteral("still going ") + period.finding) + '\n';
+}
+
+} // namespace
+
+HistoryCsv::HistoryCsv(const HistoryData &rest)
+    : m_rest(rest)
+    , m_ready("time,kind,state,latency_ms,duration_s,detail\n")
+{
+    m_rest.steps.clear();
+    // time, kind, state, latency_ms, duration_s, detail; at the same time a check comes
+    // first, then these in this order.
+    for (const StateChangeRecord &change : m_rest.changes)
+        m_others.push_back({change.at.toMSecsSinceEpoch(),
+                            isoUtc(change.at) + ",state," + label(change.to).toUtf8() + ",,," + field(change.reason) + '\n'});
+    // Which periods there are, and the rows of those that ended, do not depend on the
+    // last step.
+    const QList<HistoryPeriod> periods = historyPeriods(m_rest, std::nullopt);
+    for (qsizetype i = 0; i < periods.size(); ++i) {
+        const HistoryPeriod &period = periods.at(i);
+        m_others.push_back({period.start.toMSecsSinceEpoch(), period.end ? periodRow(period) : QByteArray(),
+                            period.end ? -1 : int(i)});
+    }
+    for (const DiagnosisRecord &diagnosis : m_rest.diagnoses)
+        m_others.push_back({diagnosis.at.toMSecsSinceEpoch(),
+                            isoUtc(diagnosis.at) + ",diagnosis,,,," + field(diagnosis.router + QLatin1Char(' ') + diagnosis.dns)
+                                + '\n'});
+    for (const SpeedRecord &speed : m_rest.speeds)
+        m_others.push_back({speed.at.toMSecsSinceEpoch(),
+                            isoUtc(speed.at) + ",speed,,,,"
+                                + field(QStringLiteral("down %1, up %2%3")
+                                            .arg(mbpsText(speed.downMbps), mbpsText(speed.upMbps),
+                                                 speed.error.isEmpty() ? QString() : QStringLiteral("; ") + speed.error))
+                                + '\n'});
+    for (const DnsTestRecord &result : m_rest.dnsTests)
+        m_others.push_back({result.at.toMSecsSinceEpoch(),
+                            isoUtc(result.at) + ",dns,," + (result.medianMs ? number(result.medianMs, 3) : QByteArray())
+                                + ",,"
+                                + field(QStringLiteral("%1 %2; %3 failed").arg(result.label, result.server).arg(result.failures))
+                                + '\n'});
+    std::stable_sort(m_others.begin(), m_others.end(), [](const Row &a, const Row &b) { return a.ms < b.ms; });
+}
+
+void HistoryCsv::put(const Row &row)
+{
+    if (row.openPeriod < 0 && m_held.empty()) {
+        m_ready += row.text;
+    } else if (row.openPeriod < 0 && m_held.back().openPeriod < 0) {
+        m_held.back().text += row.text;
+    } else {
+        m_held.push_back(row);
+    }
+}
+
+void HistoryCsv::putOthersBefore(qint64 ms)
+{
+    while (m_nextOther < m_others.size() && m_others[m_nextOther].ms < ms)
+        put(m_others[m_nextOther++]);
+}
+
+void HistoryCsv::addSteps(const QList<StepRecord> &steps)
+{
+    for (const StepRecord &step : steps) {
+        const qint64 ms = step.at.toMSecsSinceEpoch();
+        putOthersBefore(ms);
+        const QByteArray latency = step.sampleMs ? number(step.sampleMs, 3) : QByteArray();
+        const char *detail = !step.probed ? "passive" : (step.sampleMs ? "" : "lost");
+        put({ms, isoUtc(step.at) + ",check," + label(step.state).toUtf8() + ',' + latency + ",," + detail + '\n'});
+    }
+}
+
+void HistoryCsv::finish(const std::optional<QDateTime> &lastStep)
+{
+    putOthersBefore(std::numeric_limits<qint64>::max());
+    if (m_held.empty())
+        return;
+    const QList<HistoryPeriod> periods = historyPeriods(m_rest, lastStep);
+    for (const Row &row : std::exchange(m_held, {}))
+        m_ready += row.openPeriod < 0 ? row.text : periodRow(periods.at(row.openPeriod));
+}
+
+QByteArray HistoryCsv::takeReady()
+{
+    return std::exchange(m_ready, QByteArray());
+}
+
 QByteArray historyCsv(const HistoryData &data)
 {
-    // time, kind, state, latency_ms, duration_s, detail
-    using Row = std::tuple<QDateTime, int, QByteArray>;
-    std::vector<Row> rows;
-    int order = 0;
-    for (const StepRecord &step : data.steps) {
-        const QByteArray latency = step.sampleMs ? number(step.sampleMs, 3) : QByteArray();
-        const QByteArray detail = !step.probed ? "passive" : (step.sampleMs ? "" : "lost");
-        rows.emplace_back(step.at, order++,
-                          isoUtc(step.at) + ",check," + label(step.state).toUtf8() + ',' + latency + ",," + detail);
-    }
-    for (const StateChangeRecord &change : data.changes)
-        rows.emplace_back(change.at, order++,
-                          isoUtc(change.at) + ",state," + label(change.to).toUtf8() + ",,," + field(change.reason));
-    for (const HistoryPeriod &period : historyPeriods(data)) {
-        rows.emplace_back(period.start, order++,
-                          isoUtc(period.start) + (period.outage ? ",outage," : ",unstable,")
-                              + (period.outage ? "OFFLINE" : "UNSTABLE") + ",," + QByteArray::number(period.durationSec)
-                              + (period.end ? "," : ",still going ") + field(period.finding));
-    }
-    for (const DiagnosisRecord &diagnosis : data.diagnoses)
-        rows.emplace_back(diagnosis.at, order++,
-                          isoUtc(diagnosis.at) + ",diagnosis,,,," + field(diagnosis.router + QLatin1Char(' ') + diagnosis.dns));
-    for (const SpeedRecord &speed : data.speeds)
-        rows.emplace_back(speed.at, order++,
-                          isoUtc(speed.at) + ",speed,,,," +
-                              field(QStringLiteral("down %1, up %2%3")
-                                        .arg(mbpsText(speed.downMbps), mbpsText(speed.upMbps),
-                                             speed.error.isEmpty() ? QString() : QStringLiteral("; ") + speed.error)));
-    for (const DnsTestRecord &result : data.dnsTests)
-        rows.emplace_back(result.at, order++,
-                          isoUtc(result.at) + ",dns,," + (result.medianMs ? number(result.medianMs, 3) : QByteArray())
-                              + ",," + field(QStringLiteral("%1 %2; %3 failed").arg(result.label, result.server).arg(result.failures)));
-    std::stable_sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) {
-        return std::get<0>(a) < std::get<0>(b) || (std::get<0>(a) == std::get<0>(b) && std::get<1>(a) < std::get<1>(b));
-    });
-    QByteArray csv = "time,kind,state,latency_ms,duration_s,detail\n";
-    for (const Row &row : rows)
-        csv += std::get<2>(row) + '\n';
-    return csv;
+    HistoryCsv csv(data);
+    csv.addSteps(data.steps);
+    csv.finish(data.steps.isEmpty() ? std::nullopt : std::optional<QDateTime>(data.steps.last().at));
+    return csv.takeReady();
 }
+
+// ---------------------------------------------------------------- the files
+
+namespace {
+
+// Asks the system to start writing out what `file` holds beyond `from`, once there are a
+// few megabytes of it, without waiting: the final commit, which waits until the whole
+// file is on the disk, then finds little left to do. Returns where the next call starts.
+qint64 startWriteBack(QFileDevice &file, qint64 from)
+{
+    constexpr qint64 stride = 4 << 20;
+    const qint64 end = file.pos();
+    if (end - from < stride)
+        return from;
+#ifdef Q_OS_LINUX
+    if (file.flush() && file.handle() >= 0)
+        ::sync_file_range(file.handle(), from, end - from, SYNC_FILE_RANGE_WRITE);
+#endif
+    return end;
+}
+
+} // namespace
 
 QString writeHistoryReport(const ReportFiles &files, const HistoryData &data, HistoryRange range)
 {
-    const HistorySummary summary = summarize(data);
-    // The PDF is made in a temporary file beside the target and moved in place whole.
+    const ReportContent content{range,        data.from,   data.to,    summarize(data), stateBands(data),
+                                historyPeriods(data), data.speeds, data.dnsTests};
     QByteArray pdfBytes;
     {
-        QTemporaryFile scratch;
-        if (!scratch.open())
-            return QStringLiteral("The report could not be written: no room for a temporary file.");
-        const QString scratchName = scratch.fileName();
-        scratch.close();
-        {
-            QPdfWriter writer(scratchName);
-            writer.setPageSize(QPageSize(QPageSize::A4));
-            writer.setPageMargins(QMarginsF(18, 18, 18, 18), QPageLayout::Millimeter);
-            writer.setResolution(300);
-            writer.setTitle(QStringLiteral("Pelinor connection history"));
-            writer.setCreator(QStringLiteral("Pelinor"));
-            QPainter painter;
-            if (!painter.begin(&writer))
-                return QStringLiteral("The report could not be written: the PDF could not be started.");
-            PdfFlow flow(&writer, &painter);
-            flow.text(QStringLiteral("Pelinor connection history"), 18, QFont::Bold);
-            flow.text(QStringLiteral("The last %1: %2 to %3 (local time)")
-                          .arg(rangeLabel(range), localTime(data.from), localTime(data.to)),
-                      10, QFont::Normal, QColor(0x44, 0x4c, 0x5c));
-            flow.gap(20);
-            flow.text(QStringLiteral("Summary"), 13, QFont::Bold);
-            const QStringList lines = summaryLines(summary, range);
-            flow.text(lines.isEmpty() ? QStringLiteral("Nothing was recorded in this range.")
-                                      : lines.join(QLatin1Char('\n')),
-                      10);
-            flow.gap(20);
-            flow.text(QStringLiteral("Connection states"), 13, QFont::Bold);
-            const QList<StateBand> bands = stateBands(data);
-            flow.picture(90, [&](QPainter &p, const QRectF &r) { paintStateTimeline(p, r, bands, data.from, data.to); });
-            flow.text(QStringLiteral("Green normal, blue idle, amber busy, orange unstable, red offline; blank: not "
-                                     "monitored."),
-                      8, QFont::Normal, QColor(0x44, 0x4c, 0x5c));
-            flow.gap(20);
-            flow.text(QStringLiteral("Outages and unstable periods"), 13, QFont::Bold);
-            const QList<HistoryPeriod> periods = historyPeriods(data);
-            if (periods.isEmpty()) {
-                flow.text(QStringLiteral("None in this range."), 10);
-            } else {
-                const qreal w = flow.width();
-                const QList<qreal> widths{w * 0.2, w * 0.12, w * 0.14, w * 0.54};
-                flow.row({QStringLiteral("Began"), QStringLiteral("What"), QStringLiteral("Lasted"),
-                          QStringLiteral("What the diagnosis found")},
-                         widths, 9, QFont::Bold);
-                for (const HistoryPeriod &period : periods)
-                    flow.row({localTime(period.start), period.outage ? QStringLiteral("Outage") : QStringLiteral("Unstable"),
-                              durationText(period.durationSec) + (period.end ? QString() : QStringLiteral(" (still going)")),
-                              period.finding},
-                             widths, 9);
-            }
-            flow.gap(20);
-            flow.text(QStringLiteral("Speed tests"), 13, QFont::Bold);
-            if (data.speeds.isEmpty()) {
-                flow.text(QStringLiteral("None in this range."), 10);
-            } else {
-                const qreal w = flow.width();
-                const QList<qreal> widths{w * 0.25, w * 0.25, w * 0.25, w * 0.25};
-                flow.row({QStringLiteral("When"), QStringLiteral("Download"), QStringLiteral("Upload"),
-                          QStringLiteral("Against the best download")},
-                         widths, 9, QFont::Bold);
-                for (const SpeedRecord &speed : data.speeds) {
-                    const QString versus = speed.downMbps && summary.bestDownMbps && *summary.bestDownMbps > 0
-                                               ? fixedText(100.0 * *speed.downMbps / *summary.bestDownMbps, 0)
-                                                     + QStringLiteral("%")
-                                               : QStringLiteral("N/A");
-                    flow.row({localTime(speed.at), mbpsText(speed.downMbps), mbpsText(speed.upMbps), versus},
-                             widths, 9);
-                }
-            }
-            // Only where the range has any, so a report without them reads as before.
-            const QStringList dnsLines = dnsTestLines(data.dnsTests, 20);
-            if (!dnsLines.isEmpty()) {
-                flow.gap(20);
-                flow.text(QStringLiteral("DNS tests"), 13, QFont::Bold);
-                flow.text(dnsLines.join(QLatin1Char('\n')), 9);
-            }
-            if (!painter.end())
-                return QStringLiteral("The report could not be written: the PDF could not be finished.");
-        }
-        QFile made(scratchName);
-        if (!made.open(QIODevice::ReadOnly))
-            return QStringLiteral("The report could not be written: the PDF could not be read back.");
-        pdfBytes = made.readAll();
+        ReportPdf pdf;
+        QString error = pdf.begin();
+        if (!error.isEmpty())
+            return error;
+        for (const PdfBlock &block : reportBlocks(content))
+            block(pdf.flow());
+        const std::optional<QByteArray> made = pdf.end(&error);
+        if (!made)
+            return error;
+        pdfBytes = *made;
     }
     if (!saveWhole(files.pdf, pdfBytes))
         return QStringLiteral("Could not save %1.").arg(QDir::toNativeSeparators(files.pdf));
     if (!saveWhole(files.csv, historyCsv(data)))
         return QStringLiteral("Could not save %1.").arg(QDir::toNativeSeparators(files.csv));
     return QString();
+}
+
+QString reportDroppedText()
+{
+    return QStringLiteral("The report was not saved: the History page was closed while it was being written.");
+}
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Steps turned into CSV rows in one turn of the event loop: formatting a row costs
+// several times what reading the step does.
+constexpr int reportSliceSteps = 250;
+// The PDF is painted an element at a time and lets the loop turn once this much time
+// has gone since the last turn.
+constexpr qint64 paintTurnNs = 1'000'000;
+// The CSV's text written out per turn once every step is read.
+constexpr qsizetype csvBytesPerTurn = 1 << 20;
+
+} // namespace
+
+QCoro::Task<QString> saveHistoryReport(ReportFiles files, QPointer<HistoryStore> store, QDateTime from, QDateTime to,
+                                       HistoryRange range, std::function<bool()> stillWanted)
+{
+    // The CSV goes straight to its file as the steps arrive (a month makes some 30 MB);
+    // the file takes its name only when everything is written.
+    QSaveFile csvFile(files.csv);
+    if (!csvFile.open(QIODevice::WriteOnly))
+        co_return QStringLiteral("Could not save %1.").arg(QDir::toNativeSeparators(files.csv));
+    std::optional<HistoryCsv> csv;
+    qint64 handedToDisk = 0;
+    const StepSlices toCsv = [&csv, &csvFile, &handedToDisk](const HistoryData &rest, const QList<StepRecord> &slice) {
+        if (!csv)
+            csv.emplace(rest);
+        csv->addSteps(slice);
+        csvFile.write(csv->takeReady());
+        handedToDisk = startWriteBack(csvFile, handedToDisk);
+    };
+    std::optional<RangeReading> reading =
+        co_await readRangeInSlices(store, from, to, rangeBuckets(range), stillWanted, toCsv, reportSliceSteps);
+    if (!reading || !stillWanted())
+        co_return reportDroppedText();
+    if (!csv)
+        csv.emplace(reading->rest);
+    csv->finish(reading->steps.lastStep());
+    const QByteArray tail = csv->takeReady();
+    for (qsizetype at = 0; at < tail.size(); at += csvBytesPerTurn) {
+        csvFile.write(tail.constData() + at, std::min(csvBytesPerTurn, tail.size() - at));
+        co_await QCoro::sleepFor(0ms);
+        if (!stillWanted())
+            co_return reportDroppedText();
+    }
+
+    const HistoryData &rest = reading->rest;
+    const ReportContent content{range,
+                                from,
+                                to,
+                                summarize(reading->steps, rest),
+                                reading->steps.bands(),
+                                historyPeriods(rest, reading->steps.lastStep()),
+                                rest.speeds,
+                                rest.dnsTests};
+    ReportPdf pdf;
+    QString error = pdf.begin();
+    if (!error.isEmpty())
+        co_return error;
+    co_await QCoro::sleepFor(0ms);
+    if (!stillWanted())
+        co_return reportDroppedText();
+    QElapsedTimer sinceTurn;
+    sinceTurn.start();
+    for (const PdfBlock &block : reportBlocks(content)) {
+        block(pdf.flow());
+        if (sinceTurn.nsecsElapsed() < paintTurnNs)
+            continue;
+        co_await QCoro::sleepFor(0ms);
+        if (!stillWanted())
+            co_return reportDroppedText();
+        sinceTurn.start();
+    }
+    // Finishing the PDF (its fonts and index) takes a few milliseconds of its own.
+    co_await QCoro::sleepFor(0ms);
+    if (!stillWanted())
+        co_return reportDroppedText();
+    const std::optional<QByteArray> pdfBytes = pdf.end(&error);
+    if (!pdfBytes)
+        co_return error;
+    // Each file is made safe on the disk in a turn of its own.
+    co_await QCoro::sleepFor(0ms);
+    if (!stillWanted())
+        co_return reportDroppedText();
+    if (!saveWhole(files.pdf, *pdfBytes))
+        co_return QStringLiteral("Could not save %1.").arg(QDir::toNativeSeparators(files.pdf));
+    co_await QCoro::sleepFor(0ms);
+    if (!csvFile.commit())
+        co_return QStringLiteral("Could not save %1.").arg(QDir::toNativeSeparators(files.csv));
+    co_return QString();
 }

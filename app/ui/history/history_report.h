@@ -3,7 +3,15 @@
 #include "core/history/history_summary.h"
 
 #include <QByteArray>
+#include <QCoroTask>
+#include <QPointer>
 #include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class HistoryStore;
 
 // The report of one range of history: a PDF to read and a CSV to work with, both
 // written on this computer only.
@@ -18,11 +26,53 @@ struct ReportFiles
 // it with the same name and ".csv".
 ReportFiles reportFilesFor(const QString &chosen);
 
-// The CSV: a header, then one row per check, state change, outage, diagnosis and speed
-// test in time order (times in UTC, ISO 8601). Text that a spreadsheet would take for a
-// formula is prefixed with an apostrophe.
+// The CSV of a range made as its steps arrive, oldest first: a header, then one row per
+// check, state change, outage, diagnosis, speed and DNS test in time order (times in UTC,
+// ISO 8601). Text that a spreadsheet would take for a formula is prefixed with an
+// apostrophe. The rows come out as soon as they are final: an outage still going waits
+// for the last step, which gives its length, and so does everything after it.
+class HistoryCsv
+{
+public:
+    // `rest`: the range without its steps.
+    explicit HistoryCsv(const HistoryData &rest);
+    // The next steps, oldest first.
+    void addSteps(const QList<StepRecord> &steps);
+    // No step comes after these; `lastStep` is the time of the range's last step.
+    void finish(const std::optional<QDateTime> &lastStep);
+    // The rows made final since the last call.
+    QByteArray takeReady();
+
+private:
+    struct Row
+    {
+        qint64 ms = 0;
+        QByteArray text;
+        // A period still going: its row is made when the last step is known.
+        int openPeriod = -1;
+    };
+    void put(const Row &row);
+    void putOthersBefore(qint64 ms);
+
+    HistoryData m_rest;
+    std::vector<Row> m_others;
+    size_t m_nextOther = 0;
+    QByteArray m_ready;
+    // Held from the first row that waits for the last step: text, or a period to make.
+    std::vector<Row> m_held;
+};
+
+// The whole CSV of a range held in memory.
 QByteArray historyCsv(const HistoryData &data);
 
-// Writes both files; an empty text on success, else what went wrong in words. Neither
-// file is left half-written: each is written whole or not at all.
+// Writes both files of a range held in memory; an empty text on success, else what went
+// wrong in words. Neither file is left half-written: each is written whole or not at all.
 QString writeHistoryReport(const ReportFiles &files, const HistoryData &data, HistoryRange range);
+
+// The same for [from, to] of the store, read a slice at a time and painted a little at a
+// time, a turn of the event loop apart, so the window never waits on it. `stillWanted` is
+// asked after every turn: false gives up, writing nothing, with the text of why.
+QCoro::Task<QString> saveHistoryReport(ReportFiles files, QPointer<HistoryStore> store, QDateTime from, QDateTime to,
+                                       HistoryRange range, std::function<bool()> stillWanted);
+// What saveHistoryReport() says when it gave up.
+QString reportDroppedText();

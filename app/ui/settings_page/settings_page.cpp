@@ -14,7 +14,7 @@
 #include "ui/dialogs/toast.h"
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/keyboard.h"
-#include "ui/widgets/page_back.h"
+#include "ui/widgets/page_top_bar.h"
 #include "ui/widgets/palette.h"
 #include "ui/widgets/panel.h"
 
@@ -199,30 +199,12 @@ SettingsPage::SettingsPage(AppServices services, QWidget *parent)
     outer->setSpacing(0);
 
     // Top bar: back, title, then the two actions on the right.
-    auto *bar = new QWidget;
-    bar->setObjectName(QStringLiteral("settingsTopBar"));
-    auto *barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(12, 10, pageMargin, 10);
-    barLayout->setSpacing(8);
-    stylePageBackButton(m_back);
-    barLayout->addWidget(m_back);
-    auto *title = new QLabel(QStringLiteral("Settings"));
-    title->setFont(uiFont(20, QFont::DemiBold));
-    title->setPalette(textPalette(C::textColor));
-    barLayout->addWidget(title);
-    barLayout->addStretch(1);
     styleTextButton(m_reset);
     styleFilledButton(m_save);
     m_reset->setAutoDefault(false);
     m_save->setAutoDefault(false);
-    barLayout->addWidget(m_reset);
-    barLayout->addWidget(m_save);
-    outer->addWidget(bar);
-
-    auto *rule = new QFrame;
-    rule->setFixedHeight(1);
-    rule->setStyleSheet(QStringLiteral("background: #1E2738;"));
-    outer->addWidget(rule);
+    addPageTopBar(outer, m_back, QStringLiteral("Settings"), {}, {m_reset, m_save})
+        ->setObjectName(QStringLiteral("settingsTopBar"));
 
     // The scrolling list of sections and the privacy note.
     auto *body = new QWidget;

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class QToolButton;
+class QVBoxLayout;
+class QWidget;
+
+// The bar across the top of a full-window page (settings, history) and the one-pixel
+// rule beneath it, added to the page's outer layout: `back` in the page's back-button
+// look, the title in 20 px demi-bold, `afterTitle` 16 px after the title, then `actions`
+// at the right end. Returns the bar, which owns the widgets it was given.
+QWidget *addPageTopBar(QVBoxLayout *page, QToolButton *back, const QString &title,
+                       const QList<QWidget *> &afterTitle, const QList<QWidget *> &actions);
