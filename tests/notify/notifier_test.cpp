@@ -139,15 +139,21 @@ private Q_SLOTS:
 
     // A restore held back by the minute is still the last word when monitoring stops or
     // the program closes inside that minute; a held loss is not.
-    void heldRestoreGoesOutWhenMonitoringEnds_data()
+    void whatIsHeldWhenMonitoringEnds_data()
     {
+        QTest::addColumn<int>("outages");
         QTest::addColumn<bool>("closeProgram");
-        QTest::newRow("monitoring stopped") << false;
-        QTest::newRow("program closed") << true;
+        QTest::addColumn<QStringList>("titles");
+        const QStringList lostRestored{QStringLiteral("Connection lost"), QStringLiteral("Connection restored")};
+        QTest::newRow("restore held, monitoring stopped") << 1 << false << lostRestored;
+        QTest::newRow("restore held, program closed") << 1 << true << lostRestored;
+        QTest::newRow("second loss held, monitoring stopped") << 2 << false << QStringList{QStringLiteral("Connection lost")};
     }
-    void heldRestoreGoesOutWhenMonitoringEnds()
+    void whatIsHeldWhenMonitoringEnds()
     {
+        QFETCH(int, outages);
         QFETCH(bool, closeProgram);
+        QFETCH(QStringList, titles);
         RecordingSink sink;
         NotifierRig rig(&sink);
         sink.clock = [&rig] { return rig.rig.time->now(); };
@@ -155,30 +161,17 @@ private Q_SLOTS:
         QVERIFY(rig.stepUntil(NetState::offline));
         rig.phase = NotifierRig::Phase::calm;
         QVERIFY(rig.stepUntil(NetState::normal));
-        QCOMPARE(sink.shown.size(), 1); // the restore is held
+        if (outages == 2) {
+            rig.phase = NotifierRig::Phase::down;
+            QVERIFY(rig.stepUntil(NetState::offline)); // replaces the held restore
+        }
+        QCOMPARE(sink.shown.size(), 1);
         if (closeProgram)
             rig.notifier.reset();
         else
             rig.rig.stop();
-        QCOMPARE(sink.titles(), (QStringList{QStringLiteral("Connection lost"), QStringLiteral("Connection restored")}));
         rig.wait(2min);
-        QCOMPARE(sink.shown.size(), 2);
-    }
-
-    void heldLossIsDroppedWhenMonitoringStops()
-    {
-        RecordingSink sink;
-        NotifierRig rig(&sink);
-        sink.clock = [&rig] { return rig.rig.time->now(); };
-        rig.phase = NotifierRig::Phase::down;
-        QVERIFY(rig.stepUntil(NetState::offline));
-        rig.phase = NotifierRig::Phase::calm;
-        QVERIFY(rig.stepUntil(NetState::normal));
-        rig.phase = NotifierRig::Phase::down;
-        QVERIFY(rig.stepUntil(NetState::offline)); // the second loss replaces the held restore
-        rig.rig.stop();
-        rig.wait(2min);
-        QCOMPARE(sink.titles(), QStringList{QStringLiteral("Connection lost")});
+        QCOMPARE(sink.titles(), titles);
     }
 
     void turnedOffShowsNothingAndDropsWhatIsHeld()
