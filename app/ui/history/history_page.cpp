@@ -173,15 +173,7 @@ HistoryPage::HistoryPage(AppServices services, QWidget *parent)
     , m_speedsEmpty(emptyLabel(QStringLiteral("speedsEmpty")))
     , m_dnsTests(bodyLabel(QStringLiteral("historyDnsTests")))
 {
-    setObjectName(QStringLiteral("historyPage"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, C::background);
-    setPalette(pal);
-
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
+    QVBoxLayout *outer = beginFullPage(this, QStringLiteral("historyPage"));
 
     QList<QWidget *> rangeButtons;
     for (HistoryRange range : {HistoryRange::day, HistoryRange::week, HistoryRange::month}) {

@@ -188,15 +188,7 @@ SettingsPage::SettingsPage(AppServices services, QWidget *parent)
     , m_save(new QPushButton(QStringLiteral("Save")))
     , m_scroll(new QScrollArea)
 {
-    setObjectName(QStringLiteral("settingsPage"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, C::background);
-    setPalette(pal);
-
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
+    QVBoxLayout *outer = beginFullPage(this, QStringLiteral("settingsPage"));
 
     // Top bar: back, title, then the two actions on the right.
     styleTextButton(m_reset);

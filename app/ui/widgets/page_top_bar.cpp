@@ -17,6 +17,19 @@ constexpr int pageMargin = 24;
 
 } // namespace
 
+QVBoxLayout *beginFullPage(QWidget *page, const QString &objectName)
+{
+    page->setObjectName(objectName);
+    page->setAutoFillBackground(true);
+    QPalette pal = page->palette();
+    pal.setColor(QPalette::Window, C::background);
+    page->setPalette(pal);
+    auto *outer = new QVBoxLayout(page);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    return outer;
+}
+
 QWidget *addPageTopBar(QVBoxLayout *page, QToolButton *back, const QString &title,
                        const QList<QWidget *> &afterTitle, const QList<QWidget *> &actions)
 {
