@@ -1,0 +1,509 @@
+// The history store with its writer process, against real SQLite files and the real
+// pelinor-history-writer: what is written reads back once acknowledged and after a
+// restart; pruning and clearing go through the writer; a writer killed or stopped mid-run
+// loses nothing and never holds the event loop; a damaged file found by the writer is
+// kept aside; and hostile bytes on the writer's stdin end it cleanly with the file intact.
+#include "core/history/history_store.h"
+#include "core/history/history_wire.h"
+#include "core/models/app_log.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+#include <memory>
+
+#include <csignal>
+
+namespace {
+
+const QDateTime t0(QDate(2024, 3, 1), QTime(12, 0), Qt::UTC);
+const QString writerProgram = QStringLiteral(HISTORY_WRITER);
+
+StepRecord stepAt(const QDateTime &at, std::optional<double> sample = 20.5)
+{
+    StepRecord step;
+    step.at = at;
+    step.state = sample ? NetState::normal : NetState::offline;
+    step.sampleMs = sample;
+    step.stats.sent = 10;
+    step.stats.answered = sample ? 10 : 9;
+    step.stats.medianMs = 21.25;
+    step.stats.minMs = 19.0;
+    step.stats.maxMs = 30.125;
+    step.stats.jitterMs = 1.5;
+    return step;
+}
+
+QDateTime testNow()
+{
+    return t0.addDays(2);
+}
+
+int logLines(const AppLog &log, const QString &text)
+{
+    int n = 0;
+    for (const LogEntry &entry : log.entries())
+        n += entry.message.contains(text) ? 1 : 0;
+    return n;
+}
+
+QString logText(const AppLog &log)
+{
+    QStringList lines;
+    for (const LogEntry &entry : log.entries())
+        lines.append(entry.message);
+    return lines.join(QLatin1Char('\n'));
+}
+
+std::unique_ptr<HistoryStore> withWriter(const QString &dir, AppLog *log,
+                                         std::function<QDateTime()> clock = testNow)
+{
+    return std::make_unique<HistoryStore>(dir, writerProgram, log, std::move(clock));
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Whether the process still runs: a zombie nobody reaped yet has ended.
+bool alive(qint64 pid)
+{
+    const QByteArray stat = readAll(QStringLiteral("/proc/%1/stat").arg(pid));
+    const qsizetype name = stat.lastIndexOf(')');
+    return pid > 0 && name > 0 && stat.size() > name + 2 && stat.at(name + 2) != 'Z';
+}
+
+QByteArray frame(const history_wire::Message &message)
+{
+    return history_wire::encode(message);
+}
+
+QByteArray rawFrame(const QByteArray &payload)
+{
+    QByteArray length(4, Qt::Uninitialized);
+    qToBigEndian(quint32(payload.size()), length.data());
+    return length + payload;
+}
+
+// A payload written field by field, for frames the store would never make.
+template<typename... Fields>
+QByteArray payload(Fields... fields)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_4);
+    (out << ... << fields);
+    return bytes;
+}
+
+history_wire::Message hello()
+{
+    history_wire::Message message;
+    message.kind = history_wire::Kind::hello;
+    message.session = 7;
+    return message;
+}
+
+history_wire::Message oneChange(quint64 sequence, qint64 atMs)
+{
+    history_wire::Message message;
+    message.kind = history_wire::Kind::batch;
+    message.sequence = sequence;
+    message.items.push_back({history_sql::Statement::stateChange, {atMs, 2, 5, QStringLiteral("lost")}});
+    return message;
+}
+
+history_wire::Message oneStep(quint64 sequence, qint64 atMs)
+{
+    history_wire::Message message;
+    message.kind = history_wire::Kind::batch;
+    message.sequence = sequence;
+    message.items.push_back({history_sql::Statement::step,
+                             {atMs, 2, 1, qint64(20000), 10, 10, QVariant(QMetaType::fromType<qint64>()),
+                              QVariant(QMetaType::fromType<qint64>()), QVariant(QMetaType::fromType<qint64>()),
+                              QVariant(QMetaType::fromType<qint64>())}});
+    return message;
+}
+
+int countRows(const QString &file, const QString &table)
+{
+    int rows = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("count"));
+        db.setDatabaseName(file);
+        if (db.open()) {
+            QSqlQuery check(db);
+            if (check.exec(QStringLiteral("PRAGMA integrity_check")) && check.next()
+                && check.value(0).toString() == QLatin1String("ok")) {
+                QSqlQuery query(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table), db);
+                if (query.next())
+                    rows = query.value(0).toInt();
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("count"));
+    return rows;
+}
+
+} // namespace
+
+class HistoryWriterTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY2(QFileInfo(writerProgram).isExecutable(), qPrintable(writerProgram)); }
+
+    void writesReadBackAndSurviveRestart()
+    {
+        QTemporaryDir dir;
+        const StateChangeRecord lost{t0.addSecs(5), NetState::normal, NetState::offline,
+                                     QStringLiteral("Connection lost. Pausing checks to every 10s.")};
+        const DiagnosisRecord diagnosis{t0.addSecs(7), QStringLiteral("Router 192.168.1.1: 2.0 ms avg, 0% loss."),
+                                        QStringLiteral("DNS 192.168.1.1 answered in 20 ms."),
+                                        {QStringLiteral("first advice"), QStringLiteral("second, with 'quotes'")},
+                                        true};
+        const SpeedRecord speed{t0.addSecs(8), 93.5, std::nullopt, 1234567, QStringLiteral("upload failed")};
+        const QList<DnsTestRecord> dns{{t0.addSecs(9), QStringLiteral("Cloudflare"), QStringLiteral("1.1.1.1"), 12.0, 0},
+                                       {t0.addSecs(9), QStringLiteral("Current"), QStringLiteral("10.0.0.1"),
+                                        std::nullopt, 5}};
+        const QDateTime from = t0.addDays(-1);
+        const QDateTime to = t0.addDays(1);
+        QList<StepRecord> steps;
+        {
+            AppLog log;
+            auto store = withWriter(dir.path(), &log);
+            QVERIFY(store->usesWriter());
+            QTRY_VERIFY(store->writerProcessId() != 0);
+            for (int i = 0; i < 3; ++i) {
+                steps.append(stepAt(t0.addSecs(5 * i), i == 1 ? std::nullopt : std::optional<double>(20.0 + i)));
+                store->addStep(steps.last());
+            }
+            store->addStateChange(lost);
+            store->beginOutage(t0.addSecs(5));
+            store->addDiagnosis(diagnosis);
+            store->addSpeed(speed);
+            store->addDnsTest(dns);
+            store->endOutage(t0.addSecs(65));
+            QVERIFY(store->flush());
+            // Read back once the writer said it committed.
+            QTRY_COMPARE(store->unacknowledged(), 0);
+            QCOMPARE(store->steps(from, to), steps);
+            QCOMPARE(store->stateChanges(from, to), QList<StateChangeRecord>{lost});
+            QCOMPARE(store->diagnoses(from, to), QList<DiagnosisRecord>{diagnosis});
+            QCOMPARE(store->speeds(from, to), QList<SpeedRecord>{speed});
+            QCOMPARE(store->dnsTests(from, to), dns);
+            QCOMPARE(store->outages(from, to).size(), 1);
+
+            // What the end of the program finds unacknowledged is still written.
+            store->beginOutage(t0.addSecs(100));
+            for (int i = 0; i < 300; ++i) {
+                steps.append(stepAt(t0.addSecs(100 + 5 * i), std::nullopt));
+                store->addStep(steps.last());
+                QVERIFY(store->flush());
+            }
+            const qint64 pid = store->writerProcessId();
+            store.reset();
+            QVERIFY(!alive(pid));
+            QVERIFY2(log.entries().isEmpty(), qPrintable(logText(log)));
+        }
+        AppLog log;
+        auto store = withWriter(dir.path(), &log);
+        QCOMPARE(store->steps(from, to), steps);
+        QCOMPARE(store->stateChanges(from, to).size(), 1);
+        // The outage the program left open lasted until its last step.
+        const QList<OutageRecord> outages = store->outages(from, to);
+        QCOMPARE(outages.size(), 2);
+        QCOMPARE(outages[1].end, std::optional<QDateTime>(steps.last().at));
+    }
+
+    void pruneAndClearGoThroughTheWriter()
+    {
+        QTemporaryDir dir;
+        const QDateTime now = t0.addDays(500);
+        const auto clock = [now] { return now; };
+        {
+            HistoryStore old(dir.path(), nullptr, clock);
+            for (int i = 0; i < 1000; ++i)
+                old.addStep(stepAt(now.addDays(-400).addSecs(i)));
+            for (int age : {1, 2, 10, 40})
+                old.addStep(stepAt(now.addDays(-age).addSecs(5)));
+            QVERIFY(old.flush());
+        }
+        AppLog log;
+        auto store = withWriter(dir.path(), &log, clock);
+        QSignalSpy pruned(store.get(), &HistoryStore::pruned);
+        store->setRetentionDays(30);
+        QVERIFY(pruned.wait(10000));
+        QCOMPARE(store->steps(now.addDays(-1000), now).size(), 3);
+
+        // Rows handed over before the request go with the others, and so do rows still
+        // queued; rows added after it stay.
+        store->addStep(stepAt(now.addSecs(-60)));
+        QVERIFY(store->flush());
+        store->addStep(stepAt(now.addSecs(-30)));
+        QSignalSpy cleared(store.get(), &HistoryStore::cleared);
+        const quint64 request = store->requestClear();
+        QVERIFY(request != 0);
+        store->addStep(stepAt(now.addSecs(-10)));
+        QVERIFY(cleared.wait(10000));
+        QCOMPARE(cleared.first().at(0).toULongLong(), request);
+        QCOMPARE(cleared.first().at(1).toBool(), true);
+        QTRY_COMPARE(store->unacknowledged(), 0);
+        QCOMPARE(store->steps(now.addDays(-1000), now).size(), 1);
+
+        // The settings page's wait for the answer.
+        std::optional<bool> answer;
+        bool done = false;
+        auto wait = [](HistoryStore *target, std::optional<bool> *into, bool *finished) -> QCoro::Task<> {
+            *into = co_await clearHistoryAwaited(target, std::chrono::seconds(10));
+            *finished = true;
+        };
+        auto task = wait(store.get(), &answer, &done);
+        QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
+        QCOMPARE(answer, std::optional<bool>(true));
+        QCOMPARE(store->steps(now.addDays(-1000), now).size(), 0);
+        QVERIFY2(log.entries().isEmpty(), qPrintable(logText(log)));
+    }
+
+    // A writer killed mid-run is started again and given what it had not acknowledged,
+    // without writing anything twice; a stopped one never holds the event loop, and once
+    // it goes on everything arrives.
+    void interruptedWriterLosesNothing_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<bool>("restarted");
+        QTest::newRow("killed (SIGKILL)") << int(SIGKILL) << true;
+        QTest::newRow("stopped (SIGSTOP), then continued") << int(SIGSTOP) << false;
+    }
+    void interruptedWriterLosesNothing()
+    {
+        QFETCH(int, signal);
+        QFETCH(bool, restarted);
+        QTemporaryDir dir;
+        AppLog log;
+        auto store = withWriter(dir.path(), &log);
+        QTRY_VERIFY(store->writerProcessId() != 0);
+        const qint64 first = store->writerProcessId();
+        constexpr int steps = 1000;
+        qint64 longestTurnNs = 0;
+        QElapsedTimer turn;
+        const auto add = [&](int from, int to) {
+            for (int i = from; i < to; ++i) {
+                turn.start();
+                if (i % 10 == 0)
+                    store->addStateChange({t0.addSecs(5 * i), NetState::normal, NetState::unstable,
+                                           QStringLiteral("change %1").arg(i)});
+                store->addStep(stepAt(t0.addSecs(5 * i)));
+                store->flush();
+                QCoreApplication::processEvents();
+                longestTurnNs = std::max(longestTurnNs, turn.nsecsElapsed());
+            }
+        };
+        add(0, steps / 2);
+        QCOMPARE(::kill(pid_t(first), signal), 0);
+        add(steps / 2, steps);
+        if (signal == SIGSTOP) {
+            qInfo("longest turn of the event loop with the writer stopped: %.3f ms",
+                  double(longestTurnNs) / 1e6);
+            // A write that waited for the stopped writer would never return at all.
+            QVERIFY(longestTurnNs < 500'000'000);
+            QVERIFY(store->unacknowledged() > 0);
+            QCOMPARE(::kill(pid_t(first), SIGCONT), 0);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(store->unacknowledged(), 0, 30000);
+        QCOMPARE(store->writerProcessId() != first, restarted);
+        QCOMPARE(store->steps(t0, t0.addDays(1)).size(), steps);
+        QCOMPARE(store->stateChanges(t0, t0.addDays(1)).size(), steps / 10);
+        QCOMPARE(logLines(log, QStringLiteral("History writer stopped (it crashed); it is started again in 1 s.")),
+                 restarted ? 1 : 0);
+        QCOMPARE(log.entries().size(), restarted ? 1 : 0);
+    }
+
+    // The writer meets a damaged table: the file goes aside as it would in process, and
+    // the batch is written into the new one.
+    void damagedFileFoundByTheWriterIsKeptAside()
+    {
+        QTemporaryDir dir;
+        const QString file = QDir(dir.path()).filePath(QStringLiteral("history.db"));
+        {
+            HistoryStore store(dir.path(), nullptr, testNow);
+            for (int i = 0; i < 2000; ++i)
+                store.addStep(stepAt(t0.addSecs(5 * i)));
+            QVERIFY(store.flush());
+        }
+        // Everything after the first page (the schema) becomes noise: the window's own
+        // checks at the start still pass.
+        {
+            QFile damaged(file);
+            QVERIFY(damaged.open(QIODevice::ReadWrite));
+            const qint64 size = damaged.size();
+            damaged.seek(4096);
+            damaged.write(QByteArray(int(size - 4096), '\x5a'));
+        }
+        const QByteArray content = readAll(file);
+        AppLog log;
+        auto store = withWriter(dir.path(), &log);
+        QVERIFY(store->isOpen());
+        QCOMPARE(log.entries().size(), 0);
+        store->addStep(stepAt(t0.addDays(2)));
+        QVERIFY(store->flush());
+        QTRY_COMPARE_WITH_TIMEOUT(store->unacknowledged(), 0, 10000);
+        QCOMPARE(store->steps(t0.addDays(1), t0.addDays(3)).size(), 1);
+        QStringList aside = QDir(dir.path()).entryList({QStringLiteral("history.db.bad-*")}, QDir::Files);
+        aside.removeIf([](const QString &name) { return name.endsWith(QLatin1String("-wal")) || name.endsWith(QLatin1String("-shm")); });
+        QCOMPARE(aside.size(), 1);
+        QCOMPARE(readAll(QDir(dir.path()).filePath(aside.first())), content);
+        QCOMPARE(logLines(log, QStringLiteral("History file kept aside as %1 (it is damaged)").arg(aside.first())), 1);
+        QVERIFY(store->writerProcessId() != 0);
+    }
+
+    // The writer run by hand: a sound greeting and batch, then bytes no store would send.
+    // It says what was wrong, ends, and the file keeps what came before, undamaged.
+    void hostileInputEndsTheWriter_data()
+    {
+        QTest::addColumn<QByteArray>("hostile");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("said");
+        const quint8 v = history_wire::protocolVersion;
+        const quint8 batch = quint8(history_wire::Kind::batch);
+        QTest::newRow("oversized length") << QByteArray("\x7f\xff\xff\xff", 4) + QByteArray(64, 'x') << 2
+                                          << QStringLiteral("a message of 2147483647 bytes");
+        QTest::newRow("other protocol version") << rawFrame(payload(quint8(99), batch)) << 2
+                                                << QStringLiteral("protocol version 99");
+        QTest::newRow("unknown kind") << rawFrame(payload(v, quint8(200))) << 2 << QStringLiteral("unknown kind 200");
+        QTest::newRow("unknown statement")
+            << rawFrame(payload(v, batch, quint64(2), quint32(1), quint8(42), quint8(0))) << 2
+            << QStringLiteral("an unknown statement 42");
+        // SQL text where a number belongs.
+        QTest::newRow("values that do not suit")
+            << rawFrame(payload(v, batch, quint64(2), quint32(1), quint8(5), quint8(1), quint8(3),
+                                QStringLiteral("1); DROP TABLE steps; --")))
+            << 2 << QStringLiteral("values that do not suit statement 5");
+        QTest::newRow("a count larger than the frame")
+            << rawFrame(payload(v, batch, quint64(2), quint32(4000000000u))) << 2
+            << QStringLiteral("shorter than its content");
+        QTest::newRow("bytes after the content") << rawFrame(payload(v, quint8(history_wire::Kind::clear), quint64(2),
+                                                                     quint32(0)))
+                                                 << 2 << QStringLiteral("longer than its content");
+        QTest::newRow("an answer sent to the writer")
+            << rawFrame(payload(v, quint8(history_wire::Kind::committed), quint64(1))) << 2
+            << QStringLiteral("a message meant for the program");
+        QTest::newRow("input ends inside a message") << QByteArray("\x00\x00\x01\x00\x01\x02", 6) << 0
+                                                     << QStringLiteral("ended inside a message (6 bytes dropped)");
+    }
+    void hostileInputEndsTheWriter()
+    {
+        QFETCH(QByteArray, hostile);
+        QFETCH(int, exitCode);
+        QFETCH(QString, said);
+        QTemporaryDir dir;
+        {
+            HistoryStore store(dir.path(), nullptr, testNow);
+            QVERIFY(store.isOpen());
+        }
+        const QString file = QDir(dir.path()).filePath(QStringLiteral("history.db"));
+        QProcess writer;
+        writer.start(writerProgram, {file});
+        QVERIFY(writer.waitForStarted(5000));
+        writer.write(frame(hello()) + frame(oneStep(1, t0.toMSecsSinceEpoch())) + hostile);
+        writer.closeWriteChannel();
+        QVERIFY(writer.waitForFinished(10000));
+        QCOMPARE(writer.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(writer.exitCode(), exitCode);
+
+        history_wire::FrameReader answers;
+        answers.append(writer.readAllStandardOutput());
+        QStringList lines;
+        bool committed = false;
+        history_wire::Message answer;
+        while (answers.next(&answer) == history_wire::FrameReader::Next::message) {
+            committed = committed || (answer.kind == history_wire::Kind::committed && answer.sequence == 1);
+            if (answer.kind == history_wire::Kind::log)
+                lines.append(answer.text);
+        }
+        QCOMPARE(answers.leftover(), 0);
+        QVERIFY(committed);
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines.first().contains(said), qPrintable(lines.first()));
+        QCOMPARE(countRows(file, QStringLiteral("steps")), 1);
+    }
+
+    // A writer that ended between its commit and its answer is sent the batch again by
+    // the next: the mark written with each commit keeps it from being written twice. A
+    // new session (the next start of the program) numbers its batches afresh.
+    void batchSentAgainIsWrittenOnce()
+    {
+        QTemporaryDir dir;
+        {
+            HistoryStore store(dir.path(), nullptr, testNow);
+            QVERIFY(store.isOpen());
+        }
+        const QString file = QDir(dir.path()).filePath(QStringLiteral("history.db"));
+        const auto run = [&file](quint64 session, const QList<quint64> &batches) {
+            history_wire::Message greeting = hello();
+            greeting.session = session;
+            QByteArray input = frame(greeting);
+            for (quint64 sequence : batches)
+                input += frame(oneChange(sequence, t0.addSecs(int(sequence)).toMSecsSinceEpoch()));
+            QProcess writer;
+            writer.start(writerProgram, {file});
+            writer.write(input);
+            writer.closeWriteChannel();
+            return writer.waitForFinished(10000) && writer.exitCode() == 0;
+        };
+        QVERIFY(run(7, {1, 2}));
+        QCOMPARE(countRows(file, QStringLiteral("state_changes")), 2);
+        QVERIFY(run(7, {1, 2, 3}));
+        QCOMPARE(countRows(file, QStringLiteral("state_changes")), 3);
+        QVERIFY(run(8, {1}));
+        QCOMPARE(countRows(file, QStringLiteral("state_changes")), 4);
+    }
+
+    // The writer's stdin ends when the program dies, however it dies: it commits what it
+    // was given and exits rather than linger.
+    void writerEndsWithItsParent()
+    {
+        QTemporaryDir dir;
+        {
+            HistoryStore store(dir.path(), nullptr, testNow);
+            QVERIFY(store.isOpen());
+        }
+        const QString file = QDir(dir.path()).filePath(QStringLiteral("history.db"));
+        const QByteArray given = frame(hello()) + frame(oneStep(1, t0.toMSecsSinceEpoch()));
+        // A parent that starts the writer, hands it a batch and is killed outright.
+        const QString parent = QStringLiteral(
+            "import os, subprocess, sys\n"
+            "w = subprocess.Popen([sys.argv[1], sys.argv[2]], stdin=subprocess.PIPE, stdout=subprocess.DEVNULL)\n"
+            "print(w.pid, flush=True)\n"
+            "w.stdin.write(sys.stdin.buffer.read(%1)); w.stdin.flush()\n"
+            "os.kill(os.getpid(), 9)\n")
+                                   .arg(given.size());
+        QProcess python;
+        python.start(QStringLiteral("python3"), {QStringLiteral("-c"), parent, writerProgram, file});
+        if (!python.waitForStarted(5000))
+            QSKIP("python3 is needed to play the parent");
+        python.write(given);
+        QVERIFY(python.waitForFinished(10000));
+        QCOMPARE(python.exitStatus(), QProcess::CrashExit);
+        const qint64 pid = python.readAllStandardOutput().trimmed().toLongLong();
+        QVERIFY(pid > 0);
+        // The writer is now a child of init (or of a subreaper); it is gone within a while.
+        QTRY_VERIFY_WITH_TIMEOUT(!alive(pid), 10000);
+        QCOMPARE(countRows(file, QStringLiteral("steps")), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(HistoryWriterTest)
+#include "history_writer_test.moc"
