@@ -3,6 +3,7 @@
 // rows that could not be written, never the program.
 #include "core/history/history_store.h"
 #include "core/models/app_log.h"
+#include "store_rows.h"
 
 #include "privileges.h"
 
@@ -19,54 +20,7 @@
 #include <sched.h>
 #include <sys/mount.h>
 
-namespace {
-
-const QDateTime t0(QDate(2024, 3, 1), QTime(12, 0), Qt::UTC);
-
-StepRecord stepAt(const QDateTime &at, std::optional<double> sample = 20.5)
-{
-    StepRecord step;
-    step.at = at;
-    step.state = sample ? NetState::normal : NetState::offline;
-    step.sampleMs = sample;
-    step.stats.sent = 10;
-    step.stats.answered = sample ? 10 : 9;
-    step.stats.medianMs = 21.25;
-    step.stats.minMs = 19.0;
-    step.stats.maxMs = 30.125;
-    step.stats.jitterMs = 1.5;
-    return step;
-}
-
-int logLines(const AppLog &log, const QString &text)
-{
-    int n = 0;
-    for (const LogEntry &entry : log.entries())
-        n += entry.message.contains(text) ? 1 : 0;
-    return n;
-}
-
-// The files kept aside, without their journals.
-QStringList keptAside(const QString &dir)
-{
-    QStringList files = QDir(dir).entryList({QStringLiteral("history.db.bad-*")}, QDir::Files, QDir::Name);
-    files.removeIf([](const QString &name) { return name.endsWith(QLatin1String("-wal")) || name.endsWith(QLatin1String("-shm")); });
-    return files;
-}
-
-// The clock of the stores: the tests' rows are recent, never pruned.
-QDateTime testNow()
-{
-    return t0.addDays(2);
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-} // namespace
+using namespace store_rows;
 
 class HistoryStoreTest : public QObject
 {

@@ -6,6 +6,7 @@
 #include "core/history/history_store.h"
 #include "core/history/history_wire.h"
 #include "core/models/app_log.h"
+#include "store_rows.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -24,36 +25,9 @@
 
 namespace {
 
-const QDateTime t0(QDate(2024, 3, 1), QTime(12, 0), Qt::UTC);
+using namespace store_rows;
+
 const QString writerProgram = QStringLiteral(HISTORY_WRITER);
-
-StepRecord stepAt(const QDateTime &at, std::optional<double> sample = 20.5)
-{
-    StepRecord step;
-    step.at = at;
-    step.state = sample ? NetState::normal : NetState::offline;
-    step.sampleMs = sample;
-    step.stats.sent = 10;
-    step.stats.answered = sample ? 10 : 9;
-    step.stats.medianMs = 21.25;
-    step.stats.minMs = 19.0;
-    step.stats.maxMs = 30.125;
-    step.stats.jitterMs = 1.5;
-    return step;
-}
-
-QDateTime testNow()
-{
-    return t0.addDays(2);
-}
-
-int logLines(const AppLog &log, const QString &text)
-{
-    int n = 0;
-    for (const LogEntry &entry : log.entries())
-        n += entry.message.contains(text) ? 1 : 0;
-    return n;
-}
 
 QString logText(const AppLog &log)
 {
@@ -67,12 +41,6 @@ std::unique_ptr<HistoryStore> withWriter(const QString &dir, AppLog *log,
                                          std::function<QDateTime()> clock = testNow)
 {
     return std::make_unique<HistoryStore>(dir, writerProgram, log, std::move(clock));
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Whether the process still runs: a zombie nobody reaped yet has ended.
@@ -361,8 +329,7 @@ private Q_SLOTS:
         QVERIFY(store->flush());
         QTRY_COMPARE_WITH_TIMEOUT(store->unacknowledged(), 0, 10000);
         QCOMPARE(store->steps(t0.addDays(1), t0.addDays(3)).size(), 1);
-        QStringList aside = QDir(dir.path()).entryList({QStringLiteral("history.db.bad-*")}, QDir::Files);
-        aside.removeIf([](const QString &name) { return name.endsWith(QLatin1String("-wal")) || name.endsWith(QLatin1String("-shm")); });
+        const QStringList aside = keptAside(dir.path());
         QCOMPARE(aside.size(), 1);
         QCOMPARE(readAll(QDir(dir.path()).filePath(aside.first())), content);
         QCOMPARE(logLines(log, QStringLiteral("History file kept aside as %1 (it is damaged)").arg(aside.first())), 1);
