@@ -395,10 +395,16 @@ void HistoryStore::send(quint64 sequence, const QByteArray &frame, bool batch)
     m_outbox.push_back(Outgoing{sequence, frame, batch});
     m_outboxBytes += frame.size();
     std::size_t dropped = 0;
-    while (m_outboxBytes > outboxCapBytes && m_outbox.size() > 1 && m_outbox.front().batch) {
-        m_outboxBytes -= m_outbox.front().frame.size();
-        m_outbox.pop_front();
-        m_sent = m_sent > 0 ? m_sent - 1 : 0;
+    while (m_outboxBytes > outboxCapBytes) {
+        // Clear requests are a few bytes each and stay; the oldest batch goes.
+        const auto last = m_outbox.end() - 1;
+        const auto oldest = std::find_if(m_outbox.begin(), last, [](const Outgoing &o) { return o.batch; });
+        if (oldest == last)
+            break;
+        if (std::size_t(oldest - m_outbox.begin()) < m_sent)
+            --m_sent;
+        m_outboxBytes -= oldest->frame.size();
+        m_outbox.erase(oldest);
         ++dropped;
     }
     if (dropped > 0 && !std::exchange(m_droppedSaid, true))

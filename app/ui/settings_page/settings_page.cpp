@@ -338,7 +338,7 @@ QCoro::Task<> SettingsPage::clearHistory()
     m_clearHistory->setEnabled(false);
     const std::optional<bool> cleared = co_await clearHistoryAwaited(services.history, std::chrono::seconds(10));
     if (!cleared)
-        services.log->add(QStringLiteral("History could not be cleared: the history writer did not answer."),
+        services.log->add(QStringLiteral("History is not cleared yet: the history writer has not answered."),
                           LogLevel::warn);
     else if (*cleared)
         services.log->add(QStringLiteral("History cleared."));
