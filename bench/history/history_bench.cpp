@@ -6,6 +6,8 @@
 //   - the wall time of one step with the history (its commit included) against the same
 //     engine without it, median, 99.9th percentile and worst; the same for the other turns
 //     of the event loop between steps (where the store writes its WAL back);
+//   - the same two with the history writer process doing the writing (the step hands its
+//     batch over; a turn sends and reads acknowledgements), and that file's size;
 //   - the History page opening each range: each slice it reads in a turn of the event
 //     loop, against reading the range at once;
 //   - the worst slice of pruning five days of it.
@@ -108,6 +110,9 @@ struct Run
     // Each step's wall time in µs, and each turn of the event loop between steps.
     std::vector<double> steps;
     std::vector<double> turns;
+    // When set and true, the run waits (unmeasured) before the next step: simulated time
+    // runs thousands of times faster than a real month, far ahead of any disk.
+    std::function<bool()> behind;
 
     // Runs until `span` of simulated time has passed.
     void runFor(std::chrono::hours span)
@@ -115,6 +120,8 @@ struct Run
         const QDateTime end = time->now().addSecs(std::chrono::duration_cast<std::chrono::seconds>(span).count());
         QElapsedTimer clock;
         while (time->now() < end) {
+            while (behind && behind())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
             clock.start();
             time->advance(intervalFor(engine->state(), engine->settings(), engine->unstableTicks()));
             steps.push_back(double(clock.nsecsElapsed()) / 1000.0);
@@ -141,6 +148,15 @@ Spread spreadOf(std::vector<double> values)
     return {at(0.5), at(0.999), values.back()};
 }
 
+// The first three fields of /proc/loadavg: the timings move with other work on the machine.
+QByteArray loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return "unknown";
+    return file.readAll().split(' ').mid(0, 3).join(' ');
+}
+
 qint64 filesSize(const QString &dir)
 {
     qint64 total = 0;
@@ -156,6 +172,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     constexpr auto month = std::chrono::hours(24 * 30);
     QTemporaryDir dir;
+    const QByteArray loadBefore = loadAverage();
 
     // The reference: the same engine and the same probes without a history.
     Run plain;
@@ -166,6 +183,38 @@ int main(int argc, char **argv)
     HistoryRecorder recorder(kept.engine.get(), store.get());
     kept.runFor(month);
     store->flush();
+
+    // The same month again with the writer process doing the writing, into a file of its own.
+    QTemporaryDir writerDir;
+    Run handed;
+    auto viaWriter = std::make_unique<HistoryStore>(writerDir.path(), QStringLiteral(HISTORY_WRITER),
+                                                    handed.log.get(), [&handed] { return handed.time->now(); });
+    if (!viaWriter->usesWriter())
+        std::printf("history: the writer %s is missing!\n", HISTORY_WRITER);
+    HistoryRecorder handedRecorder(handed.engine.get(), viaWriter.get());
+    // A few seconds' worth of simulated steps ahead of the writer at most, well below what
+    // the store keeps for it.
+    handed.behind = [&viaWriter] { return viaWriter->unacknowledged() > 2000; };
+    // The log keeps its last lines only: a line of the store's is caught as it is written.
+    bool storeSaidSomething = false;
+    handed.log->setConsoleWriter([&storeSaidSomething](const QByteArray &line) {
+        storeSaidSomething = storeSaidSomething || line.contains("History");
+    });
+    handed.runFor(month);
+    viaWriter->flush();
+    double drainMs = 0;
+    {
+        // What the writer still has to commit when the month ends (it is behind by this).
+        QElapsedTimer clock;
+        clock.start();
+        while (viaWriter->unacknowledged() > 0 && clock.elapsed() < 120'000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+        drainMs = double(clock.nsecsElapsed()) / 1e6;
+    }
+    const qint64 handedSteps =
+        viaWriter->lightSteps(handed.time->now().addDays(-31), handed.time->now().addSecs(1)).size();
+    viaWriter.reset();
+    const qint64 handedBytes = filesSize(writerDir.path());
 
     // The same steps as CSV text: time, state, sample, sent, answered, median, jitter.
     QFile csv(QDir(dir.path()).filePath(QStringLiteral("steps.csv")));
@@ -277,7 +326,9 @@ int main(int argc, char **argv)
     const Spread keptTurns = spreadOf(kept.turns);
     const Spread plainTurns = spreadOf(plain.turns);
     const Spread prune = spreadOf(sliceTimes);
-    std::printf("history: 30 simulated days at the default settings, %lld steps, %lld outages\n", stepCount, outages);
+    std::printf("history: 30 simulated days at the default settings, %lld steps, %lld outages (load average %s "
+                "before, %s after)\n",
+                stepCount, outages, loadBefore.constData(), loadAverage().constData());
     std::printf("  file size          %8.1f MB  (history.db with its journals; goal < 50 MB)\n", double(dbBytes) / 1e6);
     std::printf("  reference          %8.1f MB  (the same steps as CSV text)\n", double(csv.size()) / 1e6);
     std::printf("  step with history  median %7.1f us, 99.9%% %7.1f us, worst %8.1f us\n", withHistory.median,
@@ -288,6 +339,15 @@ int main(int argc, char **argv)
                 keptTurns.median, keptTurns.p999, keptTurns.worst);
     std::printf("  reference, none    median %7.1f us, 99.9%% %7.1f us, worst %8.1f us\n", plainTurns.median,
                 plainTurns.p999, plainTurns.worst);
+    const Spread handedSteps_ = spreadOf(handed.steps);
+    const Spread handedTurns = spreadOf(handed.turns);
+    std::printf("  with the writer process (same run): %lld steps written, %.1f MB, the writer caught up %.0f ms "
+                "after the last step%s\n",
+                handedSteps, double(handedBytes) / 1e6, drainMs, storeSaidSomething ? "; THE STORE LOGGED A FAILURE" : "");
+    std::printf("  step, handed over  median %7.1f us, 99.9%% %7.1f us, worst %8.1f us\n", handedSteps_.median,
+                handedSteps_.p999, handedSteps_.worst);
+    std::printf("  turn between steps median %7.1f us, 99.9%% %7.1f us, worst %8.1f us  (acknowledgements read here)\n",
+                handedTurns.median, handedTurns.p999, handedTurns.worst);
     for (int i = 0; i < 3; ++i)
         std::printf("  page %-7s slice  median %7.1f us, 99.9%% %7.1f us, worst %8.1f us; all slices %.1f ms; "
                     "reference: at once %.1f ms\n",
@@ -298,5 +358,6 @@ int main(int argc, char **argv)
                 prune.worst);
     kept.engine->dispose();
     plain.engine->dispose();
+    handed.engine->dispose();
     return dbBytes < 50'000'000 ? 0 : 1;
 }
