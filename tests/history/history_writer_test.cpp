@@ -133,6 +133,35 @@ class HistoryWriterTest : public QObject
 private Q_SLOTS:
     void initTestCase() { QVERIFY2(QFileInfo(writerProgram).isExecutable(), qPrintable(writerProgram)); }
 
+    // Only an executable file named by its full path is run; anything else leaves the
+    // writing in this process.
+    void writerIsRunOnlyFromAFullPath_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<bool>("used");
+        QTest::newRow("the writer") << writerProgram << true;
+        QTest::newRow("none") << QString() << false;
+        QTest::newRow("missing") << QStringLiteral("/nonexistent/pelinor-history-writer") << false;
+        QTest::newRow("a bare name, as PATH would find it") << QStringLiteral("pelinor-history-writer") << false;
+        QTest::newRow("relative to the working folder") << QStringLiteral("./pelinor-history-writer") << false;
+        QTest::newRow("a folder") << QFileInfo(writerProgram).absolutePath() << false;
+        QTest::newRow("not executable") << QFileInfo(QStringLiteral(__FILE__)).absoluteFilePath() << false;
+    }
+    void writerIsRunOnlyFromAFullPath()
+    {
+        QFETCH(QString, program);
+        QFETCH(bool, used);
+        QTemporaryDir dir;
+        AppLog log;
+        HistoryStore store(dir.path(), program, &log, testNow);
+        QCOMPARE(store.usesWriter(), used);
+        store.addStep(stepAt(t0));
+        QVERIFY(store.flush());
+        QTRY_COMPARE(store.unacknowledged(), 0);
+        QCOMPARE(store.steps(t0, t0.addDays(1)).size(), 1);
+        QVERIFY2(log.entries().isEmpty(), qPrintable(logText(log)));
+    }
+
     void writesReadBackAndSurviveRestart()
     {
         QTemporaryDir dir;
@@ -297,6 +326,64 @@ private Q_SLOTS:
         QCOMPARE(logLines(log, QStringLiteral("History writer stopped (it crashed); it is started again in 1 s.")),
                  restarted ? 1 : 0);
         QCOMPARE(log.entries().size(), restarted ? 1 : 0);
+    }
+
+    // A writer that keeps ending is started again after 1 s, then 2 s, 4 s...: one log
+    // line for the kind of failure, not one per start.
+    void failingWriterBacksOff()
+    {
+        QTemporaryDir dir;
+        const QString starts = QDir(dir.path()).filePath(QStringLiteral("starts"));
+        const QString program = QDir(dir.path()).filePath(QStringLiteral("failing-writer"));
+        {
+            QFile script(program);
+            QVERIFY(script.open(QIODevice::WriteOnly));
+            script.write(QStringLiteral("#!/bin/sh\necho started >> '%1'\nexit 5\n").arg(starts).toUtf8());
+            script.close();
+            QVERIFY(script.setPermissions(script.permissions() | QFileDevice::ExeOwner));
+        }
+        AppLog log;
+        QElapsedTimer clock;
+        clock.start();
+        auto store = std::make_unique<HistoryStore>(QDir(dir.path()).filePath(QStringLiteral("data")), program,
+                                                    &log, testNow);
+        QVERIFY(store->usesWriter());
+        store->addStep(stepAt(t0));
+        QVERIFY(store->flush());
+        // Started at once, after 1 s and after 3 s; not again before 7 s.
+        QTRY_COMPARE_WITH_TIMEOUT(readAll(starts).count("started"), 3, 6000);
+        QTest::qWait(int(std::max<qint64>(0, 5000 - clock.elapsed())));
+        QCOMPARE(readAll(starts).count("started"), 3);
+        QCOMPARE(logLines(log, QStringLiteral("History writer stopped (it ended with code 5); it is started again in 1 s.")),
+                 1);
+        QCOMPARE(log.entries().size(), 1);
+        // The batch is still kept for a writer that works.
+        QCOMPARE(store->unacknowledged(), 1);
+    }
+
+    // A writer stopped for long: past 4 MB the oldest batches go, with one log line, and
+    // the newest still arrive once it goes on.
+    void stoppedWriterPastTheCapLosesTheOldest()
+    {
+        QTemporaryDir dir;
+        AppLog log;
+        auto store = withWriter(dir.path(), &log);
+        QTRY_VERIFY(store->writerProcessId() != 0);
+        const qint64 pid = store->writerProcessId();
+        QCOMPARE(::kill(pid_t(pid), SIGSTOP), 0);
+        constexpr int steps = 60000;
+        for (int i = 0; i < steps; ++i) {
+            store->addStep(stepAt(t0.addSecs(5 * i)));
+            store->flush();
+            if (i % 100 == 0)
+                QCoreApplication::processEvents();
+        }
+        QCOMPARE(::kill(pid_t(pid), SIGCONT), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(store->unacknowledged(), 0, 60000);
+        const QList<StepRecord> kept = store->steps(t0, t0.addDays(30));
+        QVERIFY2(kept.size() > steps / 2 && kept.size() < steps, qPrintable(QString::number(kept.size())));
+        QCOMPARE(kept.last().at, t0.addSecs(5 * (steps - 1)));
+        QCOMPARE(logLines(log, QStringLiteral("History writer is behind")), 1);
     }
 
     // The writer meets a damaged table: the file goes aside as it would in process, and
