@@ -137,6 +137,8 @@ struct Spread
     double median = 0;
     double p999 = 0;
     double worst = 0;
+    // How many took longer than a millisecond.
+    size_t overMs = 0;
 };
 
 Spread spreadOf(std::vector<double> values)
@@ -145,7 +147,8 @@ Spread spreadOf(std::vector<double> values)
         return {};
     std::sort(values.begin(), values.end());
     const auto at = [&values](double q) { return values[std::min(values.size() - 1, size_t(q * values.size()))]; };
-    return {at(0.5), at(0.999), values.back()};
+    const size_t overMs = size_t(values.end() - std::upper_bound(values.begin(), values.end(), 1000.0));
+    return {at(0.5), at(0.999), values.back(), overMs};
 }
 
 // The first three fields of /proc/loadavg: the timings move with other work on the machine.
@@ -331,23 +334,21 @@ int main(int argc, char **argv)
                 stepCount, outages, loadBefore.constData(), loadAverage().constData());
     std::printf("  file size          %8.1f MB  (history.db with its journals; goal < 50 MB)\n", double(dbBytes) / 1e6);
     std::printf("  reference          %8.1f MB  (the same steps as CSV text)\n", double(csv.size()) / 1e6);
-    std::printf("  step with history  median %7.1f us, 99.9%% %7.1f us, worst %8.1f us\n", withHistory.median,
-                withHistory.p999, withHistory.worst);
-    std::printf("  reference, none    median %7.1f us, 99.9%% %7.1f us, worst %8.1f us\n", without.median,
-                without.p999, without.worst);
-    std::printf("  turn between steps median %7.1f us, 99.9%% %7.1f us, worst %8.1f us  (WAL written back here)\n",
-                keptTurns.median, keptTurns.p999, keptTurns.worst);
-    std::printf("  reference, none    median %7.1f us, 99.9%% %7.1f us, worst %8.1f us\n", plainTurns.median,
-                plainTurns.p999, plainTurns.worst);
-    const Spread handedSteps_ = spreadOf(handed.steps);
+    const auto row = [](const char *what, const Spread &spread, const char *note) {
+        std::printf("  %-18s median %7.1f us, 99.9%% %7.1f us, worst %8.1f us, %5zu over 1 ms%s\n", what,
+                    spread.median, spread.p999, spread.worst, spread.overMs, note);
+    };
+    row("step with history", withHistory, "");
+    row("reference, none", without, "");
+    row("turn between steps", keptTurns, "  (WAL written back here)");
+    row("reference, none", plainTurns, "");
+    const Spread handedSpread = spreadOf(handed.steps);
     const Spread handedTurns = spreadOf(handed.turns);
     std::printf("  with the writer process (same run): %lld steps written, %.1f MB, the writer caught up %.0f ms "
                 "after the last step%s\n",
                 handedSteps, double(handedBytes) / 1e6, drainMs, storeSaidSomething ? "; THE STORE LOGGED A FAILURE" : "");
-    std::printf("  step, handed over  median %7.1f us, 99.9%% %7.1f us, worst %8.1f us\n", handedSteps_.median,
-                handedSteps_.p999, handedSteps_.worst);
-    std::printf("  turn between steps median %7.1f us, 99.9%% %7.1f us, worst %8.1f us  (acknowledgements read here)\n",
-                handedTurns.median, handedTurns.p999, handedTurns.worst);
+    row("step, handed over", handedSpread, "");
+    row("turn between steps", handedTurns, "  (acknowledgements read here)");
     for (int i = 0; i < 3; ++i)
         std::printf("  page %-7s slice  median %7.1f us, 99.9%% %7.1f us, worst %8.1f us; all slices %.1f ms; "
                     "reference: at once %.1f ms\n",
