@@ -386,6 +386,49 @@ private Q_SLOTS:
         QCOMPARE(logLines(log, QStringLiteral("History writer is behind")), 1);
     }
 
+    // The end of the program waits a bounded time for a writer that hangs (or one that is
+    // backing off after a crash), then writes what it did not commit itself.
+    void quitLosesNothingWhateverTheWriterDoes_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("writer stopped (SIGSTOP)")
+            << int(SIGSTOP) << QStringLiteral("History writer did not finish in time; it was stopped.");
+        QTest::newRow("writer killed, not restarted yet")
+            << int(SIGKILL) << QStringLiteral("History writer stopped (it crashed)");
+    }
+    void quitLosesNothingWhateverTheWriterDoes()
+    {
+        QFETCH(int, signal);
+        QFETCH(QString, said);
+        QTemporaryDir dir;
+        AppLog log;
+        auto store = withWriter(dir.path(), &log);
+        QTRY_VERIFY(store->writerProcessId() != 0);
+        const qint64 pid = store->writerProcessId();
+        store->addStateChange({t0, NetState::normal, NetState::unstable, QStringLiteral("before")});
+        QVERIFY(store->flush());
+        QTRY_COMPARE(store->unacknowledged(), 0);
+        QCOMPARE(::kill(pid_t(pid), signal), 0);
+        if (signal == SIGKILL)
+            QTRY_VERIFY(store->writerProcessId() == 0);
+        for (int i = 0; i < 100; ++i) {
+            store->addStateChange({t0.addSecs(i + 1), NetState::normal, NetState::unstable, QStringLiteral("after")});
+            store->addStep(stepAt(t0.addSecs(5 * i)));
+            QVERIFY(store->flush());
+            QCoreApplication::processEvents();
+        }
+        QElapsedTimer clock;
+        clock.start();
+        store.reset();
+        QVERIFY2(clock.elapsed() < 8000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(!alive(pid));
+        QCOMPARE(logLines(log, said), 1);
+        HistoryStore reopened(dir.path(), nullptr, testNow);
+        QCOMPARE(reopened.steps(t0, t0.addDays(1)).size(), 100);
+        QCOMPARE(reopened.stateChanges(t0, t0.addDays(1)).size(), 101);
+    }
+
     // The writer meets a damaged table: the file goes aside as it would in process, and
     // the batch is written into the new one.
     void damagedFileFoundByTheWriterIsKeptAside()

@@ -378,7 +378,7 @@ void HistoryStore::startWriter()
     m_fromWriter = history_wire::FrameReader();
     m_writerAnswered = false;
     m_sent = 0;
-    writer->start(QIODevice::ReadWrite | QIODevice::Unbuffered);
+    writer->start();
     if (!m_writer)
         return;
     history_wire::Message hello;
@@ -533,22 +533,57 @@ void HistoryStore::stopWriter()
     if (!usesWriter())
         return;
     m_restartTimer.stop();
+    // One that has ended without its end being seen yet counts as gone.
+    if (m_writer && m_writer->state() == QProcess::NotRunning) {
+        m_writer->disconnect(this);
+        m_writer.reset();
+    }
     // A writer backing off is started once more, for what it was not given yet.
     if (!m_writer && !m_outbox.empty() && m_open)
         startWriter();
-    if (!m_writer)
-        return;
-    m_writer->disconnect(this);
-    while (m_sent < m_outbox.size())
-        m_writer->write(m_outbox[m_sent++].frame);
-    m_writer->closeWriteChannel();
-    // Bounded: a writer that hangs is killed (the process object's end would do it too).
-    if (!m_writer->waitForFinished(quitWaitMs)) {
-        logLine(QStringLiteral("History writer did not finish in time; it was stopped."), true);
-        m_writer->kill();
-        m_writer->waitForFinished(1000);
+    if (m_writer) {
+        m_writer->disconnect(this);
+        if (m_writer->waitForStarted(quitWaitMs)) {
+            while (m_sent < m_outbox.size())
+                m_writer->write(m_outbox[m_sent++].frame);
+            m_writer->closeWriteChannel();
+            // Bounded: a writer that hangs is killed.
+            if (!m_writer->waitForFinished(quitWaitMs)) {
+                logLine(QStringLiteral("History writer did not finish in time; it was stopped."), true);
+                m_writer->kill();
+                m_writer->waitForFinished(1000);
+            }
+        }
+        m_writer.reset();
     }
-    m_writer.reset();
+    writeLeftovers();
+}
+
+void HistoryStore::writeLeftovers()
+{
+    if (m_outbox.empty() || !m_open)
+        return;
+    // The mark tells what the writer committed before it ended, answered or not; the
+    // rest is written here, the program being at its end anyway.
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    const std::optional<history_sql::Mark> mark = history_sql::readMark(db);
+    const quint64 done = mark && mark->session == m_session ? mark->sequence : 0;
+    history_wire::FrameReader reader;
+    for (const Outgoing &outgoing : m_outbox)
+        reader.append(outgoing.frame);
+    m_outbox.clear();
+    m_outboxBytes = 0;
+    m_sent = 0;
+    history_wire::Message message;
+    while (reader.next(&message) == history_wire::FrameReader::Next::message) {
+        if (message.sequence <= done)
+            continue;
+        const history_sql::Mark at{m_session, message.sequence};
+        if (message.kind == Kind::batch)
+            history_sql::write(db, message.items, at);
+        else if (message.kind == Kind::clear)
+            history_sql::clearAll(db, at);
+    }
 }
 
 // ---------------------------------------------------------------- reading

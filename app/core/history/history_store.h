@@ -36,7 +36,8 @@ class AppLog;
 // batches it has not acknowledged yet are kept (up to 4 MB; past that the oldest go, with
 // a log line) and sent again to a writer started after one that ended, so a crashed
 // writer loses nothing; restarts back off from 1 s to a minute. At the end the writer's
-// input is closed and it gets a few seconds to finish.
+// input is closed and it gets a few seconds to finish; what it has not committed by then
+// is written here.
 //
 // Without the writer (none given or found) the same happens in this process: the store
 // never waits for a lock; SQLite's automatic checkpoint is off and the WAL is written back
@@ -164,7 +165,10 @@ private:
     void handleAnswer(const history_wire::Message &answer);
     void acknowledge(quint64 sequence);
     void writerEnded(const QString &kind);
+    // At the end: closes the writer's input and waits for it, a bounded time; what it did
+    // not commit is then written here.
     void stopWriter();
+    void writeLeftovers();
 
     QString m_dir;
     QString m_file;
