@@ -22,6 +22,7 @@
 #include <optional>
 
 #include <poll.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -299,6 +300,9 @@ int main(int argc, char **argv)
 {
     // An answer to a program that is gone must not end the writer before its commit.
     std::signal(SIGPIPE, SIG_IGN);
+    // The window comes first when both want the processor: this only has to keep up with
+    // a step every few seconds.
+    ::setpriority(PRIO_PROCESS, 0, 10);
     QCoreApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() != 2) {
