@@ -361,6 +361,38 @@ private Q_SLOTS:
         QCOMPARE(store->unacknowledged(), 1);
     }
 
+    // A file that is no program at all cannot be started, now or later: the store writes
+    // in process from then on, what it had handed over included, and says so once.
+    void writerThatCannotStartHandsTheWritingBack()
+    {
+        QTemporaryDir dir;
+        const QString program = QDir(dir.path()).filePath(QStringLiteral("not-a-program"));
+        {
+            QFile file(program);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(64, '\x01'));
+            file.close();
+            QVERIFY(file.setPermissions(file.permissions() | QFileDevice::ExeOwner));
+        }
+        AppLog log;
+        HistoryStore store(QDir(dir.path()).filePath(QStringLiteral("data")), program, &log, testNow);
+        store.addStep(stepAt(t0));
+        QVERIFY(store.flush());
+        QSignalSpy cleared(&store, &HistoryStore::cleared);
+        const quint64 request = store.requestClear();
+        store.addStep(stepAt(t0.addSecs(5)));
+        QVERIFY(store.flush());
+        QTRY_VERIFY(!store.usesWriter());
+        QCOMPARE(store.unacknowledged(), 0);
+        QTRY_COMPARE(cleared.size(), 1);
+        QCOMPARE(cleared.first().at(0).toULongLong(), request);
+        QVERIFY(cleared.first().at(1).toBool());
+        store.addStep(stepAt(t0.addSecs(10)));
+        QCOMPARE(store.steps(t0, t0.addDays(1)).size(), 2);
+        QCOMPARE(logLines(log, QStringLiteral("History writer could not be started")), 1);
+        QCOMPARE(log.entries().size(), 1);
+    }
+
     // A writer stopped for long: past 4 MB the oldest batches go, with one log line, and
     // the newest still arrive once it goes on.
     void stoppedWriterPastTheCapLosesTheOldest()

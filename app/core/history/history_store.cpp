@@ -373,7 +373,7 @@ void HistoryStore::startWriter()
     });
     connect(writer, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)
-            writerEnded(QStringLiteral("it could not be started"));
+            writerCannotStart();
     });
     m_fromWriter = history_wire::FrameReader();
     m_writerAnswered = false;
@@ -528,6 +528,24 @@ void HistoryStore::writerEnded(const QString &kind)
     m_restartTimer.start(m_restartDelayMs);
 }
 
+void HistoryStore::writerCannotStart()
+{
+    if (!m_writer)
+        return;
+    // A program that cannot be run at all will not run after a pause either: the writing
+    // comes back here rather than waiting for a writer that never answers.
+    const QString why = m_writer->errorString();
+    m_writer->disconnect(this);
+    m_writer.release()->deleteLater();
+    m_writerProgram.clear();
+    logLine(QStringLiteral("History writer could not be started (%1); the program writes the history itself.")
+                .arg(why),
+            true);
+    writeLeftovers();
+    if (std::exchange(m_pruneWanted, false))
+        m_pruneTimer.start();
+}
+
 void HistoryStore::stopWriter()
 {
     if (!usesWriter())
@@ -579,10 +597,15 @@ void HistoryStore::writeLeftovers()
         if (message.sequence <= done)
             continue;
         const history_sql::Mark at{m_session, message.sequence};
-        if (message.kind == Kind::batch)
+        if (message.kind == Kind::batch) {
             history_sql::write(db, message.items, at);
-        else if (message.kind == Kind::clear)
-            history_sql::clearAll(db, at);
+            continue;
+        }
+        if (message.kind != Kind::clear)
+            continue;
+        const quint64 request = message.sequence;
+        const bool ok = history_sql::clearAll(db, at).type() == QSqlError::NoError;
+        QTimer::singleShot(0, this, [this, request, ok] { Q_EMIT cleared(request, ok); });
     }
 }
 

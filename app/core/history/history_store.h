@@ -35,7 +35,8 @@ class AppLog;
 // never waits for the writer, so no write() or fsync of SQLite can hold the window. The
 // batches it has not acknowledged yet are kept (up to 4 MB; past that the oldest go, with
 // a log line) and sent again to a writer started after one that ended, so a crashed
-// writer loses nothing; restarts back off from 1 s to a minute. At the end the writer's
+// writer loses nothing; restarts back off from 1 s to a minute. A writer that cannot be
+// started at all hands the writing back to this process. At the end the writer's
 // input is closed and it gets a few seconds to finish; what it has not committed by then
 // is written here.
 //
@@ -165,9 +166,11 @@ private:
     void handleAnswer(const history_wire::Message &answer);
     void acknowledge(quint64 sequence);
     void writerEnded(const QString &kind);
+    void writerCannotStart();
     // At the end: closes the writer's input and waits for it, a bounded time; what it did
     // not commit is then written here.
     void stopWriter();
+    // Writes here what the outbox holds and no writer committed (by the mark in the file).
     void writeLeftovers();
 
     QString m_dir;
