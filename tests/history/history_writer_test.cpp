@@ -461,10 +461,17 @@ private Q_SLOTS:
         QCOMPARE(reopened.stateChanges(t0, t0.addDays(1)).size(), 101);
     }
 
-    // The writer meets a damaged table: the file goes aside as it would in process, and
-    // the batch is written into the new one.
-    void damagedFileFoundByTheWriterIsKeptAside()
+    // The writer meets a damaged table, or a lock another program holds: the file goes
+    // aside as it would in process, and the batch is written into the new one.
+    void troubleFoundByTheWriterSetsTheFileAside_data()
     {
+        QTest::addColumn<bool>("locked");
+        QTest::newRow("damaged table pages") << false;
+        QTest::newRow("locked by another program") << true;
+    }
+    void troubleFoundByTheWriterSetsTheFileAside()
+    {
+        QFETCH(bool, locked);
         QTemporaryDir dir;
         const QString file = QDir(dir.path()).filePath(QStringLiteral("history.db"));
         {
@@ -473,9 +480,9 @@ private Q_SLOTS:
                 store.addStep(stepAt(t0.addSecs(5 * i)));
             QVERIFY(store.flush());
         }
-        // Everything after the first page (the schema) becomes noise: the window's own
-        // checks at the start still pass.
-        {
+        if (!locked) {
+            // Everything after the first page (the schema) becomes noise: the window's own
+            // checks at the start still pass.
             QFile damaged(file);
             QVERIFY(damaged.open(QIODevice::ReadWrite));
             const qint64 size = damaged.size();
@@ -486,16 +493,32 @@ private Q_SLOTS:
         AppLog log;
         auto store = withWriter(dir.path(), &log);
         QVERIFY(store->isOpen());
+        QTRY_VERIFY(store->writerProcessId() != 0);
         QCOMPARE(log.entries().size(), 0);
+        // Another program takes the write lock once everything has started.
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+        other.setDatabaseName(file);
+        if (locked) {
+            QVERIFY(other.open());
+            QSqlQuery query(other);
+            QVERIFY(query.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+            QVERIFY(query.exec(QStringLiteral("INSERT INTO steps(at, state, probed, sent, answered) VALUES(1, 2, 1, 0, 0)")));
+        }
         store->addStep(stepAt(t0.addDays(2)));
         QVERIFY(store->flush());
         QTRY_COMPARE_WITH_TIMEOUT(store->unacknowledged(), 0, 10000);
         QCOMPARE(store->steps(t0.addDays(1), t0.addDays(3)).size(), 1);
         const QStringList aside = keptAside(dir.path());
         QCOMPARE(aside.size(), 1);
-        QCOMPARE(readAll(QDir(dir.path()).filePath(aside.first())), content);
-        QCOMPARE(logLines(log, QStringLiteral("History file kept aside as %1 (it is damaged)").arg(aside.first())), 1);
+        if (!locked)
+            QCOMPARE(readAll(QDir(dir.path()).filePath(aside.first())), content);
+        const QString why = locked ? QStringLiteral("it is locked by another program") : QStringLiteral("it is damaged");
+        QCOMPARE(logLines(log, QStringLiteral("History file kept aside as %1 (%2)").arg(aside.first(), why)), 1);
+        QCOMPARE(log.entries().size(), 1);
         QVERIFY(store->writerProcessId() != 0);
+        other.close();
+        other = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
     }
 
     // The writer run by hand: a sound greeting and batch, then bytes no store would send.
