@@ -94,6 +94,8 @@ public:
     qint64 writerProcessId() const;
 
     // --- reading, oldest first, of [from, to) ---
+    // What is queued is committed (or handed to the writer) first; with a writer, a read
+    // sees what it has committed so far, never waiting for the rest.
     QList<StepRecord> steps(const QDateTime &from, const QDateTime &to);
     QList<StateChangeRecord> stateChanges(const QDateTime &from, const QDateTime &to);
     QList<DiagnosisRecord> diagnoses(const QDateTime &from, const QDateTime &to);
