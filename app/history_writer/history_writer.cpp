@@ -315,7 +315,9 @@ int main(int argc, char **argv)
         code = writer.open(arguments.at(1));
         if (code == finished)
             code = writer.run();
-        history_sql::checkpoint(writer.db());
+        // A file in trouble is set aside as it is.
+        if (code != fileTrouble)
+            history_sql::checkpoint(writer.db());
         writer.db().close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("writer"));
