@@ -376,7 +376,6 @@ void HistoryStore::startWriter()
             writerCannotStart();
     });
     m_fromWriter = history_wire::FrameReader();
-    m_writerAnswered = false;
     m_sent = 0;
     writer->start();
     if (!m_writer)
@@ -447,11 +446,6 @@ void HistoryStore::readWriter()
 
 void HistoryStore::handleAnswer(const history_wire::Message &answer)
 {
-    if (!std::exchange(m_writerAnswered, true)) {
-        // A writer that answers is well: the next failure starts the back-off afresh.
-        m_restartDelayMs = 0;
-        m_failuresSaid.clear();
-    }
     switch (answer.kind) {
     case Kind::committed:
         acknowledge(answer.sequence);
@@ -494,8 +488,13 @@ void HistoryStore::acknowledge(quint64 sequence)
         m_outbox.pop_front();
         m_sent = m_sent > 0 ? m_sent - 1 : 0;
     }
-    if (m_outbox.empty())
-        m_droppedSaid = false;
+    if (!m_outbox.empty())
+        return;
+    m_droppedSaid = false;
+    // A writer that has caught up is well: the next failure starts the back-off afresh. One
+    // that keeps ending before it gets through (on a batch it cannot take) backs off further.
+    m_restartDelayMs = 0;
+    m_failuresSaid.clear();
 }
 
 void HistoryStore::writerEnded(const QString &kind)

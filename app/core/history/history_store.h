@@ -204,7 +204,6 @@ private:
     bool m_droppedSaid = false;
     QTimer m_restartTimer;
     int m_restartDelayMs = 0;
-    bool m_writerAnswered = false;
     QStringList m_failuresSaid;
     // Why the writer found the file unusable: it is set aside once that writer ended.
     QString m_setAsideWhy;
