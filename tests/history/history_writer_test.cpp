@@ -165,16 +165,8 @@ private Q_SLOTS:
     void writesReadBackAndSurviveRestart()
     {
         QTemporaryDir dir;
-        const StateChangeRecord lost{t0.addSecs(5), NetState::normal, NetState::offline,
-                                     QStringLiteral("Connection lost. Pausing checks to every 10s.")};
-        const DiagnosisRecord diagnosis{t0.addSecs(7), QStringLiteral("Router 192.168.1.1: 2.0 ms avg, 0% loss."),
-                                        QStringLiteral("DNS 192.168.1.1 answered in 20 ms."),
-                                        {QStringLiteral("first advice"), QStringLiteral("second, with 'quotes'")},
-                                        true};
-        const SpeedRecord speed{t0.addSecs(8), 93.5, std::nullopt, 1234567, QStringLiteral("upload failed")};
-        const QList<DnsTestRecord> dns{{t0.addSecs(9), QStringLiteral("Cloudflare"), QStringLiteral("1.1.1.1"), 12.0, 0},
-                                       {t0.addSecs(9), QStringLiteral("Current"), QStringLiteral("10.0.0.1"),
-                                        std::nullopt, 5}};
+        const EveryKind rows = everyKind();
+        const auto &[lost, diagnosis, speed, dns] = rows;
         const QDateTime from = t0.addDays(-1);
         const QDateTime to = t0.addDays(1);
         QList<StepRecord> steps;

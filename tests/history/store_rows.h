@@ -1,7 +1,7 @@
 #pragma once
 
-// What the store's tests write and look for: a step with its window statistics, the log
-// lines that contain a text, a file's bytes.
+// What the store's tests write and look for: a step with its window statistics, a row of
+// every other kind, the log lines that contain a text, a file's bytes.
 #include "core/history/history_records.h"
 #include "core/models/app_log.h"
 
@@ -28,6 +28,29 @@ inline StepRecord stepAt(const QDateTime &at, std::optional<double> sample = 20.
     step.stats.maxMs = 30.125;
     step.stats.jitterMs = 1.5;
     return step;
+}
+
+// One row of every kind but steps, with texts that need quoting and values left out.
+struct EveryKind
+{
+    StateChangeRecord lost;
+    DiagnosisRecord diagnosis;
+    SpeedRecord speed;
+    QList<DnsTestRecord> dns;
+};
+
+inline EveryKind everyKind()
+{
+    return EveryKind{
+        {t0.addSecs(5), NetState::normal, NetState::offline,
+         QStringLiteral("Connection lost. Pausing checks to every 10s.")},
+        {t0.addSecs(7), QStringLiteral("Router 192.168.1.1: 2.0 ms avg, 0% loss."),
+         QStringLiteral("DNS 192.168.1.1 answered in 20 ms."),
+         {QStringLiteral("first advice"), QStringLiteral("second, with 'quotes'")}, true},
+        {t0.addSecs(8), 93.5, std::nullopt, 1234567, QStringLiteral("upload failed")},
+        {{t0.addSecs(9), QStringLiteral("Cloudflare"), QStringLiteral("1.1.1.1"), 12.0, 0},
+         {t0.addSecs(9), QStringLiteral("Current"), QStringLiteral("10.0.0.1"), std::nullopt, 5}},
+    };
 }
 
 inline int logLines(const AppLog &log, const QString &text)
