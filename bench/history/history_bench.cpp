@@ -8,6 +8,8 @@
 //     of the event loop between steps (where the store writes its WAL back);
 //   - the same two with the history writer process doing the writing (the step hands its
 //     batch over; a turn sends and reads acknowledgements), and that file's size;
+//   - for each, how many took over a millisecond, and of those how many lost the processor
+//     to another process, slept in a system call, or waited for a page read from disk;
 //   - the History page opening each range: each slice it reads in a turn of the event
 //     loop, against reading the range at once;
 //   - the worst slice of pruning five days of it.
@@ -23,6 +25,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -122,14 +126,52 @@ struct Run
         while (time->now() < end) {
             while (behind && behind())
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+            Usage before = usage();
             clock.start();
             time->advance(intervalFor(engine->state(), engine->settings(), engine->unstableTicks()));
             steps.push_back(double(clock.nsecsElapsed()) / 1000.0);
+            stepWaits.note(steps.back(), before);
+            before = usage();
             clock.start();
             QCoreApplication::processEvents();
             turns.push_back(double(clock.nsecsElapsed()) / 1000.0);
+            turnWaits.note(turns.back(), before);
         }
     }
+
+    // What the system's counters say of this thread at one moment.
+    struct Usage
+    {
+        long preempted = 0; // involuntary context switches
+        long slept = 0;     // voluntary ones: a wait in a system call
+        long faulted = 0;   // page faults that read from the disk
+    };
+    static Usage usage()
+    {
+        rusage now{};
+        ::getrusage(RUSAGE_THREAD, &now);
+        return {now.ru_nivcsw, now.ru_nvcsw, now.ru_majflt};
+    }
+    // Of the steps or turns over a millisecond, how many lost the processor to another
+    // process, how many slept in the system (a disk write, a lock) and how many waited for
+    // a page to be read back: what each long one spent its time on.
+    struct Waits
+    {
+        size_t preempted = 0;
+        size_t slept = 0;
+        size_t faulted = 0;
+        void note(double us, const Usage &before)
+        {
+            if (us <= 1000.0)
+                return;
+            const Usage after = usage();
+            preempted += after.preempted > before.preempted ? 1 : 0;
+            slept += after.slept > before.slept ? 1 : 0;
+            faulted += after.faulted > before.faulted ? 1 : 0;
+        }
+    };
+    Waits stepWaits;
+    Waits turnWaits;
 };
 
 struct Spread
@@ -334,21 +376,23 @@ int main(int argc, char **argv)
                 stepCount, outages, loadBefore.constData(), loadAverage().constData());
     std::printf("  file size          %8.1f MB  (history.db with its journals; goal < 50 MB)\n", double(dbBytes) / 1e6);
     std::printf("  reference          %8.1f MB  (the same steps as CSV text)\n", double(csv.size()) / 1e6);
-    const auto row = [](const char *what, const Spread &spread, const char *note) {
-        std::printf("  %-18s median %7.1f us, 99.9%% %7.1f us, worst %8.1f us, %5zu over 1 ms%s\n", what,
-                    spread.median, spread.p999, spread.worst, spread.overMs, note);
+    const auto row = [](const char *what, const Spread &spread, const Run::Waits &waits, const char *note) {
+        std::printf("  %-18s median %7.1f us, 99.9%% %7.1f us, worst %8.1f us, %5zu over 1 ms (preempted %zu, "
+                    "slept %zu, page faults %zu)%s\n",
+                    what, spread.median, spread.p999, spread.worst, spread.overMs, waits.preempted, waits.slept,
+                    waits.faulted, note);
     };
-    row("step with history", withHistory, "");
-    row("reference, none", without, "");
-    row("turn between steps", keptTurns, "  (WAL written back here)");
-    row("reference, none", plainTurns, "");
+    row("step with history", withHistory, kept.stepWaits, "");
+    row("reference, none", without, plain.stepWaits, "");
+    row("turn between steps", keptTurns, kept.turnWaits, "  (WAL written back here)");
+    row("reference, none", plainTurns, plain.turnWaits, "");
     const Spread handedSpread = spreadOf(handed.steps);
     const Spread handedTurns = spreadOf(handed.turns);
     std::printf("  with the writer process (same run): %lld steps written, %.1f MB, the writer caught up %.0f ms "
                 "after the last step%s\n",
                 handedSteps, double(handedBytes) / 1e6, drainMs, storeSaidSomething ? "; THE STORE LOGGED A FAILURE" : "");
-    row("step, handed over", handedSpread, "");
-    row("turn between steps", handedTurns, "  (acknowledgements read here)");
+    row("step, handed over", handedSpread, handed.stepWaits, "");
+    row("turn between steps", handedTurns, handed.turnWaits, "  (acknowledgements read here)");
     for (int i = 0; i < 3; ++i)
         std::printf("  page %-7s slice  median %7.1f us, 99.9%% %7.1f us, worst %8.1f us; all slices %.1f ms; "
                     "reference: at once %.1f ms\n",
