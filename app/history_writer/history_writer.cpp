@@ -316,7 +316,7 @@ int main(int argc, char **argv)
         if (code == finished)
             code = writer.run();
         // A file in trouble is set aside as it is.
-        if (code != fileTrouble)
+        if (code != fileTrouble && writer.db().isOpen())
             history_sql::checkpoint(writer.db());
         writer.db().close();
     }
