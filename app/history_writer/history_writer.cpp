@@ -8,7 +8,8 @@
 // statements of history_sql's table are ever run. A frame that is malformed, unknown or
 // too long ends the writer with a log line: the stream cannot be trusted past it, and the
 // program starts a new writer. At the end of stdin (the program closed it, or died) it
-// commits what it has and exits.
+// commits what it has and exits; so it does when the program is gone while the pipe stays
+// open in some other process.
 #include "core/history/history_sql.h"
 #include "core/history/history_wire.h"
 
@@ -33,6 +34,9 @@ using history_wire::Message;
 
 // Exit codes the program tells apart in its log.
 enum Exit { finished = 0, usage = 1, badInput = 2, fileTrouble = 3, cannotOpen = 4 };
+
+// How often a writer with nothing to do looks whether the program that started it lives.
+constexpr int parentCheckMs = 2000;
 
 // At most this many batches waiting together share one transaction.
 constexpr int batchesPerCommit = 256;
@@ -80,13 +84,21 @@ public:
         std::vector<Message> waiting;
         char buffer[64 * 1024];
         for (;;) {
-            // While pruning, stdin is only looked at; otherwise the writer sleeps on it.
+            // While pruning, stdin is only looked at; otherwise the writer sleeps on it,
+            // looking up now and then whether the program is still there.
             pollfd input{STDIN_FILENO, POLLIN, 0};
-            const int ready = ::poll(&input, 1, m_pruneBeforeMs ? 0 : -1);
+            const int ready = ::poll(&input, 1, m_pruneBeforeMs ? 0 : parentCheckMs);
             if (ready < 0 && errno == EINTR)
                 continue;
-            if (ready == 0) {
+            if (ready == 0 && m_pruneBeforeMs) {
                 pruneSlice();
+                continue;
+            }
+            if (ready == 0) {
+                // Another process may hold the pipe's other end (a leaked descriptor):
+                // the end of input would then never come.
+                if (m_parent != 0 && ::getppid() != pid_t(m_parent))
+                    return finished;
                 continue;
             }
             const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
@@ -179,6 +191,7 @@ private:
         switch (message.kind) {
         case Kind::hello:
             m_session = message.session;
+            m_parent = message.parent;
             m_greeted = true;
             return true;
         case Kind::prune:
@@ -288,6 +301,7 @@ private:
 
     QString m_connection;
     quint64 m_session = 0;
+    qint64 m_parent = 0;
     bool m_greeted = false;
     history_sql::Mark m_mark;
     std::optional<qint64> m_pruneBeforeMs;

@@ -616,35 +616,57 @@ private Q_SLOTS:
     }
 
     // The writer's stdin ends when the program dies, however it dies: it commits what it
-    // was given and exits rather than linger.
+    // was given and exits rather than linger. Where another process keeps the pipe open
+    // (a descriptor leaked to a grandchild), it sees its parent gone and exits all the same.
+    void writerEndsWithItsParent_data()
+    {
+        QTest::addColumn<bool>("pipeLeaked");
+        QTest::newRow("the pipe closes with the parent") << false;
+        QTest::newRow("a grandchild keeps the pipe open") << true;
+    }
     void writerEndsWithItsParent()
     {
+        QFETCH(bool, pipeLeaked);
         QTemporaryDir dir;
         {
             HistoryStore store(dir.path(), nullptr, testNow);
             QVERIFY(store.isOpen());
         }
         const QString file = QDir(dir.path()).filePath(QStringLiteral("history.db"));
-        const QByteArray given = frame(hello()) + frame(oneStep(1, t0.toMSecsSinceEpoch()));
-        // A parent that starts the writer, hands it a batch and is killed outright.
+        // A parent that starts the writer, hands it a batch and is killed outright; with
+        // a leak, a sleeping grandchild holds the writer's stdin too.
         const QString parent = QStringLiteral(
             "import os, subprocess, sys\n"
             "w = subprocess.Popen([sys.argv[1], sys.argv[2]], stdin=subprocess.PIPE, stdout=subprocess.DEVNULL)\n"
-            "print(w.pid, flush=True)\n"
-            "w.stdin.write(sys.stdin.buffer.read(%1)); w.stdin.flush()\n"
-            "os.kill(os.getpid(), 9)\n")
-                                   .arg(given.size());
+            "g = subprocess.Popen(['sleep', '60'], pass_fds=[w.stdin.fileno()]) if sys.argv[3] == '1' else None\n"
+            "print(w.pid, g.pid if g else 0, flush=True)\n"
+            "w.stdin.write(sys.stdin.buffer.read()); w.stdin.flush()\n"
+            "os.kill(os.getpid(), 9)\n");
         QProcess python;
-        python.start(QStringLiteral("python3"), {QStringLiteral("-c"), parent, writerProgram, file});
+        python.start(QStringLiteral("python3"),
+                     {QStringLiteral("-c"), parent, writerProgram, file, pipeLeaked ? QStringLiteral("1") : QStringLiteral("0")});
         if (!python.waitForStarted(5000))
             QSKIP("python3 is needed to play the parent");
-        python.write(given);
+        // The greeting names the parent, as the store names itself.
+        history_wire::Message greeting = hello();
+        greeting.parent = python.processId();
+        python.write(frame(greeting) + frame(oneStep(1, t0.toMSecsSinceEpoch())));
+        python.closeWriteChannel();
         QVERIFY(python.waitForFinished(10000));
         QCOMPARE(python.exitStatus(), QProcess::CrashExit);
-        const qint64 pid = python.readAllStandardOutput().trimmed().toLongLong();
+        const QList<QByteArray> pids = python.readAllStandardOutput().trimmed().split(' ');
+        QCOMPARE(pids.size(), 2);
+        const qint64 pid = pids.at(0).toLongLong();
+        const qint64 grandchild = pids.at(1).toLongLong();
+        const auto stopGrandchild = qScopeGuard([grandchild] {
+            if (grandchild > 0)
+                ::kill(pid_t(grandchild), SIGKILL);
+        });
         QVERIFY(pid > 0);
         // The writer is now a child of init (or of a subreaper); it is gone within a while.
         QTRY_VERIFY_WITH_TIMEOUT(!alive(pid), 10000);
+        if (pipeLeaked)
+            QVERIFY(alive(grandchild));
         QCOMPARE(countRows(file, QStringLiteral("steps")), 1);
     }
 };

@@ -8,6 +8,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QCoreApplication>
 #include <QCoroSignal>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
@@ -383,6 +384,7 @@ void HistoryStore::startWriter()
     history_wire::Message hello;
     hello.kind = Kind::hello;
     hello.session = m_session;
+    hello.parent = QCoreApplication::applicationPid();
     m_writer->write(history_wire::encode(hello));
     if (m_pruneWanted)
         sendPrune();

@@ -78,7 +78,7 @@ QByteArray payloadOf(const Message &message)
     out << protocolVersion << quint8(message.kind);
     switch (message.kind) {
     case Kind::hello:
-        out << message.session;
+        out << message.session << message.parent;
         break;
     case Kind::batch:
         out << message.sequence << quint32(message.items.size());
@@ -174,7 +174,7 @@ FrameReader::Next FrameReader::next(Message *out)
     message.kind = Kind(kind);
     switch (message.kind) {
     case Kind::hello:
-        in >> message.session;
+        in >> message.session >> message.parent;
         break;
     case Kind::batch: {
         quint32 count = 0;

@@ -20,7 +20,7 @@ constexpr qsizetype maxFrameBytes = 1 << 20;
 
 enum class Kind : quint8 {
     // To the writer.
-    hello = 1, // session: starts the conversation
+    hello = 1, // session, parent: starts the conversation
     batch,     // sequence, items: one transaction
     prune,     // beforeMs: delete older rows in slices
     clear,     // sequence: delete every row
@@ -36,6 +36,8 @@ struct Message
 {
     Kind kind = Kind::hello;
     quint64 session = 0;
+    // The program's process id: the writer ends when it is no longer its parent.
+    qint64 parent = 0;
     quint64 sequence = 0;
     qint64 beforeMs = 0;
     std::vector<history_sql::Item> items;
