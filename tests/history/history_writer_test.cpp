@@ -266,6 +266,35 @@ private Q_SLOTS:
         QVERIFY2(log.entries().isEmpty(), qPrintable(logText(log)));
     }
 
+    // The wait for a clear's answer is bounded; the request itself stands and is carried
+    // out once the writer goes on.
+    void clearAnswerIsAwaitedABoundedTime()
+    {
+        QTemporaryDir dir;
+        AppLog log;
+        auto store = withWriter(dir.path(), &log);
+        store->addStep(stepAt(t0));
+        QVERIFY(store->flush());
+        QTRY_COMPARE(store->unacknowledged(), 0);
+        const qint64 pid = store->writerProcessId();
+        QCOMPARE(::kill(pid_t(pid), SIGSTOP), 0);
+        const auto resume = qScopeGuard([pid] { ::kill(pid_t(pid), SIGCONT); });
+        std::optional<std::optional<bool>> answer;
+        auto wait = [](HistoryStore *target, std::optional<std::optional<bool>> *into) -> QCoro::Task<> {
+            *into = co_await clearHistoryAwaited(target, std::chrono::milliseconds(300));
+        };
+        QElapsedTimer clock;
+        clock.start();
+        auto task = wait(store.get(), &answer);
+        QTRY_VERIFY_WITH_TIMEOUT(answer.has_value(), 5000);
+        QCOMPARE(*answer, std::optional<bool>());
+        QVERIFY(clock.elapsed() >= 300);
+        QCOMPARE(store->steps(t0, t0.addDays(1)).size(), 1);
+        QCOMPARE(::kill(pid_t(pid), SIGCONT), 0);
+        QTRY_COMPARE(store->unacknowledged(), 0);
+        QCOMPARE(store->steps(t0, t0.addDays(1)).size(), 0);
+    }
+
     // A writer killed mid-run is started again and given what it had not acknowledged,
     // without writing anything twice; a stopped one never holds the event loop, and once
     // it goes on everything arrives.
