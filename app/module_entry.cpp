@@ -5,7 +5,11 @@
 #include "app_services.h"
 #ifdef PELINOR_HISTORY
 #include "core/history/history_store.h"
+#include "launch_paths.h"
 #include "net/history/history_recorder.h"
+
+#include <QCoreApplication>
+#include <QDir>
 #endif
 #include "core/models/app_log.h"
 #include "core/models/settings_store.h"
@@ -67,7 +71,11 @@ QCoro::Task<> startUp(QPointer<RootView> view, std::optional<EngineWiring> wirin
                               : std::make_unique<NetworkEngine>(services->bridge.get(), services->log.get(), settings);
     AppServices bundle{services->bridge.get(), services->store.get(), services->log.get(), services->engine.get()};
 #ifdef PELINOR_HISTORY
-    services->history = std::make_unique<HistoryStore>(dir, services->log.get());
+    // The writer stands where the host's rule for its module says: never taken from PATH
+    // or the working folder. Without it the history is written in this process.
+    const QString writer = historyWriterPath(QDir(QCoreApplication::applicationDirPath()),
+                                             QStringLiteral(PELINOR_INSTALLED_MODULE_FOLDER));
+    services->history = std::make_unique<HistoryStore>(dir, writer, services->log.get());
     services->recorder = std::make_unique<HistoryRecorder>(services->engine.get(), services->history.get());
     bundle.history = services->history.get();
 #endif

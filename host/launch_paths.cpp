@@ -30,6 +30,14 @@ QString moduleFolderFor(const QDir &executableDir, const QString &installedFolde
     return installedFolder;
 }
 
+QString historyWriterPath(const QDir &executableDir, const QString &installedFolder)
+{
+    const QString folder = moduleFolderFor(executableDir, installedFolder);
+    const QString name = QStringLiteral("pelinor-history-writer");
+    return QDir::cleanPath(executableDir.absoluteFilePath(folder == QLatin1String("data") ? name
+                                                                                         : folder + u'/' + name));
+}
+
 QStringList collectArguments(int argc, const char *const *argv)
 {
     QStringList arguments;

@@ -28,6 +28,11 @@ struct LaunchPaths
 // copy (for example "../lib/pelinor" from "bin").
 QString moduleFolderFor(const QDir &executableDir, const QString &installedFolder);
 
+// Where the history writer lives, by the rule that finds the module: beside the executable
+// where the module is in "data" (the build tree), otherwise in installedFolder beside the
+// module. An absolute path under executableDir; never looked up in PATH.
+QString historyWriterPath(const QDir &executableDir, const QString &installedFolder);
+
 // The command-line arguments after the program name, decoded as UTF-8, in order. An
 // argument that is not valid UTF-8 becomes the empty text rather than a guess. Taken from
 // argv before the toolkit strips the options it recognises, so the module sees exactly

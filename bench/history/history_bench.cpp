@@ -6,6 +6,10 @@
 //   - the wall time of one step with the history (its commit included) against the same
 //     engine without it, median, 99.9th percentile and worst; the same for the other turns
 //     of the event loop between steps (where the store writes its WAL back);
+//   - the same two with the history writer process doing the writing (the step hands its
+//     batch over; a turn sends and reads acknowledgements), and that file's size;
+//   - for each, how many took over a millisecond, and of those how many lost the processor
+//     to another process, slept in a system call, or waited for a page read from disk;
 //   - the History page opening each range: each slice it reads in a turn of the event
 //     loop, against reading the range at once;
 //   - the report of 30 days (PDF and CSV) saved as the page saves it: the longest turn of
@@ -26,6 +30,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -113,6 +119,9 @@ struct Run
     // Each step's wall time in µs, and each turn of the event loop between steps.
     std::vector<double> steps;
     std::vector<double> turns;
+    // When set and true, the run waits (unmeasured) before the next step: simulated time
+    // runs thousands of times faster than a real month, far ahead of any disk.
+    std::function<bool()> behind;
 
     // Runs until `span` of simulated time has passed.
     void runFor(std::chrono::hours span)
@@ -120,14 +129,54 @@ struct Run
         const QDateTime end = time->now().addSecs(std::chrono::duration_cast<std::chrono::seconds>(span).count());
         QElapsedTimer clock;
         while (time->now() < end) {
+            while (behind && behind())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+            Usage before = usage();
             clock.start();
             time->advance(intervalFor(engine->state(), engine->settings(), engine->unstableTicks()));
             steps.push_back(double(clock.nsecsElapsed()) / 1000.0);
+            stepWaits.note(steps.back(), before);
+            before = usage();
             clock.start();
             QCoreApplication::processEvents();
             turns.push_back(double(clock.nsecsElapsed()) / 1000.0);
+            turnWaits.note(turns.back(), before);
         }
     }
+
+    // What the system's counters say of this thread at one moment.
+    struct Usage
+    {
+        long preempted = 0; // involuntary context switches
+        long slept = 0;     // voluntary ones: a wait in a system call
+        long faulted = 0;   // page faults that read from the disk
+    };
+    static Usage usage()
+    {
+        rusage now{};
+        ::getrusage(RUSAGE_THREAD, &now);
+        return {now.ru_nivcsw, now.ru_nvcsw, now.ru_majflt};
+    }
+    // Of the steps or turns over a millisecond, how many lost the processor to another
+    // process, how many slept in the system (a disk write, a lock) and how many waited for
+    // a page to be read back: what each long one spent its time on.
+    struct Waits
+    {
+        size_t preempted = 0;
+        size_t slept = 0;
+        size_t faulted = 0;
+        void note(double us, const Usage &before)
+        {
+            if (us <= 1000.0)
+                return;
+            const Usage after = usage();
+            preempted += after.preempted > before.preempted ? 1 : 0;
+            slept += after.slept > before.slept ? 1 : 0;
+            faulted += after.faulted > before.faulted ? 1 : 0;
+        }
+    };
+    Waits stepWaits;
+    Waits turnWaits;
 };
 
 struct Spread
@@ -135,6 +184,8 @@ struct Spread
     double median = 0;
     double p999 = 0;
     double worst = 0;
+    // How many took longer than a millisecond.
+    size_t overMs = 0;
 };
 
 Spread spreadOf(std::vector<double> values)
@@ -143,7 +194,17 @@ Spread spreadOf(std::vector<double> values)
         return {};
     std::sort(values.begin(), values.end());
     const auto at = [&values](double q) { return values[std::min(values.size() - 1, size_t(q * values.size()))]; };
-    return {at(0.5), at(0.999), values.back()};
+    const size_t overMs = size_t(values.end() - std::upper_bound(values.begin(), values.end(), 1000.0));
+    return {at(0.5), at(0.999), values.back(), overMs};
+}
+
+// The first three fields of /proc/loadavg: the timings move with other work on the machine.
+QByteArray loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return "unknown";
+    return file.readAll().split(' ').mid(0, 3).join(' ');
 }
 
 QCoro::Task<> saveReport(ReportFiles files, QPointer<HistoryStore> store, QDateTime from, QDateTime to, QString *error,
@@ -173,6 +234,7 @@ int main(int argc, char **argv)
     registerFonts();
     constexpr auto month = std::chrono::hours(24 * 30);
     QTemporaryDir dir;
+    const QByteArray loadBefore = loadAverage();
 
     // The reference: the same engine and the same probes without a history.
     Run plain;
@@ -183,6 +245,38 @@ int main(int argc, char **argv)
     HistoryRecorder recorder(kept.engine.get(), store.get());
     kept.runFor(month);
     store->flush();
+
+    // The same month again with the writer process doing the writing, into a file of its own.
+    QTemporaryDir writerDir;
+    Run handed;
+    auto viaWriter = std::make_unique<HistoryStore>(writerDir.path(), QStringLiteral(HISTORY_WRITER),
+                                                    handed.log.get(), [&handed] { return handed.time->now(); });
+    if (!viaWriter->usesWriter())
+        std::printf("history: the writer %s is missing!\n", HISTORY_WRITER);
+    HistoryRecorder handedRecorder(handed.engine.get(), viaWriter.get());
+    // A few seconds' worth of simulated steps ahead of the writer at most, well below what
+    // the store keeps for it.
+    handed.behind = [&viaWriter] { return viaWriter->unacknowledged() > 2000; };
+    // The log keeps its last lines only: a line of the store's is caught as it is written.
+    bool storeSaidSomething = false;
+    handed.log->setConsoleWriter([&storeSaidSomething](const QByteArray &line) {
+        storeSaidSomething = storeSaidSomething || line.contains("History");
+    });
+    handed.runFor(month);
+    viaWriter->flush();
+    double drainMs = 0;
+    {
+        // What the writer still has to commit when the month ends (it is behind by this).
+        QElapsedTimer clock;
+        clock.start();
+        while (viaWriter->unacknowledged() > 0 && clock.elapsed() < 120'000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+        drainMs = double(clock.nsecsElapsed()) / 1e6;
+    }
+    const qint64 handedSteps =
+        viaWriter->lightSteps(handed.time->now().addDays(-31), handed.time->now().addSecs(1)).size();
+    viaWriter.reset();
+    const qint64 handedBytes = filesSize(writerDir.path());
 
     // The same steps as CSV text: time, state, sample, sent, answered, median, jitter.
     QFile csv(QDir(dir.path()).filePath(QStringLiteral("steps.csv")));
@@ -335,26 +429,28 @@ int main(int argc, char **argv)
     const Spread keptTurns = spreadOf(kept.turns);
     const Spread plainTurns = spreadOf(plain.turns);
     const Spread prune = spreadOf(sliceTimes);
-    double load[3] = {0, 0, 0};
-    QFile loadavg(QStringLiteral("/proc/loadavg"));
-    if (loadavg.open(QIODevice::ReadOnly)) {
-        const QList<QByteArray> parts = loadavg.readAll().split(' ');
-        for (int i = 0; i < 3 && i < parts.size(); ++i)
-            load[i] = parts.at(i).toDouble();
-    }
-    std::printf("history: 30 simulated days at the default settings, %lld steps, %lld outages; load average %.2f %.2f "
-                "%.2f\n",
-                stepCount, outages, load[0], load[1], load[2]);
+    std::printf("history: 30 simulated days at the default settings, %lld steps, %lld outages (load average %s "
+                "before, %s after)\n",
+                stepCount, outages, loadBefore.constData(), loadAverage().constData());
     std::printf("  file size          %8.1f MB  (history.db with its journals; goal < 50 MB)\n", double(dbBytes) / 1e6);
     std::printf("  reference          %8.1f MB  (the same steps as CSV text)\n", double(csv.size()) / 1e6);
-    std::printf("  step with history  median %7.1f us, 99.9%% %7.1f us, worst %8.1f us\n", withHistory.median,
-                withHistory.p999, withHistory.worst);
-    std::printf("  reference, none    median %7.1f us, 99.9%% %7.1f us, worst %8.1f us\n", without.median,
-                without.p999, without.worst);
-    std::printf("  turn between steps median %7.1f us, 99.9%% %7.1f us, worst %8.1f us  (WAL written back here)\n",
-                keptTurns.median, keptTurns.p999, keptTurns.worst);
-    std::printf("  reference, none    median %7.1f us, 99.9%% %7.1f us, worst %8.1f us\n", plainTurns.median,
-                plainTurns.p999, plainTurns.worst);
+    const auto row = [](const char *what, const Spread &spread, const Run::Waits &waits, const char *note) {
+        std::printf("  %-18s median %7.1f us, 99.9%% %7.1f us, worst %8.1f us, %5zu over 1 ms (preempted %zu, "
+                    "slept %zu, page faults %zu)%s\n",
+                    what, spread.median, spread.p999, spread.worst, spread.overMs, waits.preempted, waits.slept,
+                    waits.faulted, note);
+    };
+    row("step with history", withHistory, kept.stepWaits, "");
+    row("reference, none", without, plain.stepWaits, "");
+    row("turn between steps", keptTurns, kept.turnWaits, "  (WAL written back here)");
+    row("reference, none", plainTurns, plain.turnWaits, "");
+    const Spread handedSpread = spreadOf(handed.steps);
+    const Spread handedTurns = spreadOf(handed.turns);
+    std::printf("  with the writer process (same run): %lld steps written, %.1f MB, the writer caught up %.0f ms "
+                "after the last step%s\n",
+                handedSteps, double(handedBytes) / 1e6, drainMs, storeSaidSomething ? "; THE STORE LOGGED A FAILURE" : "");
+    row("step, handed over", handedSpread, handed.stepWaits, "");
+    row("turn between steps", handedTurns, handed.turnWaits, "  (acknowledgements read here)");
     for (int i = 0; i < 3; ++i)
         std::printf("  page %-7s slice  median %7.1f us, 99.9%% %7.1f us, worst %8.1f us; all slices %.1f ms; "
                     "reference: at once %.1f ms\n",
@@ -369,5 +465,6 @@ int main(int argc, char **argv)
                 prune.worst);
     kept.engine->dispose();
     plain.engine->dispose();
+    handed.engine->dispose();
     return dbBytes < 50'000'000 ? 0 : 1;
 }

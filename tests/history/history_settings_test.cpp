@@ -35,8 +35,15 @@ public:
 
 struct OptionsRig
 {
+    // The history written in process, or through the writer program at `writer`.
+    explicit OptionsRig(const QString &writer = QString())
+        : history(pages.dir.path(), writer, &pages.log,
+                  [] { return QDateTime(QDate(2024, 3, 2), QTime(0, 0), Qt::UTC); })
+    {
+    }
+
     PagesRig pages;
-    HistoryStore history{pages.dir.path(), &pages.log, [] { return QDateTime(QDate(2024, 3, 2), QTime(0, 0), Qt::UTC); }};
+    HistoryStore history;
     LocalOptionsStore options{pages.dir.path()};
     NoSink sink;
     ConnectionNotifier notifier{pages.engine.get(), &sink, pages.time};
@@ -180,17 +187,24 @@ private Q_SLOTS:
     void clearHistoryAsksFirst_data()
     {
         QTest::addColumn<bool>("confirmed");
-        QTest::newRow("cleared") << true;
-        QTest::newRow("cancelled") << false;
+        QTest::addColumn<QString>("writer");
+        QTest::newRow("cleared") << true << QString();
+        QTest::newRow("cancelled") << false << QString();
+        // The page waits for the writer's answer before it says so.
+        QTest::newRow("cleared by the writer") << true << QStringLiteral(HISTORY_WRITER);
+        QTest::newRow("cancelled, with the writer") << false << QStringLiteral(HISTORY_WRITER);
     }
     void clearHistoryAsksFirst()
     {
         QFETCH(bool, confirmed);
-        OptionsRig rig;
+        QFETCH(QString, writer);
+        OptionsRig rig(writer);
+        QCOMPARE(rig.history.usesWriter(), !writer.isEmpty());
         const QDateTime at(QDate(2024, 3, 1), QTime(12, 0), Qt::UTC);
         rig.history.addStep(StepRecord{at, NetState::normal, true, 20.0, {}});
         rig.history.beginOutage(at);
         QVERIFY(rig.history.flush());
+        QTRY_COMPARE(rig.history.unacknowledged(), 0);
         SettingsPage page(rig.services());
         page.resize(1000, 800);
         page.show();
@@ -203,6 +217,9 @@ private Q_SLOTS:
         QTRY_VERIFY(page.findChildren<ConfirmDialog *>().isEmpty());
         // Clearing ends with its log line; a cancelled question has nothing queued left.
         QTRY_COMPARE(rig.pages.log.entries().size(), confirmed ? 1 : 0);
+        if (confirmed)
+            QCOMPARE(rig.pages.log.entries().first().message, QStringLiteral("History cleared."));
+        QVERIFY(page.clearHistoryButton()->isEnabled());
         testing_support::settle();
         const int left = confirmed ? 0 : 1;
         QCOMPARE(rig.history.steps(at.addDays(-1), at.addDays(1)).size(), left);

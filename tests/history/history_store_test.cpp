@@ -3,6 +3,7 @@
 // rows that could not be written, never the program.
 #include "core/history/history_store.h"
 #include "core/models/app_log.h"
+#include "store_rows.h"
 
 #include "privileges.h"
 
@@ -19,54 +20,7 @@
 #include <sched.h>
 #include <sys/mount.h>
 
-namespace {
-
-const QDateTime t0(QDate(2024, 3, 1), QTime(12, 0), Qt::UTC);
-
-StepRecord stepAt(const QDateTime &at, std::optional<double> sample = 20.5)
-{
-    StepRecord step;
-    step.at = at;
-    step.state = sample ? NetState::normal : NetState::offline;
-    step.sampleMs = sample;
-    step.stats.sent = 10;
-    step.stats.answered = sample ? 10 : 9;
-    step.stats.medianMs = 21.25;
-    step.stats.minMs = 19.0;
-    step.stats.maxMs = 30.125;
-    step.stats.jitterMs = 1.5;
-    return step;
-}
-
-int logLines(const AppLog &log, const QString &text)
-{
-    int n = 0;
-    for (const LogEntry &entry : log.entries())
-        n += entry.message.contains(text) ? 1 : 0;
-    return n;
-}
-
-// The files kept aside, without their journals.
-QStringList keptAside(const QString &dir)
-{
-    QStringList files = QDir(dir).entryList({QStringLiteral("history.db.bad-*")}, QDir::Files, QDir::Name);
-    files.removeIf([](const QString &name) { return name.endsWith(QLatin1String("-wal")) || name.endsWith(QLatin1String("-shm")); });
-    return files;
-}
-
-// The clock of the stores: the tests' rows are recent, never pruned.
-QDateTime testNow()
-{
-    return t0.addDays(2);
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-} // namespace
+using namespace store_rows;
 
 class HistoryStoreTest : public QObject
 {
@@ -87,16 +41,8 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QList<StepRecord> steps{stepAt(t0), stepAt(t0.addSecs(5), std::nullopt), stepAt(t0.addSecs(10))};
-        const StateChangeRecord lost{t0.addSecs(5), NetState::normal, NetState::offline,
-                                     QStringLiteral("Connection lost. Pausing checks to every 10s.")};
-        const DiagnosisRecord diagnosis{t0.addSecs(7), QStringLiteral("Router 192.168.1.1: 2.0 ms avg, 0% loss."),
-                                        QStringLiteral("DNS 192.168.1.1 answered in 20 ms."),
-                                        {QStringLiteral("first advice"), QStringLiteral("second, with 'quotes'")},
-                                        true};
-        const SpeedRecord speed{t0.addSecs(8), 93.5, std::nullopt, 1234567, QStringLiteral("upload failed")};
-        const QList<DnsTestRecord> dns{{t0.addSecs(9), QStringLiteral("Cloudflare"), QStringLiteral("1.1.1.1"), 12.0, 0},
-                                       {t0.addSecs(9), QStringLiteral("Current"), QStringLiteral("10.0.0.1"),
-                                        std::nullopt, 5}};
+        const EveryKind rows = everyKind();
+        const auto &[lost, diagnosis, speed, dns] = rows;
         {
             AppLog log;
             HistoryStore store(dir.path(), &log, testNow);

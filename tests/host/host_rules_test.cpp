@@ -76,6 +76,11 @@ private Q_SLOTS:
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
         QCOMPARE(::moduleFolderFor(QDir(bin.path()), installed), expected);
+        // The history writer stands beside the host in the build tree, beside the module
+        // once installed.
+        const QString writerFolder = expected == QStringLiteral("data") ? QString() : u'/' + installed;
+        QCOMPARE(::historyWriterPath(QDir(bin.path()), installed),
+                 QDir::cleanPath(bin.path() + writerFolder + QStringLiteral("/pelinor-history-writer")));
 
         const LaunchPaths paths = LaunchPaths::fromBase(expected).resolvedAgainst(QDir(QStringLiteral("/usr/bin")));
         if (expected == installed)

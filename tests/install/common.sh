@@ -17,9 +17,10 @@ check_answers() {
 }
 
 # Starts the program on the offscreen platform with its own settings and runtime folders
-# under $1, waits (at most 30 s) for the log's Ready line, then stops it.
+# under $2, waits (at most 30 s) for the log's Ready line, then stops it. With $3, the
+# history writer the program must have started (and that must end with it).
 check_starts() {
-  local program=$1 scratch=$2 pid i
+  local program=$1 scratch=$2 writer=${3:-} pid i child
   local ready="[info] Ready. Press START BOOST to begin monitoring."
   mkdir -p "$scratch/home" "$scratch/run"
   chmod 700 "$scratch/run"
@@ -38,8 +39,26 @@ check_starts() {
     cat "$scratch/out.txt" "$scratch/err.txt" >&2
     fail "$program did not print the Ready line"
   fi
+  if [ -n "$writer" ]; then
+    for ((i = 0; i < 100; i++)); do
+      child=$(pgrep -P "$pid" | head -n1) || true
+      [ -n "$child" ] && [ "$(readlink "/proc/$child/exe")" = "$(readlink -f "$writer")" ] && break
+      child=
+      sleep 0.1
+    done
+    [ -n "$child" ] || { kill "$pid"; fail "$program did not start $writer"; }
+  fi
   kill -TERM "$pid"
   wait "$pid" 2>/dev/null || true
+  if [ -n "$writer" ]; then
+    # Its input ends with the program, however the program ends.
+    for ((i = 0; i < 100; i++)); do
+      [ -e "/proc/$child" ] && [ "$(awk '{ print $3 }' "/proc/$child/stat" 2>/dev/null)" != Z ] || break
+      sleep 0.1
+    done
+    [ "$i" -lt 100 ] || fail "the history writer outlived the program"
+    [ -s "$scratch/home/.config/Quillmark/history.db" ] || fail "no history.db was made"
+  fi
   if grep -q "Failed" "$scratch/err.txt"; then
     cat "$scratch/err.txt" >&2
     fail "$program reported a failure"

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The Debian package: its control data, its contents, the program run from the unpacked
 # files, and lintian.
-#   package_check.sh DEB APP_ID MODULE_DIR                 check a package that exists
-#   package_check.sh --build BUILD_DIR APP_ID MODULE_DIR   make it with CPack first
-# MODULE_DIR is the module's folder below /usr. Exit 77 (skipped) where the Debian tools
-# are missing.
+#   package_check.sh DEB APP_ID MODULE_DIR [HISTORY]               check a package that exists
+#   package_check.sh --build BUILD_DIR APP_ID MODULE_DIR [HISTORY] make it with CPack first
+# MODULE_DIR is the module's folder below /usr; HISTORY 1 (the default) where the program
+# keeps the history, with its writer beside the module. Exit 77 (skipped) where the Debian
+# tools are missing.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 work=$(mktemp -d)
@@ -23,7 +24,9 @@ else
   deb=$1
   shift
 fi
-app_id=$1 module_dir=$2
+app_id=$1 module_dir=$2 history=${3:-1}
+writer=
+[ "$history" = 1 ] && writer="/usr/$module_dir/pelinor-history-writer"
 
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = pelinor ] || fail "package name $(field Package)"
@@ -36,7 +39,7 @@ for lib in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 libqt6dbus
 done
 
 dpkg-deb -c "$deb" | awk '{ print $6 }' | sed 's|^\./|/|' >"$work/contents.txt"
-for path in /usr/bin/pelinor "/usr/$module_dir/app.so" "/usr/share/applications/$app_id.desktop" \
+for path in /usr/bin/pelinor "/usr/$module_dir/app.so" $writer "/usr/share/applications/$app_id.desktop" \
   "/usr/share/metainfo/$app_id.metainfo.xml" "/usr/share/icons/hicolor/scalable/apps/$app_id.svg" \
   "/usr/share/icons/hicolor/48x48/apps/$app_id.png" /usr/share/man/man1/pelinor.1.gz \
   /usr/share/doc/pelinor/copyright /usr/share/doc/pelinor/changelog.gz; do
@@ -50,7 +53,7 @@ fi
 # The program as installed by the package, run from the unpacked tree.
 dpkg-deb -x "$deb" "$work/root"
 check_answers "$work/root/usr/bin/pelinor"
-check_starts "$work/root/usr/bin/pelinor" "$work/run"
+check_starts "$work/root/usr/bin/pelinor" "$work/run" "${writer:+$work/root$writer}"
 check_desktop_files "$work/root/usr/share" "$app_id"
 
 if command -v lintian >/dev/null; then

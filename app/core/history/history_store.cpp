@@ -8,6 +8,10 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QCoreApplication>
+#include <QCoroSignal>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cmath>
@@ -15,39 +19,22 @@
 
 namespace {
 
-constexpr int schemaVersion = 1;
-// Rows deleted per turn of the event loop while pruning: a slice stays well under a
-// millisecond even on a slow disk, since the deletes only touch a few pages.
-constexpr int pruneSliceRows = 400;
+using history_sql::Statement;
+using history_sql::Trouble;
+using history_wire::Kind;
+
 constexpr qint64 dayMs = 24LL * 3600 * 1000;
-// Commits between two checkpoints. SQLite's own checkpoint waits for 1000 pages and then
-// writes them all back inside the commit that crossed the line. Here it runs in a turn
-// of its own with a few dozen pages; what it costs is then mostly its two fsyncs, so it
-// does not run after every commit either.
-constexpr int commitsPerCheckpoint = 32;
-
-// SQLite's primary result codes, as the Qt driver reports them.
-enum class Trouble { none, damaged, locked, other };
-
-Trouble troubleOf(const QSqlError &error)
-{
-    if (error.type() == QSqlError::NoError)
-        return Trouble::none;
-    bool ok = false;
-    const int code = error.nativeErrorCode().toInt(&ok) & 0xff;
-    if (!ok)
-        return Trouble::other;
-    switch (code) {
-    case 11: // SQLITE_CORRUPT
-    case 26: // SQLITE_NOTADB
-        return Trouble::damaged;
-    case 5: // SQLITE_BUSY
-    case 6: // SQLITE_LOCKED
-        return Trouble::locked;
-    default:
-        return Trouble::other;
-    }
-}
+// What the store keeps for the writer at most; past it the oldest batches go.
+constexpr qsizetype outboxCapBytes = 4 * 1024 * 1024;
+// What may wait in the pipe's buffer at once: the rest stays in the outbox until the
+// writer reads, so a stopped writer costs no more memory than the outbox.
+constexpr qint64 inFlightBytes = 256 * 1024;
+// A batch's frame stays well under the longest the writer accepts.
+constexpr qsizetype batchFrameBytes = history_wire::maxFrameBytes / 4;
+constexpr int firstRestartDelayMs = 1000;
+constexpr int longestRestartDelayMs = 60 * 1000;
+// How long the end of the program waits for the writer to commit what it was sent.
+constexpr int quitWaitMs = 3000;
 
 QVariant microseconds(const std::optional<double> &ms)
 {
@@ -99,31 +86,15 @@ NetState stateOf(const QVariant &value)
     return n >= int(NetState::stopped) && n <= int(NetState::offline) ? NetState(n) : NetState::stopped;
 }
 
-const char *const schema[] = {
-    "CREATE TABLE IF NOT EXISTS steps(at INTEGER PRIMARY KEY, state INTEGER NOT NULL, probed INTEGER NOT NULL, "
-    "sample_us INTEGER, sent INTEGER NOT NULL, answered INTEGER NOT NULL, median_us INTEGER, min_us INTEGER, "
-    "max_us INTEGER, jitter_us INTEGER)",
-    "CREATE TABLE IF NOT EXISTS state_changes(at INTEGER NOT NULL, from_state INTEGER NOT NULL, "
-    "to_state INTEGER NOT NULL, reason TEXT NOT NULL)",
-    "CREATE INDEX IF NOT EXISTS state_changes_at ON state_changes(at)",
-    "CREATE TABLE IF NOT EXISTS diagnoses(at INTEGER NOT NULL, router TEXT NOT NULL, dns TEXT NOT NULL, "
-    "recommendations TEXT NOT NULL, beyond_home INTEGER NOT NULL)",
-    "CREATE TABLE IF NOT EXISTS speed_tests(at INTEGER NOT NULL, down_mbps REAL, up_mbps REAL, "
-    "bytes_used INTEGER NOT NULL, error TEXT NOT NULL)",
-    "CREATE TABLE IF NOT EXISTS dns_tests(at INTEGER NOT NULL, label TEXT NOT NULL, server TEXT NOT NULL, "
-    "median_ms REAL, failures INTEGER NOT NULL)",
-    "CREATE TABLE IF NOT EXISTS outages(id INTEGER PRIMARY KEY, began INTEGER NOT NULL, ended INTEGER)",
-};
-
-// Tables pruned by time and the column that dates each row.
-const char *const prunedTables[][2] = {
-    {"steps", "at"}, {"state_changes", "at"}, {"diagnoses", "at"},
-    {"speed_tests", "at"}, {"dns_tests", "at"}, {"outages", "ended"},
-};
-
 } // namespace
 
 HistoryStore::HistoryStore(const QString &dataDir, AppLog *log, std::function<QDateTime()> clock, QObject *parent)
+    : HistoryStore(dataDir, QString(), log, std::move(clock), parent)
+{
+}
+
+HistoryStore::HistoryStore(const QString &dataDir, const QString &writer, AppLog *log,
+                           std::function<QDateTime()> clock, QObject *parent)
     : QObject(parent)
     , m_dir(dataDir)
     , m_file(QDir(dataDir).filePath(QStringLiteral("history.db")))
@@ -131,6 +102,11 @@ HistoryStore::HistoryStore(const QString &dataDir, AppLog *log, std::function<QD
     , m_log(log)
     , m_clock(std::move(clock))
 {
+    // Only a program named by its full path runs: never one found in PATH or the
+    // working folder.
+    const QFileInfo program(writer);
+    if (!writer.isEmpty() && program.isAbsolute() && program.isFile() && program.isExecutable())
+        m_writerProgram = program.absoluteFilePath();
     m_flushTimer.setSingleShot(true);
     m_flushTimer.setInterval(0);
     connect(&m_flushTimer, &QTimer::timeout, this, [this] { flush(); });
@@ -140,16 +116,22 @@ HistoryStore::HistoryStore(const QString &dataDir, AppLog *log, std::function<QD
     m_pruneTimer.setSingleShot(true);
     m_pruneTimer.setInterval(0);
     connect(&m_pruneTimer, &QTimer::timeout, this, [this] { pruneSlice(); });
+    m_restartTimer.setSingleShot(true);
+    connect(&m_restartTimer, &QTimer::timeout, this, [this] { startWriter(); });
     // Old rows go once an hour, so a long session keeps to its retention too.
     m_periodicPrune.setInterval(3600 * 1000);
     connect(&m_periodicPrune, &QTimer::timeout, this, [this] { prune(); });
     m_periodicPrune.start();
+    m_session = QRandomGenerator::system()->generate64() | 1;
     openFile();
+    if (usesWriter() && m_open)
+        startWriter();
 }
 
 HistoryStore::~HistoryStore()
 {
     flush();
+    stopWriter();
     closeConnection();
 }
 
@@ -165,10 +147,9 @@ void HistoryStore::openFile()
         prune();
         return;
     }
-    const Trouble trouble = QFile::exists(m_file) ? troubleOf(failure) : Trouble::other;
+    const Trouble trouble = QFile::exists(m_file) ? history_sql::troubleOf(failure) : Trouble::other;
     if (trouble == Trouble::damaged || trouble == Trouble::locked) {
-        keepAsideAndRestart(trouble == Trouble::damaged ? QStringLiteral("it is damaged")
-                                                        : QStringLiteral("it is locked by another program"));
+        keepAsideAndRestart(history_sql::troubleWords(trouble));
         return;
     }
     closeConnection();
@@ -202,48 +183,8 @@ void HistoryStore::closeConnection()
 
 bool HistoryStore::prepareSchema(QSqlError *error)
 {
-    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-    QSqlQuery query(db);
-    // A file that is not a database fails here, on the first read.
-    if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next()) {
-        *error = query.lastError();
-        return false;
-    }
-    const int version = query.value(0).toInt();
-    query.finish();
-    const auto run = [&](const QString &sql) {
-        if (query.exec(sql))
-            return true;
-        *error = query.lastError();
-        return false;
-    };
-    // Pruned pages go back to the system in small steps after each prune.
-    if (version == 0 && !run(QStringLiteral("PRAGMA auto_vacuum = INCREMENTAL")))
-        return false;
-    if (!run(QStringLiteral("PRAGMA journal_mode = WAL")))
-        return false;
-    query.finish();
-    // In WAL mode a commit then writes without waiting for the disk; a power cut may
-    // lose the last steps, never the file.
-    if (!run(QStringLiteral("PRAGMA synchronous = NORMAL")))
-        return false;
-    // The store checkpoints itself, a little at a time (see checkpoint()).
-    if (!run(QStringLiteral("PRAGMA wal_autocheckpoint = 0")))
-        return false;
-    query.finish();
-    // Taking the write lock once tells a file held by another program apart now, not
-    // at the first step.
-    if (!run(QStringLiteral("BEGIN IMMEDIATE")))
-        return false;
-    for (const char *statement : schema) {
-        if (!run(QString::fromLatin1(statement))) {
-            query.exec(QStringLiteral("ROLLBACK"));
-            return false;
-        }
-    }
-    if (version == 0 && !run(QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion)))
-        return false;
-    return run(QStringLiteral("COMMIT"));
+    *error = history_sql::prepareSchema(QSqlDatabase::database(m_connection, false));
+    return error->type() == QSqlError::NoError;
 }
 
 void HistoryStore::keepAsideAndRestart(const QString &why)
@@ -285,18 +226,18 @@ void HistoryStore::closeLeftOpenOutage()
 
 // ---------------------------------------------------------------- writing
 
-void HistoryStore::queue(QString sql, QVariantList values)
+void HistoryStore::queue(Statement statement, QVariantList values)
 {
     if (!m_open)
         return;
-    m_pending.push_back(Pending{std::move(sql), std::move(values)});
+    m_pending.push_back(history_sql::Item{statement, std::move(values)});
     if (!m_flushTimer.isActive())
         m_flushTimer.start();
 }
 
 void HistoryStore::addStep(const StepRecord &step)
 {
-    queue(QStringLiteral("INSERT OR REPLACE INTO steps VALUES(?,?,?,?,?,?,?,?,?,?)"),
+    queue(Statement::step,
           {msOf(step.at), int(step.state), step.probed ? 1 : 0, microseconds(step.sampleMs), step.stats.sent,
            step.stats.answered, microseconds(step.stats.medianMs), microseconds(step.stats.minMs),
            microseconds(step.stats.maxMs), microseconds(step.stats.jitterMs)});
@@ -304,40 +245,38 @@ void HistoryStore::addStep(const StepRecord &step)
 
 void HistoryStore::addStateChange(const StateChangeRecord &change)
 {
-    queue(QStringLiteral("INSERT INTO state_changes VALUES(?,?,?,?)"),
-          {msOf(change.at), int(change.from), int(change.to), text(change.reason)});
+    queue(Statement::stateChange, {msOf(change.at), int(change.from), int(change.to), text(change.reason)});
 }
 
 void HistoryStore::addDiagnosis(const DiagnosisRecord &diagnosis)
 {
-    queue(QStringLiteral("INSERT INTO diagnoses VALUES(?,?,?,?,?)"),
+    queue(Statement::diagnosis,
           {msOf(diagnosis.at), text(diagnosis.router), text(diagnosis.dns),
            text(diagnosis.recommendations.join(QLatin1Char('\n'))), diagnosis.beyondHomeNetwork ? 1 : 0});
 }
 
 void HistoryStore::addSpeed(const SpeedRecord &speed)
 {
-    queue(QStringLiteral("INSERT INTO speed_tests VALUES(?,?,?,?,?)"),
+    queue(Statement::speed,
           {msOf(speed.at), real(speed.downMbps), real(speed.upMbps), speed.bytesUsed, text(speed.error)});
 }
 
 void HistoryStore::addDnsTest(const QList<DnsTestRecord> &results)
 {
     for (const DnsTestRecord &result : results)
-        queue(QStringLiteral("INSERT INTO dns_tests VALUES(?,?,?,?,?)"),
+        queue(Statement::dnsTest,
               {msOf(result.at), text(result.label), text(result.server), real(result.medianMs), result.failures});
 }
 
 void HistoryStore::beginOutage(const QDateTime &start)
 {
     endOutage(start);
-    queue(QStringLiteral("INSERT INTO outages(began) VALUES(?)"), {msOf(start)});
+    queue(Statement::beginOutage, {msOf(start)});
 }
 
 void HistoryStore::endOutage(const QDateTime &end)
 {
-    // MAX: a clock set back must not end an outage before it began.
-    queue(QStringLiteral("UPDATE outages SET ended = MAX(began, ?) WHERE ended IS NULL"), {msOf(end)});
+    queue(Statement::endOutage, {msOf(end)});
 }
 
 bool HistoryStore::flush()
@@ -345,20 +284,44 @@ bool HistoryStore::flush()
     m_flushTimer.stop();
     if (m_pending.empty() || !m_open)
         return true;
-    const std::vector<Pending> batch = std::exchange(m_pending, {});
+    std::vector<history_sql::Item> batch = std::exchange(m_pending, {});
+    if (!usesWriter())
+        return flushInProcess(std::move(batch));
+    // A batch too long for one frame goes as several, each one transaction.
+    history_wire::Message message;
+    message.kind = Kind::batch;
+    qsizetype bytes = 0;
+    const auto hand = [this, &message, &bytes] {
+        message.sequence = m_nextRequest++;
+        send(message.sequence, history_wire::encode(message), true);
+        message.items.clear();
+        bytes = 0;
+    };
+    for (history_sql::Item &item : batch) {
+        const qsizetype size = history_wire::encodedSize(item);
+        if (!message.items.empty() && bytes + size > batchFrameBytes)
+            hand();
+        bytes += size;
+        message.items.push_back(std::move(item));
+    }
+    hand();
+    return true;
+}
+
+bool HistoryStore::flushInProcess(std::vector<history_sql::Item> batch)
+{
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const QSqlError failure = write(batch);
+        const QSqlError failure = history_sql::write(QSqlDatabase::database(m_connection, false), batch);
         if (failure.type() == QSqlError::NoError) {
             noteCommit(1);
             if (std::exchange(m_writeFailing, false))
                 logLine(QStringLiteral("History is written again."), false);
             return true;
         }
-        const Trouble trouble = troubleOf(failure);
+        const Trouble trouble = history_sql::troubleOf(failure);
         if (attempt == 0 && (trouble == Trouble::damaged || trouble == Trouble::locked)) {
             // The batch is written again into the new file.
-            keepAsideAndRestart(trouble == Trouble::damaged ? QStringLiteral("it is damaged")
-                                                            : QStringLiteral("it is locked by another program"));
+            keepAsideAndRestart(history_sql::troubleWords(trouble));
             if (m_open)
                 continue;
             return false;
@@ -370,35 +333,10 @@ bool HistoryStore::flush()
     return false;
 }
 
-QSqlError HistoryStore::write(const std::vector<Pending> &batch)
-{
-    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-    if (!db.transaction())
-        return db.lastError();
-    QSqlError failure;
-    {
-        QSqlQuery query(db);
-        for (const Pending &item : batch) {
-            query.prepare(item.sql);
-            for (int i = 0; i < item.values.size(); ++i)
-                query.bindValue(i, item.values.at(i));
-            if (!query.exec()) {
-                failure = query.lastError();
-                break;
-            }
-        }
-    }
-    if (failure.type() == QSqlError::NoError && !db.commit())
-        failure = db.lastError();
-    if (failure.type() != QSqlError::NoError)
-        db.rollback();
-    return failure;
-}
-
 void HistoryStore::noteCommit(int weight)
 {
     m_uncheckpointed += weight;
-    if (m_uncheckpointed >= commitsPerCheckpoint && !m_checkpointTimer.isActive())
+    if (m_uncheckpointed >= history_sql::commitsPerCheckpoint && !m_checkpointTimer.isActive())
         m_checkpointTimer.start();
 }
 
@@ -407,12 +345,269 @@ void HistoryStore::checkpoint()
     if (!m_open)
         return;
     m_uncheckpointed = 0;
-    // PASSIVE never waits for a reader or a writer: what a reader still needs is written
-    // back at the next one.
-    QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    if (query.exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)")))
-        while (query.next()) {
+    history_sql::checkpoint(QSqlDatabase::database(m_connection, false));
+}
+
+// ---------------------------------------------------------------- the writer process
+
+qint64 HistoryStore::writerProcessId() const
+{
+    return m_writer && m_writer->state() != QProcess::NotRunning ? m_writer->processId() : 0;
+}
+
+void HistoryStore::startWriter()
+{
+    m_restartTimer.stop();
+    if (!m_open || m_writer)
+        return;
+    m_writer = std::make_unique<QProcess>();
+    QProcess *writer = m_writer.get();
+    writer->setProgram(m_writerProgram);
+    writer->setArguments({m_file});
+    // Its stdout carries the answers; what Qt or SQLite might print goes to ours.
+    writer->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    connect(writer, &QProcess::readyReadStandardOutput, this, [this] { readWriter(); });
+    connect(writer, &QProcess::bytesWritten, this, [this] { pump(); });
+    connect(writer, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
+        writerEnded(status == QProcess::CrashExit ? QStringLiteral("it crashed")
+                                                  : QStringLiteral("it ended with code %1").arg(code));
+    });
+    connect(writer, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            writerCannotStart();
+    });
+    m_fromWriter = history_wire::FrameReader();
+    m_sent = 0;
+    writer->start();
+    if (!m_writer)
+        return;
+    history_wire::Message hello;
+    hello.kind = Kind::hello;
+    hello.session = m_session;
+    hello.parent = QCoreApplication::applicationPid();
+    m_writer->write(history_wire::encode(hello));
+    if (m_pruneWanted)
+        sendPrune();
+    pump();
+}
+
+void HistoryStore::send(quint64 sequence, const QByteArray &frame, bool batch)
+{
+    m_outbox.push_back(Outgoing{sequence, frame, batch});
+    m_outboxBytes += frame.size();
+    std::size_t dropped = 0;
+    while (m_outboxBytes > outboxCapBytes) {
+        // Clear requests are a few bytes each and stay; the oldest batch goes.
+        const auto last = m_outbox.end() - 1;
+        const auto oldest = std::find_if(m_outbox.begin(), last, [](const Outgoing &o) { return o.batch; });
+        if (oldest == last)
+            break;
+        if (std::size_t(oldest - m_outbox.begin()) < m_sent)
+            --m_sent;
+        m_outboxBytes -= oldest->frame.size();
+        m_outbox.erase(oldest);
+        ++dropped;
+    }
+    if (dropped > 0 && !std::exchange(m_droppedSaid, true))
+        logLine(QStringLiteral("History writer is behind: the oldest unwritten checks were dropped to keep "
+                               "memory in bounds."),
+                true);
+    pump();
+}
+
+void HistoryStore::pump()
+{
+    if (!m_writer || m_writer->state() == QProcess::NotRunning)
+        return;
+    while (m_sent < m_outbox.size() && m_writer->bytesToWrite() < inFlightBytes)
+        m_writer->write(m_outbox[m_sent++].frame);
+}
+
+void HistoryStore::readWriter()
+{
+    if (!m_writer)
+        return;
+    m_fromWriter.append(m_writer->readAllStandardOutput());
+    for (;;) {
+        history_wire::Message answer;
+        const auto next = m_fromWriter.next(&answer);
+        if (next == history_wire::FrameReader::Next::incomplete)
+            return;
+        if (next == history_wire::FrameReader::Next::bad) {
+            // Nothing more it says can be trusted: a new writer takes over.
+            logLine(QStringLiteral("History writer answered with %1; it is started again.").arg(m_fromWriter.why()),
+                    true);
+            m_writer->kill();
+            return;
         }
+        handleAnswer(answer);
+        if (!m_writer)
+            return;
+    }
+}
+
+void HistoryStore::handleAnswer(const history_wire::Message &answer)
+{
+    switch (answer.kind) {
+    case Kind::committed:
+        acknowledge(answer.sequence);
+        if (std::exchange(m_writeFailing, false))
+            logLine(QStringLiteral("History is written again."), false);
+        return;
+    case Kind::failed:
+        if (answer.trouble == Trouble::damaged || answer.trouble == Trouble::locked) {
+            // The batch stays for the new file; the writer ends next, and then the file
+            // goes aside.
+            m_setAsideWhy = history_sql::troubleWords(answer.trouble);
+            return;
+        }
+        acknowledge(answer.sequence);
+        if (!std::exchange(m_writeFailing, true))
+            logLine(QStringLiteral("History could not be written: %1").arg(answer.text), true);
+        return;
+    case Kind::cleared:
+        acknowledge(answer.sequence);
+        if (!answer.ok)
+            logLine(QStringLiteral("History could not be cleared: %1").arg(answer.text), true);
+        Q_EMIT cleared(answer.sequence, answer.ok);
+        return;
+    case Kind::pruned:
+        m_pruneWanted = false;
+        Q_EMIT pruned();
+        return;
+    case Kind::log:
+        logLine(answer.text, answer.warning);
+        return;
+    default:
+        return;
+    }
+}
+
+void HistoryStore::acknowledge(quint64 sequence)
+{
+    while (!m_outbox.empty() && m_outbox.front().sequence <= sequence) {
+        m_outboxBytes -= m_outbox.front().frame.size();
+        m_outbox.pop_front();
+        m_sent = m_sent > 0 ? m_sent - 1 : 0;
+    }
+    if (!m_outbox.empty())
+        return;
+    m_droppedSaid = false;
+    // A writer that has caught up is well: the next failure starts the back-off afresh. One
+    // that keeps ending before it gets through (on a batch it cannot take) backs off further.
+    m_restartDelayMs = 0;
+    m_failuresSaid.clear();
+}
+
+void HistoryStore::writerEnded(const QString &kind)
+{
+    if (!m_writer)
+        return;
+    // Answers still in the pipe count: a commit it told of is not sent again.
+    readWriter();
+    if (!m_writer)
+        return;
+    m_writer->disconnect(this);
+    m_writer.release()->deleteLater();
+    m_sent = 0;
+    if (!m_setAsideWhy.isEmpty()) {
+        closeConnection();
+        keepAsideAndRestart(std::exchange(m_setAsideWhy, QString()));
+        if (m_open)
+            startWriter();
+        return;
+    }
+    m_restartDelayMs = m_restartDelayMs == 0 ? firstRestartDelayMs : std::min(2 * m_restartDelayMs, longestRestartDelayMs);
+    const QString what = kind.section(QLatin1Char(' '), 0, 2);
+    if (!m_failuresSaid.contains(what)) {
+        m_failuresSaid.append(what);
+        logLine(QStringLiteral("History writer stopped (%1); it is started again in %2 s.")
+                    .arg(kind)
+                    .arg(m_restartDelayMs / 1000),
+                true);
+    }
+    m_restartTimer.start(m_restartDelayMs);
+}
+
+void HistoryStore::writerCannotStart()
+{
+    if (!m_writer)
+        return;
+    // A program that cannot be run at all will not run after a pause either: the writing
+    // comes back here rather than waiting for a writer that never answers.
+    const QString why = m_writer->errorString();
+    m_writer->disconnect(this);
+    m_writer.release()->deleteLater();
+    m_writerProgram.clear();
+    logLine(QStringLiteral("History writer could not be started (%1); the program writes the history itself.")
+                .arg(why),
+            true);
+    writeLeftovers();
+    if (std::exchange(m_pruneWanted, false))
+        m_pruneTimer.start();
+}
+
+void HistoryStore::stopWriter()
+{
+    if (!usesWriter())
+        return;
+    m_restartTimer.stop();
+    // One that has ended without its end being seen yet counts as gone.
+    if (m_writer && m_writer->state() == QProcess::NotRunning) {
+        m_writer->disconnect(this);
+        m_writer.reset();
+    }
+    // A writer backing off is started once more, for what it was not given yet.
+    if (!m_writer && !m_outbox.empty() && m_open)
+        startWriter();
+    if (m_writer) {
+        m_writer->disconnect(this);
+        if (m_writer->waitForStarted(quitWaitMs)) {
+            while (m_sent < m_outbox.size())
+                m_writer->write(m_outbox[m_sent++].frame);
+            m_writer->closeWriteChannel();
+            // Bounded: a writer that hangs is killed.
+            if (!m_writer->waitForFinished(quitWaitMs)) {
+                logLine(QStringLiteral("History writer did not finish in time; it was stopped."), true);
+                m_writer->kill();
+                m_writer->waitForFinished(1000);
+            }
+        }
+        m_writer.reset();
+    }
+    writeLeftovers();
+}
+
+void HistoryStore::writeLeftovers()
+{
+    if (m_outbox.empty() || !m_open)
+        return;
+    // The mark tells what the writer committed before it ended, answered or not; the
+    // rest is written here, the program being at its end anyway.
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    const std::optional<history_sql::Mark> mark = history_sql::readMark(db);
+    const quint64 done = mark && mark->session == m_session ? mark->sequence : 0;
+    history_wire::FrameReader reader;
+    for (const Outgoing &outgoing : m_outbox)
+        reader.append(outgoing.frame);
+    m_outbox.clear();
+    m_outboxBytes = 0;
+    m_sent = 0;
+    history_wire::Message message;
+    while (reader.next(&message) == history_wire::FrameReader::Next::message) {
+        if (message.sequence <= done)
+            continue;
+        const history_sql::Mark at{m_session, message.sequence};
+        if (message.kind == Kind::batch) {
+            history_sql::write(db, message.items, at);
+            continue;
+        }
+        if (message.kind != Kind::clear)
+            continue;
+        const quint64 request = message.sequence;
+        const bool ok = history_sql::clearAll(db, at).type() == QSqlError::NoError;
+        QTimer::singleShot(0, this, [this, request, ok] { Q_EMIT cleared(request, ok); });
+    }
 }
 
 // ---------------------------------------------------------------- reading
@@ -590,7 +785,22 @@ void HistoryStore::prune()
     if (!m_open)
         return;
     m_pruneBeforeMs = nowMs() - qint64(m_retentionDays) * dayMs;
-    m_pruneTimer.start();
+    if (!usesWriter()) {
+        m_pruneTimer.start();
+        return;
+    }
+    // Sent again to a writer started after this one ended, until one says it is done.
+    m_pruneWanted = true;
+    if (m_writer)
+        sendPrune();
+}
+
+void HistoryStore::sendPrune()
+{
+    history_wire::Message prune;
+    prune.kind = Kind::prune;
+    prune.beforeMs = m_pruneBeforeMs;
+    m_writer->write(history_wire::encode(prune));
 }
 
 void HistoryStore::pruneSlice()
@@ -598,33 +808,13 @@ void HistoryStore::pruneSlice()
     if (!m_open)
         return;
     flush();
-    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-    QSqlQuery query(db);
-    bool more = false;
-    db.transaction();
-    for (const auto &table : prunedTables) {
-        const QString name = QString::fromLatin1(table[0]);
-        const QString column = QString::fromLatin1(table[1]);
-        query.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid IN (SELECT rowid FROM %1 WHERE %2 < ? LIMIT %3)")
-                          .arg(name, column)
-                          .arg(pruneSliceRows));
-        query.bindValue(0, m_pruneBeforeMs);
-        if (!query.exec())
-            break;
-        more = more || query.numRowsAffected() >= pruneSliceRows;
-    }
-    query.finish();
-    if (!db.commit()) {
-        db.rollback();
+    const history_sql::PruneResult slice =
+        history_sql::pruneSlice(QSqlDatabase::database(m_connection, false), m_pruneBeforeMs);
+    if (!slice.ok)
         return;
-    }
-    query.exec(QStringLiteral("PRAGMA incremental_vacuum(64)"));
-    while (query.next()) {
-    }
-    query.finish();
     // A slice touches many pages: they go back before the next slice adds more.
-    noteCommit(commitsPerCheckpoint);
-    if (more)
+    noteCommit(history_sql::commitsPerCheckpoint);
+    if (slice.more)
         m_pruneTimer.start();
     else
         Q_EMIT pruned();
@@ -632,24 +822,58 @@ void HistoryStore::pruneSlice()
 
 bool HistoryStore::clear()
 {
+    if (usesWriter()) {
+        if (!m_open)
+            return false;
+        requestClear();
+        return true;
+    }
     m_pending.clear();
     if (!m_open)
         return false;
-    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-    QSqlQuery query(db);
-    bool ok = db.transaction();
-    for (const auto &table : prunedTables)
-        ok = ok && query.exec(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(table[0])));
-    query.finish();
-    if (!ok || !db.commit()) {
-        db.rollback();
-        logLine(QStringLiteral("History could not be cleared: %1").arg(db.lastError().text()), true);
-        return false;
+    const QSqlError failure = history_sql::clearAll(QSqlDatabase::database(m_connection, false));
+    if (failure.type() == QSqlError::NoError)
+        return true;
+    logLine(QStringLiteral("History could not be cleared: %1").arg(failure.text()), true);
+    return false;
+}
+
+quint64 HistoryStore::requestClear()
+{
+    const quint64 request = m_nextRequest++;
+    if (usesWriter() && m_open) {
+        // Rows not handed over yet are cleared with the rest.
+        m_pending.clear();
+        m_flushTimer.stop();
+        history_wire::Message message;
+        message.kind = Kind::clear;
+        message.sequence = request;
+        send(request, history_wire::encode(message), false);
+        return request;
     }
-    query.exec(QStringLiteral("PRAGMA incremental_vacuum"));
-    while (query.next()) {
+    const bool ok = clear();
+    QTimer::singleShot(0, this, [this, request, ok] { Q_EMIT cleared(request, ok); });
+    return request;
+}
+
+QCoro::Task<std::optional<bool>> clearHistoryAwaited(QPointer<HistoryStore> store, std::chrono::milliseconds limit)
+{
+    if (!store)
+        co_return std::nullopt;
+    const quint64 request = store->requestClear();
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        const std::chrono::milliseconds left = limit - std::chrono::milliseconds(clock.elapsed());
+        if (!store || left.count() <= 0)
+            co_return std::nullopt;
+        const auto answer = co_await qCoro(store.data(), &HistoryStore::cleared, left);
+        if (!answer)
+            co_return std::nullopt;
+        // Another caller's request may be answered first.
+        if (std::get<0>(*answer) == request)
+            co_return std::get<1>(*answer);
     }
-    return true;
 }
 
 // ---------------------------------------------------------------- helpers

@@ -1,17 +1,25 @@
 #pragma once
 
 #include "core/history/history_records.h"
+#include "core/history/history_sql.h"
+#include "core/history/history_wire.h"
 #include "core/history/history_summary.h"
 #include "core/models/local_options.h"
 
+#include <QCoroTask>
 #include <QList>
 #include <QObject>
+#include <QPointer>
+#include <QProcess>
 #include <QSqlError>
 #include <QString>
 #include <QTimer>
 #include <QVariantList>
 
+#include <chrono>
+#include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -19,11 +27,24 @@ class AppLog;
 
 // The connection history: one SQLite file (WAL journal) in the data folder, beside
 // settings.json. Writes are queued and committed together in one transaction at the
-// next turn of the event loop (or by flush()), so one monitoring step is one commit;
-// the store never waits for a lock. SQLite's automatic checkpoint is off: the WAL is
-// written back every few commits in a turn of the event loop of its own, so no call holds
-// the window long. Old rows are pruned in small slices, one per turn of
-// the event loop, so the window never stalls on a large delete.
+// next turn of the event loop (or by flush()), so one monitoring step is one commit.
+//
+// Where the history writer program is given, the file is opened, checked and given its
+// schema here, and from then on every write goes to that process (pelinor-history-writer)
+// over its standard input without waiting: this connection only reads, and a WAL reader
+// never waits for the writer, so no write() or fsync of SQLite can hold the window. The
+// batches it has not acknowledged yet are kept (up to 4 MB; past that the oldest go, with
+// a log line) and sent again to a writer started after one that ended, so a crashed
+// writer loses nothing; restarts back off from 1 s to a minute. A writer that cannot be
+// started at all hands the writing back to this process. At the end the writer's
+// input is closed and it gets a few seconds to finish; what it has not committed by then
+// is written here.
+//
+// Without the writer (none given or found) the same happens in this process: the store
+// never waits for a lock; SQLite's automatic checkpoint is off and the WAL is written back
+// every few commits in a turn of the event loop of its own, so no call holds the window
+// long. Old rows are pruned in small slices, one per turn of the event loop, so the window
+// never stalls on a large delete.
 //
 // Failure: a file that cannot be opened, is not a database, is damaged or held locked by
 // someone else is renamed to "history.db.bad-<time>" (its journal files with it) and a
@@ -42,6 +63,10 @@ public:
     // pruning counts from (the local clock when empty).
     explicit HistoryStore(const QString &dataDir, AppLog *log = nullptr,
                           std::function<QDateTime()> clock = {}, QObject *parent = nullptr);
+    // The same, writing through the writer program at `writer` (an absolute path); in this
+    // process where it is empty or no executable file.
+    HistoryStore(const QString &dataDir, const QString &writer, AppLog *log = nullptr,
+                 std::function<QDateTime()> clock = {}, QObject *parent = nullptr);
     ~HistoryStore() override;
 
     QString file() const { return m_file; }
@@ -58,10 +83,19 @@ public:
     void beginOutage(const QDateTime &start);
     // Closes the open outage, if any.
     void endOutage(const QDateTime &end);
-    // Commits what is queued now; false when the batch was lost.
+    // Commits what is queued now (hands it to the writer, where there is one); false when
+    // the batch was lost.
     bool flush();
+    // Whether a writer process does the writing.
+    bool usesWriter() const { return !m_writerProgram.isEmpty(); }
+    // Batches and clear requests handed to the writer and not acknowledged yet.
+    int unacknowledged() const { return int(m_outbox.size()); }
+    // The writer's process id while one runs, else 0.
+    qint64 writerProcessId() const;
 
     // --- reading, oldest first, of [from, to) ---
+    // What is queued is committed (or handed to the writer) first; with a writer, a read
+    // sees what it has committed so far, never waiting for the rest.
     QList<StepRecord> steps(const QDateTime &from, const QDateTime &to);
     QList<StateChangeRecord> stateChanges(const QDateTime &from, const QDateTime &to);
     QList<DiagnosisRecord> diagnoses(const QDateTime &from, const QDateTime &to);
@@ -87,17 +121,24 @@ public:
     // Starts pruning rows older than the retention in the background; pruned() is emitted
     // when it is done.
     void prune();
-    // Deletes every row at once (the user asked to clear the history).
+    // Deletes every row at once (the user asked to clear the history); with a writer, asks
+    // it to and says whether the request went out (cleared() gives the answer).
     bool clear();
+    // Asks to delete every row; cleared() answers with the request's number (never 0), in a
+    // later turn of the event loop, once it is done or has failed.
+    quint64 requestClear();
 
 Q_SIGNALS:
     void pruned();
+    void cleared(quint64 request, bool ok);
 
 private:
-    struct Pending
+    // A message for the writer, kept until it is acknowledged.
+    struct Outgoing
     {
-        QString sql;
-        QVariantList values;
+        quint64 sequence;
+        QByteArray frame;
+        bool batch;
     };
 
     void openFile();
@@ -106,9 +147,8 @@ private:
     bool prepareSchema(QSqlError *error);
     // Renames the file and its journals aside and starts a new one.
     void keepAsideAndRestart(const QString &why);
-    void queue(QString sql, QVariantList values);
-    // One transaction with every statement of the batch; the error that ended it.
-    QSqlError write(const std::vector<Pending> &batch);
+    void queue(history_sql::Statement statement, QVariantList values);
+    bool flushInProcess(std::vector<history_sql::Item> batch);
     void pruneSlice();
     // Counts pages waiting in the WAL (by commits of `weight`) and asks for a checkpoint
     // in a turn of its own once there are enough.
@@ -118,6 +158,23 @@ private:
     void logLine(const QString &text, bool warning);
     qint64 nowMs() const;
 
+    // --- the writer process ---
+    void startWriter();
+    void send(quint64 sequence, const QByteArray &frame, bool batch);
+    // Writes what is not sent yet, as far as the pipe keeps up.
+    void pump();
+    void sendPrune();
+    void readWriter();
+    void handleAnswer(const history_wire::Message &answer);
+    void acknowledge(quint64 sequence);
+    void writerEnded(const QString &kind);
+    void writerCannotStart();
+    // At the end: closes the writer's input and waits for it, a bounded time; what it did
+    // not commit is then written here.
+    void stopWriter();
+    // Writes here what the outbox holds and no writer committed (by the mark in the file).
+    void writeLeftovers();
+
     QString m_dir;
     QString m_file;
     QString m_connection;
@@ -126,11 +183,32 @@ private:
     bool m_open = false;
     bool m_writeFailing = false;
     int m_retentionDays = defaultRetentionDays;
-    std::vector<Pending> m_pending;
+    std::vector<history_sql::Item> m_pending;
     QTimer m_flushTimer;
     QTimer m_pruneTimer;
     QTimer m_checkpointTimer;
     int m_uncheckpointed = 0;
     QTimer m_periodicPrune;
     qint64 m_pruneBeforeMs = 0;
+    quint64 m_nextRequest = 1;
+
+    QString m_writerProgram;
+    std::unique_ptr<QProcess> m_writer;
+    history_wire::FrameReader m_fromWriter;
+    quint64 m_session = 0;
+    std::deque<Outgoing> m_outbox;
+    qsizetype m_outboxBytes = 0;
+    // How many of the outbox's first messages went to the running writer.
+    std::size_t m_sent = 0;
+    bool m_pruneWanted = false;
+    bool m_droppedSaid = false;
+    QTimer m_restartTimer;
+    int m_restartDelayMs = 0;
+    QStringList m_failuresSaid;
+    // Why the writer found the file unusable: it is set aside once that writer ended.
+    QString m_setAsideWhy;
 };
+
+// Clears the history of `store` and completes with its answer: whether every row went,
+// or nothing when no answer came within `limit` (or the store went first).
+QCoro::Task<std::optional<bool>> clearHistoryAwaited(QPointer<HistoryStore> store, std::chrono::milliseconds limit);

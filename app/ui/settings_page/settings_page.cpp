@@ -305,8 +305,21 @@ QCoro::Task<> SettingsPage::clearHistory()
         QStringLiteral("Every recorded check, outage, diagnosis and test result is deleted from this computer. "
                        "This cannot be undone."),
         QStringLiteral("Clear"));
-    if (confirmed && services.history && services.history->clear())
+    if (!confirmed || !services.history)
+        co_return;
+    // The history writer answers once the rows are gone; the page waits for it, a while.
+    const QPointer<SettingsPage> self(this);
+    m_clearHistory->setEnabled(false);
+    const std::optional<bool> cleared = co_await clearHistoryAwaited(services.history, std::chrono::seconds(10));
+    if (!cleared)
+        services.log->add(QStringLiteral("History is not cleared yet: the history writer has not answered."),
+                          LogLevel::warn);
+    else if (*cleared)
         services.log->add(QStringLiteral("History cleared."));
+    if (!self)
+        co_return;
+    self->m_clearHistory->setEnabled(true);
+    self->update();
 #else
     // A build without a history has no button that asks for this.
     co_return;

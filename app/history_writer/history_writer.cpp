@@ -1,0 +1,339 @@
+// pelinor-history-writer FILE: owns every write to the history file while the program
+// runs, so that no write() or fsync of SQLite ever holds the window. The program starts
+// it with the file already opened, checked and given its schema, then talks to it over
+// stdin and stdout in the frames of history_wire.
+//
+// Each batch is one transaction (batches waiting together are committed in one); the WAL
+// is written back every few commits; pruning runs in slices between messages. Only the
+// statements of history_sql's table are ever run. A frame that is malformed, unknown or
+// too long ends the writer with a log line: the stream cannot be trusted past it, and the
+// program starts a new writer. At the end of stdin (the program closed it, or died) it
+// commits what it has and exits; so it does when the program is gone while the pipe stays
+// open in some other process.
+#include "core/history/history_sql.h"
+#include "core/history/history_wire.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+
+#include <cerrno>
+#include <csignal>
+#include <optional>
+
+#include <poll.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+using history_sql::Trouble;
+using history_wire::Kind;
+using history_wire::Message;
+
+// Exit codes the program tells apart in its log.
+enum Exit { finished = 0, usage = 1, badInput = 2, fileTrouble = 3, cannotOpen = 4 };
+
+// How often a writer with nothing to do looks whether the program that started it lives.
+constexpr int parentCheckMs = 2000;
+
+// At most this many batches waiting together share one transaction.
+constexpr int batchesPerCommit = 256;
+
+void send(const Message &message)
+{
+    const QByteArray frame = history_wire::encode(message);
+    const char *data = frame.constData();
+    qsizetype left = frame.size();
+    while (left > 0) {
+        const ssize_t n = ::write(STDOUT_FILENO, data, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        // The program is gone: what is committed stays, nobody is left to tell.
+        if (n <= 0)
+            return;
+        data += n;
+        left -= n;
+    }
+}
+
+void log(const QString &text, bool warning = true)
+{
+    Message message;
+    message.kind = Kind::log;
+    message.warning = warning;
+    message.text = text;
+    send(message);
+}
+
+class Writer
+{
+public:
+    explicit Writer(QString connection)
+        : m_connection(std::move(connection))
+    {
+    }
+
+    QSqlDatabase db() const { return QSqlDatabase::database(m_connection, false); }
+
+    // Runs until stdin ends or cannot be trusted; the exit code.
+    int run()
+    {
+        history_wire::FrameReader reader;
+        std::vector<Message> waiting;
+        char buffer[64 * 1024];
+        for (;;) {
+            // While pruning, stdin is only looked at; otherwise the writer sleeps on it,
+            // looking up now and then whether the program is still there.
+            pollfd input{STDIN_FILENO, POLLIN, 0};
+            const int ready = ::poll(&input, 1, m_pruneBeforeMs ? 0 : parentCheckMs);
+            if (ready < 0 && errno == EINTR)
+                continue;
+            if (ready == 0 && m_pruneBeforeMs) {
+                pruneSlice();
+                continue;
+            }
+            if (ready == 0) {
+                // Another process may hold the pipe's other end (a leaked descriptor):
+                // the end of input would then never come.
+                if (m_parent != 0 && ::getppid() != pid_t(m_parent))
+                    return finished;
+                continue;
+            }
+            const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR)
+                continue;
+            const bool ended = n <= 0;
+            if (!ended)
+                reader.append(QByteArray(buffer, qsizetype(n)));
+            for (;;) {
+                Message message;
+                const auto next = reader.next(&message);
+                if (next == history_wire::FrameReader::Next::incomplete)
+                    break;
+                if (next == history_wire::FrameReader::Next::bad) {
+                    // What came before the bad frame was sound: it is kept.
+                    if (const int code = handle(waiting); code != finished)
+                        return code;
+                    log(QStringLiteral("History writer stopped: it received %1.").arg(reader.why()));
+                    return badInput;
+                }
+                waiting.push_back(std::move(message));
+            }
+            if (const int code = handle(waiting); code != finished)
+                return code;
+            if (ended) {
+                if (reader.leftover() > 0)
+                    log(QStringLiteral("History writer: its input ended inside a message (%1 bytes dropped).")
+                            .arg(reader.leftover()));
+                return finished;
+            }
+        }
+    }
+
+    // Opens the file and reads the mark the last writer left; an exit code when it cannot.
+    int open(const QString &file)
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+        db.setDatabaseName(file);
+        // The program reads while this writes (WAL readers never wait); a lock held by
+        // anyone else is waited for a little, then reported.
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=200"));
+        QSqlError error;
+        if (!QFileInfo::exists(file))
+            error = QSqlError(QStringLiteral("%1 does not exist").arg(file), QString(), QSqlError::ConnectionError);
+        else if (!db.open())
+            error = db.lastError();
+        else
+            error = history_sql::prepareConnection(db);
+        if (error.type() == QSqlError::NoError) {
+            m_mark = history_sql::readMark(db).value_or(history_sql::Mark{});
+            return finished;
+        }
+        const Trouble trouble = history_sql::troubleOf(error);
+        if (trouble == Trouble::damaged || trouble == Trouble::locked) {
+            report(0, trouble, error.text());
+            return fileTrouble;
+        }
+        log(QStringLiteral("History writer could not open the history: %1").arg(error.text()));
+        return cannotOpen;
+    }
+
+private:
+    // Runs the messages in order, batches that follow each other in one transaction.
+    int handle(std::vector<Message> &messages)
+    {
+        std::vector<const Message *> batches;
+        for (const Message &message : messages) {
+            if (message.kind == Kind::batch) {
+                batches.push_back(&message);
+                if (int(batches.size()) < batchesPerCommit)
+                    continue;
+            }
+            if (const int code = commit(batches); code != finished) {
+                messages.clear();
+                return code;
+            }
+            batches.clear();
+            if (message.kind != Kind::batch && !handleOne(message)) {
+                messages.clear();
+                return badInput;
+            }
+        }
+        const int code = commit(batches);
+        messages.clear();
+        return code;
+    }
+
+    bool handleOne(const Message &message)
+    {
+        switch (message.kind) {
+        case Kind::hello:
+            m_session = message.session;
+            m_parent = message.parent;
+            m_greeted = true;
+            return true;
+        case Kind::prune:
+            m_pruneBeforeMs = message.beforeMs;
+            return true;
+        case Kind::clear:
+            return clear(message.sequence);
+        case Kind::batch:
+            return true;
+        default:
+            log(QStringLiteral("History writer stopped: it received a message meant for the program."));
+            return false;
+        }
+    }
+
+    bool seen(quint64 sequence) const { return m_mark.session == m_session && sequence <= m_mark.sequence; }
+
+    int commit(const std::vector<const Message *> &batches)
+    {
+        if (batches.empty())
+            return finished;
+        if (!m_greeted) {
+            log(QStringLiteral("History writer stopped: a batch came before the greeting."));
+            return badInput;
+        }
+        std::vector<history_sql::Item> items;
+        for (const Message *batch : batches)
+            if (!seen(batch->sequence))
+                items.insert(items.end(), batch->items.begin(), batch->items.end());
+        const quint64 last = batches.back()->sequence;
+        const history_sql::Mark mark{m_session, last};
+        const QSqlError error = items.empty() ? QSqlError() : history_sql::write(db(), items, mark);
+        if (error.type() == QSqlError::NoError) {
+            if (!items.empty()) {
+                m_mark = mark;
+                noteCommits(1);
+            }
+            Message answer;
+            answer.kind = Kind::committed;
+            answer.sequence = last;
+            send(answer);
+            return finished;
+        }
+        if (batches.size() > 1) {
+            // Each batch on its own, so the one that fails is told apart from the others.
+            for (const Message *batch : batches)
+                if (const int code = commit({batch}); code != finished)
+                    return code;
+            return finished;
+        }
+        const Trouble trouble = history_sql::troubleOf(error);
+        report(last, trouble, error.text());
+        // A damaged or locked file is set aside by the program before a new writer starts.
+        return trouble == Trouble::damaged || trouble == Trouble::locked ? fileTrouble : finished;
+    }
+
+    bool clear(quint64 sequence)
+    {
+        Message answer;
+        answer.kind = Kind::cleared;
+        answer.sequence = sequence;
+        answer.ok = true;
+        if (!seen(sequence)) {
+            const history_sql::Mark mark{m_session, sequence};
+            const QSqlError error = history_sql::clearAll(db(), mark);
+            answer.ok = error.type() == QSqlError::NoError;
+            answer.text = error.text();
+            if (answer.ok)
+                m_mark = mark;
+            noteCommits(history_sql::commitsPerCheckpoint);
+        }
+        send(answer);
+        return true;
+    }
+
+    void pruneSlice()
+    {
+        const history_sql::PruneResult result = history_sql::pruneSlice(db(), *m_pruneBeforeMs);
+        // A slice touches many pages: they go back before the next slice adds more.
+        noteCommits(history_sql::commitsPerCheckpoint);
+        if (result.ok && result.more)
+            return;
+        m_pruneBeforeMs.reset();
+        Message done;
+        done.kind = Kind::pruned;
+        send(done);
+    }
+
+    void noteCommits(int weight)
+    {
+        m_uncheckpointed += weight;
+        if (m_uncheckpointed < history_sql::commitsPerCheckpoint)
+            return;
+        m_uncheckpointed = 0;
+        history_sql::checkpoint(db());
+    }
+
+    static void report(quint64 sequence, Trouble trouble, const QString &text)
+    {
+        Message failed;
+        failed.kind = Kind::failed;
+        failed.sequence = sequence;
+        failed.trouble = trouble;
+        failed.text = text;
+        send(failed);
+    }
+
+    QString m_connection;
+    quint64 m_session = 0;
+    qint64 m_parent = 0;
+    bool m_greeted = false;
+    history_sql::Mark m_mark;
+    std::optional<qint64> m_pruneBeforeMs;
+    int m_uncheckpointed = 0;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // An answer to a program that is gone must not end the writer before its commit.
+    std::signal(SIGPIPE, SIG_IGN);
+    // The window comes first when both want the processor: this only has to keep up with
+    // a step every few seconds.
+    ::setpriority(PRIO_PROCESS, 0, 10);
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() != 2) {
+        log(QStringLiteral("History writer: usage: pelinor-history-writer FILE"));
+        return usage;
+    }
+    int code = finished;
+    {
+        Writer writer(QStringLiteral("writer"));
+        code = writer.open(arguments.at(1));
+        if (code == finished)
+            code = writer.run();
+        // A file in trouble is set aside as it is.
+        if (code != fileTrouble && writer.db().isOpen())
+            history_sql::checkpoint(writer.db());
+        writer.db().close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("writer"));
+    return code;
+}

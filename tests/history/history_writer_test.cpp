@@ -1,0 +1,704 @@
+// The history store with its writer process, against real SQLite files and the real
+// pelinor-history-writer: what is written reads back once acknowledged and after a
+// restart; pruning and clearing go through the writer; a writer killed or stopped mid-run
+// loses nothing and never holds the event loop; a damaged file found by the writer is
+// kept aside; and hostile bytes on the writer's stdin end it cleanly with the file intact.
+#include "core/history/history_store.h"
+#include "core/history/history_wire.h"
+#include "core/models/app_log.h"
+#include "store_rows.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+#include <memory>
+
+#include <csignal>
+
+namespace {
+
+using namespace store_rows;
+
+const QString writerProgram = QStringLiteral(HISTORY_WRITER);
+
+QString logText(const AppLog &log)
+{
+    QStringList lines;
+    for (const LogEntry &entry : log.entries())
+        lines.append(entry.message);
+    return lines.join(QLatin1Char('\n'));
+}
+
+std::unique_ptr<HistoryStore> withWriter(const QString &dir, AppLog *log,
+                                         std::function<QDateTime()> clock = testNow)
+{
+    return std::make_unique<HistoryStore>(dir, writerProgram, log, std::move(clock));
+}
+
+// Whether the process still runs: a zombie nobody reaped yet has ended.
+bool alive(qint64 pid)
+{
+    const QByteArray stat = readAll(QStringLiteral("/proc/%1/stat").arg(pid));
+    const qsizetype name = stat.lastIndexOf(')');
+    return pid > 0 && name > 0 && stat.size() > name + 2 && stat.at(name + 2) != 'Z';
+}
+
+QByteArray frame(const history_wire::Message &message)
+{
+    return history_wire::encode(message);
+}
+
+QByteArray rawFrame(const QByteArray &payload)
+{
+    QByteArray length(4, Qt::Uninitialized);
+    qToBigEndian(quint32(payload.size()), length.data());
+    return length + payload;
+}
+
+// A payload written field by field, for frames the store would never make.
+template<typename... Fields>
+QByteArray payload(Fields... fields)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_4);
+    (out << ... << fields);
+    return bytes;
+}
+
+history_wire::Message hello()
+{
+    history_wire::Message message;
+    message.kind = history_wire::Kind::hello;
+    message.session = 7;
+    return message;
+}
+
+history_wire::Message oneChange(quint64 sequence, qint64 atMs)
+{
+    history_wire::Message message;
+    message.kind = history_wire::Kind::batch;
+    message.sequence = sequence;
+    message.items.push_back({history_sql::Statement::stateChange, {atMs, 2, 5, QStringLiteral("lost")}});
+    return message;
+}
+
+history_wire::Message oneStep(quint64 sequence, qint64 atMs)
+{
+    history_wire::Message message;
+    message.kind = history_wire::Kind::batch;
+    message.sequence = sequence;
+    message.items.push_back({history_sql::Statement::step,
+                             {atMs, 2, 1, qint64(20000), 10, 10, QVariant(QMetaType::fromType<qint64>()),
+                              QVariant(QMetaType::fromType<qint64>()), QVariant(QMetaType::fromType<qint64>()),
+                              QVariant(QMetaType::fromType<qint64>())}});
+    return message;
+}
+
+int countRows(const QString &file, const QString &table)
+{
+    int rows = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("count"));
+        db.setDatabaseName(file);
+        if (db.open()) {
+            QSqlQuery check(db);
+            if (check.exec(QStringLiteral("PRAGMA integrity_check")) && check.next()
+                && check.value(0).toString() == QLatin1String("ok")) {
+                QSqlQuery query(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table), db);
+                if (query.next())
+                    rows = query.value(0).toInt();
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("count"));
+    return rows;
+}
+
+} // namespace
+
+class HistoryWriterTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY2(QFileInfo(writerProgram).isExecutable(), qPrintable(writerProgram)); }
+
+    // Only an executable file named by its full path is run; anything else leaves the
+    // writing in this process.
+    void writerIsRunOnlyFromAFullPath_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<bool>("used");
+        QTest::newRow("the writer") << writerProgram << true;
+        QTest::newRow("none") << QString() << false;
+        QTest::newRow("missing") << QStringLiteral("/nonexistent/pelinor-history-writer") << false;
+        QTest::newRow("a bare name, as PATH would find it") << QStringLiteral("pelinor-history-writer") << false;
+        QTest::newRow("relative to the working folder") << QStringLiteral("./pelinor-history-writer") << false;
+        QTest::newRow("a folder") << QFileInfo(writerProgram).absolutePath() << false;
+        QTest::newRow("not executable") << QFileInfo(QStringLiteral(__FILE__)).absoluteFilePath() << false;
+    }
+    void writerIsRunOnlyFromAFullPath()
+    {
+        QFETCH(QString, program);
+        QFETCH(bool, used);
+        QTemporaryDir dir;
+        AppLog log;
+        HistoryStore store(dir.path(), program, &log, testNow);
+        QCOMPARE(store.usesWriter(), used);
+        store.addStep(stepAt(t0));
+        QVERIFY(store.flush());
+        QTRY_COMPARE(store.unacknowledged(), 0);
+        QCOMPARE(store.steps(t0, t0.addDays(1)).size(), 1);
+        QVERIFY2(log.entries().isEmpty(), qPrintable(logText(log)));
+    }
+
+    void writesReadBackAndSurviveRestart()
+    {
+        QTemporaryDir dir;
+        const EveryKind rows = everyKind();
+        const auto &[lost, diagnosis, speed, dns] = rows;
+        const QDateTime from = t0.addDays(-1);
+        const QDateTime to = t0.addDays(1);
+        QList<StepRecord> steps;
+        {
+            AppLog log;
+            auto store = withWriter(dir.path(), &log);
+            QVERIFY(store->usesWriter());
+            QTRY_VERIFY(store->writerProcessId() != 0);
+            for (int i = 0; i < 3; ++i) {
+                steps.append(stepAt(t0.addSecs(5 * i), i == 1 ? std::nullopt : std::optional<double>(20.0 + i)));
+                store->addStep(steps.last());
+            }
+            store->addStateChange(lost);
+            store->beginOutage(t0.addSecs(5));
+            store->addDiagnosis(diagnosis);
+            store->addSpeed(speed);
+            store->addDnsTest(dns);
+            store->endOutage(t0.addSecs(65));
+            QVERIFY(store->flush());
+            // Read back once the writer said it committed.
+            QTRY_COMPARE(store->unacknowledged(), 0);
+            QCOMPARE(store->steps(from, to), steps);
+            QCOMPARE(store->stateChanges(from, to), QList<StateChangeRecord>{lost});
+            QCOMPARE(store->diagnoses(from, to), QList<DiagnosisRecord>{diagnosis});
+            QCOMPARE(store->speeds(from, to), QList<SpeedRecord>{speed});
+            QCOMPARE(store->dnsTests(from, to), dns);
+            QCOMPARE(store->outages(from, to).size(), 1);
+
+            // What the end of the program finds unacknowledged is still written.
+            store->beginOutage(t0.addSecs(100));
+            for (int i = 0; i < 300; ++i) {
+                steps.append(stepAt(t0.addSecs(100 + 5 * i), std::nullopt));
+                store->addStep(steps.last());
+                QVERIFY(store->flush());
+            }
+            const qint64 pid = store->writerProcessId();
+            store.reset();
+            QVERIFY(!alive(pid));
+            QVERIFY2(log.entries().isEmpty(), qPrintable(logText(log)));
+        }
+        AppLog log;
+        auto store = withWriter(dir.path(), &log);
+        QCOMPARE(store->steps(from, to), steps);
+        QCOMPARE(store->stateChanges(from, to).size(), 1);
+        // The outage the program left open lasted until its last step.
+        const QList<OutageRecord> outages = store->outages(from, to);
+        QCOMPARE(outages.size(), 2);
+        QCOMPARE(outages[1].end, std::optional<QDateTime>(steps.last().at));
+    }
+
+    void pruneAndClearGoThroughTheWriter()
+    {
+        QTemporaryDir dir;
+        const QDateTime now = t0.addDays(500);
+        const auto clock = [now] { return now; };
+        {
+            HistoryStore old(dir.path(), nullptr, clock);
+            for (int i = 0; i < 1000; ++i)
+                old.addStep(stepAt(now.addDays(-400).addSecs(i)));
+            for (int age : {1, 2, 10, 40})
+                old.addStep(stepAt(now.addDays(-age).addSecs(5)));
+            QVERIFY(old.flush());
+        }
+        AppLog log;
+        auto store = withWriter(dir.path(), &log, clock);
+        QSignalSpy pruned(store.get(), &HistoryStore::pruned);
+        store->setRetentionDays(30);
+        QVERIFY(pruned.wait(10000));
+        QCOMPARE(store->steps(now.addDays(-1000), now).size(), 3);
+
+        // Rows handed over before the request go with the others, and so do rows still
+        // queued; rows added after it stay.
+        store->addStep(stepAt(now.addSecs(-60)));
+        QVERIFY(store->flush());
+        store->addStep(stepAt(now.addSecs(-30)));
+        QSignalSpy cleared(store.get(), &HistoryStore::cleared);
+        const quint64 request = store->requestClear();
+        QVERIFY(request != 0);
+        store->addStep(stepAt(now.addSecs(-10)));
+        QVERIFY(cleared.wait(10000));
+        QCOMPARE(cleared.first().at(0).toULongLong(), request);
+        QCOMPARE(cleared.first().at(1).toBool(), true);
+        QTRY_COMPARE(store->unacknowledged(), 0);
+        QCOMPARE(store->steps(now.addDays(-1000), now).size(), 1);
+
+        // The settings page's wait for the answer.
+        std::optional<bool> answer;
+        bool done = false;
+        auto wait = [](HistoryStore *target, std::optional<bool> *into, bool *finished) -> QCoro::Task<> {
+            *into = co_await clearHistoryAwaited(target, std::chrono::seconds(10));
+            *finished = true;
+        };
+        auto task = wait(store.get(), &answer, &done);
+        QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
+        QCOMPARE(answer, std::optional<bool>(true));
+        QCOMPARE(store->steps(now.addDays(-1000), now).size(), 0);
+        QVERIFY2(log.entries().isEmpty(), qPrintable(logText(log)));
+    }
+
+    // The wait for a clear's answer is bounded; the request itself stands and is carried
+    // out once the writer goes on.
+    void clearAnswerIsAwaitedABoundedTime()
+    {
+        QTemporaryDir dir;
+        AppLog log;
+        auto store = withWriter(dir.path(), &log);
+        store->addStep(stepAt(t0));
+        QVERIFY(store->flush());
+        QTRY_COMPARE(store->unacknowledged(), 0);
+        const qint64 pid = store->writerProcessId();
+        QCOMPARE(::kill(pid_t(pid), SIGSTOP), 0);
+        const auto resume = qScopeGuard([pid] { ::kill(pid_t(pid), SIGCONT); });
+        std::optional<std::optional<bool>> answer;
+        auto wait = [](HistoryStore *target, std::optional<std::optional<bool>> *into) -> QCoro::Task<> {
+            *into = co_await clearHistoryAwaited(target, std::chrono::milliseconds(300));
+        };
+        QElapsedTimer clock;
+        clock.start();
+        auto task = wait(store.get(), &answer);
+        QTRY_VERIFY_WITH_TIMEOUT(answer.has_value(), 5000);
+        QCOMPARE(*answer, std::optional<bool>());
+        QVERIFY(clock.elapsed() >= 300);
+        QCOMPARE(store->steps(t0, t0.addDays(1)).size(), 1);
+        QCOMPARE(::kill(pid_t(pid), SIGCONT), 0);
+        QTRY_COMPARE(store->unacknowledged(), 0);
+        QCOMPARE(store->steps(t0, t0.addDays(1)).size(), 0);
+    }
+
+    // A writer killed mid-run is started again and given what it had not acknowledged,
+    // without writing anything twice; a stopped one never holds the event loop, and once
+    // it goes on everything arrives.
+    void interruptedWriterLosesNothing_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<bool>("restarted");
+        QTest::newRow("killed (SIGKILL)") << int(SIGKILL) << true;
+        QTest::newRow("stopped (SIGSTOP), then continued") << int(SIGSTOP) << false;
+    }
+    void interruptedWriterLosesNothing()
+    {
+        QFETCH(int, signal);
+        QFETCH(bool, restarted);
+        QTemporaryDir dir;
+        AppLog log;
+        auto store = withWriter(dir.path(), &log);
+        QTRY_VERIFY(store->writerProcessId() != 0);
+        const qint64 first = store->writerProcessId();
+        constexpr int steps = 1000;
+        qint64 longestTurnNs = 0;
+        QElapsedTimer turn;
+        const auto add = [&](int from, int to) {
+            for (int i = from; i < to; ++i) {
+                turn.start();
+                if (i % 10 == 0)
+                    store->addStateChange({t0.addSecs(5 * i), NetState::normal, NetState::unstable,
+                                           QStringLiteral("change %1").arg(i)});
+                store->addStep(stepAt(t0.addSecs(5 * i)));
+                store->flush();
+                QCoreApplication::processEvents();
+                longestTurnNs = std::max(longestTurnNs, turn.nsecsElapsed());
+            }
+        };
+        add(0, steps / 2);
+        QCOMPARE(::kill(pid_t(first), signal), 0);
+        add(steps / 2, steps);
+        if (signal == SIGSTOP) {
+            qInfo("longest turn of the event loop with the writer stopped: %.3f ms",
+                  double(longestTurnNs) / 1e6);
+            // A write that waited for the stopped writer would never return at all.
+            QVERIFY(longestTurnNs < 500'000'000);
+            QVERIFY(store->unacknowledged() > 0);
+            QCOMPARE(::kill(pid_t(first), SIGCONT), 0);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(store->unacknowledged(), 0, 30000);
+        QCOMPARE(store->writerProcessId() != first, restarted);
+        QCOMPARE(store->steps(t0, t0.addDays(1)).size(), steps);
+        QCOMPARE(store->stateChanges(t0, t0.addDays(1)).size(), steps / 10);
+        QCOMPARE(logLines(log, QStringLiteral("History writer stopped (it crashed); it is started again in 1 s.")),
+                 restarted ? 1 : 0);
+        QCOMPARE(log.entries().size(), restarted ? 1 : 0);
+    }
+
+    // A writer that keeps ending is started again after 1 s, then 2 s, 4 s...: one log
+    // line for the kind of failure, not one per start.
+    void failingWriterBacksOff()
+    {
+        QTemporaryDir dir;
+        const QString starts = QDir(dir.path()).filePath(QStringLiteral("starts"));
+        const QString program = QDir(dir.path()).filePath(QStringLiteral("failing-writer"));
+        {
+            QFile script(program);
+            QVERIFY(script.open(QIODevice::WriteOnly));
+            script.write(QStringLiteral("#!/bin/sh\necho started >> '%1'\nexit 5\n").arg(starts).toUtf8());
+            script.close();
+            QVERIFY(script.setPermissions(script.permissions() | QFileDevice::ExeOwner));
+        }
+        AppLog log;
+        QElapsedTimer clock;
+        clock.start();
+        auto store = std::make_unique<HistoryStore>(QDir(dir.path()).filePath(QStringLiteral("data")), program,
+                                                    &log, testNow);
+        QVERIFY(store->usesWriter());
+        store->addStep(stepAt(t0));
+        QVERIFY(store->flush());
+        // Started at once, after 1 s and after 3 s; not again before 7 s.
+        QTRY_COMPARE_WITH_TIMEOUT(readAll(starts).count("started"), 3, 6000);
+        QTest::qWait(int(std::max<qint64>(0, 5000 - clock.elapsed())));
+        QCOMPARE(readAll(starts).count("started"), 3);
+        QCOMPARE(logLines(log, QStringLiteral("History writer stopped (it ended with code 5); it is started again in 1 s.")),
+                 1);
+        QCOMPARE(log.entries().size(), 1);
+        // The batch is still kept for a writer that works.
+        QCOMPARE(store->unacknowledged(), 1);
+    }
+
+    // A file that is no program at all cannot be started, now or later: the store writes
+    // in process from then on, what it had handed over included, and says so once.
+    void writerThatCannotStartHandsTheWritingBack()
+    {
+        QTemporaryDir dir;
+        const QString program = QDir(dir.path()).filePath(QStringLiteral("not-a-program"));
+        {
+            QFile file(program);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(64, '\x01'));
+            file.close();
+            QVERIFY(file.setPermissions(file.permissions() | QFileDevice::ExeOwner));
+        }
+        AppLog log;
+        HistoryStore store(QDir(dir.path()).filePath(QStringLiteral("data")), program, &log, testNow);
+        store.addStep(stepAt(t0));
+        QVERIFY(store.flush());
+        QSignalSpy cleared(&store, &HistoryStore::cleared);
+        const quint64 request = store.requestClear();
+        store.addStep(stepAt(t0.addSecs(5)));
+        QVERIFY(store.flush());
+        QTRY_VERIFY(!store.usesWriter());
+        QCOMPARE(store.unacknowledged(), 0);
+        QTRY_COMPARE(cleared.size(), 1);
+        QCOMPARE(cleared.first().at(0).toULongLong(), request);
+        QVERIFY(cleared.first().at(1).toBool());
+        store.addStep(stepAt(t0.addSecs(10)));
+        QCOMPARE(store.steps(t0, t0.addDays(1)).size(), 2);
+        QCOMPARE(logLines(log, QStringLiteral("History writer could not be started")), 1);
+        QCOMPARE(log.entries().size(), 1);
+    }
+
+    // A writer stopped for long: past 4 MB the oldest batches go, with one log line, and
+    // the newest still arrive once it goes on.
+    void stoppedWriterPastTheCapLosesTheOldest()
+    {
+        QTemporaryDir dir;
+        AppLog log;
+        auto store = withWriter(dir.path(), &log);
+        QTRY_VERIFY(store->writerProcessId() != 0);
+        const qint64 pid = store->writerProcessId();
+        QCOMPARE(::kill(pid_t(pid), SIGSTOP), 0);
+        constexpr int steps = 60000;
+        for (int i = 0; i < steps; ++i) {
+            store->addStep(stepAt(t0.addSecs(5 * i)));
+            store->flush();
+            if (i % 100 == 0)
+                QCoreApplication::processEvents();
+        }
+        QCOMPARE(::kill(pid_t(pid), SIGCONT), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(store->unacknowledged(), 0, 60000);
+        const QList<StepRecord> kept = store->steps(t0, t0.addDays(30));
+        QVERIFY2(kept.size() > steps / 2 && kept.size() < steps, qPrintable(QString::number(kept.size())));
+        QCOMPARE(kept.last().at, t0.addSecs(5 * (steps - 1)));
+        QCOMPARE(logLines(log, QStringLiteral("History writer is behind")), 1);
+    }
+
+    // The end of the program waits a bounded time for a writer that hangs (or one that is
+    // backing off after a crash), then writes what it did not commit itself.
+    void quitLosesNothingWhateverTheWriterDoes_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("writer stopped (SIGSTOP)")
+            << int(SIGSTOP) << QStringLiteral("History writer did not finish in time; it was stopped.");
+        QTest::newRow("writer killed, not restarted yet")
+            << int(SIGKILL) << QStringLiteral("History writer stopped (it crashed)");
+    }
+    void quitLosesNothingWhateverTheWriterDoes()
+    {
+        QFETCH(int, signal);
+        QFETCH(QString, said);
+        QTemporaryDir dir;
+        AppLog log;
+        auto store = withWriter(dir.path(), &log);
+        QTRY_VERIFY(store->writerProcessId() != 0);
+        const qint64 pid = store->writerProcessId();
+        store->addStateChange({t0, NetState::normal, NetState::unstable, QStringLiteral("before")});
+        QVERIFY(store->flush());
+        QTRY_COMPARE(store->unacknowledged(), 0);
+        QCOMPARE(::kill(pid_t(pid), signal), 0);
+        if (signal == SIGKILL)
+            QTRY_VERIFY(store->writerProcessId() == 0);
+        for (int i = 0; i < 100; ++i) {
+            store->addStateChange({t0.addSecs(i + 1), NetState::normal, NetState::unstable, QStringLiteral("after")});
+            store->addStep(stepAt(t0.addSecs(5 * i)));
+            QVERIFY(store->flush());
+            QCoreApplication::processEvents();
+        }
+        QElapsedTimer clock;
+        clock.start();
+        store.reset();
+        QVERIFY2(clock.elapsed() < 8000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(!alive(pid));
+        QCOMPARE(logLines(log, said), 1);
+        HistoryStore reopened(dir.path(), nullptr, testNow);
+        QCOMPARE(reopened.steps(t0, t0.addDays(1)).size(), 100);
+        QCOMPARE(reopened.stateChanges(t0, t0.addDays(1)).size(), 101);
+    }
+
+    // The writer meets a damaged table, or a lock another program holds: the file goes
+    // aside as it would in process, and the batch is written into the new one.
+    void troubleFoundByTheWriterSetsTheFileAside_data()
+    {
+        QTest::addColumn<bool>("locked");
+        QTest::newRow("damaged table pages") << false;
+        QTest::newRow("locked by another program") << true;
+    }
+    void troubleFoundByTheWriterSetsTheFileAside()
+    {
+        QFETCH(bool, locked);
+        QTemporaryDir dir;
+        const QString file = QDir(dir.path()).filePath(QStringLiteral("history.db"));
+        {
+            HistoryStore store(dir.path(), nullptr, testNow);
+            for (int i = 0; i < 2000; ++i)
+                store.addStep(stepAt(t0.addSecs(5 * i)));
+            QVERIFY(store.flush());
+        }
+        if (!locked) {
+            // Everything after the first page (the schema) becomes noise: the window's own
+            // checks at the start still pass.
+            QFile damaged(file);
+            QVERIFY(damaged.open(QIODevice::ReadWrite));
+            const qint64 size = damaged.size();
+            damaged.seek(4096);
+            damaged.write(QByteArray(int(size - 4096), '\x5a'));
+        }
+        const QByteArray content = readAll(file);
+        AppLog log;
+        auto store = withWriter(dir.path(), &log);
+        QVERIFY(store->isOpen());
+        QTRY_VERIFY(store->writerProcessId() != 0);
+        QCOMPARE(log.entries().size(), 0);
+        // Another program takes the write lock once everything has started.
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+        other.setDatabaseName(file);
+        if (locked) {
+            QVERIFY(other.open());
+            QSqlQuery query(other);
+            QVERIFY(query.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+            QVERIFY(query.exec(QStringLiteral("INSERT INTO steps(at, state, probed, sent, answered) VALUES(1, 2, 1, 0, 0)")));
+        }
+        store->addStep(stepAt(t0.addDays(2)));
+        QVERIFY(store->flush());
+        QTRY_COMPARE_WITH_TIMEOUT(store->unacknowledged(), 0, 10000);
+        QCOMPARE(store->steps(t0.addDays(1), t0.addDays(3)).size(), 1);
+        const QStringList aside = keptAside(dir.path());
+        QCOMPARE(aside.size(), 1);
+        if (!locked)
+            QCOMPARE(readAll(QDir(dir.path()).filePath(aside.first())), content);
+        const QString why = locked ? QStringLiteral("it is locked by another program") : QStringLiteral("it is damaged");
+        QCOMPARE(logLines(log, QStringLiteral("History file kept aside as %1 (%2)").arg(aside.first(), why)), 1);
+        QCOMPARE(log.entries().size(), 1);
+        QVERIFY(store->writerProcessId() != 0);
+        other.close();
+        other = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    }
+
+    // The writer run by hand: a sound greeting and batch, then bytes no store would send.
+    // It says what was wrong, ends, and the file keeps what came before, undamaged.
+    void hostileInputEndsTheWriter_data()
+    {
+        QTest::addColumn<QByteArray>("hostile");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("said");
+        const quint8 v = history_wire::protocolVersion;
+        const quint8 batch = quint8(history_wire::Kind::batch);
+        QTest::newRow("oversized length") << QByteArray("\x7f\xff\xff\xff", 4) + QByteArray(64, 'x') << 2
+                                          << QStringLiteral("a message of 2147483647 bytes");
+        QTest::newRow("other protocol version") << rawFrame(payload(quint8(99), batch)) << 2
+                                                << QStringLiteral("protocol version 99");
+        QTest::newRow("unknown kind") << rawFrame(payload(v, quint8(200))) << 2 << QStringLiteral("unknown kind 200");
+        QTest::newRow("unknown statement")
+            << rawFrame(payload(v, batch, quint64(2), quint32(1), quint8(42), quint8(0))) << 2
+            << QStringLiteral("an unknown statement 42");
+        // SQL text where a number belongs.
+        QTest::newRow("values that do not suit")
+            << rawFrame(payload(v, batch, quint64(2), quint32(1), quint8(5), quint8(1), quint8(3),
+                                QStringLiteral("1); DROP TABLE steps; --")))
+            << 2 << QStringLiteral("values that do not suit statement 5");
+        QTest::newRow("a count larger than the frame")
+            << rawFrame(payload(v, batch, quint64(2), quint32(4000000000u))) << 2
+            << QStringLiteral("shorter than its content");
+        QTest::newRow("bytes after the content") << rawFrame(payload(v, quint8(history_wire::Kind::clear), quint64(2),
+                                                                     quint32(0)))
+                                                 << 2 << QStringLiteral("longer than its content");
+        QTest::newRow("an answer sent to the writer")
+            << rawFrame(payload(v, quint8(history_wire::Kind::committed), quint64(1))) << 2
+            << QStringLiteral("a message meant for the program");
+        QTest::newRow("input ends inside a message") << QByteArray("\x00\x00\x01\x00\x01\x02", 6) << 0
+                                                     << QStringLiteral("ended inside a message (6 bytes dropped)");
+    }
+    void hostileInputEndsTheWriter()
+    {
+        QFETCH(QByteArray, hostile);
+        QFETCH(int, exitCode);
+        QFETCH(QString, said);
+        QTemporaryDir dir;
+        {
+            HistoryStore store(dir.path(), nullptr, testNow);
+            QVERIFY(store.isOpen());
+        }
+        const QString file = QDir(dir.path()).filePath(QStringLiteral("history.db"));
+        QProcess writer;
+        writer.start(writerProgram, {file});
+        QVERIFY(writer.waitForStarted(5000));
+        writer.write(frame(hello()) + frame(oneStep(1, t0.toMSecsSinceEpoch())) + hostile);
+        writer.closeWriteChannel();
+        QVERIFY(writer.waitForFinished(10000));
+        QCOMPARE(writer.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(writer.exitCode(), exitCode);
+
+        history_wire::FrameReader answers;
+        answers.append(writer.readAllStandardOutput());
+        QStringList lines;
+        bool committed = false;
+        history_wire::Message answer;
+        while (answers.next(&answer) == history_wire::FrameReader::Next::message) {
+            committed = committed || (answer.kind == history_wire::Kind::committed && answer.sequence == 1);
+            if (answer.kind == history_wire::Kind::log)
+                lines.append(answer.text);
+        }
+        QCOMPARE(answers.leftover(), 0);
+        QVERIFY(committed);
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines.first().contains(said), qPrintable(lines.first()));
+        QCOMPARE(countRows(file, QStringLiteral("steps")), 1);
+    }
+
+    // A writer that ended between its commit and its answer is sent the batch again by
+    // the next: the mark written with each commit keeps it from being written twice. A
+    // new session (the next start of the program) numbers its batches afresh.
+    void batchSentAgainIsWrittenOnce()
+    {
+        QTemporaryDir dir;
+        {
+            HistoryStore store(dir.path(), nullptr, testNow);
+            QVERIFY(store.isOpen());
+        }
+        const QString file = QDir(dir.path()).filePath(QStringLiteral("history.db"));
+        const auto run = [&file](quint64 session, const QList<quint64> &batches) {
+            history_wire::Message greeting = hello();
+            greeting.session = session;
+            QByteArray input = frame(greeting);
+            for (quint64 sequence : batches)
+                input += frame(oneChange(sequence, t0.addSecs(int(sequence)).toMSecsSinceEpoch()));
+            QProcess writer;
+            writer.start(writerProgram, {file});
+            writer.write(input);
+            writer.closeWriteChannel();
+            return writer.waitForFinished(10000) && writer.exitCode() == 0;
+        };
+        QVERIFY(run(7, {1, 2}));
+        QCOMPARE(countRows(file, QStringLiteral("state_changes")), 2);
+        QVERIFY(run(7, {1, 2, 3}));
+        QCOMPARE(countRows(file, QStringLiteral("state_changes")), 3);
+        QVERIFY(run(8, {1}));
+        QCOMPARE(countRows(file, QStringLiteral("state_changes")), 4);
+    }
+
+    // The writer's stdin ends when the program dies, however it dies: it commits what it
+    // was given and exits rather than linger. Where another process keeps the pipe open
+    // (a descriptor leaked to a grandchild), it sees its parent gone and exits all the same.
+    void writerEndsWithItsParent_data()
+    {
+        QTest::addColumn<bool>("pipeLeaked");
+        QTest::newRow("the pipe closes with the parent") << false;
+        QTest::newRow("a grandchild keeps the pipe open") << true;
+    }
+    void writerEndsWithItsParent()
+    {
+        QFETCH(bool, pipeLeaked);
+        QTemporaryDir dir;
+        {
+            HistoryStore store(dir.path(), nullptr, testNow);
+            QVERIFY(store.isOpen());
+        }
+        const QString file = QDir(dir.path()).filePath(QStringLiteral("history.db"));
+        // A parent that starts the writer, hands it a batch and is killed outright; with
+        // a leak, a sleeping grandchild holds the writer's stdin too.
+        const QString parent = QStringLiteral(
+            "import os, subprocess, sys\n"
+            "w = subprocess.Popen([sys.argv[1], sys.argv[2]], stdin=subprocess.PIPE, stdout=subprocess.DEVNULL)\n"
+            "g = subprocess.Popen(['sleep', '60'], pass_fds=[w.stdin.fileno()]) if sys.argv[3] == '1' else None\n"
+            "print(w.pid, g.pid if g else 0, flush=True)\n"
+            "w.stdin.write(sys.stdin.buffer.read()); w.stdin.flush()\n"
+            "os.kill(os.getpid(), 9)\n");
+        QProcess python;
+        python.start(QStringLiteral("python3"),
+                     {QStringLiteral("-c"), parent, writerProgram, file, pipeLeaked ? QStringLiteral("1") : QStringLiteral("0")});
+        if (!python.waitForStarted(5000))
+            QSKIP("python3 is needed to play the parent");
+        // The greeting names the parent, as the store names itself.
+        history_wire::Message greeting = hello();
+        greeting.parent = python.processId();
+        python.write(frame(greeting) + frame(oneStep(1, t0.toMSecsSinceEpoch())));
+        python.closeWriteChannel();
+        QVERIFY(python.waitForFinished(10000));
+        QCOMPARE(python.exitStatus(), QProcess::CrashExit);
+        const QList<QByteArray> pids = python.readAllStandardOutput().trimmed().split(' ');
+        QCOMPARE(pids.size(), 2);
+        const qint64 pid = pids.at(0).toLongLong();
+        const qint64 grandchild = pids.at(1).toLongLong();
+        const auto stopGrandchild = qScopeGuard([grandchild] {
+            if (grandchild > 0)
+                ::kill(pid_t(grandchild), SIGKILL);
+        });
+        QVERIFY(pid > 0);
+        // The writer is now a child of init (or of a subreaper); it is gone within a while.
+        QTRY_VERIFY_WITH_TIMEOUT(!alive(pid), 10000);
+        if (pipeLeaked)
+            QVERIFY(alive(grandchild));
+        QCOMPARE(countRows(file, QStringLiteral("steps")), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(HistoryWriterTest)
+#include "history_writer_test.moc"

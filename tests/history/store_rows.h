@@ -1,0 +1,86 @@
+#pragma once
+
+// What the store's tests write and look for: a step with its window statistics, a row of
+// every other kind, the log lines that contain a text, a file's bytes.
+#include "core/history/history_records.h"
+#include "core/models/app_log.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <optional>
+
+namespace store_rows {
+
+inline const QDateTime t0(QDate(2024, 3, 1), QTime(12, 0), Qt::UTC);
+
+// A step at `at`: answered with `sample`, or offline without one.
+inline StepRecord stepAt(const QDateTime &at, std::optional<double> sample = 20.5)
+{
+    StepRecord step;
+    step.at = at;
+    step.state = sample ? NetState::normal : NetState::offline;
+    step.sampleMs = sample;
+    step.stats.sent = 10;
+    step.stats.answered = sample ? 10 : 9;
+    step.stats.medianMs = 21.25;
+    step.stats.minMs = 19.0;
+    step.stats.maxMs = 30.125;
+    step.stats.jitterMs = 1.5;
+    return step;
+}
+
+// One row of every kind but steps, with texts that need quoting and values left out.
+struct EveryKind
+{
+    StateChangeRecord lost;
+    DiagnosisRecord diagnosis;
+    SpeedRecord speed;
+    QList<DnsTestRecord> dns;
+};
+
+inline EveryKind everyKind()
+{
+    return EveryKind{
+        {t0.addSecs(5), NetState::normal, NetState::offline,
+         QStringLiteral("Connection lost. Pausing checks to every 10s.")},
+        {t0.addSecs(7), QStringLiteral("Router 192.168.1.1: 2.0 ms avg, 0% loss."),
+         QStringLiteral("DNS 192.168.1.1 answered in 20 ms."),
+         {QStringLiteral("first advice"), QStringLiteral("second, with 'quotes'")}, true},
+        {t0.addSecs(8), 93.5, std::nullopt, 1234567, QStringLiteral("upload failed")},
+        {{t0.addSecs(9), QStringLiteral("Cloudflare"), QStringLiteral("1.1.1.1"), 12.0, 0},
+         {t0.addSecs(9), QStringLiteral("Current"), QStringLiteral("10.0.0.1"), std::nullopt, 5}},
+    };
+}
+
+inline int logLines(const AppLog &log, const QString &text)
+{
+    int n = 0;
+    for (const LogEntry &entry : log.entries())
+        n += entry.message.contains(text) ? 1 : 0;
+    return n;
+}
+
+// The clock of the stores: the tests' rows are recent, never pruned.
+inline QDateTime testNow()
+{
+    return t0.addDays(2);
+}
+
+inline QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The files kept aside, without their journals.
+inline QStringList keptAside(const QString &dir)
+{
+    QStringList files = QDir(dir).entryList({QStringLiteral("history.db.bad-*")}, QDir::Files, QDir::Name);
+    files.removeIf([](const QString &name) {
+        return name.endsWith(QLatin1String("-wal")) || name.endsWith(QLatin1String("-shm"));
+    });
+    return files;
+}
+
+} // namespace store_rows
