@@ -299,7 +299,8 @@ private Q_SLOTS:
         QElapsedTimer outage;
         outage.start();
         QTRY_VERIFY_WITH_TIMEOUT(m_engine->state() == NetState::offline, 40000);
-        QVERIFY2(hasLine(*m_log, exactly(QStringLiteral("Connection lost. Pausing checks to every 10s.")), LogLevel::error),
+        // Manual mode keeps its 2 s pace while offline, and the line says so.
+        QVERIFY2(hasLine(*m_log, exactly(QStringLiteral("Connection lost. Pausing checks to every 2s.")), LogLevel::error),
                  qPrintable(logText(*m_log)));
         // Three failed steps in a row, no fewer.
         const QList<std::optional<double>> samples = m_engine->latencyHistory().items();
