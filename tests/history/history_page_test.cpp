@@ -305,6 +305,10 @@ private Q_SLOTS:
         QCOMPARE(csv.count("\n") - 1, qsizetype(shown.steps.size() + shown.changes.size() + historyPeriods(shown).size()
                                                  + shown.diagnoses.size() + shown.speeds.size()));
         QVERIFY(csv.contains(",outage,OFFLINE,," + QByteArray::number(seconds) + ","));
+
+        // Cleared while the page is open: it empties once the store answers.
+        QVERIFY(store.requestClear() != 0);
+        QTRY_VERIFY(page.summaryLabel()->text().startsWith(QStringLiteral("Nothing was recorded in the last 24 h.")));
     }
 
     // A month is read a slice at a time with turns of the event loop between, shows the

@@ -230,7 +230,13 @@ HistoryPage::HistoryPage(AppServices services, QWidget *parent)
     connect(m_back, &QToolButton::clicked, this, &QWidget::close);
     connect(m_ranges, &QButtonGroup::idClicked, this, [this](int id) { setRange(HistoryRange(id)); });
     connect(m_report, &QPushButton::clicked, this, &HistoryPage::saveReport);
-    // Made afresh each time it is opened, so this one read is up to date.
+    // Made afresh each time it is opened, so this one read is up to date; a clear answered
+    // while it is open (the writer may answer late) empties it.
+    if (m_services.history)
+        connect(m_services.history, &HistoryStore::cleared, this, [this](quint64, bool ok) {
+            if (ok)
+                reload();
+        });
     reload();
 }
 
