@@ -264,7 +264,10 @@ private Q_SLOTS:
         QVERIFY(d);
         QVERIFY(d->restoreButton()->isVisible());
         QTest::mouseClick(d->restoreButton(), Qt::LeftButton);
-        QCOMPARE(answerQuestion(true), question);
+        if (calls.isEmpty()) // refused at once: nothing to ask about
+            QVERIFY(shownWindows<ConfirmDialog>().isEmpty());
+        else
+            QCOMPARE(answerQuestion(true), question);
         QTRY_VERIFY_WITH_TIMEOUT(!d->busy(), 2000);
         QCOMPARE(rig.bridge.calls, calls);
         if (calls.isEmpty()) {
@@ -278,6 +281,25 @@ private Q_SLOTS:
             QVERIFY(!rig.engine->settings().dnsBackup);
             QVERIFY(!d->restoreButton()->isVisible());
         }
+    }
+
+    // A switch on another connection than the one whose servers the backup holds is
+    // refused before anything is asked, with the backup and the adapter untouched.
+    void switchWhileAnotherNetworksBackupIsHeld()
+    {
+        const QString backup = QStringLiteral(
+            R"({"index":12,"static":false,"servers":["192.168.1.1"],"connection":"uuid-office","network":"Office"})");
+        FlowRig rig(withBackup(backup));
+        DnsDialog *d = openDialog(rig, googleWins()).dialog;
+        QVERIFY(d);
+        QTest::mouseClick(switchFor(d, QStringLiteral("8.8.8.8")), Qt::LeftButton);
+        QVERIFY(shownWindows<ConfirmDialog>().isEmpty());
+        const QString refusal = otherNetworkChangedText(readDnsBackup(backupJson(backup)));
+        QCOMPARE(toasts::history(), QStringList{refusal});
+        QVERIFY(rig.hasEntry(QStringLiteral("DNS change failed: ") + refusal, LogLevel::error));
+        QVERIFY(rig.bridge.calls.isEmpty());
+        QCOMPARE(rig.engine->settings().dnsBackup, std::optional<QJsonObject>(backupJson(backup)));
+        QVERIFY(!d->busy());
     }
 
     // A bridge whose changes do not last says so in the question before them; going back

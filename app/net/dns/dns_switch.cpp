@@ -68,17 +68,32 @@ QString otherNetworkChangedText(const DnsBackupView &backup)
         .arg(network);
 }
 
+std::optional<DnsChangeOutcome> switchRefusedAtOnce(const Settings &settings, const NetworkInfo &info)
+{
+    if (!settings.dnsBackup)
+        return std::nullopt;
+    // There is one backup: a change on a second connection would leave that one with no
+    // record of what it had.
+    const DnsBackupView earlier = readDnsBackup(*settings.dnsBackup);
+    if (earlier.connection && earlier.connection != info.connectionId)
+        return failed(QStringLiteral("DNS change failed: "), otherNetworkChangedText(earlier));
+    return std::nullopt;
+}
+
+std::optional<DnsChangeOutcome> restoreRefusedAtOnce(const DnsBackupView &backup)
+{
+    // Only a hand-edited file gets here; the backup stays for the user to mend.
+    if (!backup.restorable())
+        return failed(QStringLiteral("DNS restore failed: "), unrestorableBackupText());
+    return std::nullopt;
+}
+
 QCoro::Task<DnsChangeOutcome> switchDns(AppServices services, NetworkInfo info, DnsProvider provider)
 {
     const QStringList servers{provider.primary, provider.secondary};
+    if (std::optional<DnsChangeOutcome> refused = switchRefusedAtOnce(services.engine->settings(), info))
+        co_return *refused;
     std::optional<QJsonObject> kept = services.engine->settings().dnsBackup;
-    if (kept) {
-        // There is one backup: a change on a second connection would leave that one
-        // with no record of what it had.
-        const DnsBackupView earlier = readDnsBackup(*kept);
-        if (earlier.connection && earlier.connection != info.connectionId)
-            co_return failed(QStringLiteral("DNS change failed: "), otherNetworkChangedText(earlier));
-    }
 
     if (info.connectionId) {
         // The user was asked about this connection; the adapter may carry another by now,
@@ -120,9 +135,8 @@ QCoro::Task<DnsChangeOutcome> switchDns(AppServices services, NetworkInfo info, 
 
 QCoro::Task<DnsChangeOutcome> restoreDns(AppServices services, DnsBackupView backup)
 {
-    // Only a hand-edited file gets here; the backup stays for the user to mend.
-    if (!backup.restorable())
-        co_return failed(QStringLiteral("DNS restore failed: "), unrestorableBackupText());
+    if (std::optional<DnsChangeOutcome> refused = restoreRefusedAtOnce(backup))
+        co_return *refused;
 
     // A backup that names its connection is put back on that connection only: the one
     // active now may be another network's, which was never changed.

@@ -10,6 +10,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 // Switching the active adapter's DNS servers to a provider and going back to the
 // servers saved before the first switch. The asking is the caller's: these run once the
 // user has said yes, and leave the telling to the caller as well, so that a screen
@@ -52,6 +54,13 @@ struct DnsChangeOutcome
 // The bridge's refusal or failure (also one to start its program) ends as a failed
 // outcome; an error of the engine's refresh reaches the caller.
 QCoro::Task<DnsChangeOutcome> switchDns(AppServices services, NetworkInfo info, DnsProvider provider);
+
+// The refusals known before the user is asked, from the settings alone: a switch of
+// `info` while the backup holds another connection's servers; a restore of a backup
+// that cannot be restored. Absent when the change may be asked about. switchDns and
+// restoreDns end the same way, so a caller that skips these loses nothing.
+std::optional<DnsChangeOutcome> switchRefusedAtOnce(const Settings &settings, const NetworkInfo &info);
+std::optional<DnsChangeOutcome> restoreRefusedAtOnce(const DnsBackupView &backup);
 
 // Puts the DNS configuration of `backup` back on the adapter it names: its fixed servers,
 // or automatic DNS. A backup that names its connection is restored only while the

@@ -389,6 +389,11 @@ QCoro::Task<> DnsDialog::apply(DnsProvider provider)
         toast(this, QStringLiteral("Active network adapter not found."));
         co_return;
     }
+    // A change that would be refused anyway is not asked about.
+    if (const std::optional<DnsChangeOutcome> refused = switchRefusedAtOnce(services.engine->settings(), info)) {
+        finish(*refused);
+        co_return;
+    }
     const std::optional<QString> note = co_await changeNote(*info.interfaceIndex);
     if (!self || !self->stillShown())
         co_return;
@@ -410,6 +415,10 @@ QCoro::Task<> DnsDialog::restore()
     if (!stored)
         co_return;
     const DnsBackupView backup = readDnsBackup(*stored);
+    if (const std::optional<DnsChangeOutcome> refused = restoreRefusedAtOnce(backup)) {
+        finish(*refused);
+        co_return;
+    }
     std::optional<QString> note;
     if (backup.restorable() && backup.toManual()) {
         note = co_await changeNote(*backup.index);
