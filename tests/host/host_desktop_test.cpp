@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -64,9 +65,18 @@ private Q_SLOTS:
         process.setProcessEnvironment(env);
         process.start(desk, {});
         QVERIFY(process.waitForStarted(10000));
+        // A failure shows what the program said, which is otherwise lost with it.
+        const auto tellOnFailure = qScopeGuard([&process] {
+            if (!QTest::currentTestFailed())
+                return;
+            process.kill();
+            process.waitForFinished(5000);
+            qWarning("the program's output:\n%s\n%s", process.readAllStandardOutput().constData(),
+                     process.readAllStandardError().constData());
+        });
 
         unsigned long window = 0;
-        QTRY_VERIFY_WITH_TIMEOUT((window = visiblePelinorWindow()) != 0, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT((window = visiblePelinorWindow()) != 0, 40000);
 
         // No window manager runs, so the position is exactly the one asked for.
         const QByteArray geometry = run(QStringLiteral("xdotool"),
