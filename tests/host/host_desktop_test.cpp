@@ -61,6 +61,11 @@ private Q_SLOTS:
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), scratch.path());
         env.insert(QStringLiteral("APPDATA"), scratch.path());
         env.insert(QStringLiteral("HOME"), scratch.path());
+        // A desktop session names its bus. Without one, D-Bus would start a bus through
+        // the X server (dbus-launch, which grabs the server while it looks) and now and
+        // then hold every other client, xdotool and the window included, for seconds.
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                   QStringLiteral("unix:path=") + scratch.filePath(QStringLiteral("no-session-bus")));
         QProcess process;
         process.setProcessEnvironment(env);
         process.start(desk, {});
