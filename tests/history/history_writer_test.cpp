@@ -23,6 +23,8 @@
 
 #include <csignal>
 
+#include <sys/stat.h>
+
 namespace {
 
 using namespace store_rows;
@@ -540,6 +542,52 @@ private Q_SLOTS:
         other.close();
         other = QSqlDatabase();
         QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    }
+
+    // The writer checks the file again when it starts: what took the history's place
+    // since the program looked (a FIFO, a link) is refused at once, never waited on nor
+    // followed, and stays as it was.
+    void writerRefusesWhatIsNotTheHistory_data()
+    {
+        QTest::addColumn<bool>("fifo");
+        QTest::newRow("a FIFO") << true;
+        QTest::newRow("a link to a history elsewhere") << false;
+    }
+    void writerRefusesWhatIsNotTheHistory()
+    {
+        QFETCH(bool, fifo);
+        QTemporaryDir dir;
+        QTemporaryDir elsewhere;
+        const QString file = QDir(dir.path()).filePath(QStringLiteral("history.db"));
+        const QString target = QDir(elsewhere.path()).filePath(QStringLiteral("history.db"));
+        if (fifo) {
+            QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        } else {
+            {
+                HistoryStore store(elsewhere.path(), nullptr, testNow);
+                QVERIFY(store.isOpen());
+            }
+            QVERIFY(QFile::link(target, file));
+        }
+        const QByteArray before = fifo ? QByteArray() : readAll(target);
+        QProcess writer;
+        writer.start(writerProgram, {file});
+        QVERIFY(writer.waitForStarted(5000));
+        writer.write(frame(hello()) + frame(oneStep(1, t0.toMSecsSinceEpoch())));
+        writer.closeWriteChannel();
+        QVERIFY(writer.waitForFinished(5000));
+        QCOMPARE(writer.exitCode(), 3);
+        history_wire::FrameReader answers;
+        answers.append(writer.readAllStandardOutput());
+        history_wire::Message answer;
+        QCOMPARE(answers.next(&answer), history_wire::FrameReader::Next::message);
+        QCOMPARE(answer.kind, history_wire::Kind::failed);
+        QCOMPARE(answer.trouble, history_sql::Trouble::foreign);
+        QCOMPARE(answer.text, fifo ? QStringLiteral("it is not a regular file") : QStringLiteral("it is a link"));
+        if (!fifo) {
+            QCOMPARE(readAll(target), before);
+            QVERIFY(!QFile::exists(target + QStringLiteral("-wal")));
+        }
     }
 
     // The writer run by hand: a sound greeting and batch, then bytes no store would send.

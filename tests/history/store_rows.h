@@ -76,7 +76,8 @@ inline QByteArray readAll(const QString &path)
 // The files kept aside, without their journals.
 inline QStringList keptAside(const QString &dir)
 {
-    QStringList files = QDir(dir).entryList({QStringLiteral("history.db.bad-*")}, QDir::Files, QDir::Name);
+    QStringList files = QDir(dir).entryList({QStringLiteral("history.db.bad-*")},
+                                             QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     files.removeIf([](const QString &name) {
         return name.endsWith(QLatin1String("-wal")) || name.endsWith(QLatin1String("-shm"));
     });

@@ -14,6 +14,7 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <filesystem>
 #include <cmath>
 #include <map>
 
@@ -140,6 +141,11 @@ HistoryStore::~HistoryStore()
 void HistoryStore::openFile()
 {
     QDir().mkpath(m_dir);
+    // Another program's database, a link or a FIFO in our place is set aside untouched.
+    if (const std::optional<QString> why = history_sql::refusalOf(m_file)) {
+        keepAsideAndRestart(*why);
+        return;
+    }
     QSqlError failure;
     if (openConnection(&failure) && prepareSchema(&failure)) {
         m_open = true;
@@ -192,11 +198,21 @@ void HistoryStore::keepAsideAndRestart(const QString &why)
     closeConnection();
     const QString aside =
         m_file + QStringLiteral(".bad-") + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
-    bool moved = QFile::rename(m_file, aside);
+    // A link is renamed itself, never what it points to.
+    const auto renamed = [](const QString &from, const QString &to) {
+        std::error_code error;
+        std::filesystem::rename(std::filesystem::path(from.toStdU16String()), std::filesystem::path(to.toStdU16String()),
+                                error);
+        return !error;
+    };
+    const bool moved = renamed(m_file, aside);
     // The journals belong to the file kept aside; left here they would be applied to
     // the new one.
     for (const QString &suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")}) {
-        if (QFile::exists(m_file + suffix) && !QFile::rename(m_file + suffix, aside + suffix))
+        std::error_code error;
+        const bool present = std::filesystem::exists(
+            std::filesystem::symlink_status(std::filesystem::path((m_file + suffix).toStdU16String()), error));
+        if (present && !renamed(m_file + suffix, aside + suffix))
             QFile::remove(m_file + suffix);
     }
     if (!moved) {
@@ -455,10 +471,11 @@ void HistoryStore::handleAnswer(const history_wire::Message &answer)
             logLine(QStringLiteral("History is written again."), false);
         return;
     case Kind::failed:
-        if (answer.trouble == Trouble::damaged || answer.trouble == Trouble::locked) {
+        if (answer.trouble == Trouble::damaged || answer.trouble == Trouble::locked
+            || answer.trouble == Trouble::foreign) {
             // The batch stays for the new file; the writer ends next, and then the file
             // goes aside.
-            m_setAsideWhy = history_sql::troubleWords(answer.trouble);
+            m_setAsideWhy = answer.trouble == Trouble::foreign ? answer.text : history_sql::troubleWords(answer.trouble);
             return;
         }
         acknowledge(answer.sequence);
