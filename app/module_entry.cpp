@@ -90,6 +90,8 @@ QCoro::Task<> startUp(QPointer<RootView> view, std::optional<EngineWiring> wirin
     bundle.options = services->options.get();
     bundle.notifier = services->notifier.get();
     const LocalOptions options = services->options->load();
+    if (!services->options->setAside().isEmpty())
+        services->log->add(services->options->setAside(), LogLevel::warn);
     services->notifier->setEnabled(options.notifications);
 #ifdef PELINOR_HISTORY
     services->history->setRetentionDays(options.historyDays);
