@@ -98,7 +98,7 @@ HistoryStore::HistoryStore(const QString &dataDir, const QString &writer, AppLog
                            std::function<QDateTime()> clock, QObject *parent)
     : QObject(parent)
     , m_dir(dataDir)
-    , m_file(QDir(dataDir).filePath(QStringLiteral("history.db")))
+    , m_file(dataDir.isEmpty() ? QString() : QDir(dataDir).filePath(QStringLiteral("history.db")))
     , m_connection(QStringLiteral("pelinor-history-%1").arg(quintptr(this)))
     , m_log(log)
     , m_clock(std::move(clock))
@@ -140,6 +140,9 @@ HistoryStore::~HistoryStore()
 
 void HistoryStore::openFile()
 {
+    // No folder to keep it in: the program runs without a history (it says why).
+    if (m_file.isEmpty())
+        return;
     QDir().mkpath(m_dir);
     // Another program's database, a link or a FIFO in our place is set aside untouched.
     if (const std::optional<QString> why = history_sql::refusalOf(m_file)) {

@@ -59,8 +59,9 @@ public:
     static constexpr int lowestRetentionDays = LocalOptions::lowestHistoryDays;
     static constexpr int highestRetentionDays = LocalOptions::highestHistoryDays;
 
-    // Opens (or creates) `dataDir`/history.db. `log` may be null; `clock` gives the time
-    // pruning counts from (the local clock when empty).
+    // Opens (or creates) `dataDir`/history.db; with an empty `dataDir` nothing is kept
+    // (isOpen() is false). `log` may be null; `clock` gives the time pruning counts from
+    // (the local clock when empty).
     explicit HistoryStore(const QString &dataDir, AppLog *log = nullptr,
                           std::function<QDateTime()> clock = {}, QObject *parent = nullptr);
     // The same, writing through the writer program at `writer` (an absolute path); in this

@@ -18,7 +18,7 @@ constexpr qint64 maxFileBytes = 1024 * 1024;
 } // namespace
 
 LocalOptionsStore::LocalOptionsStore(const QString &dataDir)
-    : m_file(QDir(dataDir).filePath(QStringLiteral("options.json")))
+    : m_file(dataDir.isEmpty() ? QString() : QDir(dataDir).filePath(QStringLiteral("options.json")))
 {
 }
 
@@ -26,6 +26,8 @@ LocalOptions LocalOptionsStore::load()
 {
     LocalOptions options;
     m_setAside.clear();
+    if (m_file.isEmpty())
+        return options;
     const OwnFileRead read = readOwnFile(m_file, maxFileBytes);
     if (read.outcome == OwnFileRead::Outcome::missing || read.outcome == OwnFileRead::Outcome::unreadable)
         return options;
@@ -53,6 +55,8 @@ LocalOptions LocalOptionsStore::load()
 
 bool LocalOptionsStore::save(const LocalOptions &options)
 {
+    if (m_file.isEmpty())
+        return false;
     QDir().mkpath(QFileInfo(m_file).absolutePath());
     QSaveFile file(m_file);
     if (!file.open(QIODevice::WriteOnly))

@@ -26,6 +26,7 @@ struct LocalOptions
 class LocalOptionsStore
 {
 public:
+    // An empty `dataDir` keeps nothing: load() gives the defaults and save() fails.
     explicit LocalOptionsStore(const QString &dataDir);
 
     QString file() const { return m_file; }

@@ -53,13 +53,15 @@ Replaced replaceFile(const QString &from, const QString &to)
 } // namespace
 
 SettingsStore::SettingsStore(const QString &dataDir)
-    : m_file(QDir(dataDir).filePath(QStringLiteral("settings.json")))
+    : m_file(dataDir.isEmpty() ? QString() : QDir(dataDir).filePath(QStringLiteral("settings.json")))
 {
 }
 
 QCoro::Task<Settings> SettingsStore::load()
 {
     m_unreadableFileOnDisk = false;
+    if (m_file.isEmpty())
+        co_return Settings{};
     const OwnFileRead read = readOwnFile(m_file, maxFileBytes);
     switch (read.outcome) {
     case OwnFileRead::Outcome::missing:
@@ -115,6 +117,8 @@ void SettingsStore::keepUnreadableFileAside()
 
 void SettingsStore::saveNow(const Settings &settings)
 {
+    if (m_file.isEmpty())
+        throw SettingsSaveError("there is no private folder to save the settings in");
     const QFileInfo target(m_file);
     if (!QDir().mkpath(target.absolutePath()))
         throw SettingsSaveError("could not create " + target.absolutePath().toStdString());
