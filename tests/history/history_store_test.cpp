@@ -149,6 +149,7 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString file = QDir(dir.path()).filePath(QStringLiteral("history.db"));
+        QVERIFY(emptyHistory(dir.path()));
         HistoryStore store(dir.path(), nullptr, testNow);
         QSignalSpy pruned(&store, &HistoryStore::pruned);
         QVERIFY(pruned.wait(5000));
@@ -332,6 +333,7 @@ private Q_SLOTS:
         QVERIFY(::mount("tmpfs", dir.path().toLocal8Bit().constData(), "tmpfs", 0, "size=256k") == 0);
         const auto unmount = qScopeGuard([&dir] { ::umount2(dir.path().toLocal8Bit().constData(), MNT_DETACH); });
         const QString data = QDir(dir.path()).filePath(QStringLiteral("data"));
+        QVERIFY(emptyHistory(data));
         AppLog log;
         auto store = std::make_unique<HistoryStore>(data, &log, testNow);
         QVERIFY(store->isOpen());

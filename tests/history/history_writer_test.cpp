@@ -172,6 +172,7 @@ private Q_SLOTS:
         const QDateTime from = t0.addDays(-1);
         const QDateTime to = t0.addDays(1);
         QList<StepRecord> steps;
+        QVERIFY(emptyHistory(dir.path()));
         {
             AppLog log;
             auto store = withWriter(dir.path(), &log);
@@ -312,6 +313,7 @@ private Q_SLOTS:
         QFETCH(int, signal);
         QFETCH(bool, restarted);
         QTemporaryDir dir;
+        QVERIFY(emptyHistory(dir.path()));
         AppLog log;
         auto store = withWriter(dir.path(), &log);
         QTRY_VERIFY(store->writerProcessId() != 0);
@@ -421,6 +423,7 @@ private Q_SLOTS:
     void stoppedWriterPastTheCapLosesTheOldest()
     {
         QTemporaryDir dir;
+        QVERIFY(emptyHistory(dir.path()));
         AppLog log;
         auto store = withWriter(dir.path(), &log);
         QTRY_VERIFY(store->writerProcessId() != 0);
@@ -457,6 +460,7 @@ private Q_SLOTS:
         QFETCH(int, signal);
         QFETCH(QString, said);
         QTemporaryDir dir;
+        QVERIFY(emptyHistory(dir.path()));
         AppLog log;
         auto store = withWriter(dir.path(), &log);
         QTRY_VERIFY(store->writerProcessId() != 0);
@@ -544,6 +548,34 @@ private Q_SLOTS:
         QSqlDatabase::removeDatabase(QStringLiteral("other"));
     }
 
+    // A first start that records nothing leaves nothing behind: the file, its WAL and
+    // its writer come with the first row to keep.
+    void nothingIsMadeBeforeTheFirstRow()
+    {
+        QTemporaryDir dir;
+        const QString file = QDir(dir.path()).filePath(QStringLiteral("history.db"));
+        AppLog log;
+        auto store = withWriter(dir.path(), &log);
+        QVERIFY(store->isOpen());
+        store->setRetentionDays(7);
+        QVERIFY(store->steps(t0.addDays(-1), t0.addDays(1)).isEmpty());
+        QSignalSpy cleared(store.get(), &HistoryStore::cleared);
+        store->requestClear();
+        QVERIFY(cleared.wait(5000));
+        QCOMPARE(cleared.first().at(1).toBool(), true);
+        QTest::qWait(200);
+        QCOMPARE(store->writerProcessId(), 0);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System), QStringList());
+
+        store->addStep(stepAt(t0));
+        QVERIFY(store->flush());
+        QTRY_COMPARE(store->unacknowledged(), 0);
+        QVERIFY(store->writerProcessId() != 0);
+        QCOMPARE(store->steps(t0.addDays(-1), t0.addDays(1)).size(), 1);
+        QVERIFY(QFileInfo::exists(file));
+        QVERIFY(log.entries().isEmpty());
+    }
+
     // The writer checks the file again when it starts: what took the history's place
     // since the program looked (a FIFO, a link) is refused at once, never waited on nor
     // followed, and stays as it was.
@@ -563,10 +595,7 @@ private Q_SLOTS:
         if (fifo) {
             QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
         } else {
-            {
-                HistoryStore store(elsewhere.path(), nullptr, testNow);
-                QVERIFY(store.isOpen());
-            }
+            QVERIFY(emptyHistory(elsewhere.path()));
             QVERIFY(QFile::link(target, file));
         }
         const QByteArray before = fifo ? QByteArray() : readAll(target);
@@ -630,10 +659,7 @@ private Q_SLOTS:
         QFETCH(int, exitCode);
         QFETCH(QString, said);
         QTemporaryDir dir;
-        {
-            HistoryStore store(dir.path(), nullptr, testNow);
-            QVERIFY(store.isOpen());
-        }
+        QVERIFY(emptyHistory(dir.path()));
         const QString file = QDir(dir.path()).filePath(QStringLiteral("history.db"));
         QProcess writer;
         writer.start(writerProgram, {file});
@@ -667,10 +693,7 @@ private Q_SLOTS:
     void batchSentAgainIsWrittenOnce()
     {
         QTemporaryDir dir;
-        {
-            HistoryStore store(dir.path(), nullptr, testNow);
-            QVERIFY(store.isOpen());
-        }
+        QVERIFY(emptyHistory(dir.path()));
         const QString file = QDir(dir.path()).filePath(QStringLiteral("history.db"));
         const auto run = [&file](quint64 session, const QList<quint64> &batches) {
             history_wire::Message greeting = hello();
@@ -705,10 +728,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, pipeLeaked);
         QTemporaryDir dir;
-        {
-            HistoryStore store(dir.path(), nullptr, testNow);
-            QVERIFY(store.isOpen());
-        }
+        QVERIFY(emptyHistory(dir.path()));
         const QString file = QDir(dir.path()).filePath(QStringLiteral("history.db"));
         // A parent that starts the writer, hands it a batch and is killed outright; with
         // a leak, a sleeping grandchild holds the writer's stdin too.

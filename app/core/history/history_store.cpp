@@ -124,7 +124,7 @@ HistoryStore::HistoryStore(const QString &dataDir, const QString &writer, AppLog
     connect(&m_periodicPrune, &QTimer::timeout, this, [this] { prune(); });
     m_periodicPrune.start();
     m_session = QRandomGenerator::system()->generate64() | 1;
-    openFile();
+    openFile(false);
     if (usesWriter() && m_open)
         startWriter();
 }
@@ -138,17 +138,26 @@ HistoryStore::~HistoryStore()
 
 // ---------------------------------------------------------------- the file
 
-void HistoryStore::openFile()
+void HistoryStore::openFile(bool create)
 {
     // No folder to keep it in: the program runs without a history (it says why).
     if (m_file.isEmpty())
         return;
-    QDir().mkpath(m_dir);
     // Another program's database, a link or a FIFO in our place is set aside untouched.
     if (const std::optional<QString> why = history_sql::refusalOf(m_file)) {
+        QDir().mkpath(m_dir);
         keepAsideAndRestart(*why);
         return;
     }
+    std::error_code missing;
+    const QFileInfo folder(m_dir);
+    if (!create && (folder.isDir() || !folder.exists())
+        && !std::filesystem::exists(std::filesystem::symlink_status(m_file.toStdU16String(), missing))) {
+        // Nothing recorded yet: the file (its WAL, its writer) comes with the first row.
+        m_deferred = true;
+        return;
+    }
+    QDir().mkpath(m_dir);
     QSqlError failure;
     if (openConnection(&failure) && prepareSchema(&failure)) {
         m_open = true;
@@ -245,9 +254,31 @@ void HistoryStore::closeLeftOpenOutage()
 
 // ---------------------------------------------------------------- writing
 
+bool HistoryStore::ensureFile()
+{
+    if (!std::exchange(m_deferred, false))
+        return m_open;
+    openFile(true);
+    if (usesWriter() && m_open)
+        startWriter();
+    return m_open;
+}
+
+bool HistoryStore::readable()
+{
+    // Another store (another program's run) may have made the file meanwhile.
+    if (m_deferred && QFileInfo::exists(m_file)) {
+        m_deferred = false;
+        openFile(false);
+        if (usesWriter() && m_open)
+            startWriter();
+    }
+    return m_open;
+}
+
 void HistoryStore::queue(Statement statement, QVariantList values)
 {
-    if (!m_open)
+    if (!ensureFile())
         return;
     m_pending.push_back(history_sql::Item{statement, std::move(values)});
     if (!m_flushTimer.isActive())
@@ -662,7 +693,7 @@ QList<StepRecord> HistoryStore::steps(const QDateTime &from, const QDateTime &to
 {
     flush();
     return readRows<StepRecord>(
-        m_connection, m_open,
+        m_connection, readable(),
         QStringLiteral("SELECT at, state, probed, sample_us, sent, answered, median_us, min_us, max_us, jitter_us "
                        "FROM steps WHERE at >= ? AND at < ? ORDER BY at"),
         from, to, [](const QSqlQuery &q) {
@@ -685,7 +716,7 @@ QList<StateChangeRecord> HistoryStore::stateChanges(const QDateTime &from, const
 {
     flush();
     return readRows<StateChangeRecord>(
-        m_connection, m_open,
+        m_connection, readable(),
         QStringLiteral("SELECT at, from_state, to_state, reason FROM state_changes WHERE at >= ? AND at < ? "
                        "ORDER BY at, rowid"),
         from, to, [](const QSqlQuery &q) {
@@ -698,7 +729,7 @@ QList<DiagnosisRecord> HistoryStore::diagnoses(const QDateTime &from, const QDat
 {
     flush();
     return readRows<DiagnosisRecord>(
-        m_connection, m_open,
+        m_connection, readable(),
         QStringLiteral("SELECT at, router, dns, recommendations, beyond_home FROM diagnoses WHERE at >= ? AND at < ? "
                        "ORDER BY at, rowid"),
         from, to, [](const QSqlQuery &q) {
@@ -713,7 +744,7 @@ QList<SpeedRecord> HistoryStore::speeds(const QDateTime &from, const QDateTime &
 {
     flush();
     return readRows<SpeedRecord>(
-        m_connection, m_open,
+        m_connection, readable(),
         QStringLiteral("SELECT at, down_mbps, up_mbps, bytes_used, error FROM speed_tests WHERE at >= ? AND at < ? "
                        "ORDER BY at, rowid"),
         from, to, [](const QSqlQuery &q) {
@@ -726,7 +757,7 @@ QList<DnsTestRecord> HistoryStore::dnsTests(const QDateTime &from, const QDateTi
 {
     flush();
     return readRows<DnsTestRecord>(
-        m_connection, m_open,
+        m_connection, readable(),
         QStringLiteral("SELECT at, label, server, median_ms, failures FROM dns_tests WHERE at >= ? AND at < ? "
                        "ORDER BY at, rowid"),
         from, to, [](const QSqlQuery &q) {
@@ -739,7 +770,7 @@ QList<OutageRecord> HistoryStore::outages(const QDateTime &from, const QDateTime
 {
     flush();
     QList<OutageRecord> rows;
-    if (!m_open)
+    if (!readable())
         return rows;
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
     query.setForwardOnly(true);
@@ -763,7 +794,7 @@ QList<StepRecord> HistoryStore::lightSteps(const QDateTime &from, const QDateTim
     flush();
     // `at` is the row id: each slice starts with a seek, however far into the range.
     return readRows<StepRecord>(
-        m_connection, m_open,
+        m_connection, readable(),
         QStringLiteral("SELECT at, state, probed, sample_us FROM steps WHERE at >= ? AND at < ? ORDER BY at LIMIT ?"),
         from, to,
         [](const QSqlQuery &q) {
@@ -842,6 +873,9 @@ void HistoryStore::pruneSlice()
 
 bool HistoryStore::clear()
 {
+    // No file yet: nothing was ever recorded.
+    if (m_deferred)
+        return true;
     if (usesWriter()) {
         if (!m_open)
             return false;
