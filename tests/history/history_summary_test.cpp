@@ -177,6 +177,11 @@ private Q_SLOTS:
         QFETCH(QDateTime, worst);
         QFETCH(QString, text);
         QFETCH(double, lossPct);
+#ifdef Q_OS_WIN
+        // Windows' clock does not read TZ, and its zone table (wine's under wine) names
+        // zones in long words of its own.
+        QSKIP("the zones come from Windows' own table");
+#endif
         const HistoryData data = lossDay(day, lost);
 
         // The zone the program runs in...
