@@ -6,7 +6,7 @@
 #include "ui/dashboard/big_button.h"
 #include "ui/dashboard/controls_panel.h"
 #include "ui/dashboard/mode_selector.h"
-#include "ui/dashboard/toggle_switch.h"
+#include "ui/widgets/toggle_switch.h"
 #include "ui/dashboard/dashboard.h"
 #include "ui/dashboard/elided_text.h"
 #include "ui/dashboard/header.h"

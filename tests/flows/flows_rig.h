@@ -7,6 +7,7 @@
 #include "app_services.h"
 #include "core/models/settings_store.h"
 #include "net/engine/network_engine.h"
+#include "core/tasks/completion.h"
 #include "net/engine/time_source.h"
 #include "ui/dialogs/confirm.h"
 #include "ui/dialogs/toast.h"

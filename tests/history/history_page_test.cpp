@@ -15,6 +15,7 @@
 #include "ui/history/history_charts.h"
 #include "ui/history/history_page.h"
 #include "ui/history/history_report.h"
+#include "ui/history/history_text.h"
 #include "ui/widgets/announce.h"
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/palette.h"
