@@ -1,7 +1,7 @@
 // The real dashboard widgets, offscreen, over a scripted engine on simulated time.
 #include "dashboard_scenes.h"
 
-#include "corvane_app.h"
+#include "shell/corvane_app.h"
 #include "ui/dashboard/action_button.h"
 #include "ui/dashboard/big_button.h"
 #include "ui/dashboard/controls_panel.h"

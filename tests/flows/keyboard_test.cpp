@@ -3,7 +3,7 @@
 // accessibility tree (names of controls, alerts for changes).
 #include "flows_rig.h"
 
-#include "corvane_app.h"
+#include "shell/corvane_app.h"
 #include "ui/dashboard/action_button.h"
 #include "ui/dashboard/big_button.h"
 #include "ui/dashboard/controls_panel.h"

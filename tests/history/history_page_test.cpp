@@ -7,7 +7,7 @@
 
 #include "coro_wait.h"
 #include "core/format/duration_text.h"
-#include "corvane_app.h"
+#include "shell/corvane_app.h"
 #include "picture_compare.h"
 #include "ui/dashboard/dashboard.h"
 #include "ui/dashboard/header.h"

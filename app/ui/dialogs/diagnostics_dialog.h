@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app_services.h"
+#include "services/app_services.h"
 #include "core/models/http_check.h"
 #include "ui/dialogs/overlay_dialog.h"
 

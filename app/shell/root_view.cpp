@@ -1,4 +1,4 @@
-#include "root_view.h"
+#include "shell/root_view.h"
 
 #include "ui/widgets/palette.h"
 

@@ -1,4 +1,4 @@
-#include "corvane_app.h"
+#include "shell/corvane_app.h"
 
 #include "core/tasks/unawaited.h"
 #include "ui/dashboard/controls_panel.h"
