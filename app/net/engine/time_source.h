@@ -58,7 +58,7 @@ private:
     };
 
     QDateTime m_origin;
-    qint64 m_nowMs = 0;  // since m_origin
+    qint64 m_nowMs = 0; // since m_origin
     TimerId m_nextId = 1;
     std::map<TimerId, Entry> m_timers;
 };

@@ -141,9 +141,9 @@ HistoryPage::HistoryPage(AppServices services, QWidget *parent)
     list->addWidget(new Panel(QStringLiteral("Connection states"), stack(m_timeline, m_timelineKey, m_timelineEmpty)));
     m_latency->setAccessibleName(QStringLiteral("Latency chart"));
     m_latencyKey = new QLabel(QStringLiteral("<span style='color:%1'>&#9644;</span> median&nbsp;&nbsp;&nbsp;"
-                                                 "<span style='color:%2'>&#9644;</span> 95th percentile&nbsp;&nbsp;&nbsp;"
-                                                 "<span style='color:%3'>&#9632;</span> lost checks")
-                                      .arg(C::accent.name(), C::violet.name(), C::red.name()));
+                                             "<span style='color:%2'>&#9644;</span> 95th percentile&nbsp;&nbsp;&nbsp;"
+                                             "<span style='color:%3'>&#9632;</span> lost checks")
+                                  .arg(C::accent.name(), C::violet.name(), C::red.name()));
     m_latencyKey->setFont(uiFont(11));
     C::setTextColor(m_latencyKey, C::muted);
     list->addWidget(new Panel(QStringLiteral("Latency"), stack(m_latency, m_latencyKey, m_latencyEmpty)));
