@@ -39,7 +39,7 @@ QString historyWriterPath(const QDir &executableDir, const QString &installedFol
     const QString name = QStringLiteral("pelinor-history-writer");
 #endif
     return QDir::cleanPath(executableDir.absoluteFilePath(folder == QLatin1String("data") ? name
-                                                                                         : folder + u'/' + name));
+                                                                                          : folder + u'/' + name));
 }
 
 QStringList collectArguments(int argc, const char *const *argv)

@@ -12,7 +12,7 @@
 // open in some other process.
 #include "core/history/history_sql.h"
 #include "core/history/history_wire.h"
-#include "history_writer/writer_io.h"
+#include "writer_io.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "history_writer/writer_io.h"
+#include "writer_io.h"
 
 #include <cerrno>
 #include <csignal>
