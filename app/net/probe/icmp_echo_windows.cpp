@@ -32,7 +32,7 @@ struct IcmpCalls
     bool hasV6() const { return create6 && send6 && parse6; }
 };
 
-template<typename Function>
+template <typename Function>
 void lookUp(HMODULE library, const char *name, Function *into)
 {
     *into = reinterpret_cast<Function>(reinterpret_cast<void *>(GetProcAddress(library, name)));

@@ -13,14 +13,14 @@
 // terms; tests hand in recorded ones.
 struct WlanInterfaceRecord
 {
-    QString description;        // strInterfaceDescription
-    quint32 state = 0;          // WLAN_INTERFACE_STATE (1: connected)
+    QString description; // strInterfaceDescription
+    quint32 state = 0;   // WLAN_INTERFACE_STATE (1: connected)
     // WlanQueryInterface for the current connection: its result (0: success; 5,
     // ERROR_ACCESS_DENIED, where Windows wants location permission first) and what it gave.
     quint32 connectionError = 0;
-    QByteArray ssid;            // DOT11_SSID, up to 32 bytes
-    quint32 signalQuality = 0;  // 0 to 100
-    quint32 phyType = 0;        // DOT11_PHY_TYPE
+    QByteArray ssid;           // DOT11_SSID, up to 32 bytes
+    quint32 signalQuality = 0; // 0 to 100
+    quint32 phyType = 0;       // DOT11_PHY_TYPE
     quint32 rxRateKbps = 0;
     // wlan_intf_opcode_channel_number, where the driver gives it.
     std::optional<quint32> channel;
@@ -28,8 +28,8 @@ struct WlanInterfaceRecord
 
 struct WlanRecord
 {
-    quint32 openError = 0;      // WlanOpenHandle
-    quint32 enumError = 0;      // WlanEnumInterfaces
+    quint32 openError = 0; // WlanOpenHandle
+    quint32 enumError = 0; // WlanEnumInterfaces
     QList<WlanInterfaceRecord> interfaces;
 };
 

@@ -20,7 +20,7 @@ struct WlanCalls
     bool complete() const { return open && close && enumerate && query && freeMemory; }
 };
 
-template<typename Function>
+template <typename Function>
 void lookUp(HMODULE library, const char *name, Function *into)
 {
     *into = reinterpret_cast<Function>(reinterpret_cast<void *>(GetProcAddress(library, name)));
@@ -65,7 +65,7 @@ private:
         DWORD size = 0;
         void *data = nullptr;
         entry.connectionError = m_calls.query(client, &info.InterfaceGuid, wlan_intf_opcode_current_connection,
-                                                  nullptr, &size, &data, nullptr);
+                                              nullptr, &size, &data, nullptr);
         if (entry.connectionError == ERROR_SUCCESS && data && size >= sizeof(WLAN_CONNECTION_ATTRIBUTES)) {
             const auto &association = static_cast<const WLAN_CONNECTION_ATTRIBUTES *>(data)->wlanAssociationAttributes;
             const ULONG length = std::min<ULONG>(association.dot11Ssid.uSSIDLength, DOT11_SSID_MAX_LENGTH);
