@@ -164,11 +164,13 @@ public:
         if (done && record.error == 0)
             read(v6, reply->data(), &record);
         m_calls.close(icmp);
-        // A request that never completed keeps its buffer and its waiter.
-        if (done) {
-            idleWaiters().push_back(*waiter);
+        // A request that never completed keeps its buffer and its waiter. One that
+        // completed at once may still signal its event: the waiter is not used again, so
+        // no later request takes that signal for its own answer.
+        if (done)
             delete reply;
-        }
+        if (done && sent == 0)
+            idleWaiters().push_back(*waiter);
         co_return record;
     }
 
