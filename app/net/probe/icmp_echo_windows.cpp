@@ -5,6 +5,7 @@
 #include <QWinEventNotifier>
 
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -127,7 +128,7 @@ public:
         }
         const HANDLE event = waiter->event;
         // Owned by the request until it completes: a request that never completes keeps it.
-        auto *reply = new std::vector<char>(replySize);
+        auto reply = std::make_unique<std::vector<char>>(replySize);
         QElapsedTimer clock;
         clock.start();
         DWORD sent = 0;
@@ -167,8 +168,8 @@ public:
         // A request that never completed keeps its buffer and its waiter. One that
         // completed at once may still signal its event: the waiter is not used again, so
         // no later request takes that signal for its own answer.
-        if (done)
-            delete reply;
+        if (!done)
+            static_cast<void>(reply.release());
         if (done && sent == 0)
             idleWaiters().push_back(*waiter);
         co_return record;
