@@ -6,7 +6,7 @@
 #include "core/history/history_store.h"
 #include "core/models/local_options.h"
 #include "net/notify/connection_notifier.h"
-#include "ui/dashboard/toggle_switch.h"
+#include "ui/widgets/toggle_switch.h"
 #include "ui/dialogs/confirm.h"
 #include "ui/dialogs/toast.h"
 #include "ui/settings_page/settings_page.h"
@@ -23,7 +23,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#ifndef Q_OS_WIN
 #include <sys/stat.h>
+#endif
 
 using namespace pages_test;
 
@@ -137,6 +139,7 @@ private Q_SLOTS:
         QCOMPARE(store.load(), (LocalOptions{7, false}));
     }
 
+#ifndef Q_OS_WIN
     // A FIFO in the file's place neither holds the start-up nor is read: it is set aside
     // as it is, once, and saying so takes one log line.
     void optionsFifoIsSetAside()
@@ -155,6 +158,7 @@ private Q_SLOTS:
         QCOMPARE(store.load(), (LocalOptions{7, false}));
         QVERIFY(store.setAside().isEmpty());
     }
+#endif
 
     void retentionCheckedLikeTheOtherInputs_data()
     {

@@ -17,9 +17,11 @@
 
 #include <memory>
 
+#ifndef Q_OS_WIN
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#endif
 
 using namespace store_rows;
 
@@ -73,9 +75,11 @@ class HistoryStoreTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+#ifndef Q_OS_WIN
         if (testing_support::runningAsRoot() && ::unshare(CLONE_NEWNS) == 0
             && ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0)
             m_ownMounts = true;
+#endif
     }
 
     void everyKindReadsBackAfterRestart()
@@ -311,6 +315,25 @@ private Q_SLOTS:
         if (!lockedBeforeOpen)
             QVERIFY(holdLock());
         store->addStep(stepAt(t0.addSecs(5)));
+#ifdef Q_OS_WIN
+        // Windows moves no file that another program holds open: the history stops for
+        // this run and says so, and the file stays as it was.
+        store->flush();
+        QVERIFY(!store->isOpen());
+        QCOMPARE(keptAside(dir.path()).size(), 0);
+        QCOMPARE(logLines(log, QStringLiteral("could not be set aside (it is locked by another program).")), 1);
+        {
+            QSqlQuery query(other);
+            QVERIFY(query.exec(QStringLiteral("ROLLBACK")));
+        }
+        other.close();
+        other = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+        store.reset();
+        HistoryStore reopened(dir.path(), nullptr, testNow);
+        QCOMPARE(reopened.steps(t0.addDays(-1), t0.addDays(1)).size(), 1);
+        return;
+#endif
         QVERIFY(store->flush());
         QVERIFY(store->isOpen());
         QCOMPARE(keptAside(dir.path()).size(), 1);
@@ -327,6 +350,9 @@ private Q_SLOTS:
 
     void fullDiskDropsOnlyWhatDidNotFit()
     {
+#ifdef Q_OS_WIN
+        QSKIP("a small disk of its own needs a Linux mount namespace");
+#else
         if (!m_ownMounts)
             QSKIP("needs root for a small tmpfs of its own");
         QTemporaryDir dir;
@@ -367,6 +393,7 @@ private Q_SLOTS:
         store.reset();
         HistoryStore reopened(data, nullptr, testNow);
         QCOMPARE(reopened.steps(t0.addDays(-1), t0.addDays(3)).size(), written + 1);
+#endif
     }
 
     // What stands in the history's place and is not ours is renamed as it is, never
@@ -380,8 +407,10 @@ private Q_SLOTS:
         QTest::newRow("one with its own application id") << QStringLiteral("foreign id") << foreign;
         QTest::newRow("our tables and one of its own") << QStringLiteral("our tables and more") << foreign;
         QTest::newRow("ours from a newer version") << QStringLiteral("newer") << QStringLiteral("it was written by a newer version");
+#ifndef Q_OS_WIN
         QTest::newRow("a link to our own file elsewhere") << QStringLiteral("link") << QStringLiteral("it is a link");
         QTest::newRow("a FIFO") << QStringLiteral("fifo") << QStringLiteral("it is not a regular file");
+#endif
     }
     void foreignFileIsSetAsideUntouched()
     {
@@ -414,7 +443,9 @@ private Q_SLOTS:
             }
             QVERIFY(QFile::link(target, file));
         } else {
+#ifndef Q_OS_WIN
             QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+#endif
         }
         const bool fifo = kind == QLatin1String("fifo");
         const QByteArray before = fifo ? QByteArray() : readAll(file);
@@ -440,9 +471,11 @@ private Q_SLOTS:
             QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files), elsewhereBefore);
         }
         if (fifo) {
+#ifndef Q_OS_WIN
             struct stat st{};
             QCOMPARE(::lstat(QFile::encodeName(kept).constData(), &st), 0);
             QVERIFY(S_ISFIFO(st.st_mode));
+#endif
         } else {
             QCOMPARE(readAll(kept), before);
         }
