@@ -305,6 +305,37 @@ private Q_SLOTS:
         stranger.waitForFinished(5000);
     }
 
+    // With HOME unset the data folder is the temporary folder's, which any user may make
+    // first: one of another user's is not used, which the log says once, and the program
+    // runs without writing there.
+    void strangersDataFolderIsNotUsed()
+    {
+        if (::geteuid() != 0)
+            QSKIP("needs root to give a folder to another user");
+        QTemporaryDir tmp;
+        const QString planted = tmp.filePath(QStringLiteral("Quillmark"));
+        QVERIFY(QDir().mkdir(planted));
+        QCOMPARE(::chmod(QFile::encodeName(planted).constData(), 0777), 0);
+        QCOMPARE(::chown(QFile::encodeName(planted).constData(), strangerUid, strangerUid), 0);
+        QTemporaryDir runtime;
+        QProcessEnvironment env = environment(runtime.path());
+        env.remove(QStringLiteral("HOME"));
+        env.remove(QStringLiteral("XDG_CONFIG_HOME"));
+        env.insert(QStringLiteral("TMPDIR"), tmp.path());
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.start(desk, {});
+        QByteArray out;
+        QTRY_VERIFY_WITH_TIMEOUT((out += process.readAllStandardOutput()).contains(readyLine), 20000);
+        process.terminate();
+        QVERIFY(process.waitForFinished(10000));
+        out += process.readAllStandardOutput();
+        const QByteArray said = "[warn] Settings and history are not saved: " + QFile::encodeName(planted)
+                                + " belongs to another user.";
+        QCOMPARE(out.count(said), 1);
+        QCOMPARE(QDir(planted).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System), QStringList());
+    }
+
     // --help and --version answer at once, without a display or a window; without a
     // display anything else ends with one clear line instead of Qt's abort.
     void answersWithoutAWindow_data()
