@@ -749,10 +749,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString file = QDir(dir.path()).filePath(QStringLiteral("history.db"));
         const QString otherFile = QDir(dir.path()).filePath(QStringLiteral("other/history.db"));
-        for (const QString &folder : {dir.path(), QFileInfo(otherFile).absolutePath()}) {
-            HistoryStore store(folder, nullptr, testNow);
-            QVERIFY(store.isOpen());
-        }
+        for (const QString &folder : {dir.path(), QFileInfo(otherFile).absolutePath()})
+            QVERIFY(emptyHistory(folder));
         // The program's stand-in: another writer, idle on its own file until it is ended.
         QProcess program;
         program.start(writerProgram, {otherFile});
