@@ -126,6 +126,15 @@ void Win32Window::EmbedContent(HWND child)
     SetFocus(child);
 }
 
+void Win32Window::FocusContent()
+{
+    if (!child_content_)
+        return;
+    HWND focused = GetFocus();
+    if (focused != child_content_ && !IsChild(child_content_, focused))
+        SetFocus(child_content_);
+}
+
 void Win32Window::SetExitOnClose(bool exitOnClose)
 {
     exit_on_close_ = exitOnClose;
@@ -171,8 +180,31 @@ LRESULT Win32Window::HandleMessage(HWND window, UINT message, WPARAM wparam, LPA
         }
         return 0;
     case WM_ACTIVATE:
-        if (child_content_)
-            SetFocus(child_content_);
+        // Activated (not while minimised): the keyboard goes to the content, which hands
+        // it on to the view inside.
+        if (LOWORD(wparam) != WA_INACTIVE && HIWORD(wparam) == 0)
+            FocusContent();
+        return 0;
+    case WM_PARENTNOTIFY:
+        // A click anywhere in the content brings the keyboard back to it, even when the
+        // window was active already and the focus had gone elsewhere.
+        switch (LOWORD(wparam)) {
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+        case WM_MBUTTONDOWN:
+        case WM_XBUTTONDOWN:
+            FocusContent();
+            break;
+        default:
+            break;
+        }
+        return 0;
+    case WM_QUERYENDSESSION:
+        return TRUE; // no unsaved work to ask the user about
+    case WM_ENDSESSION:
+        // Windows ends the process once this returns: the shut-down runs now, in full.
+        if (wparam)
+            Teardown();
         return 0;
     case WM_DWMCOLORIZATIONCOLORCHANGED:
         ApplySystemTheme(window);

@@ -44,6 +44,9 @@ public:
     // focused.
     void EmbedContent(HWND child);
 
+    // Gives the keyboard focus to the content unless it, or a window inside it, has it.
+    void FocusContent();
+
     // When set, destroying the window ends the message loop (quit code 0).
     void SetExitOnClose(bool exitOnClose);
 

@@ -10,7 +10,11 @@
 
 #include <windows.h>
 
+#include <shellapi.h>
+
 #include <cstdio>
+#include <initializer_list>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -375,7 +379,10 @@ HANDLE inheritableFile(const std::wstring &path)
                        FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-DeskRun startDesk(const std::wstring &exe, const std::wstring &tag)
+// Started with its own settings folder (APPDATA) when one is given, so a run never sees
+// another run's settings.
+DeskRun startDesk(const std::wstring &exe, const std::wstring &tag, const std::wstring &arguments = {},
+                  const std::wstring &appData = {})
 {
     DeskRun run;
     wchar_t temp[MAX_PATH];
@@ -385,16 +392,58 @@ DeskRun startDesk(const std::wstring &exe, const std::wstring &tag)
     HANDLE out = inheritableFile(run.outPath);
     HANDLE err = inheritableFile(run.errPath);
     std::wstring commandLine = L"\"" + exe + L"\"";
+    if (!arguments.empty())
+        commandLine += L" " + arguments;
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdOutput = out;
     startup.hStdError = err;
+    wchar_t savedAppData[MAX_PATH] = {};
+    const bool hadAppData = GetEnvironmentVariableW(L"APPDATA", savedAppData, MAX_PATH) > 0;
+    if (!appData.empty())
+        SetEnvironmentVariableW(L"APPDATA", appData.c_str());
     run.started = CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                                  &startup, &run.process) != 0;
+    if (!appData.empty())
+        SetEnvironmentVariableW(L"APPDATA", hadAppData ? savedAppData : nullptr);
     CloseHandle(out);
     CloseHandle(err);
     return run;
+}
+
+// The visible main window of the given process; nullptr when none shows within the bound
+// (a liveness limit for a loaded machine, not a speed claim).
+HWND deskWindow(const DeskRun &run, int waitMs = 30000)
+{
+    struct Search
+    {
+        DWORD processId;
+        HWND found;
+    };
+    for (int waited = 0; waited <= waitMs; waited += 50) {
+        Search search{run.process.dwProcessId, nullptr};
+        EnumWindows(
+            [](HWND window, LPARAM data) -> BOOL {
+                auto *search = reinterpret_cast<Search *>(data);
+                wchar_t className[64] = {};
+                GetClassNameW(window, className, 64);
+                DWORD owner = 0;
+                GetWindowThreadProcessId(window, &owner);
+                if (owner == search->processId && std::wstring(className) == L"PELINOR_DESK_WINDOW"
+                    && IsWindowVisible(window)) {
+                    search->found = window;
+                    return FALSE;
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        if (search.found)
+            return search.found;
+        if (WaitForSingleObject(run.process.hProcess, 50) == WAIT_OBJECT_0)
+            return nullptr;
+    }
+    return nullptr;
 }
 
 DWORD finishDesk(DeskRun &run, DWORD waitMs)
@@ -432,14 +481,7 @@ void testExecutableOpensAndClosesWithZero()
     CHECK(run.started);
     if (!run.started)
         return;
-    HWND window = nullptr;
-    for (int i = 0; i < 600 && !window; ++i) { // 30 s
-        HWND found = FindWindowW(L"PELINOR_DESK_WINDOW", L"Pelinor");
-        if (found && IsWindowVisible(found))
-            window = found;
-        else
-            Sleep(50);
-    }
+    HWND window = deskWindow(run);
     CHECK(window != nullptr);
     if (window) {
         RECT frame{};
@@ -479,6 +521,198 @@ void testExecutableWithoutModuleFails()
     RemoveDirectoryW(folder.c_str());
 }
 
+// Waits, within the bound, until the program's standard output holds text; false when it
+// ended or the time ran out first.
+bool waitForOutput(const DeskRun &run, const std::string &text, int waitMs = 20000)
+{
+    for (int waited = 0; waited <= waitMs; waited += 50) {
+        if (fileText(run.outPath).find(text) != std::string::npos)
+            return true;
+        if (WaitForSingleObject(run.process.hProcess, 50) == WAIT_OBJECT_0)
+            return fileText(run.outPath).find(text) != std::string::npos;
+    }
+    return false;
+}
+
+size_t occurrences(const std::string &text, const std::string &part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+// An empty folder of the test's own under the temporary one.
+std::wstring freshFolder(const std::wstring &name)
+{
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring folder = std::wstring(temp) + name;
+    std::wstring from = folder + L'\0'; // the shell wants a double-terminated list
+    SHFILEOPSTRUCTW remove{};
+    remove.wFunc = FO_DELETE;
+    remove.pFrom = from.c_str();
+    remove.fFlags = FOF_NO_UI;
+    SHFileOperationW(&remove);
+    CreateDirectoryW(folder.c_str(), nullptr);
+    return folder;
+}
+
+// A key pressed and released through Windows' own input, with modifiers held around it.
+void sendKey(WORD key, std::initializer_list<WORD> modifiers = {})
+{
+    std::vector<INPUT> inputs;
+    const auto push = [&inputs](WORD vk, bool up) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = vk;
+        input.ki.wScan = WORD(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
+        input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+        inputs.push_back(input);
+    };
+    for (WORD modifier : modifiers)
+        push(modifier, false);
+    push(key, false);
+    push(key, true);
+    for (auto it = std::rbegin(modifiers); it != std::rend(modifiers); ++it)
+        push(*it, true);
+    SendInput(UINT(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+void clickAt(HWND window, int x, int y)
+{
+    POINT point{x, y};
+    ClientToScreen(window, &point);
+    SetCursorPos(point.x, point.y);
+    INPUT inputs[2] = {};
+    inputs[0].type = INPUT_MOUSE;
+    inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    inputs[1].type = INPUT_MOUSE;
+    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, inputs, sizeof(INPUT));
+}
+
+// Where Windows' keyboard focus is in the program's interface thread.
+HWND focusOf(HWND window)
+{
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info))
+        return nullptr;
+    return info.hwndFocus;
+}
+
+// The keyboard reaches the view: a click on the inactive window hands Windows' focus to
+// Qt's window inside it, Tab moves from control to control, the Idle interval takes typed
+// digits and Save writes them, Escape leaves the settings page without saving, and Ctrl+Q
+// ends the program with 0. The saved file tells typed text that arrived from text that
+// did not, and a second save after Escape tells whether Escape left the page.
+void testKeyboardReachesTheView()
+{
+    const std::wstring appData = freshFolder(L"pelinor-keys");
+    DeskRun run = startDesk(ownFolder() + L"PelinorDesk.exe", L"keys", {}, appData);
+    CHECK(run.started);
+    if (!run.started)
+        return;
+    HWND window = deskWindow(run);
+    CHECK(window != nullptr);
+    CHECK(waitForOutput(run, "[info] Ready. Press START BOOST to begin monitoring."));
+    HWND container = window ? GetWindow(window, GW_CHILD) : nullptr;
+    HWND view = container ? GetWindow(container, GW_CHILD) : nullptr;
+    CHECK(view != nullptr);
+    if (!view) {
+        finishDesk(run, 0);
+        return;
+    }
+
+    // Another window in front, then a click on an empty spot of the header.
+    HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+    SetForegroundWindow(other);
+    pumpUntil([other] { return GetForegroundWindow() == other; }, 100);
+    clickAt(window, 640, 30);
+    CHECK_CASE("click", pumpUntil([window, view] { return focusOf(window) == view; }, 500));
+    DestroyWindow(other);
+    SetForegroundWindow(window);
+    CHECK_CASE("activated", pumpUntil([window, view] { return focusOf(window) == view; }, 500));
+
+    // At a person's pace: each key is handled before the next is typed.
+    const auto step = [&run](WORD key, std::initializer_list<WORD> modifiers = {}) {
+        sendKey(key, modifiers);
+        WaitForInputIdle(run.process.hProcess, 2000);
+        Sleep(150);
+    };
+    // START BOOST has the focus; Shift+Tab goes back to the settings button, whose page
+    // opens with the back control focused. Buttons are pressed with Space.
+    step(VK_TAB, {VK_SHIFT});
+    step(VK_SPACE);
+    for (int i = 0; i < 3; ++i) // Reset settings, Save, Idle (its text selected)
+        step(VK_TAB);
+    step('2');
+    step('5');
+    step(VK_TAB, {VK_SHIFT}); // back to Save
+    step(VK_SPACE);
+    CHECK_CASE("typed text saved", waitForOutput(run, "[info] Settings saved."));
+    const std::wstring settingsFile = appData + L"\\Quillmark\\settings.json";
+    CHECK_CASE("typed text saved", fileText(settingsFile).find("\"idleSec\":25,") != std::string::npos);
+
+    // Again, but left with Escape: nothing is saved, and the dashboard is back with the
+    // settings button focused, so Space opens a fresh page whose Save writes 25 again.
+    step(VK_SPACE);
+    for (int i = 0; i < 3; ++i)
+        step(VK_TAB);
+    step('7');
+    step(VK_ESCAPE);
+    step(VK_SPACE);
+    step(VK_TAB);
+    step(VK_TAB);
+    step(VK_SPACE);
+    const auto savedTwice = [&run] { return occurrences(fileText(run.outPath), "[info] Settings saved.") == 2; };
+    CHECK_CASE("Escape leaves the page", pumpUntil(savedTwice, 1000));
+    CHECK_CASE("Escape drops the edit", fileText(settingsFile).find("\"idleSec\":25,") != std::string::npos);
+
+    sendKey('Q', {VK_CONTROL});
+    CHECK_CASE("Ctrl+Q", finishDesk(run, 20000) == 0);
+    CHECK(!IsWindow(window));
+}
+
+// Alt+F4 and the end of the session close the window and end the program with 0, as the
+// close button does (testExecutableOpensAndClosesWithZero) and Ctrl+Q.
+void testEveryWayOfClosingEndsWithZero()
+{
+    struct Case
+    {
+        const char *name;
+        void (*close)(HWND window);
+    };
+    const Case cases[] = {
+        {"Alt+F4", [](HWND) { sendKey(VK_F4, {VK_MENU}); }},
+        {"end of session",
+         [](HWND window) {
+             DWORD_PTR agreed = 0;
+             CHECK(SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, 0, SMTO_ABORTIFHUNG, 10000, &agreed));
+             CHECK(agreed == TRUE);
+             DWORD_PTR ignored = 0;
+             SendMessageTimeoutW(window, WM_ENDSESSION, TRUE, 0, SMTO_ABORTIFHUNG, 10000, &ignored);
+         }},
+    };
+    for (const Case &c : cases) {
+        DeskRun run = startDesk(ownFolder() + L"PelinorDesk.exe", L"close", {}, freshFolder(L"pelinor-close"));
+        HWND window = deskWindow(run);
+        CHECK_CASE(c.name, window != nullptr);
+        if (!window) {
+            finishDesk(run, 0);
+            continue;
+        }
+        SetForegroundWindow(window);
+        HWND view = GetWindow(GetWindow(window, GW_CHILD), GW_CHILD);
+        CHECK_CASE(c.name, pumpUntil([window, view] { return focusOf(window) == view; }, 500));
+        c.close(window);
+        CHECK_CASE(c.name, finishDesk(run, 20000) == 0);
+        CHECK_CASE(c.name, !IsWindow(window));
+    }
+}
+
 } // namespace
 
 int wmain()
@@ -495,6 +729,8 @@ int wmain()
     testExecutableResources();
     testExecutableOpensAndClosesWithZero();
     testExecutableWithoutModuleFails();
+    testKeyboardReachesTheView();
+    testEveryWayOfClosingEndsWithZero();
 
     std::printf("%s: %d failure(s)\n", failures == 0 ? "PASS" : "FAIL", failures);
     return failures == 0 ? 0 : 1;
