@@ -101,6 +101,15 @@ void Win32Window::Reveal()
         ShowWindow(window_handle_, SW_SHOWNORMAL);
 }
 
+void Win32Window::BringToFront()
+{
+    if (!window_handle_ || !IsWindowVisible(window_handle_))
+        return;
+    if (IsIconic(window_handle_))
+        ShowWindow(window_handle_, SW_RESTORE);
+    SetForegroundWindow(window_handle_);
+}
+
 void Win32Window::Teardown()
 {
     BeforeDestroy();

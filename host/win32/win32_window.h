@@ -36,6 +36,10 @@ public:
     // Shows the window in its normal state.
     void Reveal();
 
+    // Restores a minimised window and makes it the foreground one. A window not revealed
+    // yet stays hidden: it shows itself with its first frame.
+    void BringToFront();
+
     // Runs BeforeDestroy, destroys the native window if there is one, and unregisters
     // the window class once no window object is left.
     void Teardown();

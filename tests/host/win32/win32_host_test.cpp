@@ -713,6 +713,73 @@ void testEveryWayOfClosingEndsWithZero()
     }
 }
 
+// What a program printed, its line ends (CRLF, as a Windows console has them) as \n.
+std::string printed(const DeskRun &run)
+{
+    std::string text = fileText(run.outPath);
+    std::string plain;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
+            plain += text[i];
+    return plain;
+}
+
+// One program per user and settings folder: a second start with the same APPDATA brings
+// the running window to the front and ends with 0 without a window of its own; one with
+// another APPDATA runs. --help and --version answer on standard output and open nothing,
+// even while the program runs.
+void testOneInstanceAndDesktopOptions()
+{
+    const std::wstring exe = ownFolder() + L"PelinorDesk.exe";
+    const std::wstring appData = freshFolder(L"pelinor-one");
+    DeskRun first = startDesk(exe, L"one-first", {}, appData);
+    HWND window = deskWindow(first);
+    CHECK(window != nullptr);
+    if (!window) {
+        finishDesk(first, 0);
+        return;
+    }
+
+    struct Case
+    {
+        const wchar_t *arguments;
+        std::string output;
+    };
+    const Case options[] = {
+        {L"--version", "Pelinor 1.0.0\n"},
+        {L"--help", "Usage: PelinorDesk [--help] [--version]\n"
+                    "A network checker and doctor: opens its window; monitoring starts with START BOOST.\n"
+                    "  --help     show this text and exit\n"
+                    "  --version  show the version and exit\n"},
+    };
+    for (const Case &c : options) {
+        DeskRun run = startDesk(exe, L"option", c.arguments, appData);
+        const std::string name = ToUtf8(c.arguments);
+        CHECK_CASE(name.c_str(), finishDesk(run, 20000) == 0);
+        CHECK_CASE(name.c_str(), printed(run) == c.output);
+    }
+
+    HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+    SetForegroundWindow(other);
+    CHECK(pumpUntil([other] { return GetForegroundWindow() == other; }, 100));
+    DeskRun second = startDesk(exe, L"one-second", {}, appData);
+    CHECK_CASE("second start", finishDesk(second, 20000) == 0);
+    CHECK_CASE("second start", printed(second) == "Pelinor is already running; its window was brought to the front.\n");
+    CHECK_CASE("brought to the front", pumpUntil([window] { return GetForegroundWindow() == window; }, 500));
+    DestroyWindow(other);
+
+    DeskRun elsewhere = startDesk(exe, L"one-elsewhere", {}, freshFolder(L"pelinor-one-elsewhere"));
+    HWND elsewhereWindow = deskWindow(elsewhere);
+    CHECK_CASE("other settings folder", elsewhereWindow != nullptr && elsewhereWindow != window);
+    if (elsewhereWindow)
+        PostMessageW(elsewhereWindow, WM_CLOSE, 0, 0);
+    CHECK_CASE("other settings folder", finishDesk(elsewhere, 20000) == 0);
+
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    CHECK(finishDesk(first, 20000) == 0);
+}
+
 } // namespace
 
 int wmain()
@@ -731,6 +798,7 @@ int wmain()
     testExecutableWithoutModuleFails();
     testKeyboardReachesTheView();
     testEveryWayOfClosingEndsWithZero();
+    testOneInstanceAndDesktopOptions();
 
     std::printf("%s: %d failure(s)\n", failures == 0 ? "PASS" : "FAIL", failures);
     return failures == 0 ? 0 : 1;
