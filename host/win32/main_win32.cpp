@@ -9,6 +9,7 @@
 #include "utf8.h"
 
 #include <objbase.h>
+#include <shobjidl.h>
 #include <windows.h>
 
 #include <cstdio>
@@ -50,6 +51,9 @@ int APIENTRY wWinMain(HINSTANCE instance, HINSTANCE previous, wchar_t *commandLi
         return 0;
     }
 
+    // The id the Start-menu shortcut carries: Windows ties the window, the taskbar button
+    // and the notifications to that entry (without it, notifications do not show).
+    SetCurrentProcessExplicitAppUserModelID(L"" PELINOR_APP_ID);
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
 
     LaunchPaths paths = LaunchPaths::FromBase(L"data");

@@ -10,7 +10,12 @@
 
 #include <windows.h>
 
+#include <objbase.h>
+#include <propkey.h>
+#include <propvarutil.h>
 #include <shellapi.h>
+#include <shlobj.h>
+#include <shobjidl.h>
 
 #include <cstdio>
 #include <initializer_list>
@@ -780,12 +785,192 @@ void testOneInstanceAndDesktopOptions()
     CHECK(finishDesk(first, 20000) == 0);
 }
 
+bool exists(const std::wstring &path)
+{
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::wstring knownFolder(REFKNOWNFOLDERID id)
+{
+    wchar_t *path = nullptr;
+    std::wstring folder;
+    if (SUCCEEDED(SHGetKnownFolderPath(id, 0, nullptr, &path)))
+        folder = path;
+    CoTaskMemFree(path);
+    return folder;
+}
+
+// Runs a program to its end (bounded); its exit code, 99 when it did not end.
+DWORD runToEnd(const std::wstring &exe, const std::wstring &arguments)
+{
+    std::wstring commandLine = L"\"" + exe + L"\" " + arguments;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process))
+        return 98;
+    DWORD code = 99;
+    if (WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0)
+        GetExitCodeProcess(process.hProcess, &code);
+    else
+        TerminateProcess(process.hProcess, 99);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return code;
+}
+
+std::wstring registryText(const wchar_t *key, const wchar_t *name)
+{
+    wchar_t value[1024] = {};
+    DWORD size = sizeof(value);
+    if (RegGetValueW(HKEY_CURRENT_USER, key, name, RRF_RT_REG_SZ, nullptr, value, &size) != ERROR_SUCCESS)
+        return {};
+    return value;
+}
+
+// What a shortcut starts, where, and the AppUserModelID it carries.
+struct Shortcut
+{
+    bool loaded = false;
+    std::wstring target;
+    std::wstring folder;
+    std::wstring appId;
+    bool propertiesKept = true; // false where the shell keeps no shortcut properties (wine 8)
+};
+
+Shortcut readShortcut(const std::wstring &path)
+{
+    Shortcut shortcut;
+    IShellLinkW *link = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                reinterpret_cast<void **>(&link))))
+        return shortcut;
+    IPersistFile *file = nullptr;
+    if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void **>(&file)))) {
+        if (SUCCEEDED(file->Load(path.c_str(), STGM_READ))) {
+            shortcut.loaded = true;
+            wchar_t text[MAX_PATH] = {};
+            if (SUCCEEDED(link->GetPath(text, MAX_PATH, nullptr, 0)))
+                shortcut.target = text;
+            if (SUCCEEDED(link->GetWorkingDirectory(text, MAX_PATH)))
+                shortcut.folder = text;
+            IPropertyStore *store = nullptr;
+            if (SUCCEEDED(link->QueryInterface(IID_IPropertyStore, reinterpret_cast<void **>(&store)))) {
+                PROPVARIANT value;
+                PropVariantInit(&value);
+                const HRESULT read = store->GetValue(PKEY_AppUserModel_ID, &value);
+                shortcut.propertiesKept = read != E_NOTIMPL;
+                if (SUCCEEDED(read) && value.vt == VT_LPWSTR)
+                    shortcut.appId = value.pwszVal;
+                PropVariantClear(&value);
+                store->Release();
+            }
+        }
+        file->Release();
+    }
+    link->Release();
+    return shortcut;
+}
+
+bool sameFile(const std::wstring &a, const std::wstring &b)
+{
+    return CompareStringOrdinal(a.c_str(), -1, b.c_str(), -1, TRUE) == CSTR_EQUAL;
+}
+
+// The installer beside this program (scripts/build-windows.sh makes it): without asking for
+// administrator rights it installs for this user only, under
+// %LOCALAPPDATA%\Programs\Pelinor, with a Start-menu shortcut carrying the program's
+// AppUserModelID and an uninstaller registered under HKCU. The program starts from the
+// shortcut; installing again upgrades in place; uninstalling removes the program, the
+// shortcut and the registration and leaves the user's settings folder as it was.
+void testInstaller()
+{
+    WIN32_FIND_DATAW found{};
+    HANDLE search = FindFirstFileW((ownFolder() + L"Pelinor-*-setup.exe").c_str(), &found);
+    CHECK(search != INVALID_HANDLE_VALUE);
+    if (search == INVALID_HANDLE_VALUE) {
+        std::printf("no installer beside the test program: scripts/build-windows.sh makes it\n");
+        return;
+    }
+    FindClose(search);
+    const std::wstring setup = ownFolder() + found.cFileName;
+
+    // Nothing but the user's own rights.
+    HMODULE module = LoadLibraryExW(setup.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    HRSRC manifest = module ? FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24)) : nullptr;
+    CHECK_CASE("no elevation", manifest != nullptr);
+    if (manifest) {
+        const std::string body(static_cast<const char *>(LockResource(LoadResource(module, manifest))),
+                               SizeofResource(module, manifest));
+        CHECK_CASE("no elevation", body.find("level=\"asInvoker\"") != std::string::npos);
+    }
+    if (module)
+        FreeLibrary(module);
+
+    const std::wstring folder = knownFolder(FOLDERID_LocalAppData) + L"\\Programs\\Pelinor";
+    const std::wstring link = knownFolder(FOLDERID_Programs) + L"\\Pelinor.lnk";
+    const std::wstring settingsFolder = knownFolder(FOLDERID_RoamingAppData) + L"\\Quillmark";
+    const wchar_t uninstallKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Pelinor";
+    const std::wstring uninstaller = folder + L"\\Uninstall.exe";
+    // What the user has: settings the program would have written.
+    CreateDirectoryW(settingsFolder.c_str(), nullptr);
+    const std::wstring userFile = settingsFolder + L"\\install-test-keep.json";
+    if (FILE *file = _wfopen(userFile.c_str(), L"wb")) {
+        std::fputs("{\"kept\":true}", file);
+        std::fclose(file);
+    }
+
+    const auto checkInstalled = [&folder, &userFile](const char *round) {
+        for (const wchar_t *file : {L"PelinorDesk.exe", L"PelinorEmbedding.dll", L"data\\app.so", L"Qt6Core.dll",
+                                    L"platforms\\qwindows.dll", L"Uninstall.exe", L"LICENSE.txt",
+                                    L"THIRD-PARTY-NOTICES.txt", L"licenses\\LGPL-3.0.txt", L"licenses\\GPL-3.0.txt",
+                                    L"licenses\\Apache-2.0.txt", L"licenses\\Qt-source\\build-sdk.sh"}) {
+            const std::string name = std::string(round) + ": " + ToUtf8(file);
+            CHECK_CASE(name.c_str(), exists(folder + L"\\" + file));
+        }
+        CHECK_CASE(round, fileText(userFile) == "{\"kept\":true}");
+    };
+    CHECK_CASE("install", runToEnd(setup, L"/S") == 0);
+    checkInstalled("install");
+    CHECK_CASE("registered", sameFile(registryText(uninstallKey, L"UninstallString"), L"\"" + uninstaller + L"\""));
+    CHECK_CASE("registered", sameFile(registryText(uninstallKey, L"InstallLocation"), folder));
+    CHECK_CASE("registered", registryText(uninstallKey, L"DisplayVersion") == L"1.0.0");
+
+    const Shortcut shortcut = readShortcut(link);
+    CHECK_CASE("shortcut", shortcut.loaded);
+    CHECK_CASE("shortcut", sameFile(shortcut.target, folder + L"\\PelinorDesk.exe"));
+    if (shortcut.propertiesKept)
+        CHECK_CASE("shortcut app id", shortcut.appId == L"" PELINOR_APP_ID);
+    else
+        std::printf("SKIP shortcut app id: this shell keeps no shortcut properties\n");
+
+    // Started as the shortcut says, it opens and prints its Ready line. An upgrade while it
+    // runs closes it (exit code 0) and replaces the files in place.
+    DeskRun run = startDesk(shortcut.target, L"installed", {}, freshFolder(L"pelinor-installed"));
+    CHECK_CASE("installed program", deskWindow(run) != nullptr);
+    CHECK_CASE("installed program", waitForOutput(run, "[info] Ready. Press START BOOST to begin monitoring."));
+    CHECK_CASE("upgrade in place", runToEnd(setup, L"/S") == 0);
+    CHECK_CASE("upgrade closes the program", finishDesk(run, 20000) == 0);
+    checkInstalled("upgrade in place");
+
+    // The uninstaller hands over to a copy of itself and ends at once; the copy's work is
+    // done when the folder is gone.
+    CHECK_CASE("uninstall", runToEnd(uninstaller, L"/S") == 0);
+    CHECK_CASE("uninstall", pumpUntil([&folder] { return !exists(folder); }, 3000));
+    CHECK_CASE("uninstall", !exists(link));
+    CHECK_CASE("uninstall", registryText(uninstallKey, L"UninstallString").empty());
+    CHECK_CASE("settings kept", fileText(userFile) == "{\"kept\":true}");
+    DeleteFileW(userFile.c_str());
+}
+
 } // namespace
 
 int wmain()
 {
     if (GetEnvironmentVariableW(childMarker, nullptr, 0) > 0)
         return collectArgumentsChild();
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
 
     testToUtf8();
     testScaledWindowRect();
@@ -799,6 +984,7 @@ int wmain()
     testKeyboardReachesTheView();
     testEveryWayOfClosingEndsWithZero();
     testOneInstanceAndDesktopOptions();
+    testInstaller();
 
     std::printf("%s: %d failure(s)\n", failures == 0 ? "PASS" : "FAIL", failures);
     return failures == 0 ? 0 : 1;
