@@ -120,11 +120,11 @@ SectionEnd
 
 Section "Uninstall"
   !insertmacro CloseRunningProgram
+  Delete "$SMPROGRAMS\Pelinor.lnk"
   ; Exactly the files this version installed, then the folders if they are empty: nothing
   ; the user put there goes, and the settings folder is elsewhere.
   !include "${UNINSTALL_LIST}"
   Delete "$INSTDIR\Uninstall.exe"
   RMDir "$INSTDIR"
-  Delete "$SMPROGRAMS\Pelinor.lnk"
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
 SectionEnd

@@ -945,21 +945,40 @@ void testInstaller()
     else
         std::printf("SKIP shortcut app id: this shell keeps no shortcut properties\n");
 
-    // Started as the shortcut says, it opens and prints its Ready line. An upgrade while it
-    // runs closes it (exit code 0) and replaces the files in place.
-    DeskRun run = startDesk(shortcut.target, L"installed", {}, freshFolder(L"pelinor-installed"));
+    // Started as the shortcut says, it opens and prints its Ready line, refuses a second
+    // start, takes the keyboard and quits on Ctrl+Q with 0.
+    const std::wstring installedData = freshFolder(L"pelinor-installed");
+    DeskRun installed = startDesk(shortcut.target, L"installed", {}, installedData);
+    HWND window = deskWindow(installed);
+    CHECK_CASE("installed program", window != nullptr);
+    CHECK_CASE("installed program", waitForOutput(installed, "[info] Ready. Press START BOOST to begin monitoring."));
+    DeskRun again = startDesk(shortcut.target, L"installed-again", {}, installedData);
+    CHECK_CASE("installed program: one instance", finishDesk(again, 20000) == 0);
+    CHECK_CASE("installed program: one instance", printed(again).find("already running") != std::string::npos);
+    if (window) {
+        SetForegroundWindow(window);
+        HWND view = GetWindow(GetWindow(window, GW_CHILD), GW_CHILD);
+        CHECK_CASE("installed program: keyboard", pumpUntil([window, view] { return focusOf(window) == view; }, 500));
+        sendKey('Q', {VK_CONTROL});
+    }
+    CHECK_CASE("installed program: Ctrl+Q", finishDesk(installed, 20000) == 0);
+
+    // An upgrade while it runs closes it (exit code 0) and replaces the files in place.
+    DeskRun run = startDesk(shortcut.target, L"installed", {}, installedData);
     CHECK_CASE("installed program", deskWindow(run) != nullptr);
-    CHECK_CASE("installed program", waitForOutput(run, "[info] Ready. Press START BOOST to begin monitoring."));
     CHECK_CASE("upgrade in place", runToEnd(setup, L"/S") == 0);
     CHECK_CASE("upgrade closes the program", finishDesk(run, 20000) == 0);
     checkInstalled("upgrade in place");
 
     // The uninstaller hands over to a copy of itself and ends at once; the copy's work is
-    // done when the folder is gone.
+    // done when the folder, the shortcut and the key are gone.
     CHECK_CASE("uninstall", runToEnd(uninstaller, L"/S") == 0);
-    CHECK_CASE("uninstall", pumpUntil([&folder] { return !exists(folder); }, 3000));
+    const auto uninstalled = [&folder, &link, &uninstallKey] {
+        return !exists(folder) && !exists(link) && registryText(uninstallKey, L"UninstallString").empty();
+    };
+    CHECK_CASE("uninstall", pumpUntil(uninstalled, 3000));
+    CHECK_CASE("uninstall", !exists(folder));
     CHECK_CASE("uninstall", !exists(link));
-    CHECK_CASE("uninstall", registryText(uninstallKey, L"UninstallString").empty());
     CHECK_CASE("settings kept", fileText(userFile) == "{\"kept\":true}");
     DeleteFileW(userFile.c_str());
 }
