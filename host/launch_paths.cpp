@@ -35,7 +35,7 @@ QString historyWriterPath(const QDir &executableDir, const QString &installedFol
     const QString folder = moduleFolderFor(executableDir, installedFolder);
     const QString name = QStringLiteral("pelinor-history-writer");
     return QDir::cleanPath(executableDir.absoluteFilePath(folder == QLatin1String("data") ? name
-                                                                                         : folder + u'/' + name));
+                                                                                          : folder + u'/' + name));
 }
 
 QStringList collectArguments(int argc, const char *const *argv)

@@ -262,7 +262,7 @@ private Q_SLOTS:
             << ran(compact(wifiJson)) << ran(fixture("netsh_wlan_several.txt"))
             << wifiInfo("Cafe Guest", QStringLiteral("802.11n"), 72, 144.4);
         QTest::newRow("wifi, netsh cannot be started") << ran(compact(wifiJson)) << notStarted
-                                                      << wifiAdapterInfo();
+                                                       << wifiAdapterInfo();
         QTest::newRow("wifi, netsh ended at its limit after a partial report")
             << ran(compact(wifiJson)) << RecordingRunner::timedOut(fixture("netsh_wlan_one.txt"))
             << wifiAdapterInfo();

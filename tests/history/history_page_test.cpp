@@ -7,7 +7,7 @@
 
 #include "coro_wait.h"
 #include "core/format/duration_text.h"
-#include "corvane_app.h"
+#include "shell/corvane_app.h"
 #include "picture_compare.h"
 #include "ui/dashboard/dashboard.h"
 #include "ui/dashboard/header.h"
@@ -15,6 +15,7 @@
 #include "ui/history/history_charts.h"
 #include "ui/history/history_page.h"
 #include "ui/history/history_report.h"
+#include "ui/history/history_text.h"
 #include "ui/widgets/announce.h"
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/palette.h"

@@ -64,7 +64,7 @@ QByteArray rawFrame(const QByteArray &payload)
 }
 
 // A payload written field by field, for frames the store would never make.
-template<typename... Fields>
+template <typename... Fields>
 QByteArray payload(Fields... fields)
 {
     QByteArray bytes;

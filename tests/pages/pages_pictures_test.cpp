@@ -8,7 +8,7 @@
 #include "picture_compare.h"
 #include "shown_widget.h"
 
-#include "corvane_app.h"
+#include "shell/corvane_app.h"
 #include "ui/dialogs/confirm.h"
 #include "ui/dialogs/diagnostics_dialog.h"
 #include "ui/dialogs/dns_results_dialog.h"

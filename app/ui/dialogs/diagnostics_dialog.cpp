@@ -1,7 +1,7 @@
 #include "ui/dialogs/diagnostics_dialog.h"
 
 #include "core/tasks/unawaited.h"
-#include "ui/dashboard/flow_layout.h"
+#include "ui/widgets/flow_layout.h"
 #include "ui/dialogs/button_styles.h"
 #include "ui/dialogs/dialog_title.h"
 #include "ui/dialogs/modal.h"
