@@ -87,9 +87,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("description");
         QTest::addColumn<QString>("spoken");
         QTest::newRow("state with its sentence")
-            << "UNSTABLE" << "Latency or loss is high beyond your router." << "UNSTABLE. Latency or loss is high beyond your router.";
-        QTest::newRow("name only") << "Settings saved." << "" << "Settings saved.";
-        QTest::newRow("description only") << "" << "Checking again in 5 s" << "Checking again in 5 s";
+            << "UNSTABLE"
+            << "Latency or loss is high beyond your router."
+            << "UNSTABLE. Latency or loss is high beyond your router.";
+        QTest::newRow("name only") << "Settings saved."
+                                   << ""
+                                   << "Settings saved.";
+        QTest::newRow("description only") << ""
+                                          << "Checking again in 5 s"
+                                          << "Checking again in 5 s";
     }
     void alertIsRaisedWithItsText()
     {

@@ -19,7 +19,7 @@ struct UiaNotificationCalls
 {
     using HostProviderFromHwnd = HRESULT(WINAPI *)(HWND window, IUnknown **provider);
     using RaiseNotificationEvent = HRESULT(WINAPI *)(IUnknown *provider, int kind, int processing, BSTR text,
-                                                      BSTR activityId);
+                                                     BSTR activityId);
     HostProviderFromHwnd hostProviderFromHwnd = nullptr;
     RaiseNotificationEvent raiseNotificationEvent = nullptr;
 };

@@ -121,7 +121,8 @@ private:
 class CloseToHost : public QObject
 {
 public:
-    explicit CloseToHost(HWND container) : m_container(container) {}
+    explicit CloseToHost(HWND container)
+        : m_container(container) {}
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
