@@ -640,6 +640,16 @@ void testKeyboardReachesTheView()
     DestroyWindow(other);
     SetForegroundWindow(window);
     CHECK_CASE("activated", pumpUntil([window, view] { return focusOf(window) == view; }, 500));
+    // The window active but the keyboard taken off the view (as a closing popup may leave
+    // it): a click brings it back.
+    const DWORD deskThread = GetWindowThreadProcessId(window, nullptr);
+    if (AttachThreadInput(GetCurrentThreadId(), deskThread, TRUE)) {
+        SetFocus(window);
+        AttachThreadInput(GetCurrentThreadId(), deskThread, FALSE);
+    }
+    CHECK_CASE("focus taken away", pumpUntil([window] { return focusOf(window) == window; }, 500));
+    clickAt(window, 640, 30);
+    CHECK_CASE("click while active", pumpUntil([window, view] { return focusOf(window) == view; }, 500));
 
     // At a person's pace: each key is handled before the next is typed.
     const auto step = [&run](WORD key, std::initializer_list<WORD> modifiers = {}) {
