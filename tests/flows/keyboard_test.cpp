@@ -82,20 +82,13 @@ QStringList focusableNodes(QAccessibleInterface *root)
     return found;
 }
 
-// The alerts raised while it lives, each read from the accessibility tree as the name
-// and description of its source.
+// What was announced while it lives, as a screen reader is given it.
 class AlertLog
 {
 public:
     AlertLog()
     {
-        observeAlerts([this](QWidget *source) {
-            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(source);
-            QString text = iface ? iface->text(QAccessible::Name) : QString();
-            if (iface && !iface->text(QAccessible::Description).isEmpty())
-                text += QStringLiteral(" | ") + iface->text(QAccessible::Description);
-            m_texts << text;
-        });
+        observeAlerts([this](QWidget *, const QString &text) { m_texts << text; });
     }
     ~AlertLog() { observeAlerts({}); }
     QStringList texts() const { return m_texts; }
@@ -294,9 +287,9 @@ private Q_SLOTS:
         AlertLog alerts;
         w.dashboard()->hero()->startButton()->click();
         QTRY_VERIFY2(!alerts.texts().isEmpty(), "no alert");
-        QTRY_COMPARE(alerts.texts().value(0), QStringLiteral("NORMAL | Regular lightweight checks."));
+        QTRY_COMPARE(alerts.texts().value(0), QStringLiteral("State STOPPED -> NORMAL. Regular lightweight checks."));
         w.dashboard()->hero()->stopButton()->click();
-        QTRY_COMPARE(alerts.texts().value(1), QStringLiteral("STOPPED | Monitoring is off. Nothing is being sent."));
+        QTRY_COMPARE(alerts.texts().value(1), QStringLiteral("State NORMAL -> STOPPED. Monitoring is off. Nothing is being sent."));
         // A redraw without a change of state is no news.
         w.rig.log.add(QStringLiteral("Something else."));
         QCOMPARE(alerts.texts().size(), 2);

@@ -242,7 +242,7 @@ private Q_SLOTS:
                                               QStringLiteral("history-empty-1000.png"));
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
         QList<QWidget *> alerts;
-        observeAlerts([&alerts](QWidget *source) { alerts.append(source); });
+        observeAlerts([&alerts](QWidget *source, const QString &) { alerts.append(source); });
         page.rangeButton(HistoryRange::month)->setFocus();
         QTest::keyClick(page.rangeButton(HistoryRange::month), Qt::Key_Space);
         QTRY_VERIFY(!page.isLoading());
