@@ -9,6 +9,7 @@
 #include "ui/platform_words.h"
 #include "ui/widgets/fonts.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -140,6 +141,7 @@ private Q_SLOTS:
         QVERIFY(!dialog->isWindow());
         QCOMPARE(dialog->geometry(), dialog->parentWidget()->rect());
         QCOMPARE(dialog->windowTitle(), diagnosticsTitle());
+        QCOMPARE(QAccessible::queryAccessibleInterface(dialog)->text(QAccessible::Name), diagnosticsTitle());
         const QStringList expected = {"Connection", "Name", "Details", "Signal", "Link rate", "Metered",
                                       "Local IP", "Gateway (router)", "DNS servers", "DNS mode",
                                       "OS says internet", "Router ping", "HTTP check"};
