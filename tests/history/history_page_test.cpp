@@ -17,6 +17,7 @@
 #include "ui/history/history_report.h"
 #include "ui/widgets/announce.h"
 #include "ui/widgets/fonts.h"
+#include "ui/widgets/keyboard.h"
 #include "ui/widgets/palette.h"
 
 #include <QDir>
@@ -25,6 +26,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QTest>
@@ -294,6 +296,27 @@ private Q_SLOTS:
                                               QDir::current().filePath(QStringLiteral("picture-differences")),
                                               QStringLiteral("history-day-1000.png"));
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+
+        // By keyboard, in a shorter window: the lists below the fold take the focus in
+        // turn and come into view, and the page scrolls from its buttons.
+        page.resize(1000, 500);
+        settle();
+        QScrollBar *bar = page.scrollArea()->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        page.rangeButton(HistoryRange::day)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(page.reportButton(), Qt::Key_PageDown);
+        QVERIFY(bar->value() > 0);
+        QTest::keyClick(page.reportButton(), Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(bar->value(), bar->maximum());
+        QTest::keyClick(page.reportButton(), Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(bar->value(), 0);
+        QLabel *dnsTests = page.findChild<QLabel *>(QStringLiteral("historyDnsTests"));
+        QVERIFY(tabStops(&page).contains(page.periodsLabel()));
+        QVERIFY(tabStops(&page).contains(dnsTests));
+        dnsTests->setFocus(Qt::TabFocusReason);
+        QVERIFY(bar->value() > 0);
+        page.resize(1000, 1400);
+        settle();
 
         const QString pdf = dir.filePath(QStringLiteral("day.pdf"));
         QCOMPARE(testing_support::awaitTask(page.saveReportTo(pdf)), QString());

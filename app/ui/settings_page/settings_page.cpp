@@ -263,6 +263,7 @@ SettingsPage::SettingsPage(AppServices services, QWidget *parent)
         "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"
         "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }"));
     outer->addWidget(m_scroll, 1);
+    keepFocusInView(m_scroll);
 
     fillInputs();
 
@@ -353,7 +354,7 @@ void SettingsPage::keyPressEvent(QKeyEvent *event)
         close();
         return;
     }
-    if (!pressFocusedButton(this, event))
+    if (!pressFocusedButton(this, event) && !scrollByKey(m_scroll, event))
         QWidget::keyPressEvent(event);
 }
 
