@@ -1,9 +1,12 @@
 #include "host_window.h"
 
+#include "window_rect.h"
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -16,8 +19,12 @@ HostWindow::HostWindow(LaunchPaths paths)
     : m_paths(std::move(paths))
 {
     setWindowTitle(QStringLiteral("Pelinor"));
-    // Logical pixels: Qt applies the monitor's scale itself.
-    setGeometry(10, 10, 1280, 720);
+    // Logical pixels: Qt applies the monitor's scale itself. The window manager's frame
+    // goes round the client, so the client leaves it room inside the screen's free area.
+    const QRect free = screen() ? screen()->availableGeometry() : QRect(0, 0, 1280 + 2 * frameMargin, 800);
+    const WindowRect first =
+        fittedWindowRect(WindowRect{free.x(), free.y(), free.width(), free.height()}, 1280, 720);
+    setGeometry(first.x, first.y, first.width, first.height);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
 }

@@ -1,5 +1,5 @@
 // The real PelinorDesk with the real app module on a real X server (run under xvfb-run):
-// the window appears at (10, 10) with 1280 x 720, shows the application, and a
+// the window appears centred with 1280 x 720, shows the application, and a
 // window-manager close ends the process with exit code 0. Its class and icon are what a
 // desktop uses to match it with the installed desktop entry.
 #include "x11_close.h"
@@ -83,10 +83,11 @@ private Q_SLOTS:
         unsigned long window = 0;
         QTRY_VERIFY_WITH_TIMEOUT((window = visiblePelinorWindow()) != 0, 40000);
 
-        // No window manager runs, so the position is exactly the one asked for.
+        // No window manager runs, so the position is exactly the one asked for: centred,
+        // with room for a frame's title bar above it inside the 1920 x 1080 screen.
         const QByteArray geometry = run(QStringLiteral("xdotool"),
                                         {QStringLiteral("getwindowgeometry"), QString::number(window)});
-        QVERIFY2(geometry.contains("Position: 10,10"), geometry.constData());
+        QVERIFY2(geometry.contains("Position: 320,200"), geometry.constData());
         QVERIFY2(geometry.contains("Geometry: 1280x720"), geometry.constData());
 
         // The class names the desktop entry's StartupWMClass; the icon is the logo.
@@ -123,7 +124,7 @@ private Q_SLOTS:
                 const QImage shot(screenshotPath);
                 if (shot.isNull())
                     return false;
-                const QImage area = shot.copy(10, 10, 1280, 720);
+                const QImage area = shot.copy(320, 200, 1280, 720);
                 if (area.pixelColor(20, 20) != QColor(0x08, 0x0B, 0x12))
                     return false;
                 for (int y = 0; y < area.height(); y += 2) {

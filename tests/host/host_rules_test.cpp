@@ -36,6 +36,34 @@ private Q_SLOTS:
         QCOMPARE(actual.height, expected.height);
     }
 
+    // The first window with a window manager: the frame, title bar included, inside the
+    // screen's free area, the size held to what fits.
+    void fittedRect_data()
+    {
+        QTest::addColumn<WindowRect>("available");
+        QTest::addColumn<WindowRect>("expected");
+        QTest::newRow("full HD: the wanted size, centred")
+            << WindowRect{0, 0, 1920, 1080} << WindowRect{320, 200, 1280, 720};
+        QTest::newRow("a panel on top") << WindowRect{0, 32, 1920, 1048} << WindowRect{320, 216, 1280, 720};
+        QTest::newRow("200 % of 1920 x 1080: 960 x 540 logical")
+            << WindowRect{0, 0, 960, 540} << WindowRect{16, 56, 928, 468};
+        QTest::newRow("small laptop") << WindowRect{0, 0, 1366, 736} << WindowRect{43, 56, 1280, 664};
+        QTest::newRow("second screen to the right") << WindowRect{1920, 0, 1920, 1080}
+                                                    << WindowRect{2240, 200, 1280, 720};
+    }
+    void fittedRect()
+    {
+        QFETCH(WindowRect, available);
+        QFETCH(WindowRect, expected);
+        const WindowRect actual = fittedWindowRect(available, 1280, 720);
+        QCOMPARE(actual, expected);
+        // The frame's title bar and margins stay inside.
+        QVERIFY(actual.y - frameTitleRoom >= available.y);
+        QVERIFY(actual.x - frameMargin >= available.x);
+        QVERIFY(actual.x + actual.width + frameMargin <= available.x + available.width);
+        QVERIFY(actual.y + actual.height + frameMargin <= available.y + available.height);
+    }
+
     void launchPathsResolveAgainstTheExecutableFolder()
     {
         const LaunchPaths relative = LaunchPaths::fromBase(QStringLiteral("data"), {QStringLiteral("a")});
