@@ -568,6 +568,8 @@ private Q_SLOTS:
         QVERIFY(d);
         QTRY_VERIFY(d->blockedLabel()->isVisible());
         QCOMPARE(d->blockedLabel()->text(), why);
+        if (const QString folder = qEnvironmentVariable("PELINOR_SHOTS"); !folder.isEmpty())
+            QVERIFY(d->grab().save(QDir(folder).filePath(QStringLiteral("dns-dialog-blocked.png"))));
         for (const DnsDialog::Row &row : d->rows())
             QVERIFY(!row.switchButton || !row.switchButton->isVisible());
         // A press that came before the answer is not asked about either.
