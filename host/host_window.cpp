@@ -29,7 +29,7 @@ HostWindow::HostWindow(LaunchPaths paths)
     WindowRect place = fittedWindowRect(WindowRect{free.x(), free.y(), free.width(), free.height()}, 1280, 720);
     // Then as the user left it, unless that place is on no screen there is now.
     m_memoryFile = linuxDataDir(environmentValue("XDG_CONFIG_HOME"), environmentValue("HOME"), QDir::tempPath())
-        + QStringLiteral("/window.json");
+                   + QStringLiteral("/window.json");
     if (const std::optional<RememberedWindow> remembered = readRememberedWindow(m_memoryFile)) {
         QList<WindowRect> screens;
         for (const QScreen *s : QGuiApplication::screens()) {

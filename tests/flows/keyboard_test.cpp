@@ -3,7 +3,7 @@
 // accessibility tree (names of controls, alerts for changes).
 #include "flows_rig.h"
 
-#include "corvane_app.h"
+#include "shell/corvane_app.h"
 #include "ui/dashboard/action_button.h"
 #include "ui/dashboard/big_button.h"
 #include "ui/dashboard/controls_panel.h"
@@ -11,12 +11,12 @@
 #include "ui/dashboard/header.h"
 #include "ui/dashboard/hero_panel.h"
 #include "ui/dashboard/log_panel.h"
-#include "ui/dashboard/toggle_switch.h"
 #include "ui/dialogs/diagnostics_dialog.h"
 #include "ui/dialogs/dns_results_dialog.h"
-#include "ui/widgets/palette.h"
 #include "ui/settings_page/settings_page.h"
 #include "ui/widgets/announce.h"
+#include "ui/widgets/palette.h"
+#include "ui/widgets/toggle_switch.h"
 
 #include <QAccessible>
 #include <QDir>
@@ -305,7 +305,7 @@ private Q_SLOTS:
         toast(&w.app, QStringLiteral("Second notice."));
         QTRY_COMPARE(alerts.texts().size(), 4);
         QCOMPARE(alerts.texts().mid(2), QStringList({QStringLiteral("Idle: enter a number from 2 to 600."),
-                                                      QStringLiteral("Second notice.")}));
+                                                     QStringLiteral("Second notice.")}));
         toasts::clear();
         toasts::setDuration(std::chrono::seconds(4));
     }
@@ -362,7 +362,8 @@ private Q_SLOTS:
                 for (int x = 0; x < 3; ++x) {
                     const QColor c = picture.pixelColor(x, y);
                     if (qAbs(c.red() - C::accent.red()) + qAbs(c.green() - C::accent.green())
-                            + qAbs(c.blue() - C::accent.blue()) < 90)
+                            + qAbs(c.blue() - C::accent.blue())
+                        < 90)
                         ++hits;
                 }
             }
@@ -381,8 +382,7 @@ private Q_SLOTS:
     void dialogGivesTheKeyboardBackToItsOpener()
     {
         Window w;
-        w.rig.benchmarkResults = {DnsResult{QStringLiteral("Current (system)"), QStringLiteral("192.168.1.1"),
-                                            {10.0, 10.0, 10.0, 10.0, 10.0}}};
+        w.rig.benchmarkResults = {DnsResult{QStringLiteral("Current (system)"), QStringLiteral("192.168.1.1"), {10.0, 10.0, 10.0, 10.0, 10.0}}};
         w.rig.benchmarkGate = std::make_shared<Completion>();
         const auto gate = w.rig.benchmarkGate;
         auto *controls = w.dashboard()->controlsSlot()->findChild<ControlsPanel *>();

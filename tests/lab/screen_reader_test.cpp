@@ -152,8 +152,7 @@ private Q_SLOTS:
         QTRY_VERIFY2_WITH_TIMEOUT(shownNotifications(listener.lines()).contains(change),
                                   listener.said().right(6000).constData(), 10000);
 
-        host.send(QStringLiteral("history %1 %2").arg(m_dir->filePath(QStringLiteral("history.png")),
-                                                     m_dir->filePath(QStringLiteral("report.pdf"))));
+        host.send(QStringLiteral("history %1 %2").arg(m_dir->filePath(QStringLiteral("history.png")), m_dir->filePath(QStringLiteral("report.pdf"))));
         const std::optional<QString> history = host.waitForLine(QRegularExpression(QStringLiteral("^history ")), 40s);
         QVERIFY2(history && history->contains(QLatin1String("\"dialogAnswered\":true")), host.said().constData());
         QTRY_VERIFY2_WITH_TIMEOUT(shownNotifications(listener.lines()).contains(QStringLiteral("Report saved.")),

@@ -72,7 +72,7 @@ QString alertText(QWidget *source)
     const QString description = iface->text(QAccessible::Description);
     if (!description.isEmpty())
         text += (text.isEmpty() || text.endsWith(QLatin1Char('.')) ? QStringLiteral(" ") : QStringLiteral(". "))
-            + description;
+                + description;
     return text.trimmed();
 }
 
