@@ -30,7 +30,9 @@ HostWindow::HostWindow(LaunchPaths paths)
     // Then as the user left it, unless that place is on no screen there is now.
     m_memoryFile = linuxDataDir(environmentValue("XDG_CONFIG_HOME"), environmentValue("HOME"), QDir::tempPath())
                    + QStringLiteral("/window.json");
-    if (const std::optional<RememberedWindow> remembered = readRememberedWindow(m_memoryFile)) {
+    const bool ownFolder = preparePrivateDataDir(QFileInfo(m_memoryFile).absolutePath()).isEmpty();
+    if (const std::optional<RememberedWindow> remembered =
+            ownFolder ? readRememberedWindow(m_memoryFile) : std::nullopt) {
         QList<WindowRect> screens;
         for (const QScreen *s : QGuiApplication::screens()) {
             const QRect a = s->availableGeometry();
@@ -97,7 +99,9 @@ void HostWindow::rememberPlace()
     const QRect normal = isMaximized() || isFullScreen() ? normalGeometry() : geometry();
     if (!normal.isValid())
         return;
-    QDir().mkpath(QFileInfo(m_memoryFile).absolutePath());
+    // Only into a folder of this user's own, as the module's other files.
+    if (!preparePrivateDataDir(QFileInfo(m_memoryFile).absolutePath()).isEmpty())
+        return;
     if (!writeRememberedWindow(m_memoryFile, RememberedWindow{WindowRect{normal.x(), normal.y(), normal.width(),
                                                                          normal.height()},
                                                               isMaximized()}))

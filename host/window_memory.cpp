@@ -1,6 +1,7 @@
 #include "window_memory.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
@@ -16,6 +17,11 @@ constexpr int largestSide = 100000;
 
 std::optional<RememberedWindow> readRememberedWindow(const QString &file)
 {
+    // Only a regular file of a plausible size: a FIFO or a device in its place must not
+    // hold the start-up.
+    const QFileInfo info(file);
+    if (!info.isFile() || info.size() > 64 * 1024)
+        return std::nullopt;
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly))
         return std::nullopt;

@@ -4,6 +4,7 @@
 #include "window_memory.h"
 #include "window_rect.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -98,6 +99,9 @@ private Q_SLOTS:
         if (readable)
             QVERIFY(*read == written);
         QVERIFY(!readRememberedWindow(dir.filePath(QStringLiteral("missing.json"))));
+        // A folder where the file should be is no memory either.
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.json")));
+        QVERIFY(!readRememberedWindow(dir.filePath(QStringLiteral("folder.json"))));
     }
 
     // A remembered place is used only where its title bar can still be grabbed.
