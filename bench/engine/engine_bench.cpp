@@ -76,7 +76,7 @@ double runSteps(NetworkEngine &engine, SimulatedTimeSource &time, int steps)
     clock.start();
     const int target = engine.tick() + steps;
     while (engine.tick() < target)
-        time.advance(intervalFor(engine.state(), engine.settings(), engine.unstableTicks()));
+        time.advance(engine.nextInterval());
     return double(clock.nsecsElapsed()) / 1000.0;
 }
 

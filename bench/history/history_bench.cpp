@@ -133,7 +133,7 @@ struct Run
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
             Usage before = usage();
             clock.start();
-            time->advance(intervalFor(engine->state(), engine->settings(), engine->unstableTicks()));
+            time->advance(engine->nextInterval());
             steps.push_back(double(clock.nsecsElapsed()) / 1000.0);
             stepWaits.note(steps.back(), before);
             before = usage();

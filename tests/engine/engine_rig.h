@@ -172,7 +172,7 @@ struct EngineRig
     // The wait the loop took after its last step.
     std::chrono::milliseconds currentInterval() const
     {
-        return intervalFor(engine->state(), engine->settings(), engine->unstableTicks());
+        return engine->nextInterval();
     }
     // Lets `n` more steps run, each after the interval the previous one chose.
     void runSteps(int n)

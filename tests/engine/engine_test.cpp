@@ -417,6 +417,92 @@ private Q_SLOTS:
         QCOMPARE(rig.engine->window().size(), 1);
     }
 
+    // Loss on a quiet line: every lost check is followed by one at the unstable pace,
+    // so half the checks lost turn the state unstable within half a minute, not after
+    // minutes at the idle pace.
+    void halfTheChecksLostOnAQuietLine()
+    {
+        EngineRig rig;
+        rig.bridge.trafficSteps.clear();
+        rig.start();
+        for (int i = 0; i < 20 && rig.engine->state() != NetState::idle; ++i)
+            rig.runSteps(1);
+        QCOMPARE(rig.engine->state(), NetState::idle);
+        QCOMPARE(rig.engine->nextInterval(), 20s);
+
+        int n = 0;
+        rig.answerFn = [&n](const ProbeTarget &target) -> std::optional<double> {
+            if (target.host != primary.host)
+                return 30.0;
+            return n++ % 2 ? std::optional<double>(20.0) : std::nullopt;
+        };
+        rig.runSteps(1);
+        QVERIFY(rig.engine->lastCheckLost());
+        QCOMPARE(rig.engine->state(), NetState::idle);
+        QCOMPARE(rig.engine->nextInterval(), 3s);
+        const QDateTime firstLoss = rig.time->now();
+        for (int i = 0; i < 20 && rig.engine->state() != NetState::unstable; ++i)
+            rig.runSteps(1);
+        QCOMPARE(rig.engine->state(), NetState::unstable);
+        QVERIFY2(firstLoss.secsTo(rig.time->now()) <= 30, qPrintable(QString::number(firstLoss.secsTo(rig.time->now()))));
+    }
+
+    // The system reporting that no network is up turns the state offline at once; the
+    // network reported back ends the offline pause, and the next check runs at once.
+    void reportedLinkDownIsOfflineAtOnce()
+    {
+        EngineRig rig;
+        rig.bridge.info = infoOf(QStringLiteral("ethernet"), QStringLiteral("10.0.0.1"));
+        rig.start();
+        rig.runSteps(2);
+        QCOMPARE(rig.engine->state(), NetState::normal);
+
+        rig.answers.clear();
+        rig.bridge.info = noneInfo();
+        const QDateTime cutAt = rig.time->now();
+        rig.bridge.networkChanged();
+        QTRY_COMPARE(rig.engine->state(), NetState::offline);
+        QCOMPARE(rig.time->now(), cutAt);
+        QCOMPARE(rig.log.entries().first().message, QStringLiteral("Connection lost. Pausing checks to every 10s."));
+        QCOMPARE(*rig.engine->offlineSince(), cutAt);
+
+        // One failed check does not bring it back while the system reports no network.
+        rig.time->advance(5s);
+        QCOMPARE(rig.engine->consecutiveFailures(), 1);
+        QCOMPARE(rig.engine->state(), NetState::offline);
+        QCOMPARE(rig.engine->nextInterval(), 10s);
+
+        rig.time->advance(2s);
+        const int probes = rig.probed.size();
+        rig.answers = {{primary.host, 20.0}};
+        rig.bridge.info = infoOf(QStringLiteral("ethernet"), QStringLiteral("10.0.0.1"));
+        rig.bridge.networkChanged();
+        QTRY_COMPARE(rig.engine->state(), NetState::normal);
+        QCOMPARE(rig.probed.size(), probes + 1);
+        QVERIFY(rig.hasEntry(QStringLiteral("Connection restored after 7s."), LogLevel::good));
+    }
+
+    // A step under way when the system reports the network gone found the network
+    // before the report: it does not restore what the report said.
+    void stepUnderWayDoesNotUndoAReportedLoss()
+    {
+        EngineRig rig;
+        rig.bridge.info = infoOf(QStringLiteral("ethernet"), QStringLiteral("10.0.0.1"));
+        rig.start();
+        rig.runSteps(1);
+        auto gate = std::make_shared<Completion>();
+        rig.probeGate = gate;
+        rig.runSteps(1);
+        QCOMPARE(rig.probesInFlight, 1);
+        rig.bridge.info = noneInfo();
+        rig.bridge.networkChanged();
+        QTRY_COMPARE(rig.engine->state(), NetState::offline);
+        gate->complete();
+        QTRY_COMPARE(rig.probesInFlight, 0);
+        QCOMPARE(rig.engine->state(), NetState::offline);
+        QCOMPARE(rig.linesContaining(QStringLiteral("Connection restored")), 0);
+    }
+
     void captivePortalIsLogged()
     {
         EngineRig rig;

@@ -13,6 +13,7 @@
 #include "lab_net.h"
 #include "core/models/app_log.h"
 #include "net/engine/network_engine.h"
+#include "net/notify/connection_notifier.h"
 #include "net/probe/http204.h"
 #include "platform/bridge/linux_bridge.h"
 
@@ -31,6 +32,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -166,6 +168,60 @@ QString logText(const AppLog &log)
     return lines.join(QLatin1Char('\n'));
 }
 
+// What the desktop would have shown, with when.
+class RecordingSink : public NotificationSink
+{
+public:
+    struct Shown
+    {
+        qint64 atMs;
+        QString title;
+    };
+    QElapsedTimer clock;
+    QList<Shown> shown;
+    RecordingSink() { clock.start(); }
+    void show(const QString &title, const QString &) override { shown.append({clock.elapsed(), title}); }
+    std::optional<qint64> firstAt(const QString &title) const
+    {
+        for (const Shown &s : shown)
+            if (s.title == title)
+                return s.atMs;
+        return std::nullopt;
+    }
+};
+
+// The milliseconds from `from` to `at`, or absent.
+std::optional<qint64> since(qint64 from, const std::optional<qint64> &at)
+{
+    return at ? std::optional<qint64>(*at - from) : std::nullopt;
+}
+
+// Polls every 10 ms, for up to `limitMs`, until every condition has held once; for each,
+// the milliseconds until it first held, or absent.
+QList<std::optional<qint64>> msUntilEach(const QList<std::function<bool()>> &conditions, int limitMs)
+{
+    QList<std::optional<qint64>> first(conditions.size());
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < limitMs) {
+        bool all = true;
+        for (qsizetype i = 0; i < conditions.size(); ++i) {
+            if (!first[i] && conditions[i]())
+                first[i] = waited.elapsed();
+            all = all && first[i];
+        }
+        if (all)
+            break;
+        QTest::qWait(10);
+    }
+    return first;
+}
+
+QString figure(const std::optional<qint64> &ms)
+{
+    return ms ? QStringLiteral("%1 ms").arg(*ms) : QStringLiteral("never");
+}
+
 QRegularExpression exactly(const QString &text)
 {
     return QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(text) + QLatin1Char('$'));
@@ -188,6 +244,7 @@ class EngineLabTest : public QObject
     std::unique_ptr<AppLog> m_log;
     std::unique_ptr<LinuxBridge> m_bridge;
     std::unique_ptr<NetworkEngine> m_engine;
+    std::unique_ptr<ConnectionNotifier> m_notifier;
 
     QString routerCommand(const QStringList &command)
     {
@@ -206,7 +263,12 @@ class EngineLabTest : public QObject
         Settings settings;
         settings.adaptive = false;
         settings.manualIntervalSec = 2;
+        startEngineWith(settings);
+        QVERIFY(hasLine(*m_log, exactly(QStringLiteral("Monitoring started (Manual 2s).")), LogLevel::good));
+    }
 
+    void startEngineWith(const Settings &settings)
+    {
         EngineWiring wiring = EngineWiring::production();
         const QString router = QString::fromLatin1(kRouterAddress);
         wiring.targets = {ProbeTarget{router, kPrimaryPort}, ProbeTarget{router, kPrimaryPort + 1},
@@ -222,7 +284,6 @@ class EngineLabTest : public QObject
         QCOMPARE(m_engine->info().type, QStringLiteral("ethernet"));
         QCOMPARE(m_engine->info().gateway, std::optional<QString>(router));
         QCOMPARE(m_engine->info().dnsServers, QStringList{router});
-        QVERIFY(hasLine(*m_log, exactly(QStringLiteral("Monitoring started (Manual 2s).")), LogLevel::good));
     }
 
 private Q_SLOTS:
@@ -259,6 +320,7 @@ private Q_SLOTS:
             testing_support::awaitVoid(m_engine->stop(), 5s);
             m_engine->dispose();
         }
+        m_notifier.reset();
         m_engine.reset();
         m_bridge.reset();
         m_log.reset();
@@ -302,11 +364,11 @@ private Q_SLOTS:
         // Manual mode keeps its 2 s pace while offline, and the line says so.
         QVERIFY2(hasLine(*m_log, exactly(QStringLiteral("Connection lost. Pausing checks to every 2s.")), LogLevel::error),
                  qPrintable(logText(*m_log)));
-        // Three failed steps in a row, no fewer.
-        const QList<std::optional<double>> samples = m_engine->latencyHistory().items();
-        QVERIFY(samples.size() >= 4);
-        QVERIFY(!samples[samples.size() - 1] && !samples[samples.size() - 2] && !samples[samples.size() - 3]);
-        QCOMPARE(m_engine->consecutiveFailures(), 3);
+        // The kernel's report of the lost carrier, not three failed steps: the checks
+        // that fail meanwhile keep it offline.
+        QCOMPARE(m_engine->info().type, QStringLiteral("none"));
+        QTRY_VERIFY_WITH_TIMEOUT(m_engine->consecutiveFailures() >= 1, 12000);
+        QCOMPARE(m_engine->state(), NetState::offline);
 
         QCOMPARE(setRouterLink(true), QString());
         const QRegularExpression restored(QStringLiteral("^Connection restored after (\\d+)s\\.$"));
@@ -321,6 +383,78 @@ private Q_SLOTS:
         // Measured from the moment the state became offline, so below the whole outage.
         QVERIFY2(seconds >= 0 && seconds <= outage.elapsed() / 1000, qPrintable(QString::number(seconds)));
         QTRY_COMPARE_WITH_TIMEOUT(m_engine->info().type, QStringLiteral("ethernet"), 10000);
+    }
+
+    // A cut link with the default adaptive pace: the kernel's carrier report makes the
+    // state offline and tells the user at once, and the link back is checked and told at
+    // once. Prints each delay (the README's figures).
+    void cutLinkIsToldAtOnce()
+    {
+        startEngineWith(Settings());
+        RecordingSink sink;
+        m_notifier = std::make_unique<ConnectionNotifier>(m_engine.get(), &sink, makeSystemTimeSource());
+        QTRY_VERIFY_WITH_TIMEOUT(m_engine->tick() >= 2, 15000);
+        QCOMPARE(m_engine->state(), NetState::normal);
+
+        QCOMPARE(setRouterLink(false), QString());
+        const QList<std::optional<qint64>> cut = msUntilEach(
+            {[this] { return m_engine->info().type == QLatin1String("none"); },
+             [this] { return m_engine->state() == NetState::offline; },
+             [&sink] { return sink.firstAt(QStringLiteral("Connection lost")).has_value(); }},
+            40000);
+        qInfo("link cut -> \"Disconnected\" %s, offline %s, notification \"Connection lost\" %s",
+              qPrintable(figure(cut[0])), qPrintable(figure(cut[1])), qPrintable(figure(cut[2])));
+        QVERIFY2(cut[0] && cut[1] && cut[2], qPrintable(logText(*m_log)));
+        QVERIFY2(*cut[1] < 2000 && *cut[2] < 2000, qPrintable(logText(*m_log)));
+        QVERIFY(hasLine(*m_log, exactly(QStringLiteral("Connection lost. Pausing checks to every 10s.")), LogLevel::error));
+
+        // Back well within the minute of the loss notification, and in the middle of the
+        // offline pause.
+        QTest::qWait(3000);
+        QCOMPARE(setRouterLink(true), QString());
+        const QList<std::optional<qint64>> back = msUntilEach(
+            {[this] { return m_engine->info().type == QLatin1String("ethernet"); },
+             [this] { return m_engine->state() != NetState::offline; },
+             [&sink] { return sink.firstAt(QStringLiteral("Connection restored")).has_value(); }},
+            70000);
+        qInfo("link back -> \"Ethernet\" %s, state %s, notification \"Connection restored\" %s "
+              "(%s after \"Connection lost\")",
+              qPrintable(figure(back[0])), qPrintable(figure(back[1])), qPrintable(figure(back[2])),
+              qPrintable(figure(since(*sink.firstAt(QStringLiteral("Connection lost")),
+                                      sink.firstAt(QStringLiteral("Connection restored"))))));
+        QVERIFY2(back[0] && back[1] && back[2], qPrintable(logText(*m_log)));
+        QVERIFY2(*back[1] < 3000 && *back[2] < 3000, qPrintable(logText(*m_log)));
+        QVERIFY(hasLine(*m_log, QRegularExpression(QStringLiteral("^Connection restored after [34]s\\.$")), LogLevel::good));
+    }
+
+    // Every second check of the primary target lost on a quiet line (IDLE, 20 s pace):
+    // after each step the router drops, or stops dropping, the handshakes to the primary
+    // target (the fallbacks answer). Each lost check is followed by one at the unstable
+    // pace, so the loss is reported within seconds rather than minutes. Prints the delay.
+    void lossOnAQuietLineIsReportedSoon()
+    {
+        startEngineWith(Settings());
+        QTRY_VERIFY_WITH_TIMEOUT(m_engine->state() == NetState::idle, 20000);
+        const QStringList dropPrimary{QStringLiteral("INPUT"), QStringLiteral("-p"), QStringLiteral("tcp"),
+                                      QStringLiteral("--dport"), QString::number(kPrimaryPort), QStringLiteral("-j"),
+                                      QStringLiteral("DROP")};
+        bool dropping = true;
+        QCOMPARE(routerCommand(QStringList{QStringLiteral("iptables"), QStringLiteral("-A")} + dropPrimary), QString());
+        const QMetaObject::Connection toggle =
+            connect(m_engine.get(), &NetworkEngine::stepFinished, this, [this, &dropping, dropPrimary] {
+                dropping = !dropping;
+                routerCommand(QStringList{QStringLiteral("iptables"), dropping ? QStringLiteral("-A") : QStringLiteral("-D")}
+                              + dropPrimary);
+            });
+        const std::optional<qint64> unstable =
+            msUntilEach({[this] { return m_engine->state() == NetState::unstable; }}, 60000).constFirst();
+        disconnect(toggle);
+        QStringList samples;
+        for (const auto &sample : m_engine->window().items())
+            samples << (sample ? QStringLiteral("%1 ms").arg(*sample, 0, 'f', 1) : QStringLiteral("lost"));
+        qInfo("half the checks lost on an idle line -> UNSTABLE %s after the loss began (window: %s)",
+              qPrintable(figure(unstable)), qPrintable(samples.join(QStringLiteral(", "))));
+        QVERIFY2(unstable, qPrintable(logText(*m_log)));
     }
 
     void randomLossIsUnstableAndDiagnosed()

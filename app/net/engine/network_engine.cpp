@@ -134,6 +134,11 @@ qint64 NetworkEngine::speedBudgetBytes() const
     return qint64(megabytes) * 1048576;
 }
 
+std::chrono::seconds NetworkEngine::nextInterval() const
+{
+    return intervalFor(m_state, m_settings, m_unstableTicks, m_lastCheckLost);
+}
+
 std::optional<double> NetworkEngine::trafficNow() const
 {
     if (!m_countersAvailable || m_downKbps.isEmpty())
@@ -153,6 +158,7 @@ QCoro::Task<> NetworkEngine::start()
     m_window.clear();
     m_consecutiveFailures = 0;
     m_unstableTicks = 0;
+    m_lastCheckLost = false;
     m_tick = 0;
     m_lastCounters.reset();
     m_state = NetState::normal;
@@ -243,8 +249,28 @@ void NetworkEngine::followNetworkChanges(bool follow)
         // The step's refresh once a minute stays as the backstop for a system that
         // reports nothing; a report is read at once.
         if (self && self->m_state != NetState::stopped)
-            self->guarded(self->refreshInfo());
+            self->guarded(self->followReport());
     });
+}
+
+QCoro::Task<> NetworkEngine::followReport()
+{
+    QPointer<NetworkEngine> self(this);
+    const int g = m_generation;
+    const int reachedBefore = m_reachedSteps;
+    co_await refreshInfo();
+    if (!live(self, g) || m_state == NetState::stopped)
+        co_return;
+    if (m_info.type == QLatin1String("none")) {
+        // The system itself says no link is up: three failed steps would only confirm it.
+        // A check that got through while the network was read is newer news.
+        if (m_state != NetState::offline && m_reachedSteps == reachedBefore) {
+            ++m_goneReports;
+            changeState(NetState::offline);
+        }
+    } else if (m_state == NetState::offline && m_info.type != QLatin1String("unknown")) {
+        wakeUp();
+    }
 }
 
 // ---------------------------------------------------------------- the loop
@@ -265,7 +291,7 @@ QCoro::Task<> NetworkEngine::loop(int g)
             logRecovered(errorText(failure));
         if (!live(self, g))
             co_return;
-        co_await sleep(intervalFor(m_state, m_settings, m_unstableTicks));
+        co_await sleep(nextInterval());
     }
 }
 
@@ -318,6 +344,7 @@ QCoro::Task<> NetworkEngine::step(int g)
             co_return;
     }
 
+    m_lastCheckLost = false;
     if (!m_settings.backgroundChecks) {
         const NetState next = m_info.type == QLatin1String("none")
                                   ? NetState::offline
@@ -330,6 +357,7 @@ QCoro::Task<> NetworkEngine::step(int g)
     if (m_speedTesting)
         co_return;
 
+    const int goneReportsBefore = m_goneReports;
     const QList<ProbeTarget> targets = networkLacksIpv4(m_info) ? m_wiring.targets6 : m_wiring.targets;
     const std::optional<double> sample = co_await m_wiring.tcpProbe(targets.first(), probeTimeout);
     if (!self)
@@ -357,6 +385,9 @@ QCoro::Task<> NetworkEngine::step(int g)
     m_window.add(sample);
     m_latencyHistory.add(sample);
     m_consecutiveFailures = reachable ? 0 : m_consecutiveFailures + 1;
+    m_lastCheckLost = !sample;
+    if (reachable)
+        ++m_reachedSteps;
 
     if (sample && (m_state == NetState::normal || m_state == NetState::idle))
         m_baselineMs = m_baselineMs ? 0.95 * *m_baselineMs + 0.05 * *sample : *sample;
@@ -372,7 +403,17 @@ QCoro::Task<> NetworkEngine::step(int g)
             m_log->add(QStringLiteral("Captive portal detected: sign in to this network."), LogLevel::warn);
     }
 
-    changeState(decideState(m_baselineMs, m_consecutiveFailures, thresholds(), trafficNow(), m_window.items()));
+    // A report of the network gone that came while this step waited (on the HTTP
+    // check, say) is newer than what the step found: it stands.
+    if (m_goneReports != goneReportsBefore) {
+        reportStep(true, sample);
+        co_return;
+    }
+    // A network the system reports gone stays offline until a check gets through.
+    const bool linkGone = !reachable && m_info.type == QLatin1String("none");
+    changeState(linkGone ? NetState::offline
+                         : decideState(m_baselineMs, m_consecutiveFailures, thresholds(), trafficNow(),
+                                       m_window.items()));
     if (!live(self, g))
         co_return;
     reportStep(true, sample);

@@ -93,6 +93,10 @@ public:
     int tick() const { return m_tick; }
     // Steps in a row that ended unstable.
     int unstableTicks() const { return m_unstableTicks; }
+    // The last step sent a check and the primary target did not answer it.
+    bool lastCheckLost() const { return m_lastCheckLost; }
+    // The wait the loop takes after the step that ran last.
+    std::chrono::seconds nextInterval() const;
     const std::optional<QDateTime> &lastDiagnosisAt() const { return m_lastDiagnosisAt; }
     const std::optional<QDateTime> &infoAt() const { return m_infoAt; }
     const std::optional<CounterPair> &lastCounters() const { return m_lastCounters; }
@@ -156,6 +160,9 @@ private:
     QCoro::Task<> diagnose();
     // Reads the network again whenever the bridge reports a change, or no longer.
     void followNetworkChanges(bool follow);
+    // A reported change read again: a network that is gone turns the state offline at
+    // once, one that is back ends the offline pause so the next step checks at once.
+    QCoro::Task<> followReport();
     void startTrafficTimer();
     void cancelTrafficTimer();
     void logRecovered(const QString &error);
@@ -193,6 +200,11 @@ private:
     std::shared_ptr<Completion> m_sleeper;
     int m_tick = 0;
     int m_unstableTicks = 0;
+    bool m_lastCheckLost = false;
+    // Steps that reached the network, and reports that turned the state offline: each
+    // side knows from them whether the other found something newer while it waited.
+    int m_reachedSteps = 0;
+    int m_goneReports = 0;
     std::optional<QDateTime> m_lastDiagnosisAt;
     std::optional<QDateTime> m_infoAt;
     std::optional<CounterPair> m_lastCounters;

@@ -100,7 +100,7 @@ void SceneRig::stop()
 void SceneRig::runSteps(int n)
 {
     for (int i = 0; i < n; ++i)
-        time->advance(intervalFor(engine->state(), engine->settings(), engine->unstableTicks()));
+        time->advance(engine->nextInterval());
 }
 
 void SceneRig::runSpeedTest()
