@@ -41,7 +41,7 @@ QCoro::Task<std::optional<double>> instantProbe(ProbeTarget target, std::chrono:
     co_return 18.0 + double(n % 7);
 }
 
-QCoro::Task<HttpCheck> instantHttp() { co_return HttpCheck::ok; }
+QCoro::Task<HttpCheckResult> instantHttp() { co_return HttpCheck::ok; }
 QCoro::Task<std::optional<PingResult>> instantPing(QString, int count)
 {
     co_return PingResult{count, QList<double>(count, 3.0)};

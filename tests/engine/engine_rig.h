@@ -59,6 +59,8 @@ struct EngineRig
     int probesInFlight = 0;
 
     HttpCheck httpOutcome = HttpCheck::ok;
+    // Where a portal answer redirects the check.
+    QUrl httpLocation;
     int httpChecks = 0;
 
     std::optional<PingResult> pingResult = PingResult{4, {2, 2, 2, 2}};
@@ -125,10 +127,10 @@ struct EngineRig
         co_return answerFn ? answerFn(target) : answers.value(target.host, std::nullopt);
     }
 
-    QCoro::Task<HttpCheck> http()
+    QCoro::Task<HttpCheckResult> http()
     {
         ++httpChecks;
-        co_return HttpCheck(httpOutcome);
+        co_return HttpCheckResult(httpOutcome, httpOutcome == HttpCheck::captivePortal ? httpLocation : QUrl());
     }
 
     QCoro::Task<std::optional<PingResult>> ping(QString host, int count)

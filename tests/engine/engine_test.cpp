@@ -4,6 +4,7 @@
 #include "engine_rig.h"
 
 #include "app_services.h"
+#include "net/engine/recommendations.h"
 
 #include <QFile>
 #include <QDir>
@@ -509,6 +510,53 @@ private Q_SLOTS:
         rig.httpOutcome = HttpCheck::captivePortal;
         rig.start();
         QVERIFY(rig.hasEntry(QStringLiteral("Captive portal detected: sign in to this network."), LogLevel::warn));
+    }
+
+    // A portal answering the check makes the network want a sign-in, with the portal's
+    // address when it is a web address; while it lasts every step checks again, and the
+    // check answering 204 again ends it with a line in the log.
+    void signInWantedUntilTheCheckAnswersAgain_data()
+    {
+        QTest::addColumn<QUrl>("location");
+        QTest::addColumn<QUrl>("page");
+        const QUrl portal(QStringLiteral("http://portal.test/login"));
+        QTest::newRow("redirect") << portal << portal;
+        QTest::newRow("https redirect") << QUrl(QStringLiteral("https://portal.test/a?b=c")) << QUrl(QStringLiteral("https://portal.test/a?b=c"));
+        QTest::newRow("no redirect") << QUrl() << QUrl();
+        QTest::newRow("file address not kept") << QUrl(QStringLiteral("file:///etc/passwd")) << QUrl();
+        QTest::newRow("script address not kept") << QUrl(QStringLiteral("javascript:alert(1)")) << QUrl();
+    }
+    void signInWantedUntilTheCheckAnswersAgain()
+    {
+        QFETCH(QUrl, location);
+        QFETCH(QUrl, page);
+        EngineRig rig;
+        QSignalSpy changes(rig.engine.get(), &NetworkEngine::signInChanged);
+        rig.httpOutcome = HttpCheck::captivePortal;
+        rig.httpLocation = location;
+        rig.start();
+        QVERIFY(rig.engine->signInWanted());
+        QCOMPARE(rig.engine->signInPage(), page);
+        QCOMPARE(rig.engine->recommendations().value(0), signInAdvice());
+        QCOMPARE(changes.size(), 1);
+
+        const int checks = rig.httpChecks;
+        rig.runSteps(3);
+        QCOMPARE(rig.httpChecks, checks + 3);
+        QCOMPARE(changes.size(), 1);
+
+        rig.httpOutcome = HttpCheck::ok;
+        rig.runSteps(1);
+        QVERIFY(!rig.engine->signInWanted());
+        QVERIFY(rig.engine->signInPage().isEmpty());
+        QCOMPARE(rig.log.entries().first().message,
+                 QStringLiteral("Sign-in page gone: the network answers the check normally again."));
+        QCOMPARE(rig.log.entries().first().level, LogLevel::good);
+        QVERIFY(!rig.engine->recommendations().contains(signInAdvice()));
+        QCOMPARE(changes.size(), 2);
+        // Back to one check in twelve steps.
+        rig.runSteps(5);
+        QCOMPARE(rig.httpChecks, checks + 4);
     }
 
     void stepErrorIsRecovered()

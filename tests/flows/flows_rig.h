@@ -100,7 +100,7 @@ struct FlowRig
             co_return std::optional<double>(20.0);
         };
         w.targets = {ProbeTarget{QStringLiteral("127.0.0.1"), 443}};
-        w.httpProbe = []() -> QCoro::Task<HttpCheck> { co_return HttpCheck::ok; };
+        w.httpProbe = []() -> QCoro::Task<HttpCheckResult> { co_return HttpCheck::ok; };
         w.ping = [](QString, int) -> QCoro::Task<std::optional<PingResult>> {
             co_return std::optional<PingResult>();
         };

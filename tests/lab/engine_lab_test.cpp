@@ -13,6 +13,7 @@
 #include "lab_net.h"
 #include "core/models/app_log.h"
 #include "net/engine/network_engine.h"
+#include "net/engine/recommendations.h"
 #include "net/notify/connection_notifier.h"
 #include "net/probe/http204.h"
 #include "platform/bridge/linux_bridge.h"
@@ -274,7 +275,7 @@ class EngineLabTest : public QObject
         wiring.targets = {ProbeTarget{router, kPrimaryPort}, ProbeTarget{router, kPrimaryPort + 1},
                           ProbeTarget{router, kPrimaryPort + 2}};
         const QUrl checkUrl(QStringLiteral("http://%1:%2/generate_204").arg(router).arg(kHttpPort));
-        wiring.httpProbe = [checkUrl] { return http204(checkUrl); };
+        wiring.httpProbe = [checkUrl] { return httpCheck(checkUrl); };
         wiring.diagnosisDomain = QStringLiteral("router.test");
 
         m_log = std::make_unique<AppLog>();
@@ -495,14 +496,31 @@ private Q_SLOTS:
         QVERIFY(m_engine->trafficNow().value_or(0) > 10000);
     }
 
+    // The check redirected to a sign-in page: the network wants a sign-in, with the
+    // portal's address, told once; the check answering 204 again ends it.
     void portalAnswerIsReported()
     {
         m_check->portal = true;
         startEngine();
+        RecordingSink sink;
+        m_notifier = std::make_unique<ConnectionNotifier>(m_engine.get(), &sink, makeSystemTimeSource());
         QTRY_VERIFY_WITH_TIMEOUT(hasLine(*m_log, exactly(QStringLiteral("Captive portal detected: sign in to this network.")),
                                          LogLevel::warn),
                                  10000);
         QVERIFY(m_check->requestLines.contains(QStringLiteral("GET /generate_204 HTTP/1.1")));
+        QVERIFY(m_engine->signInWanted());
+        QCOMPARE(m_engine->signInPage(), QUrl(QStringLiteral("http://portal.test/login")));
+        QCOMPARE(m_engine->recommendations().value(0), signInAdvice());
+
+        // Signed in: the next step's check answers 204.
+        const qsizetype asked = m_check->requestLines.size();
+        QTRY_VERIFY_WITH_TIMEOUT(m_check->requestLines.size() > asked, 10000);
+        m_check->portal = false;
+        QTRY_VERIFY_WITH_TIMEOUT(!m_engine->signInWanted(), 10000);
+        QVERIFY(hasLine(*m_log, exactly(QStringLiteral("Sign-in page gone: the network answers the check normally again.")),
+                        LogLevel::good));
+        QCOMPARE(sink.shown.size(), 1);
+        QCOMPARE(sink.shown[0].title, QStringLiteral("Sign-in needed"));
     }
 };
 

@@ -118,6 +118,25 @@ private Q_SLOTS:
         QCOMPARE(restoredAt.secsTo(sink.shown[2].at), 60);
     }
 
+    // One notification each time the network begins to want a sign-in.
+    void signInNeededOnce()
+    {
+        RecordingSink sink;
+        NotifierRig rig(&sink);
+        sink.clock = [&rig] { return rig.rig.time->now(); };
+        rig.rig.httpOutcome = HttpCheck::captivePortal;
+        rig.rig.httpLocation = QUrl(QStringLiteral("http://portal.test/login"));
+        rig.wait(10min);
+        QCOMPARE(sink.titles(), QStringList{QStringLiteral("Sign-in needed")});
+        QCOMPARE(sink.shown[0].body, QStringLiteral("This network wants you to sign in before it lets traffic "
+                                                    "through. Open the sign-in page from the Pelinor window."));
+        rig.rig.httpOutcome = HttpCheck::ok;
+        rig.wait(5min);
+        rig.rig.httpOutcome = HttpCheck::captivePortal;
+        rig.wait(5min);
+        QCOMPARE(sink.titles(), (QStringList{QStringLiteral("Sign-in needed"), QStringLiteral("Sign-in needed")}));
+    }
+
     void unstableOnlyWhenTheHomeNetworkIsFine_data()
     {
         QTest::addColumn<QList<double>>("routerTimes");

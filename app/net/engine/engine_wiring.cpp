@@ -31,7 +31,7 @@ EngineWiring EngineWiring::production()
         return tcpRtt(std::move(target), timeout);
     };
     wiring.targets = QList<ProbeTarget>{primaryTarget()} + fallbackTargets();
-    wiring.httpProbe = [] { return http204(); };
+    wiring.httpProbe = [] { return httpCheck(); };
     wiring.ping = [](QString host, int count) { return systemPing(std::move(host), count); };
     wiring.dnsLookup = [](QString server, QString name) { return dnsQueryMs(std::move(server), std::move(name)); };
     wiring.dnsBenchmark = [](QStringList servers) { return benchmarkDns(std::move(servers)); };

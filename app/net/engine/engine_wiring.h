@@ -24,7 +24,7 @@ struct EngineWiring
 {
     using TcpProbe = std::function<QCoro::Task<std::optional<double>>(ProbeTarget target,
                                                                       std::chrono::milliseconds timeout)>;
-    using HttpProbe = std::function<QCoro::Task<HttpCheck>()>;
+    using HttpProbe = std::function<QCoro::Task<HttpCheckResult>()>;
     using Ping = std::function<QCoro::Task<std::optional<PingResult>>(QString host, int count)>;
     using DnsLookup = std::function<QCoro::Task<std::optional<double>>(QString server, QString name)>;
     using DnsBenchmark = std::function<QCoro::Task<QList<DnsResult>>(QStringList currentServers)>;
@@ -34,7 +34,8 @@ struct EngineWiring
     // The handshake probe of every step, tried on `targets` in order (primary first).
     TcpProbe tcpProbe;
     QList<ProbeTarget> targets;
-    // The HTTP 204 connectivity check with its default URL and limits.
+    // The HTTP 204 connectivity check with its default URL and limits, and where a
+    // portal redirected it.
     HttpProbe httpProbe;
     // The router ping of the diagnosis and of runGatewayPing.
     Ping ping;

@@ -124,7 +124,7 @@ Thresholds NetworkEngine::thresholds() const
 QStringList NetworkEngine::recommendations() const
 {
     const std::optional<DnsResult> dns = m_dnsResults ? dnsRecommendation(*m_dnsResults) : std::nullopt;
-    return buildRecommendations(dns, m_gatewayPing, m_info, m_state, stats(), thresholds());
+    return buildRecommendations(dns, m_gatewayPing, m_info, m_state, stats(), thresholds(), m_signInWanted);
 }
 
 qint64 NetworkEngine::speedBudgetBytes() const
@@ -208,6 +208,11 @@ QCoro::Task<> NetworkEngine::stop()
     cancelTrafficTimer();
     endWait();
     const NetState old = std::exchange(m_state, NetState::stopped);
+    // Nothing checks any more whether the sign-in is still wanted.
+    if (std::exchange(m_signInWanted, false)) {
+        m_signInPage.clear();
+        Q_EMIT signInChanged(false);
+    }
     const QString stopped = QStringLiteral("Monitoring stopped. No further requests will be sent.");
     m_log->add(stopped, LogLevel::info);
     Q_EMIT stateChanged(StateChangeRecord{now(), old, NetState::stopped, stopped});
@@ -392,15 +397,19 @@ QCoro::Task<> NetworkEngine::step(int g)
     if (sample && (m_state == NetState::normal || m_state == NetState::idle))
         m_baselineMs = m_baselineMs ? 0.95 * *m_baselineMs + 0.05 * *sample : *sample;
 
-    if (reachable && (m_tick % 12 == 1 || m_state == NetState::offline)) {
-        const HttpCheck check = co_await m_wiring.httpProbe();
+    // While a portal holds the network every step asks again, so its end is seen at once.
+    if (reachable && (m_tick % 12 == 1 || m_state == NetState::offline || m_signInWanted)) {
+        const HttpCheckResult check = co_await m_wiring.httpProbe();
         if (!self)
             co_return;
         count(httpCheckBytes);
         if (!live(self, g))
             co_return;
-        if (check == HttpCheck::captivePortal)
+        // Said when the portal appears and then at the usual pace of the check, not at
+        // every step that asks while it lasts.
+        if (check.outcome == HttpCheck::captivePortal && (!m_signInWanted || m_tick % 12 == 1))
             m_log->add(QStringLiteral("Captive portal detected: sign in to this network."), LogLevel::warn);
+        notePortal(check);
     }
 
     // A report of the network gone that came while this step waited (on the HTTP
@@ -759,6 +768,27 @@ QCoro::Task<std::optional<PingResult>> NetworkEngine::runGatewayPing()
 void NetworkEngine::reportStep(bool probed, std::optional<double> sample)
 {
     Q_EMIT stepFinished(StepRecord{now(), m_state, probed, sample, stats()});
+}
+
+void NetworkEngine::notePortal(const HttpCheckResult &check)
+{
+    if (check.outcome == HttpCheck::captivePortal) {
+        const QUrl page = isWebAddress(check.location) ? check.location : QUrl();
+        if (m_signInWanted && page == m_signInPage)
+            return;
+        const bool began = !m_signInWanted;
+        m_signInWanted = true;
+        m_signInPage = page;
+        if (began)
+            Q_EMIT signInChanged(true);
+        Q_EMIT changed();
+    } else if (check.outcome == HttpCheck::ok && m_signInWanted) {
+        m_signInWanted = false;
+        m_signInPage.clear();
+        m_log->add(QStringLiteral("Sign-in page gone: the network answers the check normally again."), LogLevel::good);
+        Q_EMIT signInChanged(false);
+        Q_EMIT changed();
+    }
 }
 
 void NetworkEngine::logRecovered(const QString &error)

@@ -21,6 +21,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <chrono>
 #include <memory>
@@ -80,6 +81,12 @@ public:
     const QList<SpeedResult> &speedHistory() const { return m_speedHistory; }
     const std::optional<QList<DnsResult>> &dnsResults() const { return m_dnsResults; }
     const std::optional<PingResult> &gatewayPing() const { return m_gatewayPing; }
+    // The connectivity check was answered by something else than the check server (a
+    // captive portal): the network wants a sign-in. Cleared when it answers 204 again.
+    bool signInWanted() const { return m_signInWanted; }
+    // Where the portal sent the check (an http or https address), or empty when it gave
+    // none or another kind.
+    const QUrl &signInPage() const { return m_signInPage; }
     // When the state last became offline.
     const std::optional<QDateTime> &offlineSince() const { return m_offlineSince; }
     bool speedTesting() const { return m_speedTesting; }
@@ -145,6 +152,8 @@ Q_SIGNALS:
     void diagnosed(DiagnosisRecord diagnosis);
     void speedTested(SpeedRecord result);
     void dnsTested(QList<DnsTestRecord> results);
+    // The network began or stopped wanting a sign-in (signInWanted).
+    void signInChanged(bool wanted);
 
 private:
     QCoro::Task<> loop(int generation);
@@ -157,6 +166,8 @@ private:
     void count(qint64 bytes);
     void changeState(NetState next);
     void reportStep(bool probed, std::optional<double> sample);
+    // What the HTTP check found: a portal begins or ends the wish for a sign-in.
+    void notePortal(const HttpCheckResult &check);
     QCoro::Task<> diagnose();
     // Reads the network again whenever the bridge reports a change, or no longer.
     void followNetworkChanges(bool follow);
@@ -201,6 +212,8 @@ private:
     int m_tick = 0;
     int m_unstableTicks = 0;
     bool m_lastCheckLost = false;
+    bool m_signInWanted = false;
+    QUrl m_signInPage;
     // Steps that reached the network, and reports that turned the state offline: each
     // side knows from them whether the other found something newer while it waited.
     int m_reachedSteps = 0;

@@ -13,6 +13,12 @@ ConnectionNotifier::ConnectionNotifier(NetworkEngine *engine, NotificationSink *
 {
     connect(engine, &NetworkEngine::stateChanged, this, &ConnectionNotifier::onStateChanged);
     connect(engine, &NetworkEngine::diagnosed, this, &ConnectionNotifier::onDiagnosed);
+    connect(engine, &NetworkEngine::signInChanged, this, [this](bool wanted) {
+        if (wanted)
+            notify({QStringLiteral("Sign-in needed"),
+                    QStringLiteral("This network wants you to sign in before it lets traffic through. Open the "
+                                   "sign-in page from the Pelinor window.")});
+    });
 }
 
 ConnectionNotifier::~ConnectionNotifier()

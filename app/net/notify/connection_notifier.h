@@ -21,8 +21,9 @@ public:
 };
 
 // Tells the user, outside the window, when the connection is lost, when it comes back
-// (with how long it was down) and when it turns unstable and the diagnosis finds the
-// home network fine (the trouble lies with the provider or the route).
+// (with how long it was down), when it turns unstable and the diagnosis finds the
+// home network fine (the trouble lies with the provider or the route), and when the
+// network begins to want a sign-in (once for each time it does).
 //
 // At most one notification a minute, with one exception: a restore that follows a shown
 // loss is shown at once, since holding it would leave "lost" as the last word while the
