@@ -183,6 +183,14 @@ struct EngineRig
             time->advance(currentInterval());
     }
 
+    // Steps on until `state` is reached, or `limit` steps went by.
+    bool stepUntil(NetState state, int limit = 20)
+    {
+        for (int i = 0; i < limit && engine->state() != state; ++i)
+            runSteps(1);
+        return engine->state() == state;
+    }
+
     int linesContaining(const QString &text) const
     {
         int n = 0;

@@ -426,9 +426,7 @@ private Q_SLOTS:
         EngineRig rig;
         rig.bridge.trafficSteps.clear();
         rig.start();
-        for (int i = 0; i < 20 && rig.engine->state() != NetState::idle; ++i)
-            rig.runSteps(1);
-        QCOMPARE(rig.engine->state(), NetState::idle);
+        QVERIFY(rig.stepUntil(NetState::idle));
         QCOMPARE(rig.engine->nextInterval(), 20s);
 
         int n = 0;
@@ -442,9 +440,7 @@ private Q_SLOTS:
         QCOMPARE(rig.engine->state(), NetState::idle);
         QCOMPARE(rig.engine->nextInterval(), 3s);
         const QDateTime firstLoss = rig.time->now();
-        for (int i = 0; i < 20 && rig.engine->state() != NetState::unstable; ++i)
-            rig.runSteps(1);
-        QCOMPARE(rig.engine->state(), NetState::unstable);
+        QVERIFY(rig.stepUntil(NetState::unstable));
         QVERIFY2(firstLoss.secsTo(rig.time->now()) <= 30, qPrintable(QString::number(firstLoss.secsTo(rig.time->now()))));
     }
 
@@ -1049,6 +1045,50 @@ private Q_SLOTS:
         QCOMPARE(changes.count(), 1);
         QCOMPARE(rig.engine->bytesUsed(), 0);
         QCOMPARE(rig.engine->checksSent(), 0);
+    }
+
+    // A speed test on a quiet line: its bytes reach the counters beyond what the tester
+    // reports (the encryption's share, data still in flight when its streams close), also
+    // after the result is in. None of it is other programs' traffic: the state stays IDLE
+    // and the traffic figure quiet, during the test and for 10 s after it.
+    void ownSpeedTestNeverReadsAsOtherTraffic()
+    {
+        EngineRig rig;
+        rig.bridge.trafficSteps.clear();
+        rig.start();
+        QVERIFY(rig.stepUntil(NetState::idle));
+
+        double worst = 0;
+        bool busy = false;
+        const auto watch = [&rig, &worst, &busy] {
+            worst = std::max(worst, rig.engine->trafficNow().value_or(0));
+            busy = busy || rig.engine->state() == NetState::busy;
+        };
+        rig.speedGate = std::make_shared<Completion>();
+        const std::shared_ptr<Completion> gate = rig.speedGate;
+        rig.speedResult = SpeedResult{40.0, 38.0, 30000000, std::nullopt, rig.time->now()};
+        auto task = rig.engine->runSpeedTest();
+        for (int i = 0; i < 3; ++i) {
+            rig.bridge.counters->received += 12000000;
+            rig.speedOnBytes(10000000);
+            rig.time->advance(3s);
+            watch();
+        }
+        gate->complete();
+        QVERIFY(!rig.engine->speedTesting());
+        // What was in flight when the streams closed arrives within the next second.
+        rig.time->advance(400ms);
+        rig.bridge.counters->received += 2000000;
+        for (int i = 0; i < 20; ++i) {
+            rig.time->advance(500ms);
+            watch();
+        }
+        QVERIFY2(!busy, qPrintable(rig.console.join(QLatin1Char('\n'))));
+        QVERIFY2(worst < 30, qPrintable(QString::number(worst)));
+        QCOMPARE(rig.engine->state(), NetState::idle);
+        // The line's own traffic is read again after the tail.
+        QVERIFY(rig.engine->downKbps().size() >= 3);
+        QCOMPARE(rig.engine->downKbps().items().constLast(), 0.0);
     }
 
     void speedTestPausesProbes()

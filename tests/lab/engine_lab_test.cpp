@@ -11,16 +11,19 @@
 #include "check_servers.h"
 #include "coro_wait.h"
 #include "lab_net.h"
+#include "nginx_launcher.h"
 #include "core/models/app_log.h"
 #include "net/engine/network_engine.h"
 #include "net/engine/recommendations.h"
 #include "net/notify/connection_notifier.h"
 #include "net/probe/http204.h"
+#include "net/speed_test/speed_tester.h"
 #include "platform/bridge/linux_bridge.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -46,6 +49,7 @@ constexpr auto kRouterAddress = lab::routerAddress;
 constexpr quint16 kPrimaryPort = 4431;
 constexpr quint16 kHttpPort = 80;
 constexpr quint16 kTrafficPort = 5001;
+constexpr quint16 kSpeedPort = 8443;
 
 QString env(const char *name)
 {
@@ -169,6 +173,14 @@ QString logText(const AppLog &log)
     return lines.join(QLatin1Char('\n'));
 }
 
+// One speed test against the lab's server; the tester lives in this frame for its run.
+QCoro::Task<SpeedResult> labSpeedTest(SpeedEndpoints endpoints, SpeedLimits limits, qint64 budgetBytes,
+                                      std::function<void(qint64)> onBytes, std::function<void(QString)> onPhase)
+{
+    SpeedTester tester(std::move(endpoints), limits);
+    co_return co_await tester.run(budgetBytes, std::move(onBytes), std::move(onPhase));
+}
+
 // What the desktop would have shown, with when.
 class RecordingSink : public NotificationSink
 {
@@ -268,7 +280,7 @@ class EngineLabTest : public QObject
         QVERIFY(hasLine(*m_log, exactly(QStringLiteral("Monitoring started (Manual 2s).")), LogLevel::good));
     }
 
-    void startEngineWith(const Settings &settings)
+    void startEngineWith(const Settings &settings, EngineWiring::SpeedTest speedTest = {})
     {
         EngineWiring wiring = EngineWiring::production();
         const QString router = QString::fromLatin1(kRouterAddress);
@@ -277,6 +289,8 @@ class EngineLabTest : public QObject
         const QUrl checkUrl(QStringLiteral("http://%1:%2/generate_204").arg(router).arg(kHttpPort));
         wiring.httpProbe = [checkUrl] { return httpCheck(checkUrl); };
         wiring.diagnosisDomain = QStringLiteral("router.test");
+        if (speedTest)
+            wiring.speedTest = std::move(speedTest);
 
         m_log = std::make_unique<AppLog>();
         m_bridge = std::make_unique<LinuxBridge>();
@@ -456,6 +470,75 @@ private Q_SLOTS:
         qInfo("half the checks lost on an idle line -> UNSTABLE %s after the loss began (window: %s)",
               qPrintable(figure(unstable)), qPrintable(samples.join(QStringLiteral(", "))));
         QVERIFY2(unstable, qPrintable(logText(*m_log)));
+    }
+
+    // The program's own speed test through a shaped link (tbf, 40 Mbit/s each way, https
+    // to nginx in the router namespace): none of its bytes may show as other programs'
+    // traffic, during the test or in the 10 s after it, on a line that is otherwise quiet.
+    void ownSpeedTestIsNotOtherTraffic()
+    {
+        const qint64 budget = 40 * 1048576;
+        testing_support::Nginx nginx({m_routerNs, QString::fromLatin1(kRouterAddress), 8080, kSpeedPort});
+        QVERIFY(nginx.ok());
+        nginx.allowDownload(SpeedTester::shareOf(budget));
+        const QString shape = QStringLiteral("tbf rate 40mbit burst 32kb latency 400ms");
+        const QString appLink = env("PELINOR_LAB_APP_LINK");
+        QCOMPARE(lab::runOk(QStringList{QStringLiteral("tc"), QStringLiteral("qdisc"), QStringLiteral("replace"),
+                                        QStringLiteral("dev"), appLink, QStringLiteral("root")}
+                            + shape.split(QLatin1Char(' '))),
+                 QString());
+        QCOMPARE(routerCommand(QStringList{QStringLiteral("tc"), QStringLiteral("qdisc"), QStringLiteral("replace"),
+                                           QStringLiteral("dev"), m_routerLink, QStringLiteral("root")}
+                               + shape.split(QLatin1Char(' '))),
+                 QString());
+        const auto unshape = qScopeGuard([this, appLink] {
+            lab::run({QStringLiteral("tc"), QStringLiteral("qdisc"), QStringLiteral("del"), QStringLiteral("dev"), appLink,
+                      QStringLiteral("root")});
+            routerCommand({QStringLiteral("tc"), QStringLiteral("qdisc"), QStringLiteral("del"), QStringLiteral("dev"),
+                           m_routerLink, QStringLiteral("root")});
+        });
+
+        const SpeedEndpoints endpoints{nginx.url(true, QStringLiteral("/__down")), nginx.url(true, QStringLiteral("/__up")),
+                                       QByteArray(), nginx.trust()};
+        SpeedLimits limits;
+        limits.timeLimit = std::chrono::seconds(4);
+        auto speedTest = [endpoints, limits](qint64 budgetBytes, std::function<void(qint64)> onBytes,
+                                             std::function<void(QString)> onPhase) {
+            return labSpeedTest(endpoints, limits, budgetBytes, std::move(onBytes), std::move(onPhase));
+        };
+        Settings settings;
+        settings.speedBudgetMb = 40;
+        startEngineWith(settings, speedTest);
+        // A quiet line first: the state reads IDLE.
+        QTRY_VERIFY_WITH_TIMEOUT(m_engine->state() == NetState::idle, 20000);
+
+        double worst = 0;
+        bool busy = false;
+        const auto watch = [this, &worst, &busy] {
+            worst = std::max(worst, m_engine->trafficNow().value_or(0));
+            busy = busy || m_engine->state() == NetState::busy;
+        };
+        const QMetaObject::Connection watching = connect(m_engine.get(), &NetworkEngine::changed, this, watch);
+        const std::optional<std::optional<SpeedResult>> result = testing_support::awaitTask(m_engine->runSpeedTest(), 30s);
+        QVERIFY(result && *result);
+        const SpeedResult &speed = **result;
+        const double during = worst;
+        QElapsedTimer after;
+        after.start();
+        while (after.elapsed() < 10000) {
+            watch();
+            QTest::qWait(100);
+        }
+        disconnect(watching);
+        qInfo("speed test down %.1f Mbps, up %.1f Mbps, %lld bytes; other traffic at most %.0f kbps during it, "
+              "%.0f kbps in the 10 s after; state after: %s",
+              speed.downMbps.value_or(-1), speed.upMbps.value_or(-1), speed.bytesUsed, during, worst,
+              qPrintable(label(m_engine->state())));
+        QVERIFY2(speed.downMbps && speed.upMbps, qPrintable(speed.error.value_or(QString())));
+        QVERIFY2(!busy, qPrintable(logText(*m_log)));
+        // The probes and checks of the engine are taken off too: nothing is left.
+        QVERIFY2(worst < 30, qPrintable(QString::number(worst)));
+        QCOMPARE(m_engine->state(), NetState::idle);
     }
 
     void randomLossIsUnstableAndDiagnosed()

@@ -590,6 +590,12 @@ QCoro::Task<> NetworkEngine::sampleTraffic()
     if (!previous || !previousAt)
         co_return;
 
+    // A sample that overlaps a speed test, or its tail, cannot tell the test's bytes from
+    // other programs' (what arrives after the streams closed, what the upload queue still
+    // sends, the encryption's share), so it is not taken: the figure from before the test
+    // stands until a sample of the line's own traffic comes.
+    if (m_speedTesting || (m_speedTailUntil && *previousAt < *m_speedTailUntil))
+        co_return;
     const double seconds = double(previousAt->msecsTo(at)) / 1000.0;
     const std::optional<TrafficRates> rates = trafficRates(*previous, *counters, seconds, ownBytes, ownTransfer);
     if (!rates)
@@ -686,6 +692,7 @@ QCoro::Task<std::optional<SpeedResult>> NetworkEngine::runSpeedTest()
     if (self) {
         m_speedTesting = false;
         m_speedPhase.reset();
+        m_speedTailUntil = now().addMSecs(std::chrono::milliseconds(speedTestTail).count());
         Q_EMIT changed();
     }
     if (failure)

@@ -109,6 +109,9 @@ public:
     const std::optional<CounterPair> &lastCounters() const { return m_lastCounters; }
     const std::optional<QDateTime> &lastCountersAt() const { return m_lastCountersAt; }
     qint64 ownBytesSinceSample() const { return m_ownBytesSinceSample; }
+    // How long after a speed test its bytes may still reach the counters: a download's
+    // data in flight when its streams close, an upload's queue, late counter updates.
+    static constexpr std::chrono::seconds speedTestTail{3};
 
     // --- computed afresh on every read ---
     WindowStats stats() const;
@@ -224,4 +227,6 @@ private:
     std::optional<QDateTime> m_lastCountersAt;
     qint64 m_ownBytesSinceSample = 0;
     OwnTransfer m_ownTransferSinceSample;
+    // Until when a traffic sample may still hold bytes of the last speed test.
+    std::optional<QDateTime> m_speedTailUntil;
 };
