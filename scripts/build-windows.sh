@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 root=$PWD
 BUILD_DIR="${PELINOR_WINDOWS_BUILD_DIR:-build-win}"
 sdk_dir="${PELINOR_WINDOWS_SDK:-$root/../shared/windows-sdk}"
-tarball="$sdk_dir/qt6.4.2-qcoro0.8-mingw-w64-x86_64.tar.xz"
+tarball="$sdk_dir/qt6.4.2-sql-qcoro0.8-mingw-w64-x86_64.tar.xz"
 toolchain="$sdk_dir/mingw-w64-x86_64-posix.cmake"
 if [ ! -f "$tarball" ] || [ ! -f "$toolchain" ]; then
   echo "error: no Windows SDK at $sdk_dir" >&2
@@ -46,7 +46,9 @@ if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=cc
 cmake -S . -B "$BUILD_DIR" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_PREFIX_PATH="$prefix" -DQT_HOST_PATH=/usr \
   -DCMAKE_BUILD_TYPE="${PELINOR_BUILD_TYPE:-Release}" -DPELINOR_WERROR=ON -DPELINOR_BUILD_BENCH=OFF \
-  -DPELINOR_BUILD_TESTS=OFF "${launcher[@]}" "$@"
+  -DPELINOR_BUILD_TESTS=OFF "${launcher[@]}" \
+  -DPELINOR_HISTORY=ON \
+  "$@"
 cmake --build "$BUILD_DIR" --parallel "${PELINOR_JOBS:-2}"
 
 # The product: only what runs (no import libraries, no headers, no test programs).
@@ -66,6 +68,11 @@ cp "$prefix/plugins/platforms/qwindows.dll" "$dist/platforms/"
 cp "$prefix/plugins/styles/qwindowsvistastyle.dll" "$dist/styles/"
 cp "$prefix/plugins/tls/qschannelbackend.dll" "$prefix/plugins/tls/qcertonlybackend.dll" "$dist/tls/"
 cp "$prefix/plugins/networkinformation/qnetworklistmanager.dll" "$dist/networkinformation/"
+# The connection history: the writer process beside the host, Qt SQL and its SQLite driver
+# (SQLite is compiled into the driver).
+cp "$BUILD_DIR/pelinor-history-writer.exe" "$prefix/bin/Qt6Sql.dll" "$dist/"
+mkdir -p "$dist/sqldrivers"
+cp "$prefix/plugins/sqldrivers/qsqlite.dll" "$dist/sqldrivers/"
 runtime=/usr/lib/gcc/x86_64-w64-mingw32/12-posix
 cp "$runtime/libstdc++-6.dll" "$runtime/libgcc_s_seh-1.dll" /usr/x86_64-w64-mingw32/lib/libwinpthread-1.dll "$dist/"
 # Debian ships the runtime DLLs with debug sections (libstdc++-6.dll: 23.7 MB).
@@ -90,8 +97,41 @@ while IFS= read -r -d '' file; do
 done < <(find "$dist" -type f \( -iname '*.dll' -o -iname '*.exe' -o -name 'app.so' \) -print0)
 [ "$missing" = 0 ] || exit 1
 
+# Licence texts, shipped in the zip and the installer alike: the project's, the fonts',
+# Qt's LGPL-3 (and the GPL-3 it builds on) with where Qt's source comes from, and the
+# notices of the other libraries shipped.
+cp LICENSE "$dist/LICENSE.txt"
+cp packaging/windows/THIRD-PARTY-NOTICES.txt "$dist/"
+mkdir -p "$dist/licenses/Qt-source"
+cp assets/fonts/LICENSE-Apache-2.0.txt "$dist/licenses/Apache-2.0.txt"
+cp assets/fonts/Roboto-COPYRIGHT.txt assets/fonts/MaterialIcons-COPYRIGHT.txt "$dist/licenses/"
+cp /usr/share/common-licenses/LGPL-3 "$dist/licenses/LGPL-3.0.txt"
+cp /usr/share/common-licenses/GPL-3 "$dist/licenses/GPL-3.0.txt"
+cp "$sdk_dir/build-sdk.sh" "$sdk_dir/qtbase-mingw-networklistmanager.patch" "$dist/licenses/Qt-source/"
+cp /usr/share/doc/libqcoro6core0/copyright "$dist/licenses/QCoro-copyright.txt"
+cp /usr/share/doc/gcc-mingw-w64-base/copyright "$dist/licenses/gcc-runtime-copyright.txt"
+cp /usr/share/doc/mingw-w64-common/copyright "$dist/licenses/mingw-w64-copyright.txt"
+
 zipfile="$BUILD_DIR/Pelinor-$version-windows-x64.zip"
 rm -f "$zipfile"
 (cd "$BUILD_DIR/dist" && zip -qr9 "$zipfile" Pelinor)
 echo "built $dist"
 echo "zipped $zipfile ($(du -k "$zipfile" | cut -f1) KiB)"
+
+# The per-user installer (NSIS), from the same dist folder. The uninstaller deletes
+# exactly the files listed here, then the folders that are left empty.
+if ! command -v makensis >/dev/null; then
+  echo "error: makensis is missing; install nsis" >&2
+  exit 2
+fi
+uninstall_list="$BUILD_DIR/uninstall-files.nsh"
+(
+  cd "$dist"
+  find . -type f | sort | sed 's|^\./||; s|/|\\|g; s|.*|  Delete "$INSTDIR\\&"|'
+  find . -mindepth 1 -type d | sort -r | sed 's|^\./||; s|/|\\|g; s|.*|  RMDir "$INSTDIR\\&"|'
+) > "$uninstall_list"
+app_id="$(sed -n 's/^set(PELINOR_APP_ID \([^)]*\)).*/\1/p' CMakeLists.txt)"
+setup="$BUILD_DIR/Pelinor-$version-setup.exe"
+makensis -V2 -DDIST="$dist" -DVERSION="$version" -DAPP_ID="$app_id" -DUNINSTALL_LIST="$uninstall_list" \
+  -DOUTFILE="$setup" packaging/windows/pelinor.nsi
+echo "installer $setup ($(du -k "$setup" | cut -f1) KiB)"

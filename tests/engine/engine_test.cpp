@@ -3,8 +3,8 @@
 // sampling, network refresh and the on-demand tests.
 #include "engine_rig.h"
 
-#include "app_services.h"
 #include "net/engine/recommendations.h"
+#include "services/app_services.h"
 
 #include <QFile>
 #include <QDir>
