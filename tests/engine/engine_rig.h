@@ -82,6 +82,9 @@ struct EngineRig
     QList<qint64> speedBudgets;
     std::function<void(qint64)> speedOnBytes;
     std::function<void(QString)> speedOnPhase;
+    // The gate the running speed test waits on; a cancel opens it.
+    std::weak_ptr<Completion> speedWaiting;
+    int speedCancels = 0;
 
     // Every console line the log wrote, oldest first (the log itself keeps only 300).
     QStringList console;
@@ -108,6 +111,11 @@ struct EngineRig
         w.dnsBenchmark = [this](QStringList servers) { return benchmark(std::move(servers)); };
         w.speedTest = [this](qint64 budget, std::function<void(qint64)> onBytes, std::function<void(QString)> onPhase) {
             return speed(budget, std::move(onBytes), std::move(onPhase));
+        };
+        w.cancelSpeedTest = [this] {
+            ++speedCancels;
+            if (const std::shared_ptr<Completion> gate = speedWaiting.lock())
+                gate->complete();
         };
         w.time = time;
         w.trafficPeriod = 3s;
@@ -164,8 +172,12 @@ struct EngineRig
         speedOnBytes = onBytes;
         speedOnPhase = onPhase;
         onPhase(QStringLiteral("download"));
-        if (auto gate = std::exchange(speedGate, nullptr))
+        if (auto gate = std::exchange(speedGate, nullptr)) {
+            speedWaiting = gate;
             co_await gate->wait();
+        }
+        if (speedCancels > 0)
+            co_return SpeedResult{1.0, std::nullopt, 0, QStringLiteral("cancelled"), time->now()};
         co_return SpeedResult(speedResult);
     }
 

@@ -1091,6 +1091,84 @@ private Q_SLOTS:
         QCOMPARE(rig.engine->downKbps().items().constLast(), 0.0);
     }
 
+    // While a speed test runs the engine knows what it has moved and its rate over the
+    // last second; a cancel ends it at once, says so and keeps no result.
+    void speedTestProgressAndCancel()
+    {
+        EngineRig rig;
+        rig.start();
+        rig.speedGate = std::make_shared<Completion>();
+        QSignalSpy tested(rig.engine.get(), &NetworkEngine::speedTested);
+        std::optional<SpeedResult> outcome{SpeedResult{}};
+        bool done = false;
+        auto run = [](NetworkEngine *engine, std::optional<SpeedResult> *out, bool *finished) -> QCoro::Task<> {
+            *out = co_await engine->runSpeedTest();
+            *finished = true;
+        };
+        auto task = run(rig.engine.get(), &outcome, &done);
+        QCOMPARE(rig.engine->speedBytesSoFar(), 0);
+        QCOMPARE(rig.engine->speedRateMbps(), std::optional<double>());
+        // 1.25 MB every 100 ms: 100 Mbit/s.
+        for (int i = 0; i < 12; ++i) {
+            rig.speedOnBytes(1250000);
+            rig.time->advance(100ms);
+        }
+        rig.speedOnBytes(1250000);
+        QCOMPARE(rig.engine->speedBytesSoFar(), 13 * 1250000);
+        QVERIFY(rig.engine->speedRateMbps());
+        QVERIFY2(qAbs(*rig.engine->speedRateMbps() - 100.0) < 0.5, qPrintable(QString::number(*rig.engine->speedRateMbps())));
+        // A new phase has no rate until it has run a while.
+        rig.speedOnPhase(QStringLiteral("upload"));
+        QCOMPARE(rig.engine->speedRateMbps(), std::optional<double>());
+
+        rig.engine->cancelSpeedTest();
+        QTRY_VERIFY(done);
+        QCOMPARE(rig.speedCancels, 1);
+        QCOMPARE(outcome, std::optional<SpeedResult>());
+        QVERIFY(!rig.engine->speedTesting());
+        QVERIFY(!rig.engine->lastSpeed());
+        QVERIFY(rig.engine->speedHistory().isEmpty());
+        QCOMPARE(tested.size(), 0);
+        QCOMPARE(rig.log.entries().first().message, QStringLiteral("Speed test cancelled (used 15.5 MB). No result kept."));
+        QCOMPARE(rig.linesContaining(QStringLiteral("Speed: ")), 0);
+        // What it moved is still counted.
+        QVERIFY(rig.engine->bytesUsed() >= 13 * 1250000);
+        // Nothing to cancel now.
+        rig.engine->cancelSpeedTest();
+        QCOMPARE(rig.speedCancels, 1);
+    }
+
+    // A cancelled DNS test keeps no results and says so; the lookups it sent are counted.
+    void dnsTestCancel()
+    {
+        EngineRig rig;
+        rig.bridge.info = infoOf(QStringLiteral("wifi"), QStringLiteral("192.168.1.1"), {QStringLiteral("192.168.1.1")});
+        rig.start();
+        rig.benchmarkResults = {DnsResult{QStringLiteral("Google"), QStringLiteral("8.8.8.8"), {10, 10}}};
+        rig.benchmarkGate = std::make_shared<Completion>();
+        const std::shared_ptr<Completion> gate = rig.benchmarkGate;
+        QSignalSpy tested(rig.engine.get(), &NetworkEngine::dnsTested);
+        std::optional<QList<DnsResult>> outcome{QList<DnsResult>{}};
+        bool done = false;
+        auto run = [](NetworkEngine *engine, std::optional<QList<DnsResult>> *out, bool *finished) -> QCoro::Task<> {
+            *out = co_await engine->runDnsTest();
+            *finished = true;
+        };
+        auto task = run(rig.engine.get(), &outcome, &done);
+        QVERIFY(rig.engine->dnsTesting());
+        const qint64 bytes = rig.engine->bytesUsed();
+        rig.engine->cancelDnsTest();
+        QVERIFY(rig.engine->dnsCancelling());
+        gate->complete();
+        QTRY_VERIFY(done);
+        QCOMPARE(outcome, std::optional<QList<DnsResult>>());
+        QVERIFY(!rig.engine->dnsResults());
+        QCOMPARE(tested.size(), 0);
+        QVERIFY(!rig.engine->dnsTesting() && !rig.engine->dnsCancelling());
+        QCOMPARE(rig.log.entries().first().message, QStringLiteral("DNS test cancelled. No result kept."));
+        QCOMPARE(rig.engine->bytesUsed(), bytes + 2 * 160);
+    }
+
     void speedTestPausesProbes()
     {
         EngineRig rig;

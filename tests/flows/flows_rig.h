@@ -62,6 +62,10 @@ struct FlowRig
     // The speed test's answer, the budgets it was given and its gate (used once).
     SpeedResult speedResult;
     std::shared_ptr<Completion> speedGate;
+    // What the running speed test reports its bytes to; a cancel opens its gate.
+    std::function<void(qint64)> speedOnBytes;
+    std::weak_ptr<Completion> speedWaiting;
+    int speedCancels = 0;
     QList<qint64> speedBudgets;
     // The phase the speed test announces first; none when empty.
     QString firstPhase = QStringLiteral("download");
@@ -112,6 +116,11 @@ struct FlowRig
         w.speedTest = [this](qint64 budget, std::function<void(qint64)> onBytes, std::function<void(QString)> onPhase) {
             return speed(budget, std::move(onBytes), std::move(onPhase));
         };
+        w.cancelSpeedTest = [this] {
+            ++speedCancels;
+            if (const std::shared_ptr<Completion> gate = speedWaiting.lock())
+                gate->complete();
+        };
         w.time = time;
         return w;
     }
@@ -124,13 +133,19 @@ struct FlowRig
         co_return QList<DnsResult>(benchmarkResults);
     }
 
-    QCoro::Task<SpeedResult> speed(qint64 budget, std::function<void(qint64)>, std::function<void(QString)> onPhase)
+    QCoro::Task<SpeedResult> speed(qint64 budget, std::function<void(qint64)> onBytes,
+                                   std::function<void(QString)> onPhase)
     {
         speedBudgets << budget;
+        speedOnBytes = onBytes;
         if (!firstPhase.isEmpty())
             onPhase(firstPhase);
-        if (auto g = std::exchange(speedGate, nullptr))
+        if (auto g = std::exchange(speedGate, nullptr)) {
+            speedWaiting = g;
             co_await g->wait();
+        }
+        if (speedCancels > 0)
+            co_return SpeedResult{std::nullopt, std::nullopt, 0, QStringLiteral("cancelled"), QDateTime()};
         co_return SpeedResult(speedResult);
     }
 

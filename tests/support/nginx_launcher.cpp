@@ -68,6 +68,8 @@ ssl_certificate_key %1/key.pem;
 root %1/www;
 location = /__down { rewrite ^ /blobs/$arg_bytes last; }
 location /blobs/ { internal; default_type application/octet-stream; }
+location = /slow/__down { rewrite ^ /slowblobs/$arg_bytes last; }
+location /slowblobs/ { internal; alias %1/www/blobs/; limit_rate 1m; default_type application/octet-stream; }
 location = /__up { client_max_body_size 0; return 200 "ok"; }
 location = /fail/__down { return 503; }
 location = /moved/__up { client_max_body_size 0; return 302 /elsewhere; }

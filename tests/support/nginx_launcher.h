@@ -24,7 +24,8 @@ struct NginxPlace
 // nginx with its own config, pid, log and temp paths under a temporary directory, on
 // ports the system picks unless told.
 // Routes: "/__down?bytes=N" serves exactly N zero bytes (sparse files made on demand by
-// allowDownload), "/__up" takes any body and answers 200; "/fail/__down" answers 503,
+// allowDownload), "/slow/__down?bytes=N" the same at 1 MB/s per connection, "/__up"
+// takes any body and answers 200; "/fail/__down" answers 503,
 // "/moved/__up" 302 and "/small/__up" refuses bodies over 1 KiB with 413.
 class Nginx
 {

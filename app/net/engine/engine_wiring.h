@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/models/dns_result.h"
+#include "net/dns/dns_benchmark.h"
 #include "core/models/http_check.h"
 #include "core/models/ping_result.h"
 #include "core/models/probe_target.h"
@@ -43,15 +44,19 @@ struct EngineWiring
     DnsLookup dnsLookup;
     // The domain the diagnosis looks up; the first of the benchmark's names when empty.
     QString diagnosisDomain;
-    // The DNS benchmark of runDnsTest.
+    // The DNS benchmark of runDnsTest, and what tells its progress and stops it (shared
+    // with dnsBenchmark6); without one a benchmark can only be discarded when cancelled.
     DnsBenchmark dnsBenchmark;
+    std::shared_ptr<DnsBenchmarkControl> dnsControl;
     // On a network without IPv4 (networkLacksIpv4) the engine uses these instead: the
     // same providers at their IPv6 addresses, and the lookup and benchmark that reach them.
     QList<ProbeTarget> targets6;
     DnsLookup dnsLookup6;
     DnsBenchmark dnsBenchmark6;
-    // One speed test under a download budget.
+    // One speed test under a download budget, and what stops the one that runs at once
+    // (its result then carries the error "cancelled"); empty: a test cannot be stopped.
     SpeedTest speedTest;
+    std::function<void()> cancelSpeedTest;
     // The clock of every time stamp and the timers of every wait.
     std::shared_ptr<TimeSource> time;
     // Period of the traffic-sampling timer.

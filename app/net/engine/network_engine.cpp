@@ -33,6 +33,14 @@ qint64 wholeSecondsBetween(const QDateTime &earlier, const QDateTime &later)
     return std::llabs(earlier.msecsTo(later)) / 1000;
 }
 
+// Ends a cancelled speed test's run without a result.
+struct SpeedCancelled
+{
+};
+struct DnsCancelled
+{
+};
+
 bool live(const QPointer<NetworkEngine> &engine, int generation)
 {
     return engine && engine->generation() == generation;
@@ -62,6 +70,7 @@ EngineWiring completed(EngineWiring wiring)
         wiring.targets6 = wiring.targets;
     if (!wiring.dnsLookup6)
         wiring.dnsLookup6 = wiring.dnsLookup;
+    const bool ownBenchmark = bool(wiring.dnsBenchmark);
     if (!wiring.dnsBenchmark6)
         wiring.dnsBenchmark6 = wiring.dnsBenchmark;
     fill(&EngineWiring::tcpProbe);
@@ -73,7 +82,17 @@ EngineWiring completed(EngineWiring wiring)
     fill(&EngineWiring::targets6);
     fill(&EngineWiring::dnsLookup6);
     fill(&EngineWiring::dnsBenchmark6);
-    fill(&EngineWiring::speedTest);
+    // The program's benchmark reports to the program's control; another gets one that
+    // only carries the wish to stop.
+    if (!ownBenchmark)
+        fill(&EngineWiring::dnsControl);
+    if (!wiring.dnsControl)
+        wiring.dnsControl = std::make_shared<DnsBenchmarkControl>();
+    // A test's own speed test comes with its own way to stop it, or none.
+    if (!wiring.speedTest) {
+        fill(&EngineWiring::speedTest);
+        fill(&EngineWiring::cancelSpeedTest);
+    }
     fill(&EngineWiring::time);
     return wiring;
 }
@@ -631,6 +650,10 @@ QCoro::Task<std::optional<SpeedResult>> NetworkEngine::runSpeedTest()
     QPointer<NetworkEngine> self(this);
     m_speedTesting = true;
     m_speedPhase = QStringLiteral("download");
+    m_speedBytes = 0;
+    m_speedCancelled = false;
+    m_speedRecent.clear();
+    m_speedShownAt.reset();
     Q_EMIT changed();
 
     std::optional<SpeedResult> outcome;
@@ -645,6 +668,8 @@ QCoro::Task<std::optional<SpeedResult>> NetworkEngine::runSpeedTest()
             if (!self)
                 return;
             self->m_bytesUsed += bytes;
+            self->m_speedBytes += bytes;
+            self->noteSpeedBytes();
             // The test's own traffic is not other programs' traffic: it must not make the
             // machine look busy.
             if (self->m_speedPhase == QLatin1String("upload"))
@@ -656,11 +681,19 @@ QCoro::Task<std::optional<SpeedResult>> NetworkEngine::runSpeedTest()
             if (!self)
                 return;
             self->m_speedPhase = std::move(phase);
+            self->m_speedRecent.clear();
             Q_EMIT self->changed();
         };
         SpeedResult result = co_await m_wiring.speedTest(budget, onBytes, onPhase);
         if (!self)
             co_return result;
+        if (m_speedCancelled) {
+            // The bytes it moved are counted; its figures are not a measurement.
+            m_log->add(QStringLiteral("Speed test cancelled (used %1 MB). No result kept.")
+                           .arg(fixedText(double(m_speedBytes) / 1048576.0, 1)),
+                       LogLevel::info);
+            throw SpeedCancelled();
+        }
 
         m_lastSpeed = result;
         QList<SpeedResult> history = m_speedHistory;
@@ -685,12 +718,16 @@ QCoro::Task<std::optional<SpeedResult>> NetworkEngine::runSpeedTest()
         Q_EMIT speedTested(SpeedRecord{result.at.isValid() ? result.at : now(), result.downMbps, result.upMbps,
                                        result.bytesUsed, result.error.value_or(QString())});
         outcome = std::move(result);
+    } catch (const SpeedCancelled &) {
+        outcome.reset();
     } catch (...) {
         failure = std::current_exception();
     }
 
     if (self) {
         m_speedTesting = false;
+        m_speedCancelled = false;
+        m_speedRecent.clear();
         m_speedPhase.reset();
         m_speedTailUntil = now().addMSecs(std::chrono::milliseconds(speedTestTail).count());
         Q_EMIT changed();
@@ -698,6 +735,55 @@ QCoro::Task<std::optional<SpeedResult>> NetworkEngine::runSpeedTest()
     if (failure)
         std::rethrow_exception(failure);
     co_return outcome;
+}
+
+void NetworkEngine::cancelSpeedTest()
+{
+    if (!m_speedTesting || m_speedCancelled || !m_wiring.cancelSpeedTest)
+        return;
+    m_speedCancelled = true;
+    m_wiring.cancelSpeedTest();
+    Q_EMIT changed();
+}
+
+void NetworkEngine::cancelDnsTest()
+{
+    if (!m_dnsTesting || m_dnsCancelled)
+        return;
+    m_dnsCancelled = true;
+    m_wiring.dnsControl->cancelled = true;
+    Q_EMIT changed();
+}
+
+void NetworkEngine::noteSpeedBytes()
+{
+    // Counts come a thousand times a second on a fast line: entries are a tenth of a
+    // second apart at least, and the screens hear of them four times a second.
+    const QDateTime at = now();
+    if (m_speedRecent.size() >= 2 && m_speedRecent.at(m_speedRecent.size() - 2).first.msecsTo(at) < 100)
+        m_speedRecent.last() = {at, m_speedBytes};
+    else
+        m_speedRecent.append({at, m_speedBytes});
+    // One second back is enough for the rate; one more entry keeps its start.
+    while (m_speedRecent.size() > 2 && m_speedRecent.at(1).first.msecsTo(at) > 1000)
+        m_speedRecent.removeFirst();
+    if (!m_speedShownAt || m_speedShownAt->msecsTo(at) >= 250 || m_speedShownAt->msecsTo(at) < 0) {
+        m_speedShownAt = at;
+        Q_EMIT changed();
+    }
+}
+
+std::optional<double> NetworkEngine::speedRateMbps() const
+{
+    if (!m_speedTesting || m_speedRecent.size() < 2)
+        return std::nullopt;
+    const auto &[firstAt, firstBytes] = m_speedRecent.constFirst();
+    const auto &[lastAt, lastBytes] = m_speedRecent.constLast();
+    const qint64 ms = firstAt.msecsTo(lastAt);
+    // Under a quarter of a second says little about a rate.
+    if (ms < 250)
+        return std::nullopt;
+    return double(lastBytes - firstBytes) * 8.0 / 1000.0 / double(ms);
 }
 
 QCoro::Task<std::optional<QList<DnsResult>>> NetworkEngine::runDnsTest()
@@ -718,7 +804,16 @@ QCoro::Task<std::optional<QList<DnsResult>>> NetworkEngine::runDnsTest()
 
         const EngineWiring::DnsBenchmark benchmark =
             networkLacksIpv4(m_info) ? m_wiring.dnsBenchmark6 : m_wiring.dnsBenchmark;
+        const std::shared_ptr<DnsBenchmarkControl> control = m_wiring.dnsControl;
+        control->cancelled = m_dnsCancelled;
+        control->onProgress = [self](int done, int total) {
+            if (!self)
+                return;
+            self->m_dnsProgress = {done, total};
+            Q_EMIT self->changed();
+        };
         QList<DnsResult> results = co_await benchmark(m_info.dnsServers);
+        control->onProgress = nullptr;
         if (!self)
             co_return results;
 
@@ -726,6 +821,10 @@ QCoro::Task<std::optional<QList<DnsResult>>> NetworkEngine::runDnsTest()
         for (const DnsResult &result : results)
             lookups += result.samplesMs.size();
         m_bytesUsed += dnsQueryBytes * lookups;
+        if (m_dnsCancelled) {
+            m_log->add(QStringLiteral("DNS test cancelled. No result kept."), LogLevel::info);
+            throw DnsCancelled();
+        }
         m_dnsResults = results;
 
         QStringList summary;
@@ -742,11 +841,15 @@ QCoro::Task<std::optional<QList<DnsResult>>> NetworkEngine::runDnsTest()
             records.append(DnsTestRecord{at, result.label, result.server, result.medianMs(), result.failures()});
         Q_EMIT dnsTested(records);
         outcome = std::move(results);
+    } catch (const DnsCancelled &) {
+        outcome.reset();
     } catch (...) {
         failure = std::current_exception();
     }
 
     if (self) {
+        m_dnsProgress.reset();
+        m_dnsCancelled = false;
         m_dnsTesting = false;
         Q_EMIT changed();
     }

@@ -93,7 +93,17 @@ public:
     bool speedTesting() const { return m_speedTesting; }
     // "download" or "upload" while a speed test runs.
     const std::optional<QString> &speedPhase() const { return m_speedPhase; }
+    // While a speed test runs: the bytes it has moved so far, and the rate of its current
+    // direction over the last second in Mbit/s (absent in the first moments of a phase).
+    qint64 speedBytesSoFar() const { return m_speedBytes; }
+    std::optional<double> speedRateMbps() const;
+    // A cancel of the running speed test was asked for and is under way.
+    bool speedCancelling() const { return m_speedCancelled; }
     bool dnsTesting() const { return m_dnsTesting; }
+    // While a DNS test runs: resolvers done and resolvers timed, once the benchmark says.
+    const std::optional<std::pair<int, int>> &dnsProgress() const { return m_dnsProgress; }
+    // A cancel of the running DNS test was asked for and is under way.
+    bool dnsCancelling() const { return m_dnsCancelled; }
     int generation() const { return m_generation; }
     // True exactly while monitoring runs.
     bool trafficTimerRunning() const { return m_trafficTimer.has_value(); }
@@ -141,8 +151,14 @@ public:
     QCoro::Task<> sampleTraffic();
     // A speed test under the current budget; absent when one already runs.
     QCoro::Task<std::optional<SpeedResult>> runSpeedTest();
+    // Stops the running speed test at once, where the wiring can: its traffic ends, the
+    // log says so and no result is kept (runSpeedTest gives absent). No effect otherwise.
+    void cancelSpeedTest();
     // The DNS benchmark; absent when one already runs.
     QCoro::Task<std::optional<QList<DnsResult>>> runDnsTest();
+    // Stops the running DNS test: no further lookup is sent, the log says so and no result
+    // is kept (runDnsTest gives absent). No effect otherwise.
+    void cancelDnsTest();
     // Pings the current default gateway; absent (and nothing changed) without a gateway.
     QCoro::Task<std::optional<PingResult>> runGatewayPing();
 
@@ -168,6 +184,8 @@ private:
     // Ends the wait of a loop whose generation has passed.
     void endWait();
     void count(qint64 bytes);
+    // Notes the speed test's count now, for its live rate.
+    void noteSpeedBytes();
     void changeState(NetState next);
     void reportStep(bool probed, std::optional<double> sample);
     // What the HTTP check found: a portal begins or ends the wish for a sign-in.
@@ -209,7 +227,14 @@ private:
     std::optional<QDateTime> m_offlineSince;
     bool m_speedTesting = false;
     std::optional<QString> m_speedPhase;
+    qint64 m_speedBytes = 0;
+    bool m_speedCancelled = false;
+    // (when, bytes so far) of the current phase's recent counts, oldest first.
+    QList<std::pair<QDateTime, qint64>> m_speedRecent;
+    std::optional<QDateTime> m_speedShownAt;
     bool m_dnsTesting = false;
+    bool m_dnsCancelled = false;
+    std::optional<std::pair<int, int>> m_dnsProgress;
     int m_generation = 0;
     std::optional<TimeSource::TimerId> m_trafficTimer;
     std::shared_ptr<Completion> m_sleeper;
