@@ -157,6 +157,40 @@ private Q_SLOTS:
         QCOMPARE(rig.benchmarks, 1);
     }
 
+    // Beside the running DNS test: how many resolvers are done, and a Cancel; a cancelled
+    // test opens no results.
+    void dnsTestProgressAndCancel()
+    {
+        FlowRig rig;
+        rig.benchmarkGate = std::make_shared<Completion>();
+        rig.benchmarkResults = {DnsResult{QStringLiteral("Google"), QStringLiteral("8.8.8.8"), {10, 10, 10, 10, 10}},
+                                DnsResult{QStringLiteral("Quad9"), QStringLiteral("9.9.9.9"), {12, 12, 12, 12, 12}}};
+        ControlsPanel *panel = showPanel(rig);
+        QTest::mouseClick(panel->dnsButton(), Qt::LeftButton, {}, centreOf(panel->dnsButton()));
+        QTRY_VERIFY_WITH_TIMEOUT(rig.engine->dnsTesting(), 2000);
+        QCOMPARE(panel->dnsProgress()->text(), QStringLiteral("1 of 3 resolvers done"));
+        QVERIFY(panel->dnsProgress()->isVisible());
+        QVERIFY(panel->dnsCancelButton()->isVisible());
+        QCOMPARE(panel->dnsCancelButton()->accessibleName(), QStringLiteral("Cancel DNS test"));
+        QCoreApplication::processEvents();
+        panel->grab().save(QStringLiteral("controls-dns-progress.png"));
+
+        QTest::mouseClick(panel->dnsCancelButton(), Qt::LeftButton, {}, centreOf(panel->dnsCancelButton()));
+        QVERIFY(rig.dnsControl->cancelled);
+        QCOMPARE(panel->dnsProgress()->text(), QStringLiteral("Cancelling..."));
+        QVERIFY(!panel->dnsCancelButton()->isEnabled());
+        // The lookups already out end by themselves.
+        if (const std::shared_ptr<Completion> gate = rig.benchmarkWaiting.lock())
+            gate->complete();
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.engine->dnsTesting(), 2000);
+        QVERIFY(!panel->dnsCancelButton()->isVisible());
+        QCOMPARE(panel->dnsButton()->label(), QStringLiteral("Test DNS"));
+        QVERIFY(!rig.engine->dnsResults());
+        QTest::qWait(100);
+        QVERIFY(shownWindows<DnsDialog>().isEmpty());
+        QCOMPARE(rig.log.entries().first().message, QStringLiteral("DNS test cancelled. No result kept."));
+    }
+
     // The engine holds the new settings before the log line is added; exactly one line.
     void backgroundChecksSwitch_data()
     {

@@ -62,6 +62,9 @@ struct FlowRig
     // The speed test's answer, the budgets it was given and its gate (used once).
     SpeedResult speedResult;
     std::shared_ptr<Completion> speedGate;
+    // The benchmark's control, as the program's has one; the gate it waits on.
+    std::shared_ptr<DnsBenchmarkControl> dnsControl = std::make_shared<DnsBenchmarkControl>();
+    std::weak_ptr<Completion> benchmarkWaiting;
     // What the running speed test reports its bytes to; a cancel opens its gate.
     std::function<void(qint64)> speedOnBytes;
     std::weak_ptr<Completion> speedWaiting;
@@ -113,6 +116,7 @@ struct FlowRig
             co_return std::optional<double>(10.0);
         };
         w.dnsBenchmark = [this](QStringList) { return benchmark(); };
+        w.dnsControl = dnsControl;
         w.speedTest = [this](qint64 budget, std::function<void(qint64)> onBytes, std::function<void(QString)> onPhase) {
             return speed(budget, std::move(onBytes), std::move(onPhase));
         };
@@ -128,8 +132,13 @@ struct FlowRig
     QCoro::Task<QList<DnsResult>> benchmark()
     {
         ++benchmarks;
-        if (auto g = std::exchange(benchmarkGate, nullptr))
+        // One of the resolvers is done before the gate; a cancel opens the gate.
+        if (dnsControl->onProgress)
+            dnsControl->onProgress(1, int(benchmarkResults.size()) + 1);
+        if (auto g = std::exchange(benchmarkGate, nullptr)) {
+            benchmarkWaiting = g;
             co_await g->wait();
+        }
         co_return QList<DnsResult>(benchmarkResults);
     }
 
