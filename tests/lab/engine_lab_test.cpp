@@ -501,7 +501,7 @@ private Q_SLOTS:
         const SpeedEndpoints endpoints{nginx.url(true, QStringLiteral("/__down")), nginx.url(true, QStringLiteral("/__up")),
                                        QByteArray(), nginx.trust()};
         SpeedLimits limits;
-        limits.timeLimit = std::chrono::seconds(4);
+        limits.timeLimit = std::chrono::seconds(2);
         auto speedTest = [endpoints, limits](qint64 budgetBytes, std::function<void(qint64)> onBytes,
                                              std::function<void(QString)> onPhase) {
             return labSpeedTest(endpoints, limits, budgetBytes, std::move(onBytes), std::move(onPhase));
