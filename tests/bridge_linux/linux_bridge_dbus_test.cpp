@@ -431,7 +431,7 @@ private Q_SLOTS:
         EngineWiring wiring;
         wiring.tcpProbe = [](ProbeTarget, std::chrono::milliseconds) -> QCoro::Task<std::optional<double>> { co_return 20.0; };
         wiring.targets = {ProbeTarget{QStringLiteral("192.0.2.99"), 443}};
-        wiring.httpProbe = []() -> QCoro::Task<HttpCheck> { co_return HttpCheck::ok; };
+        wiring.httpProbe = []() -> QCoro::Task<HttpCheckResult> { co_return HttpCheck::ok; };
         wiring.time = std::make_shared<SimulatedTimeSource>();
         NetworkEngine engine(linux.get(), &log, Settings(), wiring);
         SettingsStore store(m_dir->filePath(QStringLiteral("config")));
@@ -736,7 +736,7 @@ private Q_SLOTS:
         EngineWiring wiring;
         wiring.tcpProbe = [](ProbeTarget, std::chrono::milliseconds) -> QCoro::Task<std::optional<double>> { co_return 20.0; };
         wiring.targets = {ProbeTarget{QStringLiteral("192.0.2.99"), 443}};
-        wiring.httpProbe = []() -> QCoro::Task<HttpCheck> { co_return HttpCheck::ok; };
+        wiring.httpProbe = []() -> QCoro::Task<HttpCheckResult> { co_return HttpCheck::ok; };
         wiring.time = time;
         Settings settings;
         settings.adaptive = false;

@@ -24,6 +24,11 @@ private Q_SLOTS:
         m_server.route(QStringLiteral("/portal"),
                        Route{302, {{"Location", m_server.url(QStringLiteral("/login")).toEncoded()}}, {}, Behaviour::answer});
         m_server.route(QStringLiteral("/login"), Route{204, {}, {}, Behaviour::answer});
+        m_server.route(QStringLiteral("/portal-elsewhere"),
+                       Route{302, {{"Location", "http://portal.test/login?from=check"}}, {}, Behaviour::answer});
+        m_server.route(QStringLiteral("/portal-relative"), Route{303, {{"Location", "/welcome"}}, {}, Behaviour::answer});
+        m_server.route(QStringLiteral("/portal-password"),
+                       Route{302, {{"Location", "https://guest:secret@portal.test/login"}}, {}, Behaviour::answer});
         m_server.route(QStringLiteral("/signin"), Route{200, {}, "<html>Please sign in</html>", Behaviour::answer});
         m_server.route(QStringLiteral("/broken"), Route{500, {}, "oops", Behaviour::answer});
         m_server.route(QStringLiteral("/missing"), Route{404, {}, "no", Behaviour::answer});
@@ -55,6 +60,28 @@ private Q_SLOTS:
         QFETCH(HttpCheck, expected);
         QCOMPARE(awaitTask(http204(m_server.url(path), 2s)), expected);
         QCOMPARE(m_server.hits(QStringLiteral("/login")), 0);
+    }
+
+    // A portal's redirect gives its address, made whole and without a name or password;
+    // other answers give none.
+    void portalAddress_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("location");
+        QTest::newRow("absolute") << "/portal-elsewhere" << "http://portal.test/login?from=check";
+        QTest::newRow("relative") << "/portal-relative" << m_server.url(QStringLiteral("/welcome")).toString();
+        QTest::newRow("name and password dropped") << "/portal-password" << "https://portal.test/login";
+        QTest::newRow("sign-in page without redirect") << "/signin" << "";
+        QTest::newRow("204") << "/generate_204" << "";
+    }
+    void portalAddress()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, location);
+        const HttpCheckResult result = awaitTask(httpCheck(m_server.url(path), 2s));
+        QCOMPARE(result.location.toString(), location);
+        QCOMPARE(result.outcome, path == QLatin1String("/generate_204") ? HttpCheck::ok : HttpCheck::captivePortal);
+        QCOMPARE(m_server.hits(QStringLiteral("/welcome")), 0);
     }
 
     // Each wait has its own limit; a server stuck at one stage fails the check at that limit.

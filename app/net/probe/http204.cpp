@@ -32,6 +32,12 @@ bool isTransportFailure(QNetworkReply::NetworkError error)
 
 QCoro::Task<HttpCheck> http204(std::optional<QUrl> url, std::chrono::milliseconds timeout)
 {
+    const HttpCheckResult result = co_await httpCheck(std::move(url), timeout);
+    co_return result.outcome;
+}
+
+QCoro::Task<HttpCheckResult> httpCheck(std::optional<QUrl> url, std::chrono::milliseconds timeout)
+{
     if (timeout.count() < 0)
         timeout = std::chrono::milliseconds(0);
     const QUrl target = url.value_or(defaultCheckUrl());
@@ -64,11 +70,16 @@ QCoro::Task<HttpCheck> http204(std::optional<QUrl> url, std::chrono::millisecond
     while (stage != Stage::done && inTime)
         inTime = co_await advanced.wait(timeout);
 
-    HttpCheck result = HttpCheck::failed;
+    HttpCheckResult result;
     if (inTime && stage == Stage::done && !isTransportFailure(reply->error())) {
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (status.isValid())
-            result = status.toInt() == 204 ? HttpCheck::ok : HttpCheck::captivePortal;
+            result.outcome = status.toInt() == 204 ? HttpCheck::ok : HttpCheck::captivePortal;
+        const QUrl location = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+        // A relative Location is the check server's own path; a name and password in
+        // it are never shown or handed on.
+        if (result.outcome == HttpCheck::captivePortal && !location.isEmpty())
+            result.location = target.resolved(location).adjusted(QUrl::RemoveUserInfo);
     }
 
     // Forced close: open connections are dropped with the client, not drained.

@@ -15,3 +15,6 @@ QUrl defaultCheckUrl();
 // portal, no answer within the limits failed. Never throws.
 QCoro::Task<HttpCheck> http204(std::optional<QUrl> url = std::nullopt,
                                std::chrono::milliseconds timeout = std::chrono::seconds(4));
+// The same check, with the address a portal redirected it to.
+QCoro::Task<HttpCheckResult> httpCheck(std::optional<QUrl> url = std::nullopt,
+                                       std::chrono::milliseconds timeout = std::chrono::seconds(4));

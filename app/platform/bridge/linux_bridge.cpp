@@ -4,6 +4,7 @@
 #include "platform/bridge/dns_change.h"
 #include "platform/bridge/linux_iw.h"
 #include "platform/bridge/linux_ipv4.h"
+#include "platform/bridge/linux_link_watch.h"
 #include "platform/bridge/linux_nm.h"
 #include "platform/bridge/linux_nm_watch.h"
 #include "platform/bridge/linux_resolv.h"
@@ -247,20 +248,23 @@ QCoro::Task<> LinuxBridge::startBackgroundNotification()
     if (m_watcher)
         co_return;
     // Through the member, so a handler set after the start is still the one called.
-    m_watcher = std::make_unique<NetworkChangeWatcher>(
-        bus(),
-        [this] {
-            if (m_networkChanged)
-                m_networkChanged();
-        },
-        m_hooks.changeSettle);
+    const auto tell = [this] {
+        if (m_networkChanged)
+            m_networkChanged();
+    };
+    m_watcher = std::make_unique<NetworkChangeWatcher>(bus(), tell, m_hooks.changeSettle);
     m_watcher->start();
+    // Where NetworkManager does not run, or reports a pulled cable only after its own
+    // checks, the kernel's carrier report still arrives at once.
+    m_linkWatcher = std::make_unique<LinkStateWatcher>(tell, m_hooks.linkSettle);
+    m_linkWatcher->start();
     co_return;
 }
 
 QCoro::Task<> LinuxBridge::stopBackgroundNotification()
 {
     m_watcher.reset();
+    m_linkWatcher.reset();
     co_return;
 }
 
