@@ -1,10 +1,8 @@
 #include "net/probe/http204.h"
 
-#include "net/probe/wakeup.h"
+#include "net/speed_test/http_stream.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include <QTimer>
 
 #include <memory>
 
@@ -15,18 +13,16 @@ QUrl defaultCheckUrl()
 
 namespace {
 
-// The three waits of one check, in order; each has its own time limit.
-enum class Stage { opening, awaitingHeaders, readingBody, done };
+// The check throws the body away, so it takes no more of it than a small sign-in page:
+// anyone on the path can answer with a body that never ends, and the status line has
+// already given the answer by then.
+constexpr qint64 bodyCapBytes = 4 * 1024;
 
-// Transport failures: no connection, a reset or cut, a time-out, TLS or proxy trouble.
-// Qt also reports many HTTP statuses as errors (400 and 418 even as protocol errors), and
-// 407 as a proxy error; those are answers, and the status code decides.
-bool isTransportFailure(QNetworkReply::NetworkError error)
+struct LaterDelete
 {
-    const int code = int(error);
-    return (code >= 1 && code < 100)
-        || (code > 100 && code < 200 && error != QNetworkReply::ProxyAuthenticationRequiredError);
-}
+    // A stream must not go straight after a wait that completed inside its own signal.
+    void operator()(HttpStream *stream) const { stream->deleteLater(); }
+};
 
 } // namespace
 
@@ -36,46 +32,35 @@ QCoro::Task<HttpCheck> http204(std::optional<QUrl> url, std::chrono::millisecond
         timeout = std::chrono::milliseconds(0);
     const QUrl target = url.value_or(defaultCheckUrl());
 
-    auto client = std::make_unique<QNetworkAccessManager>();
-    client->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-    client->setTransferTimeout(0);
-    QNetworkRequest request(target);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-
-    std::unique_ptr<QNetworkReply> reply(client->get(request));
-    Stage stage = Stage::opening;
-    Wakeup advanced;
-    const auto advanceTo = [&stage, &advanced](Stage next) {
-        if (next > stage) {
-            stage = next;
-            advanced.wake();
-        }
-    };
-    QNetworkReply *raw = reply.get();
-    QObject::connect(raw, &QNetworkReply::requestSent, raw, [&] { advanceTo(Stage::awaitingHeaders); });
-    QObject::connect(raw, &QNetworkReply::metaDataChanged, raw, [&] { advanceTo(Stage::readingBody); });
-    // The body only proves the server answered; it is discarded as it comes.
-    QObject::connect(raw, &QNetworkReply::readyRead, raw, [raw] { raw->skip(raw->bytesAvailable()); });
-    QObject::connect(raw, &QNetworkReply::finished, raw, [&] { advanceTo(Stage::done); });
-
-    bool inTime = true;
-    while (stage != Stage::done && inTime)
-        inTime = co_await advanced.wait(timeout);
+    // Forced close on every path: the stream resets its connection when it goes.
+    std::unique_ptr<HttpStream, LaterDelete> stream(new HttpStream(target, std::nullopt));
+    // Each of the waits after the connection has a limit of its own.
+    QTimer limit;
+    limit.setSingleShot(true);
+    limit.setTimerType(Qt::PreciseTimer);
+    HttpStream *raw = stream.get();
+    QObject::connect(&limit, &QTimer::timeout, raw, [raw] { raw->abort(); });
 
     HttpCheck result = HttpCheck::failed;
-    if (inTime && stage == Stage::done && !isTransportFailure(reply->error())) {
-        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (status.isValid())
-            result = status.toInt() == 204 ? HttpCheck::ok : HttpCheck::captivePortal;
+    try {
+        co_await stream->open(timeout);
+        stream->sendHead("GET", {});
+        limit.start(timeout);
+        const int status = co_await stream->readStatus();
+        limit.start(timeout);
+        qint64 taken = 0;
+        for (;;) {
+            const qint64 n = co_await stream->readBody(bodyCapBytes + 1 - taken);
+            if (n == 0)
+                break;
+            taken += n;
+            if (taken > bodyCapBytes)
+                break;
+        }
+        result = status == 204 ? HttpCheck::ok : HttpCheck::captivePortal;
+    } catch (const TransferError &) {
+        result = HttpCheck::failed;
     }
-
-    // Forced close: open connections are dropped with the client, not drained.
-    QObject::disconnect(raw, nullptr, nullptr, nullptr);
-    if (reply->isRunning())
-        reply->abort();
-    reply.reset();
-    client.reset();
+    limit.stop();
     co_return result;
 }
