@@ -74,6 +74,7 @@ HttpStream::HttpStream(QUrl url, std::optional<QSslConfiguration> tls, QObject *
     : QObject(parent), m_url(std::move(url)), m_tls(std::move(tls))
 {
     m_connectTimer.setSingleShot(true);
+    m_connectTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_connectTimer, &QTimer::timeout, this, [this] {
         m_connectTimedOut = true;
         wake();
