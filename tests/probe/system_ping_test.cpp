@@ -32,6 +32,21 @@ const char iputilsReport[] = "PING 127.0.0.1 (127.0.0.1) 56(84) bytes of data.\n
                              "2 packets transmitted, 2 received, 0% packet loss, time 1001ms\n"
                              "rtt min/avg/max/mdev = 0.045/10.372/20.700/10.327 ms\n";
 
+// A stand-in `ping` in `dir` that appends each argument to `log` and prints `report`;
+// its path, or empty when it cannot be written.
+QString writeStandIn(const QTemporaryDir &dir, const QString &log, const QString &report)
+{
+    QFile script(dir.filePath(QStringLiteral("ping")));
+    if (!script.open(QIODevice::WriteOnly))
+        return {};
+    script.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '%1'; done\n/bin/cat '%2'\n")
+                     .arg(log, report)
+                     .toUtf8());
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return script.fileName();
+}
+
 } // namespace
 
 class TestSystemPing : public QObject
@@ -78,8 +93,8 @@ private Q_SLOTS:
         QCOMPARE(PingResult{}.avgMs(), std::nullopt);
     }
 
-    // A stand-in ping on PATH records its arguments, so the tests see exactly what would
-    // reach the real program, and whether anything ran at all.
+    // A stand-in ping records its arguments, so the tests see exactly what would reach the
+    // real program, and whether anything ran at all.
     void fakePing_data()
     {
         QTest::addColumn<QString>("host");
@@ -118,18 +133,9 @@ private Q_SLOTS:
         QVERIFY(output.open(QIODevice::WriteOnly));
         output.write(report.toUtf8());
         output.close();
-        QFile script(dir.filePath(QStringLiteral("ping")));
-        QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '%1'; done\n/bin/cat '%2'\n")
-                         .arg(log, output.fileName())
-                         .toUtf8());
-        script.close();
-        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-
-        const QByteArray savedPath = qgetenv("PATH");
-        qputenv("PATH", dir.path().toLocal8Bit());
-        const auto result = awaitTask(systemPing(host, count));
-        qputenv("PATH", savedPath);
+        const QString script = writeStandIn(dir, log, output.fileName());
+        QVERIFY(!script.isEmpty());
+        const auto result = awaitTask(systemPing(host, count, script));
 
         QCOMPARE(result, expected);
         QFile recorded(log);
@@ -154,21 +160,46 @@ private Q_SLOTS:
         QVERIFY(QDir::isAbsolutePath(pingProgram()));
         QVERIFY(pingProgram().endsWith(QLatin1String("\\PING.EXE")));
 #else
-        QCOMPARE(pingProgram(), QStringLiteral("ping"));
+        if (!pingProgram().isEmpty())
+            QVERIFY(QDir::isAbsolutePath(pingProgram()));
 #endif
     }
 
     void missingProgramIsAbsent()
     {
-#ifdef Q_OS_WIN
-        QSKIP("ping is started by its full path there, whatever PATH says");
-#endif
         QTemporaryDir empty;
+        const QString missing = empty.filePath(QStringLiteral("ping"));
+        QCOMPARE(awaitTask(systemPing(QStringLiteral("127.0.0.1"), 1, missing)), std::nullopt);
+    }
+
+    // A ping placed first on PATH (by anything running as the user) is never started: its
+    // made-up replies would be believed.
+    void pingOnPathIsNotStarted()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("the stand-in ping is a shell script");
+#endif
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString log = dir.filePath(QStringLiteral("arguments"));
+        QFile output(dir.filePath(QStringLiteral("report")));
+        QVERIFY(output.open(QIODevice::WriteOnly));
+        output.write("64 bytes from 127.0.0.1: icmp_seq=1 ttl=64 time=4242 ms\n");
+        output.close();
+        QVERIFY(!writeStandIn(dir, log, output.fileName()).isEmpty());
+
         const QByteArray savedPath = qgetenv("PATH");
-        qputenv("PATH", empty.path().toLocal8Bit());
-        const auto result = awaitTask(systemPing(QStringLiteral("127.0.0.1"), 1));
+        qputenv("PATH", dir.path().toLocal8Bit() + ':' + savedPath);
+        const QString program = pingProgram();
+        const auto result = awaitTask(systemPing(QStringLiteral("127.0.0.1"), 1), std::chrono::seconds(15));
         qputenv("PATH", savedPath);
-        QCOMPARE(result, std::nullopt);
+
+        QVERIFY2(!QFile::exists(log), "the ping on PATH ran");
+        QVERIFY(!program.startsWith(dir.path()));
+        if (program.isEmpty())
+            QCOMPARE(result, std::nullopt);
+        else
+            QVERIFY(!result || !result->timesMs.contains(4242));
     }
 
     void realPingOfLoopback()

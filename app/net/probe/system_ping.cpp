@@ -4,7 +4,7 @@
 
 #include <QHostAddress>
 #include <QRegularExpression>
-#include <QStandardPaths>
+#include <QFileInfo>
 
 #include <chrono>
 
@@ -36,7 +36,7 @@ QList<double> parsePingTimes(const QString &output, bool *ok)
     return times;
 }
 
-QCoro::Task<std::optional<PingResult>> systemPing(QString host, int count)
+QCoro::Task<std::optional<PingResult>> systemPing(QString host, int count, QString program)
 {
     QHostAddress address;
     if (!address.setAddress(host))
@@ -47,8 +47,9 @@ QCoro::Task<std::optional<PingResult>> systemPing(QString host, int count)
 
     // Resolved here, so that a missing program is known at once rather than after the
     // process facility gives up waiting for it to start.
-    const QString program = QStandardPaths::findExecutable(pingProgram());
     if (program.isEmpty())
+        program = pingProgram();
+    if (program.isEmpty() || !QFileInfo(program).isExecutable())
         co_return std::nullopt;
 
     // ping ends on its own after about `count` seconds; the generous backstop only keeps a

@@ -1,5 +1,7 @@
 #include "platform/bridge/linux_bridge.h"
 
+#include "platform/bridge/system_programs_linux.h"
+
 #include "platform/bridge/data_dir.h"
 #include "platform/bridge/dns_change.h"
 #include "platform/bridge/linux_iw.h"
@@ -16,7 +18,6 @@
 #include <QDir>
 #include <QFile>
 #include <QHostAddress>
-#include <QStandardPaths>
 
 namespace {
 // /proc files report a size of 0, so they are read to the end rather than by size; the
@@ -69,13 +70,7 @@ LinuxBridge::LinuxBridge(std::unique_ptr<CommandRunner> runner, QString rootDir,
     if (!m_hooks.systemBus)
         m_hooks.systemBus = [] { return QDBusConnection::systemBus(); };
     if (!m_hooks.findProgram)
-        m_hooks.findProgram = [](const QString &program) {
-            // The system's own folders only: a folder on PATH that the user (or anything
-            // running as the user) can write must not put its own `ip` in our place.
-            const QStringList systemFolders{QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin"),
-                                            QStringLiteral("/sbin"), QStringLiteral("/bin")};
-            return QStandardPaths::findExecutable(program, systemFolders);
-        };
+        m_hooks.findProgram = findSystemProgram;
 }
 
 QString LinuxBridge::path(const QString &relative) const
