@@ -14,6 +14,7 @@
 #include "core/models/app_log.h"
 #include "net/engine/network_engine.h"
 #include "net/probe/http204.h"
+#include "net/probe/tcp_rtt.h"
 #include "platform/bridge/linux_bridge.h"
 
 #include <QCoreApplication>
@@ -349,6 +350,35 @@ private Q_SLOTS:
                  qPrintable(logText(*m_log)));
         QVERIFY(m_engine->gatewayPing());
         QCOMPARE(m_engine->gatewayPing()->timesMs.size(), 4);
+    }
+
+    // The router drops the first SYN of every connection (every other SYN, and each probe
+    // sends two): each handshake completes only after the client's second SYN, about a
+    // second later, and that wait is what the probe must read.
+    void secondSynIsTimedFromTheFirst()
+    {
+        QCOMPARE(routerCommand({QStringLiteral("iptables"), QStringLiteral("-A"), QStringLiteral("INPUT"),
+                                QStringLiteral("-p"), QStringLiteral("tcp"), QStringLiteral("--dport"),
+                                QString::number(kPrimaryPort), QStringLiteral("--syn"), QStringLiteral("-m"),
+                                QStringLiteral("statistic"), QStringLiteral("--mode"), QStringLiteral("nth"),
+                                QStringLiteral("--every"), QStringLiteral("2"), QStringLiteral("--packet"),
+                                QStringLiteral("0"), QStringLiteral("-j"), QStringLiteral("DROP")}),
+                 QString());
+        const QString router = QString::fromLatin1(kRouterAddress);
+        for (int i = 0; i < 3; ++i) {
+            const auto ms = testing_support::awaitTask(tcpRtt({router, kPrimaryPort}), 5s);
+            QVERIFY2(ms && *ms > 900 && *ms < 2000, qPrintable(ms ? QString::number(*ms) : QStringLiteral("absent")));
+        }
+        // A target whose SYNs all pass reads as the link.
+        const auto clean = testing_support::awaitTask(tcpRtt({router, quint16(kPrimaryPort + 1)}), 5s);
+        QVERIFY2(clean && *clean < 100, qPrintable(clean ? QString::number(*clean) : QStringLiteral("absent")));
+        // Exactly the first SYN of each of the three was dropped.
+        const QString counts = QString::fromLocal8Bit(
+            lab::run({QStringLiteral("ip"), QStringLiteral("netns"), QStringLiteral("exec"), m_routerNs,
+                      QStringLiteral("iptables"), QStringLiteral("-L"), QStringLiteral("INPUT"), QStringLiteral("-v"),
+                      QStringLiteral("-n"), QStringLiteral("-x")})
+                .standardOutput);
+        QVERIFY2(counts.contains(QRegularExpression(QStringLiteral("\\n\\s*3\\s+\\d+\\s+DROP"))), qPrintable(counts));
     }
 
     void heavyTrafficIsBusy()
