@@ -597,14 +597,18 @@ private Q_SLOTS:
         QTest::addColumn<bool>("networkManager");
         QTest::addColumn<qint64>("received");
         QTest::addColumn<qint64>("sent");
-        QTest::newRow("NetworkManager's Wi-Fi and Ethernet") << true << qint64(3000) << qint64(300);
-        QTest::newRow("without NetworkManager: the route's interface") << false << qint64(1000) << qint64(100);
+        QTest::addColumn<QStringList>("interfaces");
+        QTest::newRow("NetworkManager's Wi-Fi and Ethernet")
+            << true << qint64(3000) << qint64(300) << QStringList{QStringLiteral("eth0"), QStringLiteral("wlan0")};
+        QTest::newRow("without NetworkManager: the route's interface")
+            << false << qint64(1000) << qint64(100) << QStringList{QStringLiteral("wlan0")};
     }
     void countersCountOutsideDevices()
     {
         QFETCH(bool, networkManager);
         QFETCH(qint64, received);
         QFETCH(qint64, sent);
+        QFETCH(QStringList, interfaces);
         for (const char *name : {"eth0", "docker0", "veth1", "tun0"})
             QVERIFY(writeFile(root(QStringLiteral("sys/class/net/") + QLatin1String(name) + QStringLiteral("/operstate")), "up\n"));
         QVERIFY(writeFile(root(QStringLiteral("proc/net/dev")),
@@ -622,7 +626,7 @@ private Q_SLOTS:
                                                    {QStringLiteral("dev1"), QStringLiteral("eth0"), 100});
             QVERIFY2(added.type() == QDBusMessage::ReplyMessage, qPrintable(added.errorMessage()));
         }
-        QCOMPARE(awaitTask(bridge()->trafficCounters()), std::optional<CounterPair>(CounterPair{received, sent}));
+        QCOMPARE(awaitTask(bridge()->trafficCounters()), std::optional<CounterPair>(CounterPair{received, sent, interfaces}));
     }
 
     void resolvedWithoutNetworkManager()

@@ -34,6 +34,7 @@
 #include <atomic>
 #include <memory>
 #include <thread>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -188,6 +189,9 @@ class EngineLabTest : public QObject
 
     std::unique_ptr<AppLog> m_log;
     std::unique_ptr<LinuxBridge> m_bridge;
+    // A stopped engine does not wait for a network read it started; the bridge that runs
+    // it stays until the end, so the read never resumes on a bridge that is gone.
+    std::vector<std::unique_ptr<LinuxBridge>> m_retiredBridges;
     std::unique_ptr<NetworkEngine> m_engine;
 
     QString routerCommand(const QStringList &command)
@@ -202,11 +206,11 @@ class EngineLabTest : public QObject
                            QStringLiteral("set"), m_routerLink, up ? QStringLiteral("up") : QStringLiteral("down")});
     }
 
-    void startEngine()
+    void startEngine(int intervalSec = 2)
     {
         Settings settings;
         settings.adaptive = false;
-        settings.manualIntervalSec = 2;
+        settings.manualIntervalSec = intervalSec;
 
         EngineWiring wiring = EngineWiring::production();
         const QString router = QString::fromLatin1(kRouterAddress);
@@ -223,7 +227,8 @@ class EngineLabTest : public QObject
         QCOMPARE(m_engine->info().type, QStringLiteral("ethernet"));
         QCOMPARE(m_engine->info().gateway, std::optional<QString>(router));
         QCOMPARE(m_engine->info().dnsServers, QStringList{router});
-        QVERIFY(hasLine(*m_log, exactly(QStringLiteral("Monitoring started (Manual 2s).")), LogLevel::good));
+        QVERIFY(hasLine(*m_log, exactly(QStringLiteral("Monitoring started (Manual %1s).").arg(intervalSec)),
+                        LogLevel::good));
     }
 
 private Q_SLOTS:
@@ -261,7 +266,7 @@ private Q_SLOTS:
             m_engine->dispose();
         }
         m_engine.reset();
-        m_bridge.reset();
+        m_retiredBridges.push_back(std::move(m_bridge));
         m_log.reset();
         // Each scenario starts from a healthy router.
         m_traffic.stop();
@@ -322,6 +327,33 @@ private Q_SLOTS:
         // Measured from the moment the state became offline, so below the whole outage.
         QVERIFY2(seconds >= 0 && seconds <= outage.elapsed() / 1000, qPrintable(QString::number(seconds)));
         QTRY_COMPARE_WITH_TIMEOUT(m_engine->info().type, QStringLiteral("ethernet"), 10000);
+    }
+
+    // The link goes without carrier for 3 s between two probes: no probe fails, and the
+    // bytes the link carried before (all of them, to a reading after a spell without
+    // counters) are not taken for traffic of the moment.
+    void briefLinkCutIsNoTraffic()
+    {
+        QVERIFY(m_traffic.start(m_routerNs, 20000));
+        QTest::qWait(1000);
+        QVERIFY(m_traffic.start(m_routerNs, 200));
+        startEngine(4);
+        QTRY_VERIFY_WITH_TIMEOUT(m_engine->tick() >= 2, 10000);
+        const int tick = m_engine->tick();
+        QTRY_VERIFY_WITH_TIMEOUT(m_engine->tick() > tick, 10000);
+        QVERIFY(!m_engine->downKbps().isEmpty());
+
+        QCOMPARE(setRouterLink(false), QString());
+        QTest::qWait(3000);
+        QCOMPARE(setRouterLink(true), QString());
+        const int after = m_engine->tick();
+        QTRY_VERIFY_WITH_TIMEOUT(m_engine->tick() >= after + 2, 20000);
+
+        QVERIFY2(!hasLine(*m_log, QRegularExpression(QStringLiteral("BUSY|unavailable"))), qPrintable(logText(*m_log)));
+        QCOMPARE(m_engine->state(), NetState::normal);
+        QCOMPARE(m_engine->consecutiveFailures(), 0);
+        for (const double kbps : m_engine->downKbps().items())
+            QVERIFY2(kbps < 800, qPrintable(QString::number(kbps)));
     }
 
     void randomLossIsUnstableAndDiagnosed()

@@ -277,8 +277,13 @@ QCoro::Task<std::optional<CounterPair>> LinuxBridge::trafficCounters()
         if (const auto route = co_await outsideRoute(&unreadable))
             outside.append(route->interfaceName);
     }
+    // No way out (a link without carrier, a card being replaced) has no counters: a sum
+    // of nothing would read as a reset, and the next real sum as a flood.
     const auto counted = [&outside](const QString &name) { return outside.contains(name); };
-    co_return parseProcNetDev(*text, counted);
+    std::optional<CounterPair> pair = parseProcNetDev(*text, counted);
+    if (pair && pair->interfaces.isEmpty())
+        pair.reset();
+    co_return pair;
 }
 
 QCoro::Task<std::optional<QString>> LinuxBridge::changeDns(int interfaceIndex, QStringList servers)
