@@ -85,6 +85,38 @@ private Q_SLOTS:
         QCOMPARE(parsed, ok);
     }
 
+    // Only replies to the requests that were sent count, each once, and a reply time no
+    // network gives is no reply: forged replies must not hide loss or blow up the mean.
+    void repliesMatchTheRequests_data()
+    {
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<int>("requests");
+        QTest::addColumn<Times>("times");
+        const auto reply = [](qint64 seq, const char *time) {
+            return QStringLiteral("64 bytes from 10.0.0.1: icmp_seq=%1 ttl=64 time=%2 ms\n").arg(seq).arg(QLatin1String(time));
+        };
+        QTest::newRow("2 sent, 4 received") << reply(1, "1.5") + reply(2, "2.5") + reply(3, "3.5") + reply(4, "4.5")
+                                            << 2 << Times{1.5, 2.5};
+        QTest::newRow("a request answered twice without a DUP mark")
+            << reply(1, "1.5") + reply(1, "0.5") + reply(2, "2.5") << 3 << Times{1.5, 2.5};
+        QTest::newRow("sequence numbers never sent") << reply(0, "1") + reply(7, "2") + reply(99999999999, "3") << 5
+                                                     << Times{};
+        QTest::newRow("forged reply time") << reply(1, "1798986198840.5") + reply(2, "2.0") << 2 << Times{2.0};
+        QTest::newRow("a minute is still a reply") << reply(1, "60000") << 1 << Times{60000};
+        QTest::newRow("windows lines name no request: no more than were sent")
+            << "time=3ms TTL=64\ntime=4ms TTL=64\ntime=5ms TTL=64\n" << 2 << Times{3, 4};
+        QTest::newRow("requests unknown") << reply(1, "1.5") + reply(9, "9.5") << -1 << Times{1.5, 9.5};
+    }
+    void repliesMatchTheRequests()
+    {
+        QFETCH(QString, output);
+        QFETCH(int, requests);
+        QFETCH(Times, times);
+        bool ok = false;
+        QCOMPARE(parsePingTimes(output, &ok, requests), times);
+        QVERIFY(ok);
+    }
+
     void averageAndLoss()
     {
         const PingResult result{4, {2, 4, 6}};
@@ -114,6 +146,11 @@ private Q_SLOTS:
         QTest::newRow("count zero runs nothing") << "127.0.0.1" << 0 << "" << OptPing() << none;
         QTest::newRow("unparsable reply time") << "10.0.0.1" << 2 << "time=1..2ms" << OptPing()
                                                << pingArguments(QStringLiteral("10.0.0.1"), 2);
+        QTest::newRow("more replies than requests")
+            << "10.0.0.1" << 2
+            << "64 bytes from 10.0.0.1: icmp_seq=1 ttl=64 time=1 ms\n64 bytes from 10.0.0.1: icmp_seq=2 ttl=64 time=2 ms\n"
+               "64 bytes from 10.0.0.1: icmp_seq=3 ttl=64 time=3 ms\n64 bytes from 10.0.0.1: icmp_seq=4 ttl=64 time=4 ms\n"
+            << OptPing(PingResult{2, {1, 2}}) << pingArguments(QStringLiteral("10.0.0.1"), 2);
     }
     void fakePing()
     {

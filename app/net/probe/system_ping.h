@@ -16,8 +16,11 @@ QCoro::Task<std::optional<PingResult>> systemPing(QString host, int count = 5, Q
 
 // The reply times of a ping report, in the order printed (Windows "time=12ms",
 // "time<1ms"; iputils "time=0.045 ms"); empty when there are none. A reply time that
-// is not a number clears the list and sets *ok to false.
-QList<double> parsePingTimes(const QString &output, bool *ok = nullptr);
+// is not a number clears the list and sets *ok to false. With the number of `requests`
+// sent (negative: unknown), a reply to a request that was not sent (iputils names it:
+// "icmp_seq=N") or to one already answered is left out, and no more than `requests`
+// replies are kept. A reply time above a minute is left out.
+QList<double> parsePingTimes(const QString &output, bool *ok = nullptr, int requests = -1);
 
 // The program (a full path found in the system's own folders, never through PATH; empty
 // when there is none) and exact argument list systemPing starts on this platform, and how its report is decoded (the console's code page on Windows).
