@@ -289,6 +289,19 @@ private Q_SLOTS:
         QTest::newRow("hotspot marked metered") << QStringLiteral("Phone") << 1U << QStringLiteral("cellular");
         QTest::newRow("hotspot guessed metered") << QStringLiteral("Phone") << 3U << QStringLiteral("cellular");
     }
+    // The servers NetworkManager reports as text come from the network's DHCP server;
+    // only address literals are taken, the same rule the DNS change itself applies.
+    void pushedServersThatAreNoAddressesAreDropped()
+    {
+        QVariantMap scene;
+        scene.insert(QStringLiteral("pushed4"),
+                     QStringList{QStringLiteral("1.1.1.1; rm -rf ~"), QStringLiteral("192.0.2.54"),
+                                 QStringLiteral("8.8.8.8\n-Command x"), QStringLiteral("010.0.0.1"),
+                                 QStringLiteral("999.1.1.1"), QStringLiteral("\u202E1.1.1.1"), QStringLiteral("")});
+        startNetworkManager(scene);
+        QCOMPARE(readInfo().dnsServers, (QStringList{QStringLiteral("192.0.2.54"), QStringLiteral("2001:db8::53")}));
+    }
+
     void wifiFromNetworkManager()
     {
         QFETCH(QString, ssid);
