@@ -3,7 +3,7 @@
 // sampling, network refresh and the on-demand tests.
 #include "engine_rig.h"
 
-#include "app_services.h"
+#include "services/app_services.h"
 
 #include <QFile>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "net/probe/tcp_handshake.h"
 
-#include "net/probe/wakeup.h"
+#include "core/tasks/wakeup.h"
 
 #include <QSocketNotifier>
 

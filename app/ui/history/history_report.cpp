@@ -5,7 +5,7 @@
 #include "core/history/history_store.h"
 #include "core/format/number_text.h"
 #include "ui/history/history_charts.h"
-#include "ui/history/history_page.h"
+#include "ui/history/history_text.h"
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/palette.h"
 
