@@ -152,7 +152,8 @@ private Q_SLOTS:
         QTest::newRow("forged reply time") << reply(1, "1798986198840.5") + reply(2, "2.0") << 2 << Times{2.0};
         QTest::newRow("a minute is still a reply") << reply(1, "60000") << 1 << Times{60000};
         QTest::newRow("windows lines name no request: no more than were sent")
-            << "time=3ms TTL=64\ntime=4ms TTL=64\ntime=5ms TTL=64\n" << 2 << Times{3, 4};
+            << "time=3ms TTL=64\ntime=4ms TTL=64\ntime=5ms TTL=64\n"
+            << 2 << Times{3, 4};
         QTest::newRow("requests unknown") << reply(1, "1.5") + reply(9, "9.5") << -1 << Times{1.5, 9.5};
     }
     void repliesMatchTheRequests()
