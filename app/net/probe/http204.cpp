@@ -2,6 +2,7 @@
 
 #include "net/speed_test/http_stream.h"
 
+#include <QCoroTimer>
 #include <QTimer>
 
 #include <memory>
@@ -18,12 +19,6 @@ namespace {
 // already given the answer by then.
 constexpr qint64 bodyCapBytes = 4 * 1024;
 
-struct LaterDelete
-{
-    // A stream must not go straight after a wait that completed inside its own signal.
-    void operator()(HttpStream *stream) const { stream->deleteLater(); }
-};
-
 } // namespace
 
 QCoro::Task<HttpCheck> http204(std::optional<QUrl> url, std::chrono::milliseconds timeout)
@@ -32,8 +27,9 @@ QCoro::Task<HttpCheck> http204(std::optional<QUrl> url, std::chrono::millisecond
         timeout = std::chrono::milliseconds(0);
     const QUrl target = url.value_or(defaultCheckUrl());
 
-    // Forced close on every path: the stream resets its connection when it goes.
-    std::unique_ptr<HttpStream, LaterDelete> stream(new HttpStream(target, std::nullopt));
+    // Forced close on every path: the stream resets its connection when it goes, and lets
+    // go of this coroutine, so a check dropped halfway is never resumed.
+    auto stream = std::make_unique<HttpStream>(target, std::nullopt);
     // Each of the waits after the connection has a limit of its own.
     QTimer limit;
     limit.setSingleShot(true);
@@ -62,5 +58,8 @@ QCoro::Task<HttpCheck> http204(std::optional<QUrl> url, std::chrono::millisecond
         result = HttpCheck::failed;
     }
     limit.stop();
+    // The last read may have completed inside the stream's own signal: it goes from the
+    // event loop.
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
     co_return result;
 }
