@@ -368,10 +368,11 @@ private Q_SLOTS:
         QVERIFY(traffic->chart()->showsEmptyText());
         QCOMPARE(traffic->pairs()[0]->pair().value, QStringLiteral("N/A"));
         QCOMPARE(traffic->pairs()[1]->pair().value, QStringLiteral("N/A"));
-        // Counters that come back later fill the chart; the chip stays for the run.
+        // Counters that come back later (a link that had no carrier) fill the chart, and
+        // the chip goes with their return.
         noCounters->bridge.counters = CounterPair{0, 0};
         noCounters->runSteps(4);
-        QVERIFY(!traffic->unavailableChip()->isHidden());
+        QVERIFY(traffic->unavailableChip()->isHidden());
 
         std::unique_ptr<SceneRig> normal = scenes::makeScene(QStringLiteral("normal"));
         auto third = showDashboard(*normal, 1280);

@@ -706,6 +706,51 @@ private Q_SLOTS:
         QCOMPARE(rig.engine->upKbps().items(), QList<double>{0.0});
     }
 
+    // Whatever the counters did while they could not be followed is no rate: after a spell
+    // without counters (a link without carrier), a change of interfaces or a long pause,
+    // the next reading only sets the reference, and sampling goes on from there.
+    void breakInCountersStartsNewReference_data()
+    {
+        QTest::addColumn<QString>("gap");
+        QTest::newRow("counters gone for a while") << "absent";
+        QTest::newRow("another set of interfaces") << "interfaces";
+        QTest::newRow("reading long after the last") << "late";
+    }
+    void breakInCountersStartsNewReference()
+    {
+        QFETCH(QString, gap);
+        Settings passive;
+        passive.backgroundChecks = false;
+        EngineRig rig(passive);
+        const QStringList card{QStringLiteral("eth0")};
+        rig.bridge.counters = CounterPair{1000, 1000, card};
+        rig.bridge.trafficSteps.clear();
+        rig.start();
+        rig.time->advance(3s);
+
+        const qint64 flood = 1000000000000;
+        CounterPair after{1000 + flood, 1000 + flood, card};
+        if (gap == QLatin1String("absent")) {
+            rig.bridge.counters = std::nullopt;
+            rig.time->advance(3s);
+        } else if (gap == QLatin1String("interfaces")) {
+            after.interfaces.append(QStringLiteral("wlan0"));
+        } else {
+            rig.time->jumpTo(rig.time->now().addSecs(40));
+        }
+        rig.bridge.counters = after;
+        rig.time->advance(3s);
+        QVERIFY(rig.engine->downKbps().isEmpty());
+        QCOMPARE(rig.engine->trafficNow(), std::nullopt);
+
+        rig.bridge.counters->received += 3000;
+        rig.time->advance(3s);
+        QCOMPARE(rig.engine->downKbps().items(), QList<double>{8.0});
+        QVERIFY(rig.engine->countersAvailable());
+        QCOMPARE(rig.linesContaining(QStringLiteral("BUSY")), 0);
+        QCOMPARE(rig.linesContaining(QStringLiteral("unavailable")), 0);
+    }
+
     void countersUnavailableWarnOnce()
     {
         EngineRig rig;

@@ -18,6 +18,7 @@
 #include "net/notify/connection_notifier.h"
 #include "net/probe/http204.h"
 #include "net/speed_test/speed_tester.h"
+#include "net/probe/tcp_rtt.h"
 #include "platform/bridge/linux_bridge.h"
 
 #include <QCoreApplication>
@@ -39,6 +40,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -256,6 +258,9 @@ class EngineLabTest : public QObject
 
     std::unique_ptr<AppLog> m_log;
     std::unique_ptr<LinuxBridge> m_bridge;
+    // A stopped engine does not wait for a network read it started; the bridge that runs
+    // it stays until the end, so the read never resumes on a bridge that is gone.
+    std::vector<std::unique_ptr<LinuxBridge>> m_retiredBridges;
     std::unique_ptr<NetworkEngine> m_engine;
     std::unique_ptr<ConnectionNotifier> m_notifier;
 
@@ -271,13 +276,14 @@ class EngineLabTest : public QObject
                            QStringLiteral("set"), m_routerLink, up ? QStringLiteral("up") : QStringLiteral("down")});
     }
 
-    void startEngine()
+    void startEngine(int intervalSec = 2)
     {
         Settings settings;
         settings.adaptive = false;
-        settings.manualIntervalSec = 2;
+        settings.manualIntervalSec = intervalSec;
         startEngineWith(settings);
-        QVERIFY(hasLine(*m_log, exactly(QStringLiteral("Monitoring started (Manual 2s).")), LogLevel::good));
+        QVERIFY(hasLine(*m_log, exactly(QStringLiteral("Monitoring started (Manual %1s).").arg(intervalSec)),
+                        LogLevel::good));
     }
 
     void startEngineWith(const Settings &settings, EngineWiring::SpeedTest speedTest = {})
@@ -337,7 +343,7 @@ private Q_SLOTS:
         }
         m_notifier.reset();
         m_engine.reset();
-        m_bridge.reset();
+        m_retiredBridges.push_back(std::move(m_bridge));
         m_log.reset();
         // Each scenario starts from a healthy router.
         m_traffic.stop();
@@ -541,6 +547,33 @@ private Q_SLOTS:
         QCOMPARE(m_engine->state(), NetState::idle);
     }
 
+    // The link goes without carrier for 3 s between two probes: no probe fails, and the
+    // bytes the link carried before (all of them, to a reading after a spell without
+    // counters) are not taken for traffic of the moment.
+    void briefLinkCutIsNoTraffic()
+    {
+        QVERIFY(m_traffic.start(m_routerNs, 20000));
+        QTest::qWait(1000);
+        QVERIFY(m_traffic.start(m_routerNs, 200));
+        startEngine(4);
+        QTRY_VERIFY_WITH_TIMEOUT(m_engine->tick() >= 2, 10000);
+        const int tick = m_engine->tick();
+        QTRY_VERIFY_WITH_TIMEOUT(m_engine->tick() > tick, 10000);
+        QVERIFY(!m_engine->downKbps().isEmpty());
+
+        QCOMPARE(setRouterLink(false), QString());
+        QTest::qWait(3000);
+        QCOMPARE(setRouterLink(true), QString());
+        const int after = m_engine->tick();
+        QTRY_VERIFY_WITH_TIMEOUT(m_engine->tick() >= after + 2, 20000);
+
+        QVERIFY2(!hasLine(*m_log, QRegularExpression(QStringLiteral("BUSY|unavailable"))), qPrintable(logText(*m_log)));
+        QCOMPARE(m_engine->state(), NetState::normal);
+        QCOMPARE(m_engine->consecutiveFailures(), 0);
+        for (const double kbps : m_engine->downKbps().items())
+            QVERIFY2(kbps < 800, qPrintable(QString::number(kbps)));
+    }
+
     void randomLossIsUnstableAndDiagnosed()
     {
         // Drops on the primary target only: the fallbacks still answer, so the link is
@@ -567,6 +600,35 @@ private Q_SLOTS:
                  qPrintable(logText(*m_log)));
         QVERIFY(m_engine->gatewayPing());
         QCOMPARE(m_engine->gatewayPing()->timesMs.size(), 4);
+    }
+
+    // The router drops the first SYN of every connection (every other SYN, and each probe
+    // sends two): each handshake completes only after the client's second SYN, about a
+    // second later, and that wait is what the probe must read.
+    void secondSynIsTimedFromTheFirst()
+    {
+        QCOMPARE(routerCommand({QStringLiteral("iptables"), QStringLiteral("-A"), QStringLiteral("INPUT"),
+                                QStringLiteral("-p"), QStringLiteral("tcp"), QStringLiteral("--dport"),
+                                QString::number(kPrimaryPort), QStringLiteral("--syn"), QStringLiteral("-m"),
+                                QStringLiteral("statistic"), QStringLiteral("--mode"), QStringLiteral("nth"),
+                                QStringLiteral("--every"), QStringLiteral("2"), QStringLiteral("--packet"),
+                                QStringLiteral("0"), QStringLiteral("-j"), QStringLiteral("DROP")}),
+                 QString());
+        const QString router = QString::fromLatin1(kRouterAddress);
+        for (int i = 0; i < 3; ++i) {
+            const auto ms = testing_support::awaitTask(tcpRtt({router, kPrimaryPort}), 5s);
+            QVERIFY2(ms && *ms > 900 && *ms < 2000, qPrintable(ms ? QString::number(*ms) : QStringLiteral("absent")));
+        }
+        // A target whose SYNs all pass reads as the link.
+        const auto clean = testing_support::awaitTask(tcpRtt({router, quint16(kPrimaryPort + 1)}), 5s);
+        QVERIFY2(clean && *clean < 100, qPrintable(clean ? QString::number(*clean) : QStringLiteral("absent")));
+        // Exactly the first SYN of each of the three was dropped.
+        const QString counts = QString::fromLocal8Bit(
+            lab::run({QStringLiteral("ip"), QStringLiteral("netns"), QStringLiteral("exec"), m_routerNs,
+                      QStringLiteral("iptables"), QStringLiteral("-L"), QStringLiteral("INPUT"), QStringLiteral("-v"),
+                      QStringLiteral("-n"), QStringLiteral("-x")})
+                .standardOutput);
+        QVERIFY2(counts.contains(QRegularExpression(QStringLiteral("\\n\\s*3\\s+\\d+\\s+DROP"))), qPrintable(counts));
     }
 
     void heavyTrafficIsBusy()

@@ -2,6 +2,7 @@
 
 #include "coro_wait.h"
 #include "http_test_server.h"
+#include "scripted_http_server.h"
 #include "silent_listener.h"
 
 #include <QElapsedTimer>
@@ -123,6 +124,58 @@ private Q_SLOTS:
     {
         QFETCH(QUrl, url);
         QCOMPARE(awaitTask(http204(url, 2s)), HttpCheck::failed);
+    }
+
+    // A server that answers with a body that never ends: the status line decides, the
+    // check closes after a few kilobytes instead of taking in whatever is sent.
+    void floodingBodyIsCutShort_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<HttpCheck>("expected");
+        QTest::newRow("endless chunk")
+            << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nfffffffffff\r\n")
+            << HttpCheck::captivePortal;
+        QTest::newRow("endless chunks")
+            << QByteArray("HTTP/1.1 302 Found\r\nLocation: /x\r\nTransfer-Encoding: chunked\r\n\r\n")
+            << HttpCheck::captivePortal;
+        QTest::newRow("huge length") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 1000000000000\r\n\r\n")
+                                     << HttpCheck::captivePortal;
+        QTest::newRow("204 with a stray chunked body")
+            << QByteArray("HTTP/1.1 204 No Content\r\nTransfer-Encoding: chunked\r\n\r\nfffffffffff\r\n")
+            << HttpCheck::ok;
+    }
+    void floodingBodyIsCutShort()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(HttpCheck, expected);
+        // The head is followed by 64 KB pieces for as long as the client takes them (each
+        // piece is a whole chunk where the head left no chunk open), for at most 8 s.
+        const bool wholeChunks = head.endsWith("\r\n\r\n") && head.contains("chunked");
+        QByteArray piece(64 * 1024, 'x');
+        if (wholeChunks)
+            piece = "ffec\r\n" + piece.left(0xffec) + "\r\n";
+        qint64 sent = 0;
+        QElapsedTimer serving;
+        serving.start();
+        testing_support::ScriptedServer server([&](QTcpSocket *socket, const QByteArray &) {
+            socket->write(head);
+            const auto feed = [&, socket] {
+                while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 256 * 1024
+                       && serving.elapsed() < 8000) {
+                    socket->write(piece);
+                    sent += piece.size();
+                }
+            };
+            QObject::connect(socket, &QTcpSocket::bytesWritten, socket, feed);
+            feed();
+        });
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(awaitTask(http204(server.url(QStringLiteral("/generate_204")), 2s)), expected);
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        // What the server got rid of includes what the kernel buffers on both ends of the
+        // loopback connection; a client that kept reading takes in hundreds of MB.
+        QVERIFY2(sent < 32 * 1024 * 1024, qPrintable(QString::number(sent)));
     }
 
     void defaultUrlIsPlainHttpGenerate204()

@@ -594,13 +594,24 @@ QCoro::Task<> NetworkEngine::sampleTraffic()
     const QDateTime at = now();
 
     if (!counters) {
-        if (m_countersAvailable) {
-            m_countersAvailable = false;
+        // Said once, and only where the counters were never read: a link that loses its
+        // carrier for a moment has none meanwhile, and detection resumes with its return.
+        if (!m_countersUnavailableLogged && !m_countersRead) {
+            m_countersUnavailableLogged = true;
             m_log->add(QStringLiteral("System traffic counters unavailable: busy/idle detection disabled."),
                        LogLevel::warn);
         }
+        // A link without carrier has no counters for a while: the reading after it starts
+        // a new reference, as the bytes in between belong to no one interval.
+        m_lastCounters.reset();
+        m_lastCountersAt.reset();
+        if (std::exchange(m_countersAvailable, false))
+            Q_EMIT changed();
         co_return;
     }
+    m_countersRead = true;
+    if (!std::exchange(m_countersAvailable, true))
+        Q_EMIT changed();
 
     const std::optional<CounterPair> previous = std::exchange(m_lastCounters, counters);
     const std::optional<QDateTime> previousAt = std::exchange(m_lastCountersAt, at);
@@ -616,6 +627,11 @@ QCoro::Task<> NetworkEngine::sampleTraffic()
     if (m_speedTesting || (m_speedTailUntil && *previousAt < *m_speedTailUntil))
         co_return;
     const double seconds = double(previousAt->msecsTo(at)) / 1000.0;
+    // A reading long after the one before (a suspended machine, a stalled loop, the clock
+    // set forward) is a new reference too: what happened in between has no one rate.
+    const double period = std::chrono::duration<double>(m_wiring.trafficPeriod).count();
+    if (seconds > 2.0 * period)
+        co_return;
     const std::optional<TrafficRates> rates = trafficRates(*previous, *counters, seconds, ownBytes, ownTransfer);
     if (!rates)
         co_return;

@@ -68,7 +68,8 @@ public:
     // Whole-system throughput in kbit/s, one value per traffic sample; up to 120 each.
     const Ring<double> &downKbps() const { return m_downKbps; }
     const Ring<double> &upKbps() const { return m_upKbps; }
-    // False once the system counters could not be read; stays false for the run.
+    // False while the system counters cannot be read (a link without carrier has none);
+    // true again with the next reading.
     bool countersAvailable() const { return m_countersAvailable; }
     // Smoothed latency of calm periods; absent until the first calm answer.
     std::optional<double> baselineMs() const { return m_baselineMs; }
@@ -216,6 +217,8 @@ private:
     Ring<double> m_downKbps{historyCapacity};
     Ring<double> m_upKbps{historyCapacity};
     bool m_countersAvailable = true;
+    bool m_countersUnavailableLogged = false;
+    bool m_countersRead = false;
     std::optional<double> m_baselineMs;
     int m_consecutiveFailures = 0;
     qint64 m_bytesUsed = 0;

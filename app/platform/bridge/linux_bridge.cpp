@@ -1,5 +1,7 @@
 #include "platform/bridge/linux_bridge.h"
 
+#include "platform/bridge/system_programs_linux.h"
+
 #include "platform/bridge/data_dir.h"
 #include "platform/bridge/dns_change.h"
 #include "platform/bridge/linux_iw.h"
@@ -17,7 +19,6 @@
 #include <QDir>
 #include <QFile>
 #include <QHostAddress>
-#include <QStandardPaths>
 
 namespace {
 // /proc files report a size of 0, so they are read to the end rather than by size; the
@@ -70,13 +71,7 @@ LinuxBridge::LinuxBridge(std::unique_ptr<CommandRunner> runner, QString rootDir,
     if (!m_hooks.systemBus)
         m_hooks.systemBus = [] { return QDBusConnection::systemBus(); };
     if (!m_hooks.findProgram)
-        m_hooks.findProgram = [](const QString &program) {
-            // The system's own folders only: a folder on PATH that the user (or anything
-            // running as the user) can write must not put its own `ip` in our place.
-            const QStringList systemFolders{QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin"),
-                                            QStringLiteral("/sbin"), QStringLiteral("/bin")};
-            return QStandardPaths::findExecutable(program, systemFolders);
-        };
+        m_hooks.findProgram = findSystemProgram;
 }
 
 QString LinuxBridge::path(const QString &relative) const
@@ -290,8 +285,13 @@ QCoro::Task<std::optional<CounterPair>> LinuxBridge::trafficCounters()
         if (const auto route = co_await outsideRoute(&unreadable))
             outside.append(route->interfaceName);
     }
+    // No way out (a link without carrier, a card being replaced) has no counters: a sum
+    // of nothing would read as a reset, and the next real sum as a flood.
     const auto counted = [&outside](const QString &name) { return outside.contains(name); };
-    co_return parseProcNetDev(*text, counted);
+    std::optional<CounterPair> pair = parseProcNetDev(*text, counted);
+    if (pair && pair->interfaces.isEmpty())
+        pair.reset();
+    co_return pair;
 }
 
 QCoro::Task<std::optional<QString>> LinuxBridge::changeDns(int interfaceIndex, QStringList servers)
