@@ -345,3 +345,103 @@ int listenInNamespace(const QString &netns, const QString &address, quint16 port
 }
 
 } // namespace lab
+
+namespace lab {
+
+RouterChain::RouterChain(const QStringList &subnets)
+    : m_subnets(subnets)
+{
+    const int count = int(subnets.size()) + 1;
+    for (int i = 0; i < count; ++i)
+        removeStaleNamespaces(QStringLiteral("ptrc%1x").arg(i));
+    for (int i = 0; i < count; ++i) {
+        m_nodes.push_back(std::make_unique<Namespace>(uniqueName(QStringLiteral("ptrc%1x").arg(i))));
+        if (!m_nodes.back()->ok())
+            m_error = QStringLiteral("could not create namespace %1").arg(m_nodes.back()->name());
+    }
+    const auto ip = [this](const QStringList &args) {
+        if (m_error.isEmpty())
+            m_error = runOk(QStringList{QStringLiteral("ip")} + args);
+    };
+    const auto sysctl = [this](int node, const QString &setting) {
+        if (m_error.isEmpty())
+            m_error = runOk(m_nodes[size_t(node)]->exec({QStringLiteral("sysctl"), QStringLiteral("-qw"), setting}));
+    };
+    for (int i = 0; i + 1 < count; ++i) {
+        const QString left = m_nodes[size_t(i)]->name(), right = m_nodes[size_t(i + 1)]->name();
+        ip({"link", "add", outwardLink(i), "type", "veth", "peer", "name", inwardLink(i + 1)});
+        ip({"link", "set", outwardLink(i), "netns", left});
+        ip({"link", "set", inwardLink(i + 1), "netns", right});
+        ip({"-n", left, "addr", "add", subnets[i] + QStringLiteral(".1/24"), "dev", outwardLink(i)});
+        ip({"-n", right, "addr", "add", subnets[i] + QStringLiteral(".2/24"), "dev", inwardLink(i + 1)});
+        ip({"-n", left, "link", "set", outwardLink(i), "up"});
+        ip({"-n", right, "link", "set", inwardLink(i + 1), "up"});
+    }
+    for (int i = 0; i < count; ++i) {
+        const QString name = m_nodes[size_t(i)]->name();
+        // Out towards the target by default; the subnets behind, back towards the app.
+        if (i + 1 < count)
+            ip({"-n", name, "route", "add", "default", "via", subnets[i] + QStringLiteral(".2")});
+        for (int back = 0; back + 1 < i; ++back)
+            ip({"-n", name, "route", "add", subnets[back] + QStringLiteral(".0/24"), "via",
+                subnets[i - 1] + QStringLiteral(".1")});
+        if (i == count - 1)
+            ip({"-n", name, "route", "replace", "default", "via", subnets[i - 1] + QStringLiteral(".1")});
+        if (i > 0 && i + 1 < count) {
+            sysctl(i, QStringLiteral("net.ipv4.ip_forward=1"));
+            sysctl(i, QStringLiteral("net.ipv4.icmp_ratelimit=0"));
+        }
+    }
+    sysctl(count - 1, QStringLiteral("net.ipv4.icmp_ratelimit=0"));
+}
+
+RouterChain::~RouterChain()
+{
+    leave();
+    for (const auto &node : m_nodes)
+        stopProcessesIn(node->name());
+}
+
+QString RouterChain::hopAddress(int hop) const
+{
+    return m_subnets.value(hop - 1) + QStringLiteral(".2");
+}
+
+QString RouterChain::inwardLink(int index) const
+{
+    return uniqueName(QStringLiteral("pti%1x").arg(index));
+}
+
+QString RouterChain::outwardLink(int index) const
+{
+    return uniqueName(QStringLiteral("pto%1x").arg(index));
+}
+
+QString RouterChain::iptables(int index, const QStringList &args) const
+{
+    return runOk(node(index).exec(QStringList{QStringLiteral("iptables")} + args));
+}
+
+bool RouterChain::enterApp()
+{
+    if (m_origin < 0)
+        m_origin = open("/proc/self/ns/net", O_RDONLY | O_CLOEXEC);
+    const QByteArray path = QFile::encodeName(QStringLiteral("/run/netns/") + node(0).name());
+    const int fd = open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool entered = setns(fd, CLONE_NEWNET) == 0;
+    close(fd);
+    return entered;
+}
+
+void RouterChain::leave()
+{
+    if (m_origin < 0)
+        return;
+    setns(m_origin, CLONE_NEWNET);
+    close(m_origin);
+    m_origin = -1;
+}
+
+} // namespace lab
