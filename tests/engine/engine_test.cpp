@@ -2,6 +2,7 @@
 // sequence and byte accounting, state changes and their log lines, diagnosis, traffic
 // sampling, network refresh and the on-demand tests.
 #include "engine_rig.h"
+#include "sample_networks.h"
 
 #include "app_services.h"
 
@@ -35,31 +36,6 @@ NetworkInfo infoOf(const QString &type, std::optional<QString> gateway = std::nu
     info.gateway = std::move(gateway);
     info.dnsServers = std::move(dnsServers);
     return info;
-}
-
-// A traced path of five hops, 10 probes each, whose hops from `lossFrom` on lose half.
-PathTrace tracedPath(int lossFrom)
-{
-    const QStringList addresses{QStringLiteral("10.0.0.1"), QStringLiteral("100.64.0.1"),
-                                QStringLiteral("198.51.100.1"), QStringLiteral("203.0.113.1"), primary.host};
-    PathTrace trace;
-    trace.target = primary.host;
-    trace.port = primary.port;
-    trace.reached = true;
-    for (int i = 0; i < addresses.size(); ++i) {
-        TraceHop hop;
-        hop.hop = i + 1;
-        hop.address = addresses[i];
-        hop.sent = 10;
-        hop.target = i + 1 == addresses.size();
-        for (int n = 0; n < (i + 1 >= lossFrom ? 5 : 10); ++n)
-            hop.timesMs.append(1.0 + i);
-        trace.hops.append(hop);
-    }
-    trace.probesSent = 50;
-    trace.bytesSent = 3000;
-    trace.bytesReceived = 4400;
-    return trace;
 }
 
 long residentKb()
@@ -773,7 +749,7 @@ private Q_SLOTS:
         EngineRig rig;
         rig.bridge.info = infoOf(QStringLiteral("ethernet"), QStringLiteral("10.0.0.1"), {QStringLiteral("10.0.0.53")});
         rig.answers = {{fallbackA.host, 30.0}};
-        rig.traceResult = tracedPath(3);
+        rig.traceResult = samples::lossyPath(3);
         qint64 checksAtTrace = 0, bytesAtTrace = 0;
         rig.onTrace = [&] {
             checksAtTrace = rig.engine->checksSent();
@@ -826,7 +802,7 @@ private Q_SLOTS:
         EngineRig rig;
         rig.bridge.info = infoOf(QStringLiteral("ethernet"), QStringLiteral("10.0.0.1"), {QStringLiteral("10.0.0.53")});
         rig.answers = {{fallbackA.host, 30.0}};
-        rig.traceResult = tracedPath(1);
+        rig.traceResult = samples::lossyPath(1);
         rig.start();
         rig.runSteps(4);
         const QStringList texts = rig.engine->recommendations();

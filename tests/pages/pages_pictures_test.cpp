@@ -126,9 +126,12 @@ private Q_SLOTS:
         QTest::addColumn<bool>("known");
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("height");
-        QTest::newRow("wifi") << true << 900 << 760;
-        QTest::newRow("unknown-short-window") << false << 900 << 420;
-        QTest::newRow("wifi-narrow-window") << true << 480 << 640;
+        QTest::addColumn<bool>("traced");
+        QTest::newRow("wifi") << true << 900 << 760 << false;
+        QTest::newRow("unknown-short-window") << false << 900 << 420 << false;
+        QTest::newRow("wifi-narrow-window") << true << 480 << 640 << false;
+        // A path traced with loss from the provider's edge, in a window tall enough for it.
+        QTest::newRow("traced") << true << 900 << 1100 << true;
     }
     void diagnosticsDialog()
     {
@@ -138,8 +141,10 @@ private Q_SLOTS:
         QFETCH(bool, known);
         QFETCH(int, width);
         QFETCH(int, height);
+        QFETCH(bool, traced);
         toasts::clear();
         PagesRig rig;
+        rig.traceResult = samples::lossyPath(3);
         if (known)
             rig.setInfo(samples::homeWifi());
         rig.pingResult = PingResult{5, {1.2, 2.4, 3.1, 4.0}};
@@ -157,6 +162,13 @@ private Q_SLOTS:
             QTRY_VERIFY(dialog->httpText().has_value());
             QTest::mouseClick(dialog->flushButton(), Qt::LeftButton);
             QTRY_VERIFY(toasts::shownWidget());
+        }
+        if (traced) {
+            QTest::mouseClick(dialog->traceButton(), Qt::LeftButton);
+            QTRY_VERIFY(!dialog->tracing());
+            // The scroll bars settle on the next pass of the event loop.
+            QCoreApplication::processEvents();
+            dialog->traceButton()->clearFocus();
         }
         dialog->testButton()->clearFocus();
         dialog->flushButton()->clearFocus();

@@ -137,6 +137,21 @@ QString hopLabel(const PathVerdict &verdict, const QList<PathPart> &parts, int h
     return owner;
 }
 
+QList<QStringList> hopTableRows(const PathTrace &trace, const PathVerdict &verdict)
+{
+    const QList<PathPart> parts = hopParts(trace);
+    QList<QStringList> rows;
+    for (int i = 0; i < trace.hops.size(); ++i) {
+        const TraceHop &hop = trace.hops[i];
+        const std::optional<double> median = hop.medianMs();
+        rows.append({QString::number(i + 1), hopLabel(verdict, parts, i + 1),
+                     hop.address.value_or(QStringLiteral("no answer")),
+                     QStringLiteral("%1%").arg(fixedText(hop.lossPct(), 0)),
+                     median ? QStringLiteral("%1 ms").arg(fixedText(*median, 1)) : QStringLiteral("N/A")});
+    }
+    return rows;
+}
+
 PathVerdict judgePath(const PathTrace &trace, const std::optional<PingResult> &routerPing,
                       std::optional<int> wifiSignalPct, const WindowStats &window)
 {

@@ -63,6 +63,11 @@ struct PathVerdict
 // verdict clears, "slow to answer pings (normal for many routers)" after it.
 QString hopLabel(const PathVerdict &verdict, const QList<PathPart> &parts, int hop);
 
+// The trace as a table in plain words, one row per hop, hop 1 first: the hop's number,
+// who it belongs to (hopLabel), the address that answered ("no answer"), the loss
+// ("20%") and the median answer time ("12.3 ms", "N/A" without answers).
+QList<QStringList> hopTableRows(const PathTrace &trace, const PathVerdict &verdict);
+
 // Samples a hop needs before a verdict names it, and before it names it firmly.
 inline constexpr int minimumSamples = 5;
 inline constexpr int firmSamples = 10;
