@@ -94,6 +94,39 @@ private Q_SLOTS:
             QCOMPARE(a.ms, 2.5);
     }
 
+    void hopsAsJson_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("hops");
+        QTest::newRow("not JSON") << "{not json" << 0;
+        QTest::newRow("an object, not an array") << R"({"hop":1,"sent":1})" << 0;
+        QTest::newRow("entries that are not objects") << R"([1, "two", null])" << 0;
+        QTest::newRow("hop 0 and a negative count") << R"([{"hop":0,"sent":1},{"hop":2,"sent":-1}])" << 0;
+        QTest::newRow("more answers than probes") << R"([{"hop":1,"sent":1,"times_us":[1,2]}])" << 0;
+        QTest::newRow("a sane hop among bad ones")
+            << R"([{"hop":1,"sent":3,"times_us":[1500,-3,"x"]},{"hop":999,"sent":1}])" << 1;
+    }
+    void hopsAsJson()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, hops);
+        const QList<TraceHop> read = hopsFromJson(text);
+        QCOMPARE(read.size(), hops);
+        if (hops == 1) {
+            // Times that are not whole non-negative numbers are dropped, the rest kept.
+            QCOMPARE(read[0].timesMs, QList<double>{1.5});
+            QCOMPARE(read[0].sent, 3);
+        }
+    }
+
+    void hopsRoundTrip()
+    {
+        QList<TraceHop> hops;
+        addAnswers(hops, {answer(1, QStringLiteral("10.0.0.1"), 1.234), answer(2, std::nullopt, 0),
+                          answer(3, QStringLiteral("2001:db8::7"), 40.5, true)});
+        QCOMPARE(hopsFromJson(hopsToJson(hops)), hops);
+    }
+
     void hostThatIsNoAddress()
     {
         const PathTrace trace =

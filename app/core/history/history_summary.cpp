@@ -375,6 +375,16 @@ QList<HistoryPeriod> historyPeriods(const HistoryData &data, const std::optional
         period.finding = best ? plainFinding(*best)
                               : (period.outage ? QStringLiteral("No diagnosis ran: there was no connection to test.")
                                                : QStringLiteral("No diagnosis ran."));
+        // The path trace that speaks for it, chosen the same way: where the trouble started.
+        const TraceRecord *trace = nullptr;
+        for (const TraceRecord &candidate : data.traces) {
+            if (candidate.at > end)
+                break;
+            if (candidate.at >= period.start.addSecs(-300) && !candidate.verdict.isEmpty())
+                trace = trace && trace->at >= period.start ? trace : &candidate;
+        }
+        if (trace)
+            period.finding += QStringLiteral(" Path trace: ") + trace->verdict;
     }
     return periods;
 }

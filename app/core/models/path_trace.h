@@ -27,6 +27,13 @@ struct TraceHop
     bool operator==(const TraceHop &) const = default;
 };
 
+// The hops as compact JSON text, for the history file: an array of {"hop", "address"
+// (absent when none answered), "sent", "times_us" (whole microseconds), "target"}.
+QString hopsToJson(const QList<TraceHop> &hops);
+// The hops back from that text. Entries that are not objects or lack a sane hop number
+// or count are skipped; text that is not a JSON array gives no hops.
+QList<TraceHop> hopsFromJson(const QString &text);
+
 // A whole trace towards one target, hop 1 first. `reached` says whether the
 // target itself answered; the hops after the last one that answered are left
 // out.
