@@ -44,6 +44,8 @@ private Q_SLOTS:
     void cleanupTestCase() { m_chain.reset(); }
     void cleanup()
     {
+        if (!m_chain)
+            return;
         for (int node = 1; node < m_chain->nodes(); ++node) {
             m_chain->iptables(node, {QStringLiteral("-F")});
             m_chain->iptables(node, {QStringLiteral("-t"), QStringLiteral("raw"), QStringLiteral("-F")});
@@ -172,6 +174,31 @@ private Q_SLOTS:
         QVERIFY(trace.reached);
         QCOMPARE(trace.hops.size(), 5);
         QCOMPARE(trace.hops[0].sent, 1);
+    }
+
+    // 20 ms each way on the link from the provider's access router to its edge: every hop
+    // from 3 on answers 40 ms later, and the delay is placed there. Last: it rebuilds the
+    // chain with that link.
+    void delayAtTheProvidersEdge()
+    {
+        m_chain.reset();
+        m_chain = std::make_unique<lab::RouterChain>(subnets, 2, 20);
+        QVERIFY2(m_chain->ok(), qPrintable(m_chain->error()));
+        QVERIFY(m_chain->enterApp());
+        const PathTrace trace = run();
+        QVERIFY(trace.reached);
+        QCOMPARE(trace.hops.size(), 5);
+        QVERIFY(trace.hops[1].medianMs().value() < 5);
+        for (int hop = 3; hop <= 5; ++hop) {
+            const double median = trace.hops[hop - 1].medianMs().value();
+            QVERIFY2(median >= 40 && median < 50, qPrintable(QString::number(median)));
+        }
+        const PathVerdict verdict = judgePath(trace, std::nullopt, std::nullopt, WindowStats{});
+        QCOMPARE(verdict.finding, PathVerdict::Finding::delay);
+        QCOMPARE(verdict.hop, 3);
+        QCOMPARE(verdict.part, PathPart::provider);
+        QVERIFY2(verdict.sentence.contains(QStringLiteral("The delay starts in your provider's network (hop 3)")),
+                 qPrintable(verdict.sentence));
     }
 
 private:

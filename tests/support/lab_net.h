@@ -12,8 +12,10 @@
 
 #include <sys/types.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
+#include <thread>
 #include <optional>
 #include <vector>
 
@@ -118,6 +120,30 @@ int listenInNamespace(const QString &netns, const QString &address, quint16 port
 
 namespace lab {
 
+// Two TUN devices, one in each of two namespaces, joined by a relay thread that passes
+// every packet on after `delayMs` (each way): a link with a known round trip, which the
+// kernel here cannot make (no netem). The relay ends by itself after `maxSeconds`, or
+// when this object goes (the devices go with it).
+class DelayRelay
+{
+public:
+    DelayRelay(const QString &nsA, const QString &nameA, const QString &nsB, const QString &nameB, int delayMs,
+               int maxSeconds);
+    ~DelayRelay();
+    DelayRelay(const DelayRelay &) = delete;
+    DelayRelay &operator=(const DelayRelay &) = delete;
+    bool ok() const { return m_ok; }
+
+private:
+    void relay();
+    int m_a = -1, m_b = -1;
+    int m_delayMs;
+    int m_maxSeconds;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+    bool m_ok = false;
+};
+
 // A chain of namespaces routed one to the next for path traces: node 0 is the app, the
 // last node the target, the ones between are routers that forward (and answer expired
 // probes from their address on the incoming link). Link i joins node i (".1") and node
@@ -128,7 +154,9 @@ namespace lab {
 class RouterChain
 {
 public:
-    explicit RouterChain(const QStringList &subnets);
+    // `delayedLink` (when not negative) is a DelayRelay of `delayMs` each way instead of a
+    // veth pair: every hop past it answers that much later.
+    explicit RouterChain(const QStringList &subnets, int delayedLink = -1, int delayMs = 0);
     ~RouterChain();
     RouterChain(const RouterChain &) = delete;
     RouterChain &operator=(const RouterChain &) = delete;
@@ -153,6 +181,7 @@ private:
     std::vector<std::unique_ptr<Namespace>> m_nodes;
     QString m_error;
     int m_origin = -1;
+    std::unique_ptr<DelayRelay> m_relay;
 };
 
 } // namespace lab
