@@ -1,7 +1,8 @@
 // The path trace over a real chain of routers: app -> home router -> the
 // provider's access router -> the provider's edge -> a far router -> target,
 // each a network namespace that forwards and answers expired probes by itself.
-// Faults are made with the routers' own packet filter; the trace runs from the
+// Faults are made with the routers' own packet filter, a delay with a relay in
+// place of one link; the trace runs from the
 // app namespace and its verdict must name the hop the fault was put at, or
 // clear the hop that only answers slowly.
 #include "coro_wait.h"
