@@ -2,9 +2,8 @@
 // provider's access router -> the provider's edge -> a far router -> target,
 // each a network namespace that forwards and answers expired probes by itself.
 // Faults are made with the routers' own packet filter, a delay with a relay in
-// place of one link; the trace runs from the
-// app namespace and its verdict must name the hop the fault was put at, or
-// clear the hop that only answers slowly.
+// place of one link; the trace runs from the app namespace and its verdict must
+// name the hop the fault was put at, or clear the hop that only answers slowly.
 #include "coro_wait.h"
 #include "lab_net.h"
 #include "net/engine/path_verdict.h"
