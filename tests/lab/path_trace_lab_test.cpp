@@ -7,10 +7,19 @@
 #include "coro_wait.h"
 #include "lab_net.h"
 #include "net/engine/path_verdict.h"
+#include "fake_bridge.h"
+#include "core/models/app_log.h"
+#include "net/engine/network_engine.h"
 #include "net/probe/path_trace.h"
 
 #include <QDir>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
+
+#include <cstdio>
+#include <tuple>
 
 using namespace std::chrono_literals;
 
@@ -174,6 +183,77 @@ private Q_SLOTS:
         QVERIFY(trace.reached);
         QCOMPARE(trace.hops.size(), 5);
         QCOMPARE(trace.hops[0].sent, 1);
+    }
+
+    // The whole diagnosis over the chain, with a healthy home router and loss beyond it:
+    // the real checks turn the connection unstable, the real router ping finds the router
+    // fine, the trace finds where the loss starts, and the advice says so instead of
+    // telling the user to reconnect.
+    void diagnosisNamesTheProvidersHop()
+    {
+        QVERIFY(m_chain->iptables(2, {"-A", "FORWARD", "-o", m_chain->outwardLink(2), "-m", "statistic", "--mode",
+                                      "random", "--probability", "0.6", "-j", "DROP"})
+                    .isEmpty());
+        // The checks need a listener that completes the handshake: at the target and at
+        // the access router.
+        QTcpServer atTarget, atAccess;
+        for (auto [server, node, address] : {std::tuple{&atTarget, m_chain->nodes() - 1, m_chain->targetAddress()},
+                                             std::tuple{&atAccess, 2, m_chain->hopAddress(2)}}) {
+            const int fd = lab::listenInNamespace(m_chain->node(node).name(), address, targetPort);
+            QVERIFY(fd >= 0 && server->setSocketDescriptor(fd));
+            QObject::connect(server, &QTcpServer::newConnection, server, [server] {
+                while (QTcpSocket *socket = server->nextPendingConnection())
+                    socket->deleteLater();
+            });
+        }
+        testing_support::FakeBridge bridge;
+        bridge.info = unknownInfo();
+        bridge.info.type = QStringLiteral("ethernet");
+        bridge.info.gateway = m_chain->hopAddress(1);
+        bridge.info.dnsServers = {m_chain->hopAddress(1)};
+        AppLog log;
+        // PELINOR_LAB_LOG=1 shows what the engine logged.
+        log.setConsoleWriter([](const QByteArray &line) {
+            if (qEnvironmentVariableIsSet("PELINOR_LAB_LOG"))
+                std::fprintf(stderr, "%s", line.constData());
+        });
+        Settings settings;
+        settings.adaptive = false;
+        settings.manualIntervalSec = 2;
+        EngineWiring wiring = EngineWiring::production();
+        // The target beyond the lossy hop; the fallback, the access router, always answers.
+        wiring.targets = {ProbeTarget{m_chain->targetAddress(), targetPort},
+                          ProbeTarget{m_chain->hopAddress(2), targetPort}};
+        wiring.targets6 = wiring.targets;
+        wiring.httpProbe = []() -> QCoro::Task<HttpCheck> { co_return HttpCheck::ok; };
+        wiring.dnsLookup = [](QString, QString) -> QCoro::Task<std::optional<double>> { co_return 3.0; };
+        wiring.dnsLookup6 = wiring.dnsLookup;
+        wiring.pathTrace = [](ProbeTarget target, std::shared_ptr<bool>) -> QCoro::Task<std::optional<PathTrace>> {
+            TraceOptions options = fast();
+            co_return co_await tracePath(std::move(target), options);
+        };
+        NetworkEngine engine(&bridge, &log, settings, wiring);
+        QSignalSpy diagnosed(&engine, &NetworkEngine::diagnosed);
+        testing_support::awaitVoid(engine.start(), 10s);
+        // Usually about 20 s: five steps to see the loss, the router ping, the trace.
+        QTRY_VERIFY_WITH_TIMEOUT(diagnosed.count() >= 1, 90000);
+        testing_support::awaitVoid(engine.stop(), 10s);
+
+        QVERIFY(engine.gatewayPing() && engine.gatewayPing()->lossPct() == 0);
+        QVERIFY(engine.pathVerdict());
+        QVERIFY2(engine.pathVerdict()->sentence.startsWith(
+                     QStringLiteral("The losses start in your provider's network (hop 3)")),
+                 qPrintable(engine.pathVerdict()->sentence));
+        const QStringList advice = diagnosed.first().first().value<DiagnosisRecord>().recommendations;
+        QVERIFY2(advice.contains(QStringLiteral("Your router is fine; the losses start in your provider's network (hop "
+                                                "3). Save a report for your provider from History.")),
+                 qPrintable(advice.join(QLatin1Char('|'))));
+        for (const QString &text : advice)
+            QVERIFY2(!text.contains(QStringLiteral("reconnect")), qPrintable(text));
+        bool logged = false;
+        for (const LogEntry &entry : log.entries())
+            logged = logged || entry.message == engine.pathVerdict()->sentence;
+        QVERIFY(logged);
     }
 
     // 20 ms each way on the link from the provider's access router to its edge: every hop
