@@ -10,10 +10,10 @@
 // working directory is.
 struct LaunchPaths
 {
-    QString assetsPath;             // "<data>/assets"
-    QString appModulePath;          // "<data>/app.so"
+    QString assetsPath;              // "<data>/assets"
+    QString appModulePath;           // "<data>/app.so"
     QStringList entrypointArguments; // the command line after the program name
-    QString entrypoint;             // empty: the module's one entry point
+    QString entrypoint;              // empty: the module's one entry point
 
     // The paths for a data folder named relative to the executable's folder.
     static LaunchPaths fromBase(const QString &dataFolder, QStringList arguments = {});

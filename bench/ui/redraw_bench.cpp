@@ -5,7 +5,7 @@
 // With PELINOR_BENCH_BY_WIDGET set it also lists each widget's own painting cost.
 #include "dashboard_scenes.h"
 
-#include "corvane_app.h"
+#include "shell/corvane_app.h"
 #include "ui/dashboard/dashboard.h"
 #include "ui/widgets/fonts.h"
 

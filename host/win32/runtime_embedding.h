@@ -19,8 +19,8 @@
 // executable's folder, where the data folder ships.
 struct LaunchPaths
 {
-    std::wstring assetsPath;   // "<data>\assets"
-    std::wstring icuDataPath;  // "<data>\icudtl.dat"
+    std::wstring assetsPath;    // "<data>\assets"
+    std::wstring icuDataPath;   // "<data>\icudtl.dat"
     std::wstring appModulePath; // "<data>\app.so"
     std::vector<std::string> entrypointArguments;
     std::string entrypoint; // empty: the application's start-up
@@ -55,7 +55,7 @@ public:
     virtual void ForceRedraw() = 0;
     // Offers a top-level window message; a value when the runtime handled it.
     virtual std::optional<LRESULT> HandleTopLevelWindowProc(HWND window, UINT message, WPARAM wparam,
-                                                           LPARAM lparam) = 0;
+                                                            LPARAM lparam) = 0;
     virtual void ReloadSystemFonts() = 0;
 };
 

@@ -3,9 +3,9 @@
 // is never used. The kernel side is a fixture tree.
 #include "platform/bridge/linux_bridge.h"
 
-#include "app_services.h"
+#include "services/app_services.h"
 #include "core/models/app_log.h"
-#include "net/dns/dns_switch.h"
+#include "services/dns_switch.h"
 #include "net/engine/network_engine.h"
 #include "net/engine/time_source.h"
 

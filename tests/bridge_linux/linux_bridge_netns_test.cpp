@@ -22,9 +22,9 @@ class LinuxBridgeNetnsTest : public QObject
 
     std::unique_ptr<lab::Namespace> m_app;
     std::unique_ptr<lab::Namespace> m_router;
-    QString m_appLink;     // in the app namespace, 10.77.0.1/24
-    QString m_routerLink;  // its peer, 10.77.0.2/24
-    QString m_appLink2;    // a second pair, 10.78.0.1/24, added by one test
+    QString m_appLink;    // in the app namespace, 10.77.0.1/24
+    QString m_routerLink; // its peer, 10.77.0.2/24
+    QString m_appLink2;   // a second pair, 10.78.0.1/24, added by one test
     QString m_routerLink2;
 
     QString ip(const QStringList &arguments) { return lab::runOk(QStringList{QStringLiteral("ip")} + arguments); }

@@ -103,10 +103,10 @@ private Q_SLOTS:
     void routeTable()
     {
         const QString text = QLatin1String(kRouteHeader)
-            + routeLine("wlan0", "00000000", "0101A8C0", "0003", 600, "00000000")
-            + routeLine("eth0", "00000000", "010200C0", "0003", 100, "00000000")
-            + routeLine("eth0", "000200C0", "00000000", "0001", 100, "00FFFFFF")
-            + routeLine("wwan0", "00000000", "00000000", "0001", 700, "00000000");
+                             + routeLine("wlan0", "00000000", "0101A8C0", "0003", 600, "00000000")
+                             + routeLine("eth0", "00000000", "010200C0", "0003", 100, "00000000")
+                             + routeLine("eth0", "000200C0", "00000000", "0001", 100, "00FFFFFF")
+                             + routeLine("wwan0", "00000000", "00000000", "0001", 700, "00000000");
         const auto routes = parseProcRoute(text);
         QVERIFY(routes);
         QCOMPARE(routes->size(), 4);
@@ -140,7 +140,7 @@ private Q_SLOTS:
         QTest::newRow("short line") << QLatin1String(kRouteHeader) + QStringLiteral("eth0\t00000000\t010200C0\n");
         QTest::newRow("bad hex") << QLatin1String(kRouteHeader) + routeLine("eth0", "0000ZZ00", "010200C0", "0003", 0, "00000000");
         QTest::newRow("bad metric") << QLatin1String(kRouteHeader)
-                + QStringLiteral("eth0\t00000000\t010200C0\t0003\t0\t0\tx\t00000000\t0\t0\t0\n");
+                                           + QStringLiteral("eth0\t00000000\t010200C0\t0003\t0\t0\tx\t00000000\t0\t0\t0\n");
     }
     void routeTableRejectsBadText()
     {

@@ -41,7 +41,7 @@ private Q_SLOTS:
         s.dnsBackup->insert(QStringLiteral("families"), QJsonArray{QStringLiteral("ipv6")});
         s.dnsBackup->insert(QStringLiteral("connection"), QStringLiteral("c-1"));
         QVERIFY(s.toJsonText().endsWith("\"servers\":[\"192.168.1.1\"],\"connection\":\"c-1\",\"families\":[\"ipv6\"],"
-                                         "\"note\":\"a \\\"quoted\\\" word\"}}"));
+                                        "\"note\":\"a \\\"quoted\\\" word\"}}"));
     }
 
     void fromJsonValues_data()

@@ -2,8 +2,8 @@
 // when the view is detached, disposal last.
 #include "dashboard_scenes.h"
 
-#include "corvane_app.h"
-#include "root_view.h"
+#include "shell/corvane_app.h"
+#include "shell/root_view.h"
 
 #include <QTest>
 

@@ -1,12 +1,12 @@
 // The real dashboard widgets, offscreen, over a scripted engine on simulated time.
 #include "dashboard_scenes.h"
 
-#include "corvane_app.h"
+#include "shell/corvane_app.h"
 #include "ui/dashboard/action_button.h"
 #include "ui/dashboard/big_button.h"
 #include "ui/dashboard/controls_panel.h"
 #include "ui/dashboard/mode_selector.h"
-#include "ui/dashboard/toggle_switch.h"
+#include "ui/widgets/toggle_switch.h"
 #include "ui/dashboard/dashboard.h"
 #include "ui/dashboard/elided_text.h"
 #include "ui/dashboard/header.h"

@@ -1,6 +1,6 @@
 // Where the window goes on a screen: as asked whenever that fits, otherwise inside the
 // screen's available area.
-#include "root_view.h"
+#include "shell/root_view.h"
 
 #include <QTest>
 

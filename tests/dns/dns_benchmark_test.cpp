@@ -23,7 +23,7 @@ const QString current = QStringLiteral("Current (system)");
 // What a scripted resolver answers, and what the benchmark did to it.
 struct FakeResolvers
 {
-    QHash<QString, Samples> answers;  // per server, one entry per lookup in order
+    QHash<QString, Samples> answers; // per server, one entry per lookup in order
     QHash<QString, int> inFlight;
     QHash<QString, int> maxInFlightPerServer;
     QHash<QString, QStringList> names;
@@ -123,10 +123,10 @@ private Q_SLOTS:
     void benchmarkTimesSideBySideAndSorts()
     {
         FakeResolvers fake;
-        fake.answers["10.0.0.1"] = {30.0, 31.0, std::nullopt, 29.0, 30.0};     // median 30
-        fake.answers["1.1.1.1"] = {12.0, 14.0, 13.0, 12.0, 13.0};              // median 13
-        fake.answers["8.8.8.8"] = all(std::nullopt);                           // no median
-        fake.answers["9.9.9.9"] = {13.0, 13.0, 13.0, 13.0, 13.0};              // ties Cloudflare
+        fake.answers["10.0.0.1"] = {30.0, 31.0, std::nullopt, 29.0, 30.0}; // median 30
+        fake.answers["1.1.1.1"] = {12.0, 14.0, 13.0, 12.0, 13.0};          // median 13
+        fake.answers["8.8.8.8"] = all(std::nullopt);                       // no median
+        fake.answers["9.9.9.9"] = {13.0, 13.0, 13.0, 13.0, 13.0};          // ties Cloudflare
         // OpenDNS never answers either.
         const Results results = awaitTask(benchmarkDns({"10.0.0.1", "::1"}, lookupWith(&fake)), 10s);
 

@@ -1,7 +1,7 @@
 // Switching the adapter's DNS and going back, over the fake bridge (it records every change)
 // and the real settings file in a temporary folder: what is saved when, what the bridge
 // is asked, and what the user is to be told.
-#include "net/dns/dns_switch.h"
+#include "services/dns_switch.h"
 
 #include "core/models/settings_store.h"
 #include "net/dns/dns_benchmark.h"

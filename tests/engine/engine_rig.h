@@ -4,6 +4,7 @@
 
 #include "net/engine/interval.h"
 #include "net/engine/network_engine.h"
+#include "core/tasks/completion.h"
 #include "net/engine/time_source.h"
 
 #include "coro_wait.h"

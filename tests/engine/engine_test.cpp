@@ -4,7 +4,7 @@
 #include "engine_rig.h"
 #include "sample_networks.h"
 
-#include "app_services.h"
+#include "services/app_services.h"
 
 #include <QFile>
 #include <QDir>

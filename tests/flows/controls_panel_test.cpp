@@ -5,7 +5,7 @@
 #include "ui/dashboard/action_button.h"
 #include "ui/dashboard/controls_panel.h"
 #include "ui/dashboard/mode_selector.h"
-#include "ui/dashboard/toggle_switch.h"
+#include "ui/widgets/toggle_switch.h"
 #include "ui/dialogs/dns_results_dialog.h"
 
 #include <QDir>

@@ -387,8 +387,8 @@ private Q_SLOTS:
         QVERIFY(switchFor(d, QStringLiteral("8.8.8.8"))->isEnabled());
         // The backup from before the first switch stays, so it can still be restored.
         const QJsonObject expected = restoring
-            ? backupJson(stored)
-            : backupJson(QStringLiteral(R"({"index":12,"static":false,"servers":["192.168.1.1"],"families":["ipv4"]})"));
+                                         ? backupJson(stored)
+                                         : backupJson(QStringLiteral(R"({"index":12,"static":false,"servers":["192.168.1.1"],"families":["ipv4"]})"));
         QCOMPARE(rig.engine->settings().dnsBackup, std::optional<QJsonObject>(expected));
         QVERIFY(d->restoreButton()->isVisible());
         QVERIFY(d->restoreButton()->isEnabled());

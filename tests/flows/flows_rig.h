@@ -4,9 +4,10 @@
 // DNS change and answers with a chosen outcome), the real settings store in a temporary
 // folder, and a shown window to start flows from.
 
-#include "app_services.h"
+#include "services/app_services.h"
 #include "core/models/settings_store.h"
 #include "net/engine/network_engine.h"
+#include "core/tasks/completion.h"
 #include "net/engine/time_source.h"
 #include "ui/dialogs/confirm.h"
 #include "ui/dialogs/toast.h"

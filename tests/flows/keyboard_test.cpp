@@ -3,7 +3,7 @@
 // accessibility tree (names of controls, alerts for changes).
 #include "flows_rig.h"
 
-#include "corvane_app.h"
+#include "shell/corvane_app.h"
 #include "ui/dashboard/action_button.h"
 #include "ui/dashboard/big_button.h"
 #include "ui/dashboard/controls_panel.h"
@@ -306,7 +306,7 @@ private Q_SLOTS:
         toast(&w.app, QStringLiteral("Second notice."));
         QTRY_COMPARE(alerts.texts().size(), 4);
         QCOMPARE(alerts.texts().mid(2), QStringList({QStringLiteral("Idle: enter a number from 2 to 600."),
-                                                      QStringLiteral("Second notice.")}));
+                                                     QStringLiteral("Second notice.")}));
         toasts::clear();
         toasts::setDuration(std::chrono::seconds(4));
     }

@@ -6,7 +6,7 @@
 #include "core/history/history_store.h"
 #include "core/models/local_options.h"
 #include "net/notify/connection_notifier.h"
-#include "ui/dashboard/toggle_switch.h"
+#include "ui/widgets/toggle_switch.h"
 #include "ui/dialogs/confirm.h"
 #include "ui/dialogs/toast.h"
 #include "ui/settings_page/settings_page.h"

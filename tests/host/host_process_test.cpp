@@ -289,7 +289,7 @@ private Q_SLOTS:
             return;
         }
         const QByteArray named = failureText + "Module tried: "
-            + QDir(install.dir.path()).filePath(QStringLiteral("data/app.so")).toLocal8Bit() + "\nReason: ";
+                                 + QDir(install.dir.path()).filePath(QStringLiteral("data/app.so")).toLocal8Bit() + "\nReason: ";
         const qsizetype at = err.indexOf(named);
         QVERIFY2(at >= 0, err.constData());
         const QByteArray reasonLine = err.mid(at + named.size());

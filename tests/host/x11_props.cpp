@@ -26,8 +26,8 @@ bool readProperty(Display *display, unsigned long windowId, const char *name, Pr
     const Atom atom = XInternAtom(display, name, False);
     return XGetWindowProperty(display, windowId, atom, 0, 1L << 24, False, AnyPropertyType, &property->type,
                               &property->format, &property->count, &remaining, &property->data)
-        == Success
-        && property->data;
+               == Success
+           && property->data;
 }
 
 } // namespace

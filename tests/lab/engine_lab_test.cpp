@@ -181,8 +181,8 @@ class EngineLabTest : public QObject
     QString m_routerLink;
     std::unique_ptr<QTemporaryDir> m_dir;
     lab::Child m_dnsmasq;
-    std::unique_ptr<testing_support::HandshakeServer> m_targets[3];  // the probe targets
-    std::unique_ptr<testing_support::NoContentServer> m_check;  // the connectivity check
+    std::unique_ptr<testing_support::HandshakeServer> m_targets[3]; // the probe targets
+    std::unique_ptr<testing_support::NoContentServer> m_check;      // the connectivity check
     TrafficFlow m_traffic;
 
     std::unique_ptr<AppLog> m_log;
@@ -377,7 +377,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const bool inside = lab::insideRoutedLab();
     const bool canBuild = lab::isRoot() && lab::haveProgram(QStringLiteral("ip")) && lab::haveProgram(QStringLiteral("dnsmasq"))
-        && lab::haveProgram(QStringLiteral("iptables")) && lab::haveProgram(QStringLiteral("dig"));
+                          && lab::haveProgram(QStringLiteral("iptables")) && lab::haveProgram(QStringLiteral("dig"));
     if (!inside && canBuild)
         return lab::runInRoutedLab(argc, argv);
     EngineLabTest test;

@@ -20,8 +20,8 @@
 //        "history JSON"       what the History page shows, and whether the report was saved
 // The program ends when its window closes (exit 0, as the host does) or when its input
 // does (exit 3: the test that drove it is gone).
-#include "corvane_app.h"
-#include "module_entry.h"
+#include "shell/corvane_app.h"
+#include "shell/module_entry.h"
 #include "net/dns/dns_benchmark.h"
 #include "net/engine/network_engine.h"
 #include "net/probe/http204.h"

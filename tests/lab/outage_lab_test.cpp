@@ -195,7 +195,7 @@ class OutageLabTest : public QObject
 
     // The Notify calls so far, asked at most twice a second for up to `limit`, until `done`.
     QList<QPair<QString, QString>> notificationsOnce(const std::function<bool(qsizetype)> &done,
-                                                      std::chrono::milliseconds limit)
+                                                     std::chrono::milliseconds limit)
     {
         QList<QPair<QString, QString>> seen;
         QElapsedTimer waited;
@@ -281,8 +281,8 @@ private Q_SLOTS:
                          [&monitor, &calmStep] {
                              const QStringList steps = monitor.lines().filter(QRegularExpression(QStringLiteral("^step ")));
                              return steps.size() >= 3
-                                 && std::all_of(steps.end() - 3, steps.end(),
-                                                [&calmStep](const QString &s) { return calmStep.match(s).hasMatch(); });
+                                    && std::all_of(steps.end() - 3, steps.end(),
+                                                   [&calmStep](const QString &s) { return calmStep.match(s).hasMatch(); });
                          },
                          20000),
                      monitor.said());
@@ -384,7 +384,7 @@ private Q_SLOTS:
         }();
         QCOMPARE(outageRows.size(), 1);
         const QByteArray prefix = utc(lost->atMs).toString(Qt::ISODate).toUtf8() + ",outage,OFFLINE,,"
-            + QByteArray::number(outageSeconds) + ',';
+                                  + QByteArray::number(outageSeconds) + ',';
         QVERIFY2(outageRows.first().startsWith(prefix), outageRows.first().constData());
         QVERIFY2(outageRows.first().contains(finding.toUtf8()), outageRows.first().constData());
 
@@ -399,8 +399,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const bool canBuild = lab::isRoot() && lab::haveProgram(QStringLiteral("ip")) && lab::haveProgram(QStringLiteral("dnsmasq"))
-        && lab::haveProgram(QStringLiteral("dig")) && lab::haveProgram(QStringLiteral("ping"))
-        && lab::haveProgram(QStringLiteral("dbus-daemon")) && lab::haveProgram(QStringLiteral("pdftotext"));
+                          && lab::haveProgram(QStringLiteral("dig")) && lab::haveProgram(QStringLiteral("ping"))
+                          && lab::haveProgram(QStringLiteral("dbus-daemon")) && lab::haveProgram(QStringLiteral("pdftotext"));
     if (!lab::insideRoutedLab() && canBuild)
         return lab::runInRoutedLab(argc, argv);
     OutageLabTest test;

@@ -8,7 +8,7 @@
 #include "picture_compare.h"
 #include "shown_widget.h"
 
-#include "corvane_app.h"
+#include "shell/corvane_app.h"
 #include "ui/dialogs/confirm.h"
 #include "ui/dialogs/diagnostics_dialog.h"
 #include "ui/dialogs/dns_results_dialog.h"
@@ -126,12 +126,15 @@ private Q_SLOTS:
         QTest::addColumn<bool>("known");
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("locationDenied");
         QTest::addColumn<bool>("traced");
-        QTest::newRow("wifi") << true << 900 << 760 << false;
-        QTest::newRow("unknown-short-window") << false << 900 << 420 << false;
-        QTest::newRow("wifi-narrow-window") << true << 480 << 640 << false;
+        QTest::newRow("wifi") << true << 900 << 760 << false << false;
+        QTest::newRow("unknown-short-window") << false << 900 << 420 << false << false;
+        QTest::newRow("wifi-narrow-window") << true << 480 << 640 << false << false;
+        // Windows withheld the Wi-Fi details: the sentence fits its row.
+        QTest::newRow("wifi-location-denied") << true << 900 << 760 << true << false;
         // A path traced with loss from the provider's edge, in a window tall enough for it.
-        QTest::newRow("traced") << true << 900 << 1100 << true;
+        QTest::newRow("traced") << true << 900 << 1100 << false << true;
     }
     void diagnosticsDialog()
     {
@@ -141,12 +144,20 @@ private Q_SLOTS:
         QFETCH(bool, known);
         QFETCH(int, width);
         QFETCH(int, height);
+        QFETCH(bool, locationDenied);
         QFETCH(bool, traced);
         toasts::clear();
         PagesRig rig;
         rig.traceResult = samples::lossyPath(3);
-        if (known)
-            rig.setInfo(samples::homeWifi());
+        if (known) {
+            NetworkInfo info = samples::homeWifi();
+            if (locationDenied) {
+                info.name = QStringLiteral("Wi-Fi");
+                info.signalPct.reset();
+                info.wlanLocationDenied = true;
+            }
+            rig.setInfo(info);
+        }
         rig.pingResult = PingResult{5, {1.2, 2.4, 3.1, 4.0}};
         QWidget window;
         window.setPalette(themePalette());

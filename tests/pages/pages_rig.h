@@ -4,7 +4,7 @@
 // simulated time that is never started, the real settings store on a temporary folder
 // and a log kept quiet on the console.
 
-#include "app_services.h"
+#include "services/app_services.h"
 #include "core/models/settings_store.h"
 #include "net/engine/network_engine.h"
 #include "net/engine/time_source.h"

@@ -2,7 +2,7 @@
 // settings file in a temporary folder.
 #include "pages_rig.h"
 
-#include "corvane_app.h"
+#include "shell/corvane_app.h"
 #include "ui/dashboard/dashboard.h"
 #include "ui/dashboard/header.h"
 #include "ui/dialogs/confirm.h"

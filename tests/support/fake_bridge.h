@@ -4,7 +4,7 @@
 // changes with a chosen outcome, and can hold a read or a change until the test lets it
 // go. Nothing here touches the machine.
 
-#include "net/engine/time_source.h"
+#include "core/tasks/completion.h"
 #include "platform/bridge/platform_bridge.h"
 
 #include <QList>

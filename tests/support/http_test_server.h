@@ -16,10 +16,10 @@ class HttpTestServer
 {
 public:
     enum class Behaviour {
-        answer,           // status line, headers, body, then close
-        neverAnswer,      // reads the request and says nothing
-        stallInBody,      // headers and part of the body, then silence
-        closeInBody,      // headers and part of the body, then the connection drops
+        answer,      // status line, headers, body, then close
+        neverAnswer, // reads the request and says nothing
+        stallInBody, // headers and part of the body, then silence
+        closeInBody, // headers and part of the body, then the connection drops
     };
     struct Route
     {

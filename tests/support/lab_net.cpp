@@ -73,7 +73,7 @@ bool isRoot()
 bool haveProgram(const QString &name)
 {
     return !QStandardPaths::findExecutable(name).isEmpty()
-        || !QStandardPaths::findExecutable(name, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")}).isEmpty();
+           || !QStandardPaths::findExecutable(name, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")}).isEmpty();
 }
 
 QString uniqueName(const QString &prefix)
@@ -113,9 +113,9 @@ Namespace::Namespace(QString name)
     : m_name(std::move(name))
 {
     m_ok = runOk({QStringLiteral("ip"), QStringLiteral("netns"), QStringLiteral("add"), m_name}).isEmpty()
-        && runOk({QStringLiteral("ip"), QStringLiteral("-n"), m_name, QStringLiteral("link"), QStringLiteral("set"),
-                  QStringLiteral("lo"), QStringLiteral("up")})
-               .isEmpty();
+           && runOk({QStringLiteral("ip"), QStringLiteral("-n"), m_name, QStringLiteral("link"), QStringLiteral("set"),
+                     QStringLiteral("lo"), QStringLiteral("up")})
+                  .isEmpty();
 }
 
 Namespace::~Namespace()

@@ -23,7 +23,7 @@ namespace lab {
 
 struct RunResult
 {
-    int exitCode = -1;  // -1: could not start, crashed or timed out
+    int exitCode = -1; // -1: could not start, crashed or timed out
     QByteArray standardOutput;
     QByteArray standardError;
     bool ok() const { return exitCode == 0; }

@@ -66,7 +66,7 @@ location = /small/__up { client_max_body_size 1k; return 200; }
     m_process.start(QStringLiteral("nginx"), {QStringLiteral("-c"), d + QStringLiteral("/nginx.conf"),
                                               QStringLiteral("-p"), d + QStringLiteral("/")});
     m_ok = m_process.waitForStarted(5000) && waitForPort(m_httpPort, std::chrono::seconds(5))
-        && waitForPort(m_httpsPort, std::chrono::seconds(5));
+           && waitForPort(m_httpsPort, std::chrono::seconds(5));
 }
 
 Nginx::~Nginx()

@@ -25,7 +25,7 @@ bool waitsForEvents(qint64 pid)
 {
     const long call = blockedIn(pid);
     return call == SYS_poll || call == SYS_ppoll || call == SYS_select || call == SYS_pselect6
-        || call == SYS_epoll_wait || call == SYS_epoll_pwait;
+           || call == SYS_epoll_wait || call == SYS_epoll_pwait;
 }
 
 } // namespace

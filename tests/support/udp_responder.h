@@ -15,12 +15,12 @@ class UdpResponder
 {
 public:
     enum class Kind {
-        answer,            // the query echoed back with the QR bit set
-        nxdomain,          // the same with response code 3
-        fromOtherAddress,  // a proper answer, but sent from another local address
-        wrongIdentifier,   // a proper answer to a query with another identifier
-        elevenBytes,       // the first 11 bytes of a proper answer
-        withoutQrBit,      // the query itself sent back
+        answer,           // the query echoed back with the QR bit set
+        nxdomain,         // the same with response code 3
+        fromOtherAddress, // a proper answer, but sent from another local address
+        wrongIdentifier,  // a proper answer to a query with another identifier
+        elevenBytes,      // the first 11 bytes of a proper answer
+        withoutQrBit,     // the query itself sent back
     };
     struct Reply
     {

@@ -155,8 +155,8 @@ private Q_SLOTS:
         const SeriesShape shape = seriesShape({-20.0, 500.0, kNaN}, 3, 100, QSizeF(144, 106));
         const auto line = subpaths(shape.line);
         QCOMPARE(line.size(), 1);
-        QCOMPARE(line[0][0].y(), 100.0); // negative: on the baseline
-        QCOMPARE(line[0][1].y(), 0.0);   // above the axis: clamped to the top
+        QCOMPARE(line[0][0].y(), 100.0);  // negative: on the baseline
+        QCOMPARE(line[0][1].y(), 0.0);    // above the axis: clamped to the top
         QCOMPARE(shape.tickXs.size(), 1); // NaN is drawn as an absent sample
     }
 
@@ -240,8 +240,8 @@ private Q_SLOTS:
 
     void stateColours()
     {
-        const QList<NetState> states{NetState::stopped, NetState::idle,     NetState::normal,
-                                     NetState::busy,    NetState::unstable, NetState::offline};
+        const QList<NetState> states{NetState::stopped, NetState::idle, NetState::normal,
+                                     NetState::busy, NetState::unstable, NetState::offline};
         QSet<QRgb> seen;
         for (NetState s : states)
             seen.insert(C::state(s).rgba());

@@ -32,7 +32,7 @@ private Q_SLOTS:
         QTest::newRow("just under a mebibyte prints 1024.0") << qint64(1048575) << "1024.0 KB";
         QTest::newRow("one mebibyte") << qint64(1048576) << "1.00 MB";
         QTest::newRow("5.5 MiB") << qint64(5 * 1048576 + 524288) << "5.50 MB";
-        QTest::newRow("1076 B rounds up") << qint64(1024 + 51 + 1) << "1.1 KB"; // 1.05078
+        QTest::newRow("1076 B rounds up") << qint64(1024 + 51 + 1) << "1.1 KB";                     // 1.05078
         QTest::newRow("just over a half hundredth of a MB") << qint64(1048576 + 5243) << "1.01 MB"; // 1.005000...
         QTest::newRow("negative") << qint64(-5) << "-5 B";
         QTest::newRow("huge") << std::numeric_limits<qint64>::max() << "8796093022208.00 MB";

@@ -24,6 +24,9 @@ struct NetworkInfo
     // connection UUID), so that a DNS change can later be undone on that profile and no
     // other; absent where the system keeps no such profiles.
     std::optional<QString> connectionId;
+    // Windows withheld the Wi-Fi details (name, signal, radio) for want of location
+    // permission, which Windows 11 24H2 and later ask for.
+    bool wlanLocationDenied = false;
 
     bool operator==(const NetworkInfo &) const = default;
 };

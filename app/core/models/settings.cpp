@@ -117,7 +117,7 @@ QByteArray Settings::toJsonText() const
         // "servers", then what names the change), any others after them; QJsonObject
         // alone would sort them.
         QByteArray backup = "{";
-        QStringList keys = {QStringLiteral("index"),      QStringLiteral("static"),  QStringLiteral("servers"),
+        QStringList keys = {QStringLiteral("index"), QStringLiteral("static"), QStringLiteral("servers"),
                             QStringLiteral("connection"), QStringLiteral("network"), QStringLiteral("families")};
         for (const QString &other : dnsBackup->keys())
             if (!keys.contains(other))

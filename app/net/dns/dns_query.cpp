@@ -1,6 +1,6 @@
 #include "net/dns/dns_query.h"
 
-#include "net/probe/wakeup.h"
+#include "core/tasks/wakeup.h"
 
 #include <QElapsedTimer>
 #include <QHostAddress>

@@ -11,6 +11,7 @@
 #include "core/models/speed_result.h"
 #include "core/models/thresholds.h"
 #include "core/models/window_stats.h"
+#include "core/tasks/completion.h"
 #include "net/engine/path_verdict.h"
 #include "net/engine/traffic.h"
 #include "net/engine/engine_wiring.h"

@@ -3,11 +3,9 @@
 #include <QDateTime>
 
 #include <chrono>
-#include <coroutine>
 #include <functional>
 #include <map>
 #include <memory>
-#include <utility>
 
 // Where the engine takes the time and does its waiting: the local clock and Qt timers in
 // the program, a simulated clock in tests and benchmarks so that hours of monitoring run
@@ -60,41 +58,7 @@ private:
     };
 
     QDateTime m_origin;
-    qint64 m_nowMs = 0;  // since m_origin
+    qint64 m_nowMs = 0; // since m_origin
     TimerId m_nextId = 1;
     std::map<TimerId, Entry> m_timers;
-};
-
-// A one-shot completion that one coroutine can await with `co_await completion.wait()`.
-// Completing it resumes the waiting coroutine at once, inside `complete()`; completing it
-// twice has no further effect.
-class Completion
-{
-public:
-    Completion() = default;
-    Completion(const Completion &) = delete;
-    Completion &operator=(const Completion &) = delete;
-
-    bool isComplete() const { return m_done; }
-    void complete()
-    {
-        if (m_done)
-            return;
-        m_done = true;
-        if (auto waiter = std::exchange(m_waiter, {}))
-            waiter.resume();
-    }
-
-    struct Awaiter
-    {
-        Completion *completion;
-        bool await_ready() const noexcept { return completion->m_done; }
-        void await_suspend(std::coroutine_handle<> waiter) noexcept { completion->m_waiter = waiter; }
-        void await_resume() const noexcept {}
-    };
-    Awaiter wait() { return Awaiter{this}; }
-
-private:
-    bool m_done = false;
-    std::coroutine_handle<> m_waiter;
 };

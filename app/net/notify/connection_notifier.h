@@ -2,6 +2,7 @@
 
 #include "core/history/history_records.h"
 #include "net/engine/time_source.h"
+#include "platform/notify/notification_sink.h"
 
 #include <QObject>
 #include <QString>
@@ -10,15 +11,6 @@
 #include <optional>
 
 class NetworkEngine;
-
-// Where a desktop notification goes: the freedesktop notification service on Linux,
-// the tray on Windows. `show` returns at once; delivery is the system's business.
-class NotificationSink
-{
-public:
-    virtual ~NotificationSink() = default;
-    virtual void show(const QString &title, const QString &body) = 0;
-};
 
 // Tells the user, outside the window, when the connection is lost, when it comes back
 // (with how long it was down) and when it turns unstable and the diagnosis finds the

@@ -1,6 +1,6 @@
 #include "net/probe/http204.h"
 
-#include "net/probe/wakeup.h"
+#include "core/tasks/wakeup.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>

@@ -1,6 +1,6 @@
 #include "net/probe/path_trace.h"
 
-#include "net/probe/wakeup.h"
+#include "core/tasks/wakeup.h"
 
 #include <QElapsedTimer>
 

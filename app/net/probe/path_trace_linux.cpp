@@ -2,7 +2,7 @@
 
 #include "net/probe/socket_address_linux.h"
 #include "net/probe/tcp_handshake.h"
-#include "net/probe/wakeup.h"
+#include "core/tasks/wakeup.h"
 
 #include <QElapsedTimer>
 #include <QSocketNotifier>

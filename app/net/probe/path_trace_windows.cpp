@@ -2,7 +2,7 @@
 #include "net/probe/path_trace.h"
 
 #include "net/probe/tcp_handshake.h"
-#include "net/probe/wakeup.h"
+#include "core/tasks/wakeup.h"
 
 #include <QElapsedTimer>
 

@@ -1,7 +1,7 @@
 #include "net/probe/tcp_handshake.h"
 
+#include "core/tasks/wakeup.h"
 #include "net/probe/socket_address_linux.h"
-#include "net/probe/wakeup.h"
 
 #include <QSocketNotifier>
 

@@ -1,7 +1,7 @@
 #include "net/probe/tcp_handshake.h"
 
 #include "net/probe/tcp_info_windows.h"
-#include "net/probe/wakeup.h"
+#include "core/tasks/wakeup.h"
 
 #include <QTcpSocket>
 

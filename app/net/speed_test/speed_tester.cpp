@@ -2,6 +2,7 @@
 
 #include "net/speed_test/http_stream.h"
 
+#include <QCoroTimer>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QStringList>
@@ -9,9 +10,11 @@
 #include <QUrlQuery>
 
 #include <algorithm>
-#include <coroutine>
+#include <chrono>
 #include <memory>
 #include <vector>
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -92,17 +95,6 @@ private:
             countedAsSent = true;
         return acknowledged.bytes;
     }
-};
-
-// Resumes the awaiting coroutine from the event loop.
-struct EventLoopHop
-{
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> waiter) const
-    {
-        QTimer::singleShot(0, [waiter] { waiter.resume(); });
-    }
-    void await_resume() const noexcept {}
 };
 
 struct LaterDeleter
@@ -243,7 +235,7 @@ QCoro::Task<std::optional<double>> runStreams(std::shared_ptr<Direction> d, qint
     d->measure();
     // The last stream may have ended inside its socket's signal; closing the client
     // from there would abort that socket within its own emission.
-    co_await EventLoopHop{};
+    co_await QCoro::sleepFor(0ms);
     d->closeClient();
     const std::optional<double> rate = SpeedTester::mbps(d->measured, d->elapsedMicros);
     if (!rate && d->firstError)

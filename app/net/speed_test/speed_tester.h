@@ -14,8 +14,8 @@
 // Where the speed test sends its transfers; the public test host unless a test gives its own.
 struct SpeedEndpoints
 {
-    QUrl downUrl;  // GET with "?bytes=N"
-    QUrl upUrl;    // POST
+    QUrl downUrl; // GET with "?bytes=N"
+    QUrl upUrl;   // POST
     QByteArray referer;
     // Trust for https hosts; absent means the system's trust store. Verification is
     // never switched off: a test that runs its own server names its own CA here.
@@ -26,8 +26,8 @@ struct SpeedEndpoints
 // How long each direction may take. The defaults are the product's; tests shorten them.
 struct SpeedLimits
 {
-    std::chrono::milliseconds timeLimit{10'000};      // per direction, counted from its start
-    std::chrono::milliseconds connectTimeout{6'000};  // per connection, TLS handshake included
+    std::chrono::milliseconds timeLimit{10'000};     // per direction, counted from its start
+    std::chrono::milliseconds connectTimeout{6'000}; // per connection, TLS handshake included
     // After the time limit an upload piece that is still being handed to the connection
     // gets this long before the connection is closed under it.
     std::chrono::milliseconds uploadGrace{1'000};

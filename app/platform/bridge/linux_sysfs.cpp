@@ -51,8 +51,8 @@ QString classifyLink(bool wireless, const QString &typeText, const QString &ueve
 bool isPlainInterfaceName(const QString &name)
 {
     return !name.isEmpty() && name.size() <= 15 && name != QLatin1String(".")
-        && name != QLatin1String("..") && !name.contains(QLatin1Char('/'))
-        && !name.contains(QChar(0));
+           && name != QLatin1String("..") && !name.contains(QLatin1Char('/'))
+           && !name.contains(QChar(0));
 }
 
 bool interfaceIsUp(const QString &classNetDir, const QString &name)
@@ -75,7 +75,7 @@ QString interfaceKind(const QString &classNetDir, const QString &name)
     if (!isPlainInterfaceName(name))
         return QStringLiteral("other");
     const bool wireless = QFileInfo::exists(attributePath(classNetDir, name, QStringLiteral("wireless")))
-        || QFileInfo::exists(attributePath(classNetDir, name, QStringLiteral("phy80211")));
+                          || QFileInfo::exists(attributePath(classNetDir, name, QStringLiteral("phy80211")));
     return classifyLink(wireless, attribute(classNetDir, name, QStringLiteral("type")).value_or(QString()),
                         attribute(classNetDir, name, QStringLiteral("uevent")).value_or(QString()));
 }

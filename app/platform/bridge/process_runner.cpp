@@ -1,6 +1,6 @@
 #include "platform/bridge/command_runner.h"
 
-#include "net/probe/wakeup.h"
+#include "core/tasks/wakeup.h"
 
 #include <QProcess>
 

@@ -2,9 +2,9 @@
 
 #include "core/tasks/unawaited.h"
 #include "ui/dashboard/action_button.h"
-#include "ui/dashboard/flow_layout.h"
+#include "ui/widgets/flow_layout.h"
 #include "ui/dashboard/mode_selector.h"
-#include "ui/dashboard/toggle_switch.h"
+#include "ui/widgets/toggle_switch.h"
 #include "ui/dialogs/tool_flows.h"
 #include "ui/widgets/fonts.h"
 

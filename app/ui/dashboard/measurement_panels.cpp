@@ -1,6 +1,6 @@
 #include "ui/dashboard/measurement_panels.h"
 
-#include "ui/dashboard/flow_layout.h"
+#include "ui/widgets/flow_layout.h"
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/formatters.h"
 #include "ui/widgets/line_chart.h"

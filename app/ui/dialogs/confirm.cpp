@@ -1,10 +1,10 @@
 #include "ui/dialogs/confirm.h"
 
-#include "corvane_app.h"
 #include "ui/dialogs/button_styles.h"
 #include "ui/dialogs/dialog_title.h"
 #include "ui/dialogs/modal.h"
 #include "ui/widgets/fonts.h"
+#include "ui/widgets/palette.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -43,7 +43,7 @@ ConfirmDialog::ConfirmDialog(QWidget *window, const QString &title, const QStrin
     m_message->setWordWrap(true);
     m_message->setFont(uiFont(14));
     QPalette bodyPal = m_message->palette();
-    bodyPal.setColor(QPalette::WindowText, CorvaneTheme().onSurface);
+    bodyPal.setColor(QPalette::WindowText, C::onSurface);
     m_message->setPalette(bodyPal);
     m_message->setTextInteractionFlags(Qt::TextSelectableByMouse);
     // The label's own height estimate leaves out the extra line height, which would cut

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app_services.h"
+#include "services/app_services.h"
 #include "core/models/http_check.h"
 #include "ui/dialogs/overlay_dialog.h"
 
@@ -25,7 +25,7 @@ class QScrollArea;
 // check run from the dialog (absent = not run). Every row is always present; a missing
 // value reads "N/A".
 QList<QPair<QString, QString>> diagnosticsRows(const NetworkInfo &info, const std::optional<PingResult> &gatewayPing,
-                                                const std::optional<QString> &httpText);
+                                               const std::optional<QString> &httpText);
 
 // The "HTTP check" text of an outcome.
 QString httpCheckText(HttpCheck check);

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app_services.h"
+#include "services/app_services.h"
 #include "core/models/dns_backup.h"
 #include "core/models/dns_provider.h"
 #include "core/models/dns_result.h"
-#include "net/dns/dns_switch.h"
+#include "services/dns_switch.h"
 #include "ui/dialogs/overlay_dialog.h"
 
 #include <QCoroTask>

@@ -1,6 +1,5 @@
 #include "ui/dialogs/overlay_dialog.h"
 
-#include "corvane_app.h"
 #include "ui/dialogs/toast.h"
 #include "ui/widgets/keyboard.h"
 #include "ui/widgets/palette.h"
@@ -135,7 +134,7 @@ void OverlayDialog::paintEvent(QPaintEvent *)
     p.fillRect(rect(), QColor(0, 0, 0, 140));
     QPainterPath card;
     card.addRoundedRect(QRectF(m_card->geometry()).adjusted(0.5, 0.5, -0.5, -0.5), cardRadius, cardRadius);
-    p.fillPath(card, CorvaneTheme().surface);
+    p.fillPath(card, C::panelFill);
     p.setPen(QPen(C::border, 1));
     p.drawPath(card);
 }

@@ -26,7 +26,7 @@ QString speedDataFigure(qint64 budgetBytes)
 QString mobileDataMessage(const QString &figure, const QString &host)
 {
     return QStringLiteral("You are on a metered connection. The speed test downloads and uploads up to ") + figure
-        + QStringLiteral(" MB of test data from ") + host + QStringLiteral(" (limit adjustable in Settings).");
+           + QStringLiteral(" MB of test data from ") + host + QStringLiteral(" (limit adjustable in Settings).");
 }
 
 QString speedTestHost()

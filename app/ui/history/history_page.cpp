@@ -9,6 +9,7 @@
 #include "ui/dialogs/toast.h"
 #include "ui/history/history_charts.h"
 #include "ui/history/history_report.h"
+#include "ui/history/history_text.h"
 #include "ui/widgets/announce.h"
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/keyboard.h"
@@ -36,16 +37,6 @@ namespace {
 constexpr int pageMargin = 24;
 // The DNS tests listed: the latest few.
 constexpr int shownDnsTests = 5;
-
-QString localTime(const QDateTime &at)
-{
-    return at.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
-}
-
-QString mbps(const std::optional<double> &value)
-{
-    return value ? fixedText(*value, 1) + QStringLiteral(" Mbps") : QStringLiteral("N/A");
-}
 
 // Its outcome is shown and logged by the task itself.
 QCoro::Task<> withoutResult(QCoro::Task<QString> task)
@@ -100,61 +91,6 @@ QLabel *legend()
 
 } // namespace
 
-QStringList summaryLines(const HistorySummary &s, HistoryRange range)
-{
-    QStringList lines;
-    if (s.monitoredSec == 0)
-        return lines;
-    lines << QStringLiteral("Monitored: %1 of the last %2; connected %3% of it.")
-                 .arg(durationText(s.monitoredSec), rangeLabel(range), fixedText(s.uptimePct, 2));
-    lines << (s.outageCount == 0 ? QStringLiteral("Outages: none.")
-                                 : QStringLiteral("Outages: %1, %2 in total.")
-                                       .arg(s.outageCount)
-                                       .arg(durationText(s.outageSec)));
-    lines << (s.worstHour ? QStringLiteral("Worst hour: %1, %2% of checks lost.")
-                                .arg(hourSpanText(*s.worstHour), fixedText(s.worstHourLossPct, 0))
-                          : QStringLiteral("Worst hour: no check was lost."));
-    lines << QStringLiteral("Latency: median %1 ms; %2% of checks lost.")
-                 .arg(fixedText(s.medianMs, 1), fixedText(s.lossPct, 2));
-    lines << (s.speedTests == 0 ? QStringLiteral("Speed tests: none in this range.")
-                                : QStringLiteral("Speed tests: %1; latest down %2 (best %3), up %4 (best %5).")
-                                      .arg(s.speedTests)
-                                      .arg(mbps(s.latestDownMbps), mbps(s.bestDownMbps), mbps(s.latestUpMbps),
-                                           mbps(s.bestUpMbps)));
-    return lines;
-}
-
-QString periodLine(const HistoryPeriod &period)
-{
-    const QString kind = period.outage ? QStringLiteral("Outage") : QStringLiteral("Unstable");
-    const QString length = period.end ? durationText(period.durationSec)
-                                      : durationText(period.durationSec) + QStringLiteral(" (still going)");
-    return QStringLiteral("%1  %2, %3. %4").arg(localTime(period.start), kind, length, period.finding);
-}
-
-QStringList dnsTestLines(const QList<DnsTestRecord> &results, int tests)
-{
-    // One test's resolvers share its time; the results come oldest first.
-    QStringList lines;
-    qsizetype end = results.size();
-    while (end > 0 && lines.size() < tests) {
-        qsizetype begin = end - 1;
-        while (begin > 0 && results.at(begin - 1).at == results.at(end - 1).at)
-            --begin;
-        QStringList parts;
-        for (qsizetype i = begin; i < end; ++i) {
-            const DnsTestRecord &r = results.at(i);
-            const QString name = r.label.isEmpty() ? r.server : QStringLiteral("%1 (%2)").arg(r.label, r.server);
-            parts << (r.medianMs ? QStringLiteral("%1 %2 ms").arg(name, fixedText(*r.medianMs, 1))
-                                 : QStringLiteral("%1 did not answer").arg(name))
-                         + (r.failures > 0 && r.medianMs ? QStringLiteral(" (%1 failed)").arg(r.failures) : QString());
-        }
-        lines << QStringLiteral("%1  %2.").arg(localTime(results.at(end - 1).at), parts.join(QStringLiteral("; ")));
-        end = begin;
-    }
-    return lines;
-}
-
 HistoryPage::HistoryPage(AppServices services, QWidget *parent)
     : QWidget(parent)
     , m_services(services)
@@ -205,9 +141,9 @@ HistoryPage::HistoryPage(AppServices services, QWidget *parent)
     list->addWidget(new Panel(QStringLiteral("Connection states"), stack(m_timeline, m_timelineKey, m_timelineEmpty)));
     m_latency->setAccessibleName(QStringLiteral("Latency chart"));
     m_latencyKey = new QLabel(QStringLiteral("<span style='color:%1'>&#9644;</span> median&nbsp;&nbsp;&nbsp;"
-                                                 "<span style='color:%2'>&#9644;</span> 95th percentile&nbsp;&nbsp;&nbsp;"
-                                                 "<span style='color:%3'>&#9632;</span> lost checks")
-                                      .arg(C::accent.name(), C::violet.name(), C::red.name()));
+                                             "<span style='color:%2'>&#9644;</span> 95th percentile&nbsp;&nbsp;&nbsp;"
+                                             "<span style='color:%3'>&#9632;</span> lost checks")
+                                  .arg(C::accent.name(), C::violet.name(), C::red.name()));
     m_latencyKey->setFont(uiFont(11));
     C::setTextColor(m_latencyKey, C::muted);
     list->addWidget(new Panel(QStringLiteral("Latency"), stack(m_latency, m_latencyKey, m_latencyEmpty)));
@@ -222,8 +158,8 @@ HistoryPage::HistoryPage(AppServices services, QWidget *parent)
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setFocusPolicy(Qt::NoFocus);
-    m_scroll->setStyleSheet(QStringLiteral(
-        "QScrollArea, QScrollArea > QWidget > QWidget#historyBody { background: #080B12; }"));
+    m_scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget#historyBody { background: %1; }")
+                                .arg(C::background.name()));
     m_scroll->verticalScrollBar()->setStyleSheet(C::scrollBarStyle());
     outer->addWidget(m_scroll, 1);
 

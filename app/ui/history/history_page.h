@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app_services.h"
+#include "services/app_services.h"
 #include "core/history/history_summary.h"
 
 #include <QCoroTask>
@@ -14,15 +14,6 @@ class QPushButton;
 class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
-
-// The summary lines of a range as the page and the report show them:
-// uptime, outages, worst hour, median latency and loss, speed tests against the best.
-QStringList summaryLines(const HistorySummary &summary, HistoryRange range);
-// One line of the list of outages and unstable periods (local time).
-QString periodLine(const HistoryPeriod &period);
-// The latest `tests` DNS tests of a range, newest first, one line each (local time): each
-// resolver's median or how often it failed.
-QStringList dnsTestLines(const QList<DnsTestRecord> &results, int tests);
 
 // The full-window page of the connection history, opened from the header like the
 // settings page and drawn the same way: a range of 24 h, 7 days or 30 days; a summary;

@@ -6,7 +6,7 @@
 #include "core/format/number_text.h"
 #include "net/engine/path_verdict.h"
 #include "ui/history/history_charts.h"
-#include "ui/history/history_page.h"
+#include "ui/history/history_text.h"
 #include "ui/widgets/formatters.h"
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/palette.h"

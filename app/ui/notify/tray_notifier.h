@@ -1,6 +1,6 @@
 #pragma once
 
-#include "net/notify/connection_notifier.h"
+#include "platform/notify/notification_sink.h"
 
 #include <QSystemTrayIcon>
 

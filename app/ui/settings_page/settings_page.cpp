@@ -4,11 +4,11 @@
 #ifdef PELINOR_HISTORY
 #include "core/history/history_store.h"
 #endif
-#include "ui/dashboard/toggle_switch.h"
+#include "ui/widgets/toggle_switch.h"
 #include "core/tasks/unawaited.h"
 #include "net/probe/http204.h"
 #include "net/speed_test/speed_tester.h"
-#include "ui/dashboard/flow_layout.h"
+#include "ui/widgets/flow_layout.h"
 #include "ui/dialogs/button_styles.h"
 #include "ui/dialogs/confirm.h"
 #include "ui/dialogs/toast.h"
@@ -235,13 +235,9 @@ SettingsPage::SettingsPage(AppServices services, QWidget *parent)
     // Tab goes from input to input and the list scrolls to each; the list itself is no
     // stop of its own.
     m_scroll->setFocusPolicy(Qt::NoFocus);
-    m_scroll->setStyleSheet(QStringLiteral(
-        "QScrollArea, QScrollArea > QWidget > QWidget#settingsBody { background: #080B12; }"));
-    m_scroll->verticalScrollBar()->setStyleSheet(QStringLiteral(
-        "QScrollBar:vertical { background: transparent; width: 10px; }"
-        "QScrollBar::handle:vertical { background: #2A3447; border-radius: 5px; min-height: 30px; }"
-        "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"
-        "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }"));
+    m_scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget#settingsBody { background: %1; }")
+                                .arg(C::background.name()));
+    m_scroll->verticalScrollBar()->setStyleSheet(C::scrollBarStyle());
     outer->addWidget(m_scroll, 1);
 
     fillInputs();

@@ -138,7 +138,7 @@ QSize Metric::sizeHint() const
     const QFontMetricsF value(valueFont());
     const QFontMetricsF caption(captionFont());
     const qreal h = kPad + std::max<qreal>(label.height(), kIconSize) + kLabelGap + value.height()
-        + kCaptionGap + caption.height() + kPad;
+                    + kCaptionGap + caption.height() + kPad;
     return {168, int(std::ceil(h))};
 }
 

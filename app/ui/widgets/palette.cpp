@@ -51,3 +51,27 @@ QString C::scrollBarStyle()
         "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
         "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }");
 }
+
+QPalette themePalette(const CorvaneTheme &theme)
+{
+    QPalette p;
+    p.setColor(QPalette::Window, theme.background);
+    p.setColor(QPalette::WindowText, theme.onSurface);
+    p.setColor(QPalette::Base, theme.surface);
+    p.setColor(QPalette::AlternateBase, theme.background);
+    p.setColor(QPalette::Text, theme.onSurface);
+    p.setColor(QPalette::Button, theme.surface);
+    p.setColor(QPalette::ButtonText, theme.onSurface);
+    p.setColor(QPalette::ToolTipBase, theme.surface);
+    p.setColor(QPalette::ToolTipText, theme.onSurface);
+    p.setColor(QPalette::Highlight, theme.primary);
+    p.setColor(QPalette::HighlightedText, theme.onPrimary);
+    p.setColor(QPalette::Link, theme.primary);
+    p.setColor(QPalette::LinkVisited, theme.secondary);
+    p.setColor(QPalette::PlaceholderText, theme.divider.lighter(250));
+    p.setColor(QPalette::Mid, theme.divider);
+    p.setColor(QPalette::Dark, theme.divider);
+    p.setColor(QPalette::Light, theme.divider.lighter(150));
+    p.setColor(QPalette::BrightText, theme.error);
+    return p;
+}

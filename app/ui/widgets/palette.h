@@ -3,6 +3,7 @@
 #include "core/models/net_state.h"
 
 #include <QColor>
+#include <QPalette>
 #include <QString>
 
 class QWidget;
@@ -23,6 +24,9 @@ inline const QColor red = QColor::fromRgba(0xFFF87171);       // bad, absent cha
 inline const QColor blue = QColor::fromRgba(0xFF60A5FA);      // state idle
 inline const QColor violet = QColor::fromRgba(0xFFA78BFA);    // upload
 inline const QColor orange = QColor::fromRgba(0xFFFB923C);    // state unstable
+inline const QColor onAccent = QColor::fromRgba(0xFF000000);  // text on the accent and violet fills
+inline const QColor onSurface = QColor::fromRgba(0xFFFFFFFF); // text of dialogs and standard controls
+inline const QColor error = QColor::fromRgba(0xFFCF6679);     // bright text of standard controls
 
 // The window background behind the panels (the dark theme's scaffold).
 inline const QColor background = QColor::fromRgba(0xFF080B12);
@@ -41,3 +45,23 @@ QString scrollBarStyle();
 void setTextColor(QWidget *widget, const QColor &color);
 
 } // namespace C
+
+// The one dark theme of the program, in the colours above.
+struct CorvaneTheme
+{
+    QColor background = C::background;
+    QColor primary = C::accent;
+    QColor onPrimary = C::onAccent;
+    QColor secondary = C::violet;
+    QColor onSecondary = C::onAccent;
+    QColor error = C::error;
+    QColor surface = C::panelFill;
+    QColor onSurface = C::onSurface;
+    QColor divider = C::border;
+    // Length of a theme change; kept for when a second theme exists.
+    int transitionMs = 200;
+};
+
+// The theme as a widget palette: windows on the background, surfaces and dialogs on the
+// surface colour with white text, selections in the primary accent with black text.
+QPalette themePalette(const CorvaneTheme &theme = CorvaneTheme());

@@ -2,7 +2,7 @@
 
 #include "sample_networks.h"
 
-#include "corvane_app.h"
+#include "shell/corvane_app.h"
 #include "net/engine/interval.h"
 #include "ui/dashboard/controls_panel.h"
 #include "ui/dashboard/dashboard.h"

@@ -4,7 +4,7 @@
 // screenshot command, the dashboard tests and the UI benchmarks; nothing here touches
 // the network.
 
-#include "app_services.h"
+#include "services/app_services.h"
 #include "net/engine/time_source.h"
 
 #include "fake_bridge.h"

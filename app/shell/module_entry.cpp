@@ -1,8 +1,8 @@
 // The application module's entry point: wires the long-lived services and hands the
 // root object to the host's view.
-#include "module_entry.h"
+#include "shell/module_entry.h"
 
-#include "app_services.h"
+#include "services/app_services.h"
 #ifdef PELINOR_HISTORY
 #include "core/history/history_store.h"
 #include "launch_paths.h"
@@ -14,11 +14,11 @@
 #include "core/models/app_log.h"
 #include "core/models/settings_store.h"
 #include "core/tasks/unawaited.h"
-#include "corvane_app.h"
+#include "shell/corvane_app.h"
 #include "net/engine/network_engine.h"
 #include "net/notify/connection_notifier.h"
 #include "platform/bridge/platform_bridge.h"
-#include "root_view.h"
+#include "shell/root_view.h"
 #include "ui/settings_page/settings_page.h"
 #ifdef PELINOR_HISTORY
 #include "ui/history/history_page.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app_services.h"
+#include "services/app_services.h"
 #include "core/models/dns_backup.h"
 #include "core/models/dns_provider.h"
 #include "core/models/log_level.h"

@@ -1,4 +1,4 @@
-#include "net/probe/wakeup.h"
+#include "core/tasks/wakeup.h"
 
 Wakeup::Wakeup()
 {

@@ -1,4 +1,6 @@
-#include "root_view.h"
+#include "shell/root_view.h"
+
+#include "ui/widgets/palette.h"
 
 #include <QFocusEvent>
 #include <QPixmap>
@@ -14,7 +16,7 @@ RootView::RootView(QWidget *parent)
     setMinimumSize(minimumWindowSize);
     setAutoFillBackground(true);
     QPalette p = palette();
-    p.setColor(QPalette::Window, QColor(0xFF080B12));
+    p.setColor(QPalette::Window, C::background);
     setPalette(p);
 }
 

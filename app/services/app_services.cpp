@@ -1,4 +1,4 @@
-#include "app_services.h"
+#include "services/app_services.h"
 
 #include "net/notify/connection_notifier.h"
 #ifdef PELINOR_HISTORY

@@ -1,4 +1,4 @@
-#include "net/dns/dns_switch.h"
+#include "services/dns_switch.h"
 
 #include <exception>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "ui/dashboard/toggle_switch.h"
+#include "ui/widgets/toggle_switch.h"
 
 #include "ui/widgets/card.h"
 #include "ui/widgets/fonts.h"

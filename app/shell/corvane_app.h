@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app_services.h"
+#include "services/app_services.h"
+#include "ui/widgets/palette.h"
 
-#include <QColor>
 #include <QObject>
 #include <QWidget>
 
@@ -10,26 +10,6 @@
 
 class Dashboard;
 class QStackedWidget;
-
-// The one dark theme of the program.
-struct CorvaneTheme
-{
-    QColor background = QColor::fromRgba(0xFF080B12);
-    QColor primary = QColor::fromRgba(0xFF22D3EE);
-    QColor onPrimary = QColor::fromRgba(0xFF000000);
-    QColor secondary = QColor::fromRgba(0xFFA78BFA);
-    QColor onSecondary = QColor::fromRgba(0xFF000000);
-    QColor error = QColor::fromRgba(0xFFCF6679);
-    QColor surface = QColor::fromRgba(0xFF0F1420);
-    QColor onSurface = QColor::fromRgba(0xFFFFFFFF);
-    QColor divider = QColor::fromRgba(0xFF1E2738);
-    // Length of a theme change; kept for when a second theme exists.
-    int transitionMs = 200;
-};
-
-// The theme as a widget palette: windows on the background, surfaces and dialogs on the
-// surface colour with white text, selections in the primary accent with black text.
-QPalette themePalette(const CorvaneTheme &theme = CorvaneTheme());
 
 // The stages of the application's life the root state reacts to. Only `detached` (the
 // view is being torn down) changes anything; a minimised or hidden window keeps

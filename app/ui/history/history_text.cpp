@@ -1,0 +1,77 @@
+#include "ui/history/history_text.h"
+
+#include "core/format/duration_text.h"
+#include "core/format/number_text.h"
+
+#include <QDateTime>
+
+#include <optional>
+
+namespace {
+
+QString localTime(const QDateTime &at)
+{
+    return at.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+}
+
+QString mbps(const std::optional<double> &value)
+{
+    return value ? fixedText(*value, 1) + QStringLiteral(" Mbps") : QStringLiteral("N/A");
+}
+
+} // namespace
+
+QStringList summaryLines(const HistorySummary &s, HistoryRange range)
+{
+    QStringList lines;
+    if (s.monitoredSec == 0)
+        return lines;
+    lines << QStringLiteral("Monitored: %1 of the last %2; connected %3% of it.")
+                 .arg(durationText(s.monitoredSec), rangeLabel(range), fixedText(s.uptimePct, 2));
+    lines << (s.outageCount == 0 ? QStringLiteral("Outages: none.")
+                                 : QStringLiteral("Outages: %1, %2 in total.")
+                                       .arg(s.outageCount)
+                                       .arg(durationText(s.outageSec)));
+    lines << (s.worstHour ? QStringLiteral("Worst hour: %1, %2% of checks lost.")
+                                .arg(hourSpanText(*s.worstHour), fixedText(s.worstHourLossPct, 0))
+                          : QStringLiteral("Worst hour: no check was lost."));
+    lines << QStringLiteral("Latency: median %1 ms; %2% of checks lost.")
+                 .arg(fixedText(s.medianMs, 1), fixedText(s.lossPct, 2));
+    lines << (s.speedTests == 0 ? QStringLiteral("Speed tests: none in this range.")
+                                : QStringLiteral("Speed tests: %1; latest down %2 (best %3), up %4 (best %5).")
+                                      .arg(s.speedTests)
+                                      .arg(mbps(s.latestDownMbps), mbps(s.bestDownMbps), mbps(s.latestUpMbps),
+                                           mbps(s.bestUpMbps)));
+    return lines;
+}
+
+QString periodLine(const HistoryPeriod &period)
+{
+    const QString kind = period.outage ? QStringLiteral("Outage") : QStringLiteral("Unstable");
+    const QString length = period.end ? durationText(period.durationSec)
+                                      : durationText(period.durationSec) + QStringLiteral(" (still going)");
+    return QStringLiteral("%1  %2, %3. %4").arg(localTime(period.start), kind, length, period.finding);
+}
+
+QStringList dnsTestLines(const QList<DnsTestRecord> &results, int tests)
+{
+    // One test's resolvers share its time; the results come oldest first.
+    QStringList lines;
+    qsizetype end = results.size();
+    while (end > 0 && lines.size() < tests) {
+        qsizetype begin = end - 1;
+        while (begin > 0 && results.at(begin - 1).at == results.at(end - 1).at)
+            --begin;
+        QStringList parts;
+        for (qsizetype i = begin; i < end; ++i) {
+            const DnsTestRecord &r = results.at(i);
+            const QString name = r.label.isEmpty() ? r.server : QStringLiteral("%1 (%2)").arg(r.label, r.server);
+            parts << (r.medianMs ? QStringLiteral("%1 %2 ms").arg(name, fixedText(*r.medianMs, 1))
+                                 : QStringLiteral("%1 did not answer").arg(name))
+                         + (r.failures > 0 && r.medianMs ? QStringLiteral(" (%1 failed)").arg(r.failures) : QString());
+        }
+        lines << QStringLiteral("%1  %2.").arg(localTime(results.at(end - 1).at), parts.join(QStringLiteral("; ")));
+        end = begin;
+    }
+    return lines;
+}
