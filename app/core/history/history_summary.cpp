@@ -380,7 +380,10 @@ QList<HistoryPeriod> historyPeriods(const HistoryData &data, const std::optional
         for (const TraceRecord &candidate : data.traces) {
             if (candidate.at > end)
                 break;
-            if (candidate.at >= period.start.addSecs(-300) && !candidate.verdict.isEmpty())
+            // A trace that nothing answered says no more than the diagnosis already does.
+            const bool answered = std::any_of(candidate.trace.hops.cbegin(), candidate.trace.hops.cend(),
+                                              [](const TraceHop &hop) { return hop.replies() > 0; });
+            if (candidate.at >= period.start.addSecs(-300) && !candidate.verdict.isEmpty() && answered)
                 trace = trace && trace->at >= period.start ? trace : &candidate;
         }
         if (trace)
