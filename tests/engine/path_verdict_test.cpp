@@ -51,7 +51,7 @@ PingResult goodPing()
     return PingResult{4, {1.0, 1.1, 0.9, 1.0}};
 }
 
-}  // namespace
+} // namespace
 
 class PathVerdictTest : public QObject
 {
@@ -90,15 +90,15 @@ private Q_SLOTS:
         PathTrace t;
         const QList<std::optional<QString>> addresses{
             QStringLiteral("192.168.1.1"), QStringLiteral("100.70.0.1"), std::nullopt,
-            QStringLiteral("198.51.1.1"),  QStringLiteral("198.51.9.9"), QStringLiteral("203.0.113.1"),
+            QStringLiteral("198.51.1.1"), QStringLiteral("198.51.9.9"), QStringLiteral("203.0.113.1"),
             QStringLiteral("10.9.9.9")};
         for (const auto &a : addresses) {
             TraceHop h;
             h.address = a;
             t.hops.append(h);
         }
-        const QList<PathPart> expected{PathPart::router,   PathPart::accessNetwork, PathPart::accessNetwork,
-                                       PathPart::provider, PathPart::provider,      PathPart::beyond,
+        const QList<PathPart> expected{PathPart::router, PathPart::accessNetwork, PathPart::accessNetwork,
+                                       PathPart::provider, PathPart::provider, PathPart::beyond,
                                        PathPart::beyond};
         QCOMPARE(hopParts(t), expected);
     }
@@ -108,8 +108,8 @@ private Q_SLOTS:
         QTest::addColumn<PathTrace>("path");
         QTest::addColumn<std::optional<int>>("wifi");
         QTest::addColumn<int>("finding");
-        QTest::addColumn<int>("hop");   // 0: none named
-        QTest::addColumn<int>("part");  // -1: none
+        QTest::addColumn<int>("hop");  // 0: none named
+        QTest::addColumn<int>("part"); // -1: none
         QTest::addColumn<bool>("likely");
         QTest::addColumn<QList<int>>("slow");
         QTest::addColumn<QList<int>>("silent");

@@ -36,7 +36,7 @@ int openDescriptors()
     return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
 }
 
-}  // namespace
+} // namespace
 
 class PathTraceLabTest : public QObject
 {

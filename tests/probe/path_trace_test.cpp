@@ -30,7 +30,7 @@ HopAnswer answer(int ttl, std::optional<QString> from, double ms, bool target = 
     return a;
 }
 
-}  // namespace
+} // namespace
 
 class PathTraceTest : public QObject
 {

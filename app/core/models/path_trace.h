@@ -11,7 +11,7 @@
 // reply times in the order they came.
 struct TraceHop
 {
-    int hop = 0;  // 1 for the first router
+    int hop = 0; // 1 for the first router
     std::optional<QString> address;
     int sent = 0;
     QList<double> timesMs;

@@ -69,7 +69,7 @@ QString where(PathPart part)
     return QStringLiteral("in ") + partText(part);
 }
 
-}  // namespace
+} // namespace
 
 QString partText(PathPart part)
 {
@@ -97,7 +97,7 @@ bool isNonPublicAddress(const QString &text)
         const quint32 a = address.toIPv4Address();
         const auto in = [a](quint32 net, int bits) { return (a >> (32 - bits)) == (net >> (32 - bits)); };
         return in(0x0A000000, 8) || in(0xAC100000, 12) || in(0xC0A80000, 16) || in(0x64400000, 10) || in(0x7F000000, 8)
-            || in(0xA9FE0000, 16) || in(0x00000000, 8);
+               || in(0xA9FE0000, 16) || in(0x00000000, 8);
     }
     return address.isLoopback() || address.isLinkLocal() || address.isUniqueLocalUnicast() || address.isSiteLocal();
 }
@@ -163,7 +163,7 @@ PathVerdict judgePath(const PathTrace &trace, const std::optional<PingResult> &r
         return verdict;
     }
     const QList<PathPart> parts = hopParts(trace);
-    const int end = n - 1;  // the target, or the last hop that answered
+    const int end = n - 1; // the target, or the last hop that answered
     const bool weakWifi = wifiSignalPct && *wifiSignalPct < 50;
 
     // Loss that carries on to the end: the earliest answering hop from which
@@ -258,8 +258,8 @@ PathVerdict judgePath(const PathTrace &trace, const std::optional<PingResult> &r
     const bool loss = verdict.finding == PathVerdict::Finding::loss;
     const QString what = loss ? QStringLiteral("The losses") : QStringLiteral("The delay");
     const QString measure = loss
-        ? QStringLiteral("%1% lost at the end").arg(fixedText(hops[end].lossPct(), 0))
-        : QStringLiteral("+%1 ms from there to the end").arg(fixedText(verdict.addedMs.value_or(0), 0));
+                                ? QStringLiteral("%1% lost at the end").arg(fixedText(hops[end].lossPct(), 0))
+                                : QStringLiteral("+%1 ms from there to the end").arg(fixedText(verdict.addedMs.value_or(0), 0));
     const QString verbs =
         loss ? QStringLiteral("start %1 (hop %2) and carry on") : QStringLiteral("starts %1 (hop %2) and carries on");
     verdict.sentence = QStringLiteral("%1 %2%3 to the end of the path (%4).")
@@ -272,7 +272,7 @@ PathVerdict judgePath(const PathTrace &trace, const std::optional<PingResult> &r
     // not weak are said to be fine; the trace's hop 1 alone vouches for the
     // router otherwise.
     const bool routerPingFine = !routerPing || routerPing->timesMs.isEmpty()
-        || (routerPing->lossPct() <= 0 && routerPing->avgMs().value_or(0) <= addedDelayMs);
+                                || (routerPing->lossPct() <= 0 && routerPing->avgMs().value_or(0) <= addedDelayMs);
     const QString losses = loss ? QStringLiteral("the losses") : QStringLiteral("the delay");
     switch (part) {
     case PathPart::wifi:
@@ -292,7 +292,7 @@ PathVerdict judgePath(const PathTrace &trace, const std::optional<PingResult> &r
     case PathPart::accessNetwork:
     case PathPart::provider: {
         const QString fine = !routerPingFine ? QString()
-            : wifiSignalPct                  ? QStringLiteral("Your router and Wi-Fi are fine; ")
+                             : wifiSignalPct ? QStringLiteral("Your router and Wi-Fi are fine; ")
                                              : QStringLiteral("Your router is fine; ");
         const QString sentence = QStringLiteral("%1 start %2 (hop %3). Save a report for your provider "
                                                 "from History.")

@@ -10,7 +10,11 @@
 #include <optional>
 
 // Who a hop of the path belongs to, as the user would say it.
-enum class PathPart { router, wifi, accessNetwork, provider, beyond };
+enum class PathPart { router,
+                      wifi,
+                      accessNetwork,
+                      provider,
+                      beyond };
 
 // "your router", "your Wi-Fi", "your provider's access network", "your
 // provider's network", "the internet beyond your provider".
@@ -31,11 +35,11 @@ QList<PathPart> hopParts(const PathTrace &trace);
 struct PathVerdict
 {
     enum class Finding {
-        clean,   // no loss or delay that carries on to the end
-        loss,    // losses start at `hop` and carry on to the end
-        delay,   // a delay starts at `hop` and carries on to the end
-        tooFew,  // too few samples to name a hop
-        noPath,  // nothing answered at all
+        clean,  // no loss or delay that carries on to the end
+        loss,   // losses start at `hop` and carry on to the end
+        delay,  // a delay starts at `hop` and carries on to the end
+        tooFew, // too few samples to name a hop
+        noPath, // nothing answered at all
     };
     Finding finding = Finding::noPath;
     // The hop where the trouble starts (1 = the router); set for loss and delay.

@@ -25,7 +25,7 @@ QList<int> hopRange(int first, int last)
     return ttls;
 }
 
-}  // namespace
+} // namespace
 
 void addAnswers(QList<TraceHop> &hops, const QList<HopAnswer> &answers)
 {
@@ -64,11 +64,11 @@ QCoro::Task<PathTrace> tracePath(ProbeTarget target, TraceOptions options)
 
     QElapsedTimer clock;
     clock.start();
-    Wakeup pause;  // never woken: a sleep between rounds
+    Wakeup pause; // never woken: a sleep between rounds
     // The hop at which the target answered; 0 while unknown.
     int pathLength = 0;
     int lastAnswered = 0;
-    int endsAt = options.maxHops;  // a router said the target is unreachable past here
+    int endsAt = options.maxHops; // a router said the target is unreachable past here
 
     const auto record = [&](const QList<HopAnswer> &answers) {
         for (const HopAnswer &answer : answers) {

@@ -17,7 +17,8 @@ struct TraceOptions
 {
     // Linux: TCP handshakes to the target's port (the path the checks take), or
     // UDP datagrams to that port. Windows always sends ICMP echo requests.
-    enum class Method { tcp, udp };
+    enum class Method { tcp,
+                        udp };
     Method method = Method::tcp;
     int maxHops = 30;
     // Probes per hop: one per round.

@@ -129,10 +129,10 @@ bool launch(Probe &probe, const sockaddr_storage &peer, socklen_t peerLength, in
         return false;
     const int one = 1;
     const bool options = (v6 ? ::setsockopt(probe.fd, IPPROTO_IPV6, IPV6_UNICAST_HOPS, &ttl, sizeof ttl) == 0
-                                  && ::setsockopt(probe.fd, IPPROTO_IPV6, IPV6_RECVERR, &one, sizeof one) == 0
+                                   && ::setsockopt(probe.fd, IPPROTO_IPV6, IPV6_RECVERR, &one, sizeof one) == 0
                              : ::setsockopt(probe.fd, IPPROTO_IP, IP_TTL, &ttl, sizeof ttl) == 0
-                                  && ::setsockopt(probe.fd, IPPROTO_IP, IP_RECVERR, &one, sizeof one) == 0)
-        && ::setsockopt(probe.fd, SOL_SOCKET, SO_TIMESTAMPNS, &one, sizeof one) == 0;
+                                   && ::setsockopt(probe.fd, IPPROTO_IP, IP_RECVERR, &one, sizeof one) == 0)
+                         && ::setsockopt(probe.fd, SOL_SOCKET, SO_TIMESTAMPNS, &one, sizeof one) == 0;
     if (!options)
         return false;
     // A handshake gives up after its first SYN here: the round decides how long
@@ -208,7 +208,7 @@ void settle(Probe &probe, const QString &target, bool v6, bool udp)
     probe.done = true;
 }
 
-}  // namespace
+} // namespace
 
 QCoro::Task<QList<HopAnswer>> probeHops(QHostAddress target, quint16 port, QList<int> ttls, TraceOptions::Method method,
                                         std::chrono::milliseconds timeout)

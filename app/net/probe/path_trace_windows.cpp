@@ -74,7 +74,7 @@ struct IcmpHandle
     }
 };
 
-}  // namespace
+} // namespace
 
 std::optional<EchoReading> readEchoReply(void *buffer, unsigned long size, bool v6)
 {
@@ -145,10 +145,10 @@ QCoro::Task<QList<HopAnswer>> probeHops(QHostAddress target, quint16 /*port*/, Q
         options.Ttl = UCHAR(probe->answer.ttl);
         probe->stopwatch.start();
         const DWORD sent = v6
-            ? Icmp6SendEcho2(icmp.handle, probe->event, nullptr, nullptr, &source, &destination, payload, echoPayload,
-                             &options, probe->reply.data(), DWORD(probe->reply.size()), waitMs)
-            : IcmpSendEcho2(icmp.handle, probe->event, nullptr, nullptr, destination4, payload, echoPayload, &options,
-                            probe->reply.data(), DWORD(probe->reply.size()), waitMs);
+                               ? Icmp6SendEcho2(icmp.handle, probe->event, nullptr, nullptr, &source, &destination, payload, echoPayload,
+                                                &options, probe->reply.data(), DWORD(probe->reply.size()), waitMs)
+                               : IcmpSendEcho2(icmp.handle, probe->event, nullptr, nullptr, destination4, payload, echoPayload, &options,
+                                               probe->reply.data(), DWORD(probe->reply.size()), waitMs);
         if (sent == 0 && GetLastError() != ERROR_IO_PENDING)
             continue;
         probe->answer.bytesSent = v6 ? echoBytes6 : echoBytes4;
