@@ -543,10 +543,12 @@ private Q_SLOTS:
         QVERIFY2(csv.contains("2024-03-01T12:01:06Z,trace hop,,,,\"hop 3 198.51.100.1 (your provider's network): 5 of 10 "
                               "(50%) lost, median 3.0 ms, slowest 3.0 ms"),
                  csv.constData());
-        const QString text = QString::fromUtf8(pdfText(pdf)).simplified();
-        QVERIFY2(text.contains(QStringLiteral("Path traces")), qPrintable(text));
-        QVERIFY2(text.contains(QStringLiteral("3 198.51.100.1 your provider's network 5 of 10 (50%) 3.0 ms 3.0 ms")),
-                 qPrintable(text));
+        if (PDF_TEXT_READ) {
+            const QString text = QString::fromUtf8(pdfText(pdf)).simplified();
+            QVERIFY2(text.contains(QStringLiteral("Path traces")), qPrintable(text));
+            QVERIFY2(text.contains(QStringLiteral("3 198.51.100.1 your provider's network 5 of 10 (50%) 3.0 ms 3.0 ms")),
+                     qPrintable(text));
+        }
     }
 
     void headerOpensTheHistoryAndTheKeyboardComesBack()
