@@ -329,6 +329,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("finding");
         QTest::addColumn<int>("part");
         QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<int>("state");
         const QString reconnect =
             QStringLiteral("Packet loss is 50% over the last 10 probes. Try reconnecting to the network.");
         const QString verdictAdvice = QStringLiteral("VERDICT ADVICE");
@@ -337,23 +338,26 @@ private Q_SLOTS:
         using F = PathVerdict::Finding;
         QTest::newRow("loss beyond the router replaces reconnecting")
             << infoOf(QStringLiteral("ethernet")) << lossy(5, 5) << int(F::loss) << int(PathPart::provider)
-            << QStringList{verdictAdvice};
+            << QStringList{verdictAdvice} << int(NetState::unstable);
         QTest::newRow("loss beyond the provider too")
             << infoOf(QStringLiteral("ethernet")) << lossy(5, 5) << int(F::loss) << int(PathPart::beyond)
-            << QStringList{verdictAdvice};
+            << QStringList{verdictAdvice} << int(NetState::unstable);
         QTest::newRow("loss at the router keeps it and adds what to try")
             << infoOf(QStringLiteral("ethernet")) << lossy(5, 5) << int(F::loss) << int(PathPart::router)
-            << QStringList{reconnect, verdictAdvice};
+            << QStringList{reconnect, verdictAdvice} << int(NetState::unstable);
         QTest::newRow("loss on the Wi-Fi stands for the weak-signal text")
-            << weakWifi << lossy(5, 5) << int(F::loss) << int(PathPart::wifi) << QStringList{reconnect, verdictAdvice};
-        QTest::newRow("no loss in the window: the verdict's loss says nothing")
+            << weakWifi << lossy(5, 5) << int(F::loss) << int(PathPart::wifi) << QStringList{reconnect, verdictAdvice} << int(NetState::unstable);
+        QTest::newRow("loss under the threshold while unstable: the verdict still speaks")
+            << infoOf(QStringLiteral("ethernet")) << lossy(1, 9) << int(F::loss) << int(PathPart::provider)
+            << QStringList{verdictAdvice} << int(NetState::unstable);
+        QTest::newRow("no loss and a calm connection: the verdict's loss says nothing")
             << infoOf(QStringLiteral("ethernet")) << answered({20, 20, 20, 20, 20}) << int(F::loss)
-            << int(PathPart::provider) << QStringList{};
+            << int(PathPart::provider) << QStringList{} << int(NetState::normal);
         QTest::newRow("a delay adds where it starts")
             << infoOf(QStringLiteral("ethernet")) << answered({20, 20, 20, 20, 20}) << int(F::delay)
-            << int(PathPart::provider) << QStringList{verdictAdvice};
+            << int(PathPart::provider) << QStringList{verdictAdvice} << int(NetState::unstable);
         QTest::newRow("a clean path leaves the texts as they were")
-            << infoOf(QStringLiteral("ethernet")) << lossy(5, 5) << int(F::clean) << -1 << QStringList{reconnect};
+            << infoOf(QStringLiteral("ethernet")) << lossy(5, 5) << int(F::clean) << -1 << QStringList{reconnect} << int(NetState::unstable);
     }
     void recommendationsFollowTheTrace()
     {
@@ -362,6 +366,7 @@ private Q_SLOTS:
         QFETCH(int, finding);
         QFETCH(int, part);
         QFETCH(QStringList, expected);
+        QFETCH(int, state);
         PathVerdict verdict;
         verdict.finding = PathVerdict::Finding(finding);
         if (part >= 0) {
@@ -369,7 +374,7 @@ private Q_SLOTS:
             verdict.hop = 3;
             verdict.advice = QStringLiteral("VERDICT ADVICE");
         }
-        QCOMPARE(buildRecommendations(std::nullopt, std::nullopt, info, NetState::unstable, computeStats(samples),
+        QCOMPARE(buildRecommendations(std::nullopt, std::nullopt, info, NetState(state), computeStats(samples),
                                       Thresholds{}, verdict),
                  expected);
     }

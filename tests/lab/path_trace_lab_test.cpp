@@ -191,8 +191,10 @@ private Q_SLOTS:
     // telling the user to reconnect.
     void diagnosisNamesTheProvidersHop()
     {
+        // 70%: the checks' handshakes send their SYN again within their limit, so they
+        // lose about half; the trace's probes, sent once, lose 70%.
         QVERIFY(m_chain->iptables(2, {"-A", "FORWARD", "-o", m_chain->outwardLink(2), "-m", "statistic", "--mode",
-                                      "random", "--probability", "0.6", "-j", "DROP"})
+                                      "random", "--probability", "0.7", "-j", "DROP"})
                     .isEmpty());
         // The checks need a listener that completes the handshake: at the target and at
         // the access router.

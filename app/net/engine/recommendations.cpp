@@ -23,18 +23,27 @@ QStringList buildRecommendations(const std::optional<DnsResult> &dnsRecommendati
     const bool tracedLoss = pathVerdict && pathVerdict->finding == PathVerdict::Finding::loss && pathVerdict->part
         && !pathVerdict->advice.isEmpty();
     const double loss = stats.lossPct().value_or(0);
-    if (stats.sent >= 5 && loss >= thresholds.lossPct) {
+    const bool lossSeen = stats.sent >= 5 && loss >= thresholds.lossPct;
+    bool verdictShown = false;
+    if (lossSeen) {
         if (tracedLoss && pathVerdict->blamesBeyondRouter()) {
             texts << pathVerdict->advice;
+            verdictShown = true;
         } else {
             texts << QStringLiteral("Packet loss is %1% over the last %2 probes. Try reconnecting to the network.")
                          .arg(fixedText(loss, 0), QString::number(stats.sent));
-            if (tracedLoss)
+            if (tracedLoss) {
                 texts << pathVerdict->advice;
+                verdictShown = true;
+            }
         }
+    } else if (tracedLoss && state == NetState::unstable) {
+        // Losses that come and go dip under the threshold now and then; while the
+        // connection stays unstable the trace still says where they start.
+        texts << pathVerdict->advice;
+        verdictShown = true;
     }
-    const bool tracedWifi = tracedLoss && pathVerdict->part == PathPart::wifi && stats.sent >= 5
-        && loss >= thresholds.lossPct;
+    const bool tracedWifi = verdictShown && pathVerdict->part == PathPart::wifi;
 
     if (wifi && info.signalPct && *info.signalPct < 50 && !tracedWifi)
         texts << QStringLiteral("Wi-Fi signal is weak (%1%). Move closer to the router or use the 5 GHz band.")
