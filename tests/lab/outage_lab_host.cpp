@@ -206,6 +206,10 @@ QJsonObject showHistory(LabWindow &window, const QString &png, const QString &pd
     answer.stop();
     giveUp.stop();
     shown[QStringLiteral("dialogAnswered")] = typed;
+    // The report is written a slice at a time after the dialog closes: the files are
+    // only read once the page says it is done.
+    if (!QTest::qWaitFor([history] { return !history->isSavingReport(); }, 30000))
+        shown[QStringLiteral("error")] = QStringLiteral("the report was not saved within 30 s");
     return shown;
 }
 
