@@ -73,6 +73,12 @@ struct EngineRig
     // When set, the next DNS lookup waits for it to complete (used once).
     std::shared_ptr<Completion> dnsGate;
 
+    // What the path trace gives back (absent: the device cannot trace) and its targets.
+    std::optional<PathTrace> traceResult;
+    QList<ProbeTarget> traced;
+    // Called as each trace is asked for, before it answers.
+    std::function<void()> onTrace;
+
     QList<DnsResult> benchmarkResults;
     QList<QStringList> benchmarkServers;
     std::shared_ptr<Completion> benchmarkGate;
@@ -109,6 +115,7 @@ struct EngineRig
         w.dnsLookup = [this](QString server, QString name) { return dns(std::move(server), std::move(name)); };
         w.diagnosisDomain = QStringLiteral("probe.test");
         w.dnsBenchmark = [this](QStringList servers) { return benchmark(std::move(servers)); };
+        w.pathTrace = [this](ProbeTarget target, std::shared_ptr<bool>) { return trace(std::move(target)); };
         w.speedTest = [this](qint64 budget, std::function<void(qint64)> onBytes, std::function<void(QString)> onPhase) {
             return speed(budget, std::move(onBytes), std::move(onPhase));
         };
@@ -147,6 +154,14 @@ struct EngineRig
         pinged << host;
         pingCounts << count;
         co_return std::optional<PingResult>(pingResult);
+    }
+
+    QCoro::Task<std::optional<PathTrace>> trace(ProbeTarget target)
+    {
+        traced << target;
+        if (onTrace)
+            onTrace();
+        co_return traceResult;
     }
 
     QCoro::Task<std::optional<double>> dns(QString server, QString)

@@ -2,6 +2,7 @@
 // sequence and byte accounting, state changes and their log lines, diagnosis, traffic
 // sampling, network refresh and the on-demand tests.
 #include "engine_rig.h"
+#include "sample_networks.h"
 
 #include "net/engine/recommendations.h"
 #include "services/app_services.h"
@@ -913,6 +914,79 @@ private Q_SLOTS:
         testing_support::awaitTask(rig.engine->runDnsTest(), 1s);
         QCOMPARE(rig.benchmarkServers, QList<QStringList>{dnsServers});
         QCOMPARE(benchmarks6, ipv6 ? 1 : 0);
+    }
+
+    // An unstable connection is traced along the checks' path: the verdict is logged as one
+    // sentence, counted in the program's own data use, and the advice follows it instead
+    // of telling the user to reconnect. The trace runs at most every 5 minutes.
+    void diagnosisTracesThePath()
+    {
+        EngineRig rig;
+        rig.bridge.info = infoOf(QStringLiteral("ethernet"), QStringLiteral("10.0.0.1"), {QStringLiteral("10.0.0.53")});
+        rig.answers = {{fallbackA.host, 30.0}};
+        rig.traceResult = samples::lossyPath(3);
+        qint64 checksAtTrace = 0, bytesAtTrace = 0;
+        rig.onTrace = [&] {
+            checksAtTrace = rig.engine->checksSent();
+            bytesAtTrace = rig.engine->bytesUsed();
+        };
+        QList<TraceRecord> records;
+        QObject::connect(rig.engine.get(), &NetworkEngine::traced, [&](const TraceRecord &r) {
+            records << r;
+            QCOMPARE(rig.engine->checksSent() - checksAtTrace, 50);
+            QCOMPARE(rig.engine->bytesUsed() - bytesAtTrace, 7400);
+        });
+        QList<DiagnosisRecord> diagnoses;
+        QObject::connect(rig.engine.get(), &NetworkEngine::diagnosed,
+                         [&](const DiagnosisRecord &d) { diagnoses << d; });
+
+        rig.start();
+        rig.runSteps(4);
+        QCOMPARE(rig.engine->state(), NetState::unstable);
+        QCOMPARE(rig.traced, QList<ProbeTarget>{primary});
+        QCOMPARE(records.size(), 1);
+        QCOMPARE(records.first().at, rig.engine->lastDiagnosisAt().value());
+        const QString sentence = QStringLiteral(
+            "The losses start in your provider's network (hop 3) and carry on to the end of the path (50% lost at "
+            "the end).");
+        QCOMPARE(records.first().verdict, sentence);
+        QVERIFY(rig.hasEntry(sentence, LogLevel::warn));
+
+        const QString advice = QStringLiteral("Your router is fine; the losses start in your provider's network (hop "
+                                              "3). Save a report for your provider from History.");
+        QVERIFY2(rig.engine->recommendations().contains(advice), qPrintable(rig.engine->recommendations().join('|')));
+        for (const QString &text : rig.engine->recommendations())
+            QVERIFY2(!text.contains(QStringLiteral("reconnect")), qPrintable(text));
+        QCOMPARE(diagnoses.size(), 1);
+        QVERIFY(diagnoses.first().recommendations.contains(advice));
+
+        // The next diagnosis a minute later asks the router and DNS again, but does not trace.
+        rig.time->advance(65s);
+        QCOMPARE(rig.linesContaining(QStringLiteral("Running diagnostics")), 2);
+        QCOMPARE(rig.traced.size(), 1);
+        // The first diagnosis 5 minutes after the trace traces again, and only that one.
+        rig.time->advance(400s);
+        QVERIFY(rig.linesContaining(QStringLiteral("Running diagnostics")) >= 6);
+        QCOMPARE(rig.traced.size(), 2);
+        QCOMPARE(records.size(), 2);
+    }
+
+    // Loss that starts at the router keeps the advice to reconnect and says what to try.
+    void tracedLossAtTheRouter()
+    {
+        EngineRig rig;
+        rig.bridge.info = infoOf(QStringLiteral("ethernet"), QStringLiteral("10.0.0.1"), {QStringLiteral("10.0.0.53")});
+        rig.answers = {{fallbackA.host, 30.0}};
+        rig.traceResult = samples::lossyPath(1);
+        rig.start();
+        rig.runSteps(4);
+        const QStringList texts = rig.engine->recommendations();
+        QVERIFY(texts.size() >= 2);
+        QVERIFY(texts[0].startsWith(QStringLiteral("Packet loss is")));
+        QVERIFY(texts[1].startsWith(QStringLiteral("The losses start at your router (hop 1). Restart the router")));
+        QVERIFY(rig.hasEntry(QStringLiteral("The losses start at your router (hop 1) and carry on to the end of the "
+                                            "path (50% lost at the end). The problem is on your local network."),
+                             LogLevel::warn));
     }
 
     void oneDiagnosisPerMinute()

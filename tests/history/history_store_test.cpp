@@ -3,6 +3,7 @@
 // rows that could not be written, never the program.
 #include "core/history/history_store.h"
 #include "core/models/app_log.h"
+#include "sample_networks.h"
 #include "store_rows.h"
 
 #include "privileges.h"
@@ -134,6 +135,69 @@ private Q_SLOTS:
         db.close();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(QStringLiteral("peek"));
+    }
+
+    // Traces read back whole; a file written before traces were kept gains their table
+    // on opening and keeps its rows; a trace whose hops were damaged reads back without them.
+    void tracesAndFilesFromBefore()
+    {
+        QTemporaryDir dir;
+        const DiagnosisRecord diagnosis = everyKind().diagnosis;
+        {
+            HistoryStore store(dir.path(), nullptr, testNow);
+            store.addDiagnosis(diagnosis);
+            QVERIFY(store.flush());
+        }
+        // The file as the earlier schema left it: no traces table, version 1.
+        const auto peek = [&dir](const QStringList &statements) {
+            QStringList answers;
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("peek"));
+                db.setDatabaseName(dir.filePath(QStringLiteral("history.db")));
+                if (db.open()) {
+                    for (const QString &statement : statements) {
+                        QSqlQuery query(statement, db);
+                        answers << (query.next() ? query.value(0).toString() : QString());
+                    }
+                }
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("peek"));
+            return answers;
+        };
+        peek({QStringLiteral("DROP TABLE traces"), QStringLiteral("PRAGMA user_version = 1")});
+        QCOMPARE(peek({QStringLiteral("PRAGMA user_version")}), QStringList{QStringLiteral("1")});
+
+        TraceRecord record;
+        record.trace = samples::lossyPath(3);
+        record.trace.hops[1].address.reset();
+        record.trace.hops[1].timesMs = {};
+        record.trace.hops[4].timesMs = {1.234, 0.5};
+        record.trace.probesSent = 0; // what a trace cost is not kept
+        record.trace.bytesSent = record.trace.bytesReceived = 0;
+        record.at = record.trace.at = t0.addSecs(30);
+        record.verdict = QStringLiteral("The losses start in your provider's network (hop 3).");
+        {
+            AppLog log;
+            HistoryStore store(dir.path(), &log, testNow);
+            QVERIFY(store.isOpen());
+            QVERIFY2(log.entries().isEmpty(), qPrintable(log.entries().value(0).message));
+            QCOMPARE(store.diagnoses(t0.addDays(-1), t0.addDays(1)), QList<DiagnosisRecord>{diagnosis});
+            store.addTrace(record);
+            QVERIFY(store.flush());
+        }
+        QCOMPARE(peek({QStringLiteral("PRAGMA user_version")}), QStringList{QStringLiteral("2")});
+        {
+            HistoryStore store(dir.path(), nullptr, testNow);
+            QCOMPARE(store.traces(t0.addDays(-1), t0.addDays(1)), QList<TraceRecord>{record});
+            QCOMPARE(store.range(t0.addDays(-1), t0.addDays(1)).traces, QList<TraceRecord>{record});
+        }
+        peek({QStringLiteral("UPDATE traces SET hops = '{not json'")});
+        HistoryStore store(dir.path(), nullptr, testNow);
+        const QList<TraceRecord> damaged = store.traces(t0.addDays(-1), t0.addDays(1));
+        QCOMPARE(damaged.size(), 1);
+        QVERIFY(damaged.first().trace.hops.isEmpty());
+        QCOMPARE(damaged.first().verdict, record.verdict);
     }
 
     void queuedRowsCommitAtNextTurn()

@@ -339,6 +339,9 @@ private Q_SLOTS:
     {
         if (m_engine) {
             testing_support::awaitVoid(m_engine->stop(), 5s);
+            // A path trace of the diagnosis ends with the round it is in: its last
+            // probes must not reach the next scenario's router.
+            QTRY_VERIFY_WITH_TIMEOUT(!m_engine->pathTracing(), 5000);
             m_engine->dispose();
         }
         m_notifier.reset();

@@ -19,7 +19,8 @@ namespace history_sql {
 
 namespace {
 
-constexpr int schemaVersion = 1;
+// 2: the traces table. A file of version 1 gains it on opening and keeps its rows.
+constexpr int schemaVersion = 2;
 // Rows deleted per slice while pruning: a slice stays well under a millisecond even on a
 // slow disk, since the deletes only touch a few pages.
 constexpr int pruneSliceRows = 400;
@@ -38,6 +39,9 @@ const char *const schema[] = {
     "CREATE TABLE IF NOT EXISTS dns_tests(at INTEGER NOT NULL, label TEXT NOT NULL, server TEXT NOT NULL, "
     "median_ms REAL, failures INTEGER NOT NULL)",
     "CREATE TABLE IF NOT EXISTS outages(id INTEGER PRIMARY KEY, began INTEGER NOT NULL, ended INTEGER)",
+    // One path trace: its target, verdict and hops (JSON, see hopsToJson).
+    "CREATE TABLE IF NOT EXISTS traces(at INTEGER NOT NULL, target TEXT NOT NULL, port INTEGER NOT NULL, "
+    "reached INTEGER NOT NULL, verdict TEXT NOT NULL, hops TEXT NOT NULL)",
     // One row: the writer session and batch number of the last commit.
     "CREATE TABLE IF NOT EXISTS writer_mark(id INTEGER PRIMARY KEY CHECK(id = 1), session INTEGER NOT NULL, "
     "sequence INTEGER NOT NULL)",
@@ -145,7 +149,7 @@ std::optional<QString> judgeDatabase(QSqlDatabase db)
 // Tables pruned by time and the column that dates each row.
 const char *const prunedTables[][2] = {
     {"steps", "at"}, {"state_changes", "at"}, {"diagnoses", "at"},
-    {"speed_tests", "at"}, {"dns_tests", "at"}, {"outages", "ended"},
+    {"speed_tests", "at"}, {"dns_tests", "at"}, {"outages", "ended"}, {"traces", "at"},
 };
 
 // The statements by id, with what each value is (see valueKinds()).
@@ -163,6 +167,7 @@ const Known statements[] = {
     {"INSERT INTO outages(began) VALUES(?)", "I"},
     // MAX: a clock set back must not end an outage before it began.
     {"UPDATE outages SET ended = MAX(began, ?) WHERE ended IS NULL", "I"},
+    {"INSERT INTO traces VALUES(?,?,?,?,?,?)", "ITIITT"},
 };
 
 bool isWhole(const QVariant &value)
@@ -327,7 +332,7 @@ QSqlError prepareSchema(QSqlDatabase db)
             return error;
         }
     }
-    if (version == 0 && !query.exec(QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion)))
+    if (version < schemaVersion && !query.exec(QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion)))
         return query.lastError();
     // A file written before the id was given gets it now (see refusalOf()).
     if (!query.exec(QStringLiteral("PRAGMA application_id")) || !query.next())

@@ -14,7 +14,7 @@
 // ever supplies SQL text.
 namespace history_sql {
 
-enum class Statement : quint8 { step, stateChange, diagnosis, speed, dnsTest, beginOutage, endOutage };
+enum class Statement : quint8 { step, stateChange, diagnosis, speed, dnsTest, beginOutage, endOutage, trace };
 
 // One row's worth of work: a statement of the table and its values, in order.
 struct Item

@@ -3,6 +3,7 @@
 #include "net/dns/dns_benchmark.h"
 #include "net/dns/dns_query.h"
 #include "net/probe/http204.h"
+#include "net/probe/path_trace.h"
 #include "net/probe/system_ping.h"
 #include "net/probe/tcp_rtt.h"
 #include "net/speed_test/speed_tester.h"
@@ -26,6 +27,13 @@ QCoro::Task<SpeedResult> runOneSpeedTest(RunningTester running, qint64 budgetByt
 QCoro::Task<std::optional<double>> lookupOverIpv6(QString server, QString name)
 {
     co_return co_await dnsQueryMs6(std::move(server), std::move(name));
+}
+
+QCoro::Task<std::optional<PathTrace>> traceOnce(ProbeTarget target, std::shared_ptr<bool> cancelled)
+{
+    TraceOptions options;
+    options.cancelled = std::move(cancelled);
+    co_return co_await tracePath(std::move(target), std::move(options));
 }
 
 } // namespace
@@ -59,6 +67,7 @@ EngineWiring EngineWiring::production()
         if (*running)
             (*running)->cancel();
     };
+    wiring.pathTrace = traceOnce;
     wiring.time = makeSystemTimeSource();
     wiring.trafficPeriod = std::chrono::seconds(3);
     return wiring;

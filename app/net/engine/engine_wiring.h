@@ -3,6 +3,7 @@
 #include "core/models/dns_result.h"
 #include "net/dns/dns_benchmark.h"
 #include "core/models/http_check.h"
+#include "core/models/path_trace.h"
 #include "core/models/ping_result.h"
 #include "core/models/probe_target.h"
 #include "core/models/speed_result.h"
@@ -28,6 +29,8 @@ struct EngineWiring
     using HttpProbe = std::function<QCoro::Task<HttpCheckResult>()>;
     using Ping = std::function<QCoro::Task<std::optional<PingResult>>(QString host, int count)>;
     using DnsLookup = std::function<QCoro::Task<std::optional<double>>(QString server, QString name)>;
+    using PathTracer =
+        std::function<QCoro::Task<std::optional<PathTrace>>(ProbeTarget target, std::shared_ptr<bool> cancelled)>;
     using DnsBenchmark = std::function<QCoro::Task<QList<DnsResult>>(QStringList currentServers)>;
     using SpeedTest = std::function<QCoro::Task<SpeedResult>(qint64 budgetBytes, std::function<void(qint64)> onBytes,
                                                              std::function<void(QString)> onPhase)>;
@@ -44,6 +47,10 @@ struct EngineWiring
     DnsLookup dnsLookup;
     // The domain the diagnosis looks up; the first of the benchmark's names when empty.
     QString diagnosisDomain;
+    // The path trace of the diagnosis and of runPathTrace, towards the first of the targets;
+    // absent (or a trace that gives nothing) where the device cannot trace. Left empty,
+    // nothing is traced: unlike the other parts it is not taken from the program's wiring.
+    PathTracer pathTrace;
     // The DNS benchmark of runDnsTest, and what tells its progress and stops it (shared
     // with dnsBenchmark6); without one a benchmark can only be discarded when cancelled.
     DnsBenchmark dnsBenchmark;

@@ -143,7 +143,10 @@ Thresholds NetworkEngine::thresholds() const
 QStringList NetworkEngine::recommendations() const
 {
     const std::optional<DnsResult> dns = m_dnsResults ? dnsRecommendation(*m_dnsResults) : std::nullopt;
-    return buildRecommendations(dns, m_gatewayPing, m_info, m_state, stats(), thresholds(), m_signInWanted);
+    // A verdict speaks for the path only while it is recent.
+    const bool fresh = m_pathVerdict && m_lastTraceAt && wholeSecondsBetween(*m_lastTraceAt, now()) < 900;
+    return buildRecommendations(dns, m_gatewayPing, m_info, m_state, stats(), thresholds(), m_signInWanted,
+                                fresh ? m_pathVerdict : std::nullopt);
 }
 
 qint64 NetworkEngine::speedBudgetBytes() const
@@ -226,6 +229,8 @@ QCoro::Task<> NetworkEngine::stop()
     ++m_generation;
     cancelTrafficTimer();
     endWait();
+    if (m_diagnosisTraceStop)
+        *m_diagnosisTraceStop = true;
     const NetState old = std::exchange(m_state, NetState::stopped);
     // Nothing checks any more whether the sign-in is still wanted.
     if (std::exchange(m_signInWanted, false)) {
@@ -250,6 +255,8 @@ void NetworkEngine::dispose()
     ++m_generation;
     cancelTrafficTimer();
     endWait();
+    if (m_diagnosisTraceStop)
+        *m_diagnosisTraceStop = true;
     followNetworkChanges(false);
     disconnect(this, nullptr, nullptr, nullptr);
 }
@@ -561,9 +568,67 @@ QCoro::Task<> NetworkEngine::diagnose()
         finding.dns = QStringLiteral("DNS %1 answered in %2 ms.").arg(server, fixedText(*answerMs, 0));
         m_log->add(finding.dns, *answerMs > 150.0 ? LogLevel::warn : LogLevel::info);
     }
+    // The trace follows the checks' own path, at most every 5 minutes, and never in passive
+    // mode: it sends a few hundred probes.
+    if (m_settings.backgroundChecks && m_wiring.pathTrace && !m_pathTracing
+        && (!m_lastTraceAt || wholeSecondsBetween(*m_lastTraceAt, now()) >= 300)) {
+        m_diagnosisTraceStop = std::make_shared<bool>(false);
+        const std::shared_ptr<bool> stopped = m_diagnosisTraceStop;
+        co_await tracePrimary(stopped);
+        if (!self || *stopped)
+            co_return;
+    }
     finding.recommendations = recommendations();
     Q_EMIT diagnosed(finding);
     Q_EMIT changed();
+}
+
+QCoro::Task<std::optional<PathTrace>> NetworkEngine::tracePrimary(std::shared_ptr<bool> cancelled)
+{
+    QPointer<NetworkEngine> self(this);
+    const QList<ProbeTarget> &targets = networkLacksIpv4(m_info) ? m_wiring.targets6 : m_wiring.targets;
+    if (m_pathTracing || !m_wiring.pathTrace || targets.isEmpty())
+        co_return std::nullopt;
+    m_pathTracing = true;
+    m_lastTraceAt = now();
+    Q_EMIT changed();
+    std::optional<PathTrace> trace;
+    std::exception_ptr error;
+    const std::shared_ptr<bool> cancel = cancelled;
+    try {
+        trace = co_await m_wiring.pathTrace(targets.first(), std::move(cancelled));
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (!self)
+        co_return std::nullopt;
+    m_pathTracing = false;
+    if (error)
+        std::rethrow_exception(error);
+    // A trace cut short because monitoring stopped says nothing about the path.
+    if (cancel && cancel == m_diagnosisTraceStop && *cancel)
+        trace.reset();
+    if (!trace) {
+        Q_EMIT changed();
+        co_return std::nullopt;
+    }
+    trace->at = m_lastTraceAt.value_or(trace->at);
+    const qint64 bytes = trace->bytesSent + trace->bytesReceived;
+    m_bytesUsed += bytes;
+    m_ownBytesSinceSample += bytes;
+    m_checksSent += trace->probesSent;
+    const bool wifi = m_info.type == QLatin1String("wifi");
+    m_lastTrace = trace;
+    m_pathVerdict = judgePath(*trace, m_gatewayPing, wifi ? m_info.signalPct : std::nullopt, stats());
+    m_log->add(m_pathVerdict->sentence, m_pathVerdict->part ? LogLevel::warn : LogLevel::info);
+    Q_EMIT traced(TraceRecord{trace->at, *trace, m_pathVerdict->sentence});
+    Q_EMIT changed();
+    co_return trace;
+}
+
+QCoro::Task<std::optional<PathTrace>> NetworkEngine::runPathTrace(std::shared_ptr<bool> cancelled)
+{
+    co_return co_await tracePrimary(std::move(cancelled));
 }
 
 // ---------------------------------------------------------------- traffic and network

@@ -12,6 +12,7 @@
 #include "core/models/thresholds.h"
 #include "core/models/window_stats.h"
 #include "core/tasks/completion.h"
+#include "net/engine/path_verdict.h"
 #include "net/engine/traffic.h"
 #include "net/engine/engine_wiring.h"
 #include "platform/bridge/platform_bridge.h"
@@ -76,7 +77,8 @@ public:
     int consecutiveFailures() const { return m_consecutiveFailures; }
     // Estimate of the bytes the program itself moved: checks, diagnoses and tests.
     qint64 bytesUsed() const { return m_bytesUsed; }
-    // Checks sent: each probe, HTTP check, router ping run and diagnosis DNS query.
+    // Checks sent: each probe, HTTP check, router ping run, diagnosis DNS query and each
+    // probe of a path trace.
     qint64 checksSent() const { return m_checksSent; }
     const std::optional<SpeedResult> &lastSpeed() const { return m_lastSpeed; }
     // Oldest first, at most 30.
@@ -89,6 +91,10 @@ public:
     // Where the portal sent the check (an http or https address), or empty when it gave
     // none or another kind.
     const QUrl &signInPage() const { return m_signInPage; }
+    // The last path trace and what it says, from the diagnosis or runPathTrace.
+    const std::optional<PathTrace> &lastTrace() const { return m_lastTrace; }
+    const std::optional<PathVerdict> &pathVerdict() const { return m_pathVerdict; }
+    bool pathTracing() const { return m_pathTracing; }
     // When the state last became offline.
     const std::optional<QDateTime> &offlineSince() const { return m_offlineSince; }
     bool speedTesting() const { return m_speedTesting; }
@@ -160,6 +166,10 @@ public:
     // Stops the running DNS test: no further lookup is sent, the log says so and no result
     // is kept (runDnsTest gives absent). No effect otherwise.
     void cancelDnsTest();
+    // Traces the path to the primary target now (the Diagnostics dialog's action); absent
+    // when a trace already runs or the device cannot trace. Setting *cancelled ends it
+    // after the round that runs.
+    QCoro::Task<std::optional<PathTrace>> runPathTrace(std::shared_ptr<bool> cancelled = {});
     // Pings the current default gateway; absent (and nothing changed) without a gateway.
     QCoro::Task<std::optional<PingResult>> runGatewayPing();
 
@@ -171,6 +181,7 @@ Q_SIGNALS:
     // Also the start and the stop of monitoring (from and to STOPPED).
     void stateChanged(StateChangeRecord change);
     void diagnosed(DiagnosisRecord diagnosis);
+    void traced(TraceRecord trace);
     void speedTested(SpeedRecord result);
     void dnsTested(QList<DnsTestRecord> results);
     // The network began or stopped wanting a sign-in (signInWanted).
@@ -192,6 +203,9 @@ private:
     // What the HTTP check found: a portal begins or ends the wish for a sign-in.
     void notePortal(const HttpCheckResult &check);
     QCoro::Task<> diagnose();
+    // One trace towards the primary target of the current family, counted and judged;
+    // absent when one already runs or the device cannot trace.
+    QCoro::Task<std::optional<PathTrace>> tracePrimary(std::shared_ptr<bool> cancelled);
     // Reads the network again whenever the bridge reports a change, or no longer.
     void followNetworkChanges(bool follow);
     // A reported change read again: a network that is gone turns the state offline at
@@ -227,6 +241,13 @@ private:
     QList<SpeedResult> m_speedHistory;
     std::optional<QList<DnsResult>> m_dnsResults;
     std::optional<PingResult> m_gatewayPing;
+    std::optional<PathTrace> m_lastTrace;
+    std::optional<PathVerdict> m_pathVerdict;
+    std::optional<QDateTime> m_lastTraceAt;
+    bool m_pathTracing = false;
+    // Set when monitoring stops: the diagnosis's trace ends after the round that runs,
+    // and what it found is not taken.
+    std::shared_ptr<bool> m_diagnosisTraceStop;
     std::optional<QDateTime> m_offlineSince;
     bool m_speedTesting = false;
     std::optional<QString> m_speedPhase;
