@@ -246,7 +246,7 @@ private Q_SLOTS:
         QCOMPARE(hero->figure()->text(), QStringLiteral("N/A"));
         QCOMPARE(hero->figure()->color(), C::muted);
         QCOMPARE(hero->gauge()->score(), std::nullopt);
-        QCOMPARE(hero->summary()->text(), QStringLiteral("median N/A ms · jitter N/A ms · loss N/A%"));
+        QCOMPARE(hero->summary()->text(), QStringLiteral("median N/A · jitter N/A · loss N/A"));
 
         const QList<Metric *> &tiles = hero->tiles()->tiles();
         QCOMPARE(tiles[0]->value(), QStringLiteral("N/A"));
@@ -428,7 +428,7 @@ private Q_SLOTS:
         QCOMPARE(dashboard->header()->settingsButton()->accessibleName(), QStringLiteral("Settings"));
         QCOMPARE(dashboard->header()->settingsButton()->toolTip(), QStringLiteral("Settings"));
         QVERIFY(!dashboard->logPanel()->clearButton()->accessibleName().isEmpty());
-        QCOMPARE(dashboard->hero()->figure()->accessibleName(), QStringLiteral("Live latency: N/A ms"));
+        QCOMPARE(dashboard->hero()->figure()->accessibleName(), QStringLiteral("Live latency: N/A"));
         QCOMPARE(dashboard->latencyPanel()->pairs()[3]->accessibleName(), QStringLiteral("Window: 0/0 answered"));
         for (QWidget *w : {static_cast<QWidget *>(dashboard->hero()->startButton()),
                            static_cast<QWidget *>(dashboard->header()->settingsButton()),

@@ -59,8 +59,8 @@ QString latencySummary(const WindowStats &stats)
 {
     const std::optional<double> loss = stats.lossPct();
     const QString lossText = loss ? fixedText(*loss, 0) : naText();
-    return QStringLiteral("median %1 ms · jitter %2 ms · loss %3%")
-        .arg(fmtMs(stats.medianMs), fmtMs(stats.jitterMs), lossText);
+    return QStringLiteral("median %1 · jitter %2 · loss %3")
+        .arg(withUnit(fmtMs(stats.medianMs), u" ms"), withUnit(fmtMs(stats.jitterMs), u" ms"), withUnit(lossText, u"%"));
 }
 
 std::optional<int> heroScore(NetState state, std::optional<int> engineScore)
@@ -92,7 +92,7 @@ FigureRow::FigureRow(QWidget *parent)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_figure = {naText(), C::muted};
-    setAccessibleName(QStringLiteral("Live latency: N/A ms"));
+    setAccessibleName(QStringLiteral("Live latency: N/A"));
 }
 
 void FigureRow::setFigure(const LiveFigure &figure)
@@ -103,7 +103,7 @@ void FigureRow::setFigure(const LiveFigure &figure)
     // change of size needs the layouts to run again.
     const QSize before = sizeHint();
     m_figure = figure;
-    setAccessibleName(QStringLiteral("Live latency: %1 ms").arg(figure.text));
+    setAccessibleName(QStringLiteral("Live latency: %1").arg(withUnit(figure.text, u" ms")));
     if (sizeHint() != before)
         updateGeometry();
     update();

@@ -46,8 +46,10 @@ QList<Kv> latencyPairs(NetState state, const WindowStats &stats, std::optional<d
 {
     return {
         kv(QStringLiteral("Activity state"), label(state), C::state(state)),
-        kv(QStringLiteral("Min / max"), QStringLiteral("%1 / %2 ms").arg(fmtMs(stats.minMs), fmtMs(stats.maxMs))),
-        kv(QStringLiteral("Baseline"), fmtMs(baselineMs) + QStringLiteral(" ms")),
+        kv(QStringLiteral("Min / max"), stats.minMs || stats.maxMs
+                                            ? QStringLiteral("%1 / %2 ms").arg(fmtMs(stats.minMs), fmtMs(stats.maxMs))
+                                            : naText()),
+        kv(QStringLiteral("Baseline"), withUnit(fmtMs(baselineMs), u" ms")),
         kv(QStringLiteral("Window"), QStringLiteral("%1/%2 answered").arg(stats.answered).arg(stats.sent)),
     };
 }
