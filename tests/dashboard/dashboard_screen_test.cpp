@@ -118,6 +118,39 @@ private Q_SLOTS:
         QCOMPARE(controls->diagnosticsButton()->height(), rowHeight);
     }
 
+    // The hero keeps one height through every state the engine can be in (stopped, with
+    // figures, without counters, offline, passive), so nothing below it moves.
+    void heroHeightHoldsAcrossStates_data()
+    {
+        QTest::addColumn<int>("width");
+        // At 500 the UNSTABLE chip, wider than NORMAL, pushed the sentence onto a second line.
+        for (int width : {480, 500, 599, 760, 1079, 1280})
+            QTest::addRow("%d", width) << width;
+    }
+    void heroHeightHoldsAcrossStates()
+    {
+        QFETCH(int, width);
+        QMap<QString, int> heights;
+        const QStringList names = scenes::sceneNames();
+        for (const QString &name : std::as_const(names)) {
+            std::unique_ptr<SceneRig> rig = scenes::makeScene(name);
+            QVERIFY2(rig, qPrintable(name));
+            auto dashboard = showDashboard(*rig, width);
+            dashboard->setControls(new ControlsPanel(rig->services(), dashboard.get()));
+            dashboard->body()->layout()->activate();
+            QCoreApplication::processEvents();
+            heights.insert(name, dashboard->hero()->height());
+        }
+        const QList<int> values = heights.values();
+        const auto [low, high] = std::minmax_element(values.cbegin(), values.cend());
+        QVERIFY2(*high - *low == 0, qPrintable(QStringLiteral("%1").arg(QStringList([&] {
+                     QStringList parts;
+                     for (auto it = heights.cbegin(); it != heights.cend(); ++it)
+                         parts << QStringLiteral("%1 %2").arg(it.key()).arg(it.value());
+                     return parts;
+                 }()).join(QStringLiteral(", ")))));
+    }
+
     void arrangementFollowsWidth_data()
     {
         QTest::addColumn<int>("width");
@@ -306,6 +339,52 @@ private Q_SLOTS:
         QVERIFY(hero->startButton()->isEnabled());
         QVERIFY(!hero->stateChipWidget()->isPulsing());
         QCOMPARE(rig.log.entries().first().message, QStringLiteral("Monitoring stopped. No further requests will be sent."));
+    }
+
+    // Background checks off: the answers from before stay in the window, but nothing
+    // claims a loss figure or a check rate while nothing is sent.
+    void passiveModeShowsNothingMeasured()
+    {
+        std::unique_ptr<SceneRig> rig = scenes::makeScene(QStringLiteral("passive"));
+        QVERIFY(rig->engine->stats().sent > 0);
+        auto dashboard = showDashboard(*rig, 1280);
+        Pill *loss = dashboard->latencyPanel()->lossChipWidget();
+        QCOMPARE(loss->text(), QStringLiteral("LOSS N/A"));
+        QCOMPARE(loss->color(), C::muted);
+        HeroPanel *hero = dashboard->hero();
+        QVERIFY2(!hero->sentence()->text().contains(QStringLiteral("check rate")), qPrintable(hero->sentence()->text()));
+        QVERIFY(hero->sentence()->text().contains(QStringLiteral("nothing is sent or measured")));
+        QCOMPARE(hero->summary()->text(), QStringLiteral("median N/A · jitter N/A · loss N/A"));
+        QCOMPARE(hero->figure()->text(), QStringLiteral("N/A"));
+    }
+
+    // Outlined controls read as controls: their drawn outline stands at least 3:1 against
+    // the panel they sit on; panel frames at least 1.4:1 against the panel and window.
+    void outlinesStandOut()
+    {
+        SceneRig rig;
+        auto dashboard = showDashboard(rig, 1280);
+        dashboard->setControls(new ControlsPanel(rig.services(), dashboard.get()));
+        QCoreApplication::processEvents();
+        auto *controls = dashboard->controlsSlot()->findChild<ControlsPanel *>();
+        QVERIFY(controls);
+        const auto topMiddle = [](QWidget *w) {
+            const QImage picture = w->grab().toImage();
+            return picture.pixelColor(picture.width() / 2, 0);
+        };
+        for (QWidget *control : {static_cast<QWidget *>(controls->speedButton()), static_cast<QWidget *>(controls->dnsButton()),
+                                 static_cast<QWidget *>(controls->modeSelector())}) {
+            control->clearFocus();
+            const QColor outline = topMiddle(control);
+            const double ratio = C::contrastRatio(outline, C::panelFill);
+            QVERIFY2(ratio >= 3.0, qPrintable(QStringLiteral("%1: %2 at %3:1").arg(control->metaObject()->className(), outline.name()).arg(ratio)));
+            QVERIFY(C::contrastRatio(outline, C::tileFill) >= 2.9);
+        }
+        const QColor frame = topMiddle(dashboard->hero());
+        QVERIFY2(C::contrastRatio(frame, C::panelFill) >= 1.4 && C::contrastRatio(frame, C::background) >= 1.4, qPrintable(frame.name()));
+        // The ratio itself, on two known pairs.
+        QCOMPARE(qRound(C::contrastRatio(QColor(Qt::black), QColor(Qt::white)) * 100), 2100);
+        QCOMPARE(qRound(C::contrastRatio(C::border, C::panelFill) * 100), 123);
     }
 
     void liveFigureFollowsTheEngine()

@@ -19,10 +19,25 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
-QString stateSentence(NetState state)
+QString stateSentence(NetState state, bool passive)
 {
+    if (passive) {
+        switch (state) {
+        case NetState::idle:
+            return QStringLiteral("Network is quiet. Passive mode: nothing is sent or measured.");
+        case NetState::normal:
+        case NetState::unstable:
+            return QStringLiteral("Passive mode: nothing is sent or measured.");
+        case NetState::busy:
+            return QStringLiteral("Heavy traffic detected. Passive mode: nothing is sent or measured.");
+        case NetState::stopped:
+        case NetState::offline:
+            break;
+        }
+    }
     switch (state) {
     case NetState::stopped:
         return QStringLiteral("Monitoring is off. Nothing is being sent.");
@@ -158,8 +173,17 @@ HeroPanel::HeroPanel(AppServices services, QWidget *parent)
     QStringList sentences;
     for (NetState s : {NetState::stopped, NetState::idle, NetState::normal, NetState::busy, NetState::unstable,
                        NetState::offline})
-        sentences << stateSentence(s);
+        sentences << stateSentence(s) << stateSentence(s, true);
     m_sentence->setReservedTexts(sentences);
+    // The chip as wide as its widest state, so the sentence beside it keeps one width
+    // too: a wider chip (UNSTABLE after NORMAL) would push the sentence onto another line.
+    int widestChip = 0;
+    for (NetState s : {NetState::stopped, NetState::idle, NetState::normal, NetState::busy, NetState::unstable,
+                       NetState::offline}) {
+        applyChip(m_chip, stateChip(s));
+        widestChip = std::max(widestChip, m_chip->sizeHint().width());
+    }
+    m_chip->setMinimumWidth(widestChip);
     m_start->setAccessibleDescription(QStringLiteral("Start monitoring the connection"));
     m_stop->setAccessibleDescription(QStringLiteral("Stop monitoring; nothing more is sent"));
 
@@ -261,16 +285,19 @@ void HeroPanel::refresh()
     m_stop->setEnabled(!stopped);
     m_start->setEnabled(stopped);
     applyChip(m_chip, stateChip(state));
-    m_sentence->setText(stateSentence(state));
-    if (m_chip->accessibleDescription() != stateSentence(state))
-        m_chip->setAccessibleDescription(stateSentence(state));
+    const bool passive = !engine.settings().backgroundChecks;
+    const QString sentence = stateSentence(state, passive);
+    m_sentence->setText(sentence);
+    if (m_chip->accessibleDescription() != sentence)
+        m_chip->setAccessibleDescription(sentence);
     // A screen reader hears every change of state (UNSTABLE, OFFLINE, ...) as it
     // happens; the state the screen opens with is no news.
     if (m_shownState && *m_shownState != state)
         raiseAlert(m_chip);
     m_shownState = state;
     m_figure->setFigure(liveFigure(state, engine.settings().backgroundChecks, engine.latencyHistory()));
-    const WindowStats stats = engine.stats();
+    // The window still holds the answers of before passive mode; they are not now.
+    const WindowStats stats = passive && !stopped ? WindowStats{} : engine.stats();
     m_summary->setText(latencySummary(stats));
     m_ring->setScore(heroScore(state, engine.score()));
     m_tiles->showTiles(heroTiles(engine, m_clock ? m_clock() : QDateTime::currentDateTime()));

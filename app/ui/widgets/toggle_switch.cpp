@@ -101,7 +101,7 @@ void SwitchCapsule::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    drawCapsuleOutline(p, rect(), C::border);
+    drawCapsuleOutline(p, rect(), C::controlOutline);
 }
 
 void SwitchCapsule::mouseReleaseEvent(QMouseEvent *event)
