@@ -247,7 +247,7 @@ std::vector<PdfBlock> reportBlocks(const ReportContent &c)
     heading(QStringLiteral("Connection states"));
     add([&c, grey](PdfFlow &flow) {
         flow.picture(90, [&c](QPainter &p, const QRectF &r) { paintStateTimeline(p, r, c.bands, c.from, c.to); });
-        flow.text(QStringLiteral("Green normal, blue idle, amber busy, orange unstable, red offline; blank: not "
+        flow.text(QStringLiteral("Green normal, blue idle, amber busy, orange unstable, red offline; dark grey: not "
                                  "monitored."),
                   8, QFont::Normal, grey);
     });
@@ -332,12 +332,39 @@ private:
 
 } // namespace
 
-ReportFiles reportFilesFor(const QString &chosen)
+ReportFiles reportFilesFor(const QString &chosen, ReportKinds kinds)
 {
     QString base = chosen;
-    if (base.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+    if (base.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) || base.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
         base.chop(4);
-    return {base + QStringLiteral(".pdf"), base + QStringLiteral(".csv")};
+    ReportFiles files;
+    if (kinds != ReportKinds::csv)
+        files.pdf = base + QStringLiteral(".pdf");
+    if (kinds != ReportKinds::pdf)
+        files.csv = base + QStringLiteral(".csv");
+    return files;
+}
+
+QStringList reportFileTypes()
+{
+    return {QStringLiteral("PDF report (*.pdf)"), QStringLiteral("CSV data (*.csv)"),
+            QStringLiteral("PDF report and CSV data (*.pdf *.csv)")};
+}
+
+ReportKinds reportKindsOf(const QString &fileType)
+{
+    const QStringList types = reportFileTypes();
+    if (fileType == types.at(1))
+        return ReportKinds::csv;
+    if (fileType == types.at(2))
+        return ReportKinds::both;
+    return ReportKinds::pdf;
+}
+
+QString reportNotSavedText(const QString &path)
+{
+    return QStringLiteral("Could not save %1. Choose a folder you can write to and save again.")
+        .arg(QDir::toNativeSeparators(path));
 }
 
 // ---------------------------------------------------------------- the CSV
@@ -481,10 +508,10 @@ QString writeHistoryReport(const ReportFiles &files, const HistoryData &data, Hi
             return error;
         pdfBytes = *made;
     }
-    if (!saveWhole(files.pdf, pdfBytes))
-        return QStringLiteral("Could not save %1.").arg(QDir::toNativeSeparators(files.pdf));
-    if (!saveWhole(files.csv, historyCsv(data)))
-        return QStringLiteral("Could not save %1.").arg(QDir::toNativeSeparators(files.csv));
+    if (!files.pdf.isEmpty() && !saveWhole(files.pdf, pdfBytes))
+        return reportNotSavedText(files.pdf);
+    if (!files.csv.isEmpty() && !saveWhole(files.csv, historyCsv(data)))
+        return reportNotSavedText(files.csv);
     return QString();
 }
 
@@ -513,12 +540,16 @@ QCoro::Task<QString> saveHistoryReport(ReportFiles files, QPointer<HistoryStore>
 {
     // The CSV goes straight to its file as the steps arrive (a month makes some 30 MB);
     // the file takes its name only when everything is written.
-    QSaveFile csvFile(files.csv);
-    if (!csvFile.open(QIODevice::WriteOnly))
-        co_return QStringLiteral("Could not save %1.").arg(QDir::toNativeSeparators(files.csv));
+    const bool wantCsv = !files.csv.isEmpty();
+    const bool wantPdf = !files.pdf.isEmpty();
+    QSaveFile csvFile(wantCsv ? files.csv : QString());
+    if (wantCsv && !csvFile.open(QIODevice::WriteOnly))
+        co_return reportNotSavedText(files.csv);
     std::optional<HistoryCsv> csv;
     qint64 handedToDisk = 0;
-    const StepSlices toCsv = [&csv, &csvFile, &handedToDisk](const HistoryData &rest, const QList<StepRecord> &slice) {
+    const StepSlices toCsv = [&csv, &csvFile, &handedToDisk, wantCsv](const HistoryData &rest, const QList<StepRecord> &slice) {
+        if (!wantCsv)
+            return;
         if (!csv)
             csv.emplace(rest);
         csv->addSteps(slice);
@@ -532,7 +563,7 @@ QCoro::Task<QString> saveHistoryReport(ReportFiles files, QPointer<HistoryStore>
     if (!csv)
         csv.emplace(reading->rest);
     csv->finish(reading->steps.lastStep());
-    const QByteArray tail = csv->takeReady();
+    const QByteArray tail = wantCsv ? csv->takeReady() : QByteArray();
     for (qsizetype at = 0; at < tail.size(); at += csvBytesPerTurn) {
         csvFile.write(tail.constData() + at, std::min(csvBytesPerTurn, tail.size() - at));
         co_await QCoro::sleepFor(0ms);
@@ -540,6 +571,11 @@ QCoro::Task<QString> saveHistoryReport(ReportFiles files, QPointer<HistoryStore>
             co_return reportDroppedText();
     }
 
+    if (!wantPdf) {
+        if (!csvFile.commit())
+            co_return reportNotSavedText(files.csv);
+        co_return QString();
+    }
     const HistoryData &rest = reading->rest;
     const ReportContent content{range,
                                 from,
@@ -579,9 +615,9 @@ QCoro::Task<QString> saveHistoryReport(ReportFiles files, QPointer<HistoryStore>
     if (!stillWanted())
         co_return reportDroppedText();
     if (!saveWhole(files.pdf, *pdfBytes))
-        co_return QStringLiteral("Could not save %1.").arg(QDir::toNativeSeparators(files.pdf));
+        co_return reportNotSavedText(files.pdf);
     co_await QCoro::sleepFor(0ms);
-    if (!csvFile.commit())
-        co_return QStringLiteral("Could not save %1.").arg(QDir::toNativeSeparators(files.csv));
+    if (wantCsv && !csvFile.commit())
+        co_return reportNotSavedText(files.csv);
     co_return QString();
 }
