@@ -1,8 +1,10 @@
 // The real dashboard widgets, offscreen, over a scripted engine on simulated time.
 #include "dashboard_scenes.h"
+#include "shown_widget.h"
 
 #include "shell/corvane_app.h"
 #include "ui/dashboard/action_button.h"
+#include "ui/dialogs/about_dialog.h"
 #include "ui/dashboard/big_button.h"
 #include "ui/dashboard/controls_panel.h"
 #include "ui/dashboard/mode_selector.h"
@@ -532,6 +534,46 @@ private Q_SLOTS:
         QVERIFY(page != app.dashboard());
         page->close(); // closing the page returns to the dashboard
         QTRY_COMPARE(app.currentPage(), static_cast<QWidget *>(app.dashboard()));
+    }
+
+    // "About Pelinor" from the header, by mouse and by keyboard: what the program is,
+    // what it contacts and where its files are; Escape closes it and the keyboard is back
+    // on the button.
+    void aboutFromTheHeader()
+    {
+        SceneRig rig;
+        rig.bridge.dataDirectory = QStringLiteral("/home/sam/.config/Pelinor");
+        CorvaneApp app(rig.services());
+        app.resize(900, 700);
+        app.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&app));
+        QToolButton *about = app.dashboard()->header()->aboutButton();
+        QVERIFY(about->isVisible());
+        QCOMPARE(about->accessibleName(), QStringLiteral("About Pelinor"));
+        QCOMPARE(about->focusPolicy(), Qt::StrongFocus);
+
+        QTest::mouseClick(about, Qt::LeftButton);
+        AboutDialog *dialog = waitForShown<AboutDialog>(&app);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->accessibleName(), QStringLiteral("About Pelinor"));
+        const QString text = dialog->body()->accessibleDescription();
+        for (const QString &part : {QStringLiteral("Apache License 2.0"), QStringLiteral("1.1.1.1:443"),
+                                    QStringLiteral("connectivitycheck.gstatic.com/generate_204"),
+                                    QStringLiteral("speed.cloudflare.com"), QStringLiteral("Passive mode"),
+                                    QStringLiteral("/home/sam/.config/Pelinor: settings.json"), QStringLiteral("history.db")})
+            QVERIFY2(text.contains(part), qPrintable(part));
+        if (const QString pictures = qEnvironmentVariable("PELINOR_PICTURES_DIR"); !pictures.isEmpty())
+            app.grab().save(QDir(pictures).filePath(QStringLiteral("about-dialog.png")));
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QTRY_VERIFY(!dialog || !dialog->isVisible());
+
+        // The keyboard way: focus on the button, Space opens it again.
+        about->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(about, Qt::Key_Space);
+        AboutDialog *again = waitForShown<AboutDialog>(&app);
+        QVERIFY(again);
+        QTest::mouseClick(again->closeButton(), Qt::LeftButton);
+        QTRY_VERIFY(!again || !again->isVisible());
     }
 
     void pulsingStopsWhenHidden()

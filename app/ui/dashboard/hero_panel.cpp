@@ -145,6 +145,9 @@ void FigureRow::paintEvent(QPaintEvent *)
     p.setFont(ff);
     p.setPen(m_figure.color);
     p.drawText(QPointF(0, baseline), m_figure.text);
+    // An absent figure has no unit; the room for it stays, so nothing moves.
+    if (m_figure.text == naText())
+        return;
     p.setFont(uf);
     p.setPen(C::muted);
     p.drawText(QPointF(fm.horizontalAdvance(m_figure.text) + unitGap, baseline), QStringLiteral("ms"));
