@@ -33,7 +33,11 @@ QString moduleFolderFor(const QDir &executableDir, const QString &installedFolde
 QString historyWriterPath(const QDir &executableDir, const QString &installedFolder)
 {
     const QString folder = moduleFolderFor(executableDir, installedFolder);
+#ifdef Q_OS_WIN
+    const QString name = QStringLiteral("pelinor-history-writer.exe");
+#else
     const QString name = QStringLiteral("pelinor-history-writer");
+#endif
     return QDir::cleanPath(executableDir.absoluteFilePath(folder == QLatin1String("data") ? name
                                                                                           : folder + u'/' + name));
 }

@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 root=$PWD
 BUILD_DIR="${PELINOR_WINDOWS_BUILD_DIR:-build-win}"
 sdk_dir="${PELINOR_WINDOWS_SDK:-$root/../shared/windows-sdk}"
-tarball="$sdk_dir/qt6.4.2-qcoro0.8-mingw-w64-x86_64.tar.xz"
+tarball="$sdk_dir/qt6.4.2-sql-qcoro0.8-mingw-w64-x86_64.tar.xz"
 toolchain="$sdk_dir/mingw-w64-x86_64-posix.cmake"
 if [ ! -f "$tarball" ] || [ ! -f "$toolchain" ]; then
   echo "error: no Windows SDK at $sdk_dir" >&2
@@ -46,7 +46,9 @@ if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=cc
 cmake -S . -B "$BUILD_DIR" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_PREFIX_PATH="$prefix" -DQT_HOST_PATH=/usr \
   -DCMAKE_BUILD_TYPE="${PELINOR_BUILD_TYPE:-Release}" -DPELINOR_WERROR=ON -DPELINOR_BUILD_BENCH=OFF \
-  -DPELINOR_BUILD_TESTS=OFF "${launcher[@]}" "$@"
+  -DPELINOR_BUILD_TESTS=OFF "${launcher[@]}" \
+  -DPELINOR_HISTORY=ON \
+  "$@"
 cmake --build "$BUILD_DIR" --parallel "${PELINOR_JOBS:-2}"
 
 # The product: only what runs (no import libraries, no headers, no test programs).
@@ -66,6 +68,11 @@ cp "$prefix/plugins/platforms/qwindows.dll" "$dist/platforms/"
 cp "$prefix/plugins/styles/qwindowsvistastyle.dll" "$dist/styles/"
 cp "$prefix/plugins/tls/qschannelbackend.dll" "$prefix/plugins/tls/qcertonlybackend.dll" "$dist/tls/"
 cp "$prefix/plugins/networkinformation/qnetworklistmanager.dll" "$dist/networkinformation/"
+# The connection history: the writer process beside the host, Qt SQL and its SQLite driver
+# (SQLite is compiled into the driver).
+cp "$BUILD_DIR/pelinor-history-writer.exe" "$prefix/bin/Qt6Sql.dll" "$dist/"
+mkdir -p "$dist/sqldrivers"
+cp "$prefix/plugins/sqldrivers/qsqlite.dll" "$dist/sqldrivers/"
 runtime=/usr/lib/gcc/x86_64-w64-mingw32/12-posix
 cp "$runtime/libstdc++-6.dll" "$runtime/libgcc_s_seh-1.dll" /usr/x86_64-w64-mingw32/lib/libwinpthread-1.dll "$dist/"
 # Debian ships the runtime DLLs with debug sections (libstdc++-6.dll: 23.7 MB).

@@ -12,19 +12,14 @@
 // open in some other process.
 #include "core/history/history_sql.h"
 #include "core/history/history_wire.h"
+#include "writer_io.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 
-#include <cerrno>
-#include <csignal>
 #include <optional>
-
-#include <poll.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 namespace {
 
@@ -44,18 +39,8 @@ constexpr int batchesPerCommit = 256;
 void send(const Message &message)
 {
     const QByteArray frame = history_wire::encode(message);
-    const char *data = frame.constData();
-    qsizetype left = frame.size();
-    while (left > 0) {
-        const ssize_t n = ::write(STDOUT_FILENO, data, size_t(left));
-        if (n < 0 && errno == EINTR)
-            continue;
-        // The program is gone: what is committed stays, nobody is left to tell.
-        if (n <= 0)
-            return;
-        data += n;
-        left -= n;
-    }
+    // When the program is gone what is committed stays; nobody is left to tell.
+    writer_io::writeOutput(frame.constData(), frame.size());
 }
 
 void log(const QString &text, bool warning = true)
@@ -86,24 +71,19 @@ public:
         for (;;) {
             // While pruning, stdin is only looked at; otherwise the writer sleeps on it,
             // looking up now and then whether the program is still there.
-            pollfd input{STDIN_FILENO, POLLIN, 0};
-            const int ready = ::poll(&input, 1, m_pruneBeforeMs ? 0 : parentCheckMs);
-            if (ready < 0 && errno == EINTR)
-                continue;
-            if (ready == 0 && m_pruneBeforeMs) {
+            const bool ready = writer_io::waitForInput(m_pruneBeforeMs ? 0 : parentCheckMs);
+            if (!ready && m_pruneBeforeMs) {
                 pruneSlice();
                 continue;
             }
-            if (ready == 0) {
-                // Another process may hold the pipe's other end (a leaked descriptor):
-                // the end of input would then never come.
-                if (m_parent != 0 && ::getppid() != pid_t(m_parent))
+            if (!ready) {
+                // Another process may hold the pipe's other end (a leaked descriptor or
+                // handle): the end of input would then never come.
+                if (m_parent != 0 && !writer_io::parentAlive(m_parent))
                     return finished;
                 continue;
             }
-            const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR)
-                continue;
+            const qsizetype n = writer_io::readInput(buffer, sizeof buffer);
             const bool ended = n <= 0;
             if (!ended)
                 reader.append(QByteArray(buffer, qsizetype(n)));
@@ -312,11 +292,7 @@ private:
 
 int main(int argc, char **argv)
 {
-    // An answer to a program that is gone must not end the writer before its commit.
-    std::signal(SIGPIPE, SIG_IGN);
-    // The window comes first when both want the processor: this only has to keep up with
-    // a step every few seconds.
-    ::setpriority(PRIO_PROCESS, 0, 10);
+    writer_io::prepareProcess();
     QCoreApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() != 2) {

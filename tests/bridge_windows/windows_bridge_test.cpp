@@ -6,6 +6,7 @@
 
 #include "coro_wait.h"
 #include "platform/bridge/windows_bridge.h"
+#include "platform/bridge/wlan_api.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -30,6 +31,8 @@ using testing_support::awaitVoid;
 Q_DECLARE_METATYPE(NetworkInfo)
 Q_DECLARE_METATYPE(CommandOutput)
 Q_DECLARE_METATYPE(std::optional<QString>)
+Q_DECLARE_METATYPE(WlanRecord)
+Q_DECLARE_METATYPE(WlanInfo)
 
 namespace {
 
@@ -102,6 +105,55 @@ NetworkInfo ethernetInfo()
     info.osInternet = true;
     return info;
 }
+
+// Recorded WLAN API answers. 1 is wlan_interface_state_connected, 4 disconnected; PHY 8
+// is VHT (802.11ac), 10 HE (802.11ax).
+WlanInterfaceRecord connectedTo(const char *description, const QByteArray &ssid, quint32 quality, quint32 phy,
+                                quint32 rxKbps, std::optional<quint32> channel)
+{
+    WlanInterfaceRecord entry;
+    entry.description = QString::fromUtf8(description);
+    entry.state = 1;
+    entry.ssid = ssid;
+    entry.signalQuality = quality;
+    entry.phyType = phy;
+    entry.rxRateKbps = rxKbps;
+    entry.channel = channel;
+    return entry;
+}
+
+WlanRecord wlanRecord(QList<WlanInterfaceRecord> interfaces)
+{
+    WlanRecord record;
+    record.interfaces = std::move(interfaces);
+    return record;
+}
+
+WlanInfo wlanOf(std::optional<QString> ssid, std::optional<QString> radio, std::optional<QString> band,
+                std::optional<int> signal, std::optional<double> rx)
+{
+    return WlanInfo{std::move(ssid), std::move(radio), std::move(band), signal, rx};
+}
+
+// Answers every query with one recorded record.
+class RecordedWlan : public WlanApi
+{
+public:
+    explicit RecordedWlan(WlanRecord record, int *queries)
+        : m_record(std::move(record))
+        , m_queries(queries)
+    {
+    }
+    WlanRecord query() override
+    {
+        ++*m_queries;
+        return m_record;
+    }
+
+private:
+    WlanRecord m_record;
+    int *m_queries;
+};
 
 // The Wi-Fi adapter as the script alone describes it (netsh found nothing).
 NetworkInfo wifiAdapterInfo()
@@ -781,6 +833,168 @@ private Q_SLOTS:
 
         writeProgram(dir.filePath(QStringLiteral("ipconfig")), "exit 1");
         QCOMPARE(awaitTask(bridge.flushDns()), std::optional<QString>(QStringLiteral("ipconfig /flushdns failed")));
+    }
+
+    // What recorded WLAN API answers read as.
+    void wlanRecordsRead_data()
+    {
+        QTest::addColumn<WlanRecord>("record");
+        QTest::addColumn<bool>("usable");
+        QTest::addColumn<bool>("denied");
+        QTest::addColumn<WlanInfo>("info");
+        const QString ac = QStringLiteral("802.11ac");
+        QTest::newRow("connected, every field")
+            << wlanRecord({connectedTo("Intel(R) Wi-Fi 6 AX201 160MHz", "Home Net 5G", 86, 8, 866700, 36)}) << true
+            << false << wlanOf(QStringLiteral("Home Net 5G"), ac, QStringLiteral("5 GHz"), 86, 866.7);
+        QTest::newRow("no channel given: no band")
+            << wlanRecord({connectedTo("A", "Office", 99, 8, 433300, std::nullopt)}) << true << false
+            << wlanOf(QStringLiteral("Office"), ac, std::nullopt, 99, 433.3);
+        QTest::newRow("an SSID in UTF-8 beyond ASCII")
+            << wlanRecord({connectedTo("A", QByteArray("Caf\xc3\xa9 \xe6\x9d\xb1\xe4\xba\xac"), 60, 7, 144000, 6)})
+            << true << false
+            << wlanOf(QStringLiteral("Caf\u00e9 \u6771\u4eac"), QStringLiteral("802.11n"), QStringLiteral("2.4 GHz"), 60,
+                      144.0);
+        QTest::newRow("control and direction characters in the SSID are replaced")
+            << wlanRecord({connectedTo("A", QByteArray("ab\ncd\xe2\x80\xae", 8), 50, 6, 54000, 11)}) << true << false
+            << wlanOf(QStringLiteral("ab\ufffdcd\ufffd"), QStringLiteral("802.11g"), QStringLiteral("2.4 GHz"), 50, 54.0);
+        QTest::newRow("no rate, an unknown radio")
+            << wlanRecord({connectedTo("A", "Net", 40, 0, 0, 1)}) << true << false
+            << wlanOf(QStringLiteral("Net"), std::nullopt, QStringLiteral("2.4 GHz"), 40, std::nullopt);
+        WlanInterfaceRecord idle = connectedTo("USB stick", "Other", 10, 8, 1000, 1);
+        idle.state = 4;
+        QTest::newRow("the connected one of two") << wlanRecord({idle, connectedTo("B", "Mine", 70, 10, 1201000, 36)})
+                                                  << true << false
+                                                  << wlanOf(QStringLiteral("Mine"), QStringLiteral("802.11ax"),
+                                                            QStringLiteral("5 GHz"), 70, 1201.0);
+        QTest::newRow("the adapter the script names, of two connected")
+            << wlanRecord({connectedTo("USB stick", "Other", 10, 8, 1000, 1),
+                           connectedTo("Intel(R) Wi-Fi 6 AX201 160MHz", "Mine", 70, 8, 1000, 149)})
+            << true << false << wlanOf(QStringLiteral("Mine"), ac, QStringLiteral("5 GHz"), 70, 1.0);
+        QTest::newRow("no interface at all (wine)") << wlanRecord({}) << true << false << WlanInfo{};
+        QTest::newRow("none connected") << wlanRecord({idle}) << true << false << WlanInfo{};
+        WlanInterfaceRecord withheld = connectedTo("A", "", 0, 0, 0, std::nullopt);
+        withheld.connectionError = 5;
+        QTest::newRow("location permission missing") << wlanRecord({withheld}) << true << true << WlanInfo{};
+        WlanInterfaceRecord gone = connectedTo("A", "", 0, 0, 0, std::nullopt);
+        gone.connectionError = 5023; // ERROR_INVALID_STATE: disconnected between the calls
+        QTest::newRow("disconnected between the calls") << wlanRecord({gone}) << true << false << WlanInfo{};
+        WlanRecord stopped;
+        stopped.openError = 1062; // ERROR_SERVICE_NOT_ACTIVE
+        QTest::newRow("WLAN service stopped: netsh is asked") << stopped << false << false << WlanInfo{};
+        WlanRecord noList;
+        noList.enumError = 8;
+        QTest::newRow("interfaces cannot be listed") << noList << false << false << WlanInfo{};
+    }
+    void wlanRecordsRead()
+    {
+        QFETCH(WlanRecord, record);
+        QFETCH(bool, usable);
+        QFETCH(bool, denied);
+        QFETCH(WlanInfo, info);
+        const WlanReading reading = readWlanRecord(record, QStringLiteral("Intel(R) Wi-Fi 6 AX201 160MHz"));
+        QCOMPARE(reading.usable, usable);
+        QCOMPARE(reading.locationDenied, denied);
+        QCOMPARE(reading.info.ssid, info.ssid);
+        QCOMPARE(reading.info.radioType, info.radioType);
+        QCOMPARE(reading.info.band, info.band);
+        QCOMPARE(reading.info.signalPct, info.signalPct);
+        QCOMPARE(reading.info.rxMbps, info.rxMbps);
+    }
+
+    // 6 GHz reuses channel numbers: with an 802.11ax radio a shared number tells no band.
+    void channelBands_data()
+    {
+        QTest::addColumn<quint32>("channel");
+        QTest::addColumn<quint32>("phy");
+        QTest::addColumn<std::optional<QString>>("band");
+        const auto band = [](const char *text) { return std::optional<QString>(QString::fromLatin1(text)); };
+        QTest::newRow("1, 802.11n") << 1u << 7u << band("2.4 GHz");
+        QTest::newRow("1, 802.11ax: 2.4 or 6 GHz") << 1u << 10u << std::optional<QString>();
+        QTest::newRow("6, 802.11ax") << 6u << 10u << band("2.4 GHz");
+        QTest::newRow("36, 802.11ax") << 36u << 10u << band("5 GHz");
+        QTest::newRow("149, 802.11ac") << 149u << 8u << band("5 GHz");
+        QTest::newRow("149, 802.11ax: 5 or 6 GHz") << 149u << 10u << std::optional<QString>();
+        QTest::newRow("197, 802.11ax") << 197u << 10u << band("6 GHz");
+        QTest::newRow("197, 802.11ac: no such channel") << 197u << 8u << std::optional<QString>();
+        QTest::newRow("0") << 0u << 8u << std::optional<QString>();
+    }
+    void channelBands()
+    {
+        QFETCH(quint32, channel);
+        QFETCH(quint32, phy);
+        QFETCH(std::optional<QString>, band);
+        QCOMPARE(bandForChannel(channel, phy), band);
+    }
+
+    // The bridge takes the Wi-Fi details from the WLAN API and asks netsh only where the
+    // API cannot be used.
+    void networkInfoThroughTheWlanApi_data()
+    {
+        QTest::addColumn<WlanRecord>("record");
+        QTest::addColumn<bool>("netshAsked");
+        QTest::addColumn<NetworkInfo>("expected");
+        NetworkInfo read = wifiInfo("Home Net 5G", QStringLiteral("802.11ac \u00B7 5 GHz"), 86, 866.7);
+        QTest::newRow("read by the API")
+            << wlanRecord({connectedTo("Intel(R) Wi-Fi 6 AX201 160MHz", "Home Net 5G", 86, 8, 866700, 36)}) << false
+            << read;
+        WlanRecord stopped;
+        stopped.openError = 1062;
+        QTest::newRow("API unusable: netsh's report")
+            << stopped << true << wifiInfo("Home Net 5G", QStringLiteral("802.11ax \u00B7 5 GHz"), 86, 1201);
+        WlanInterfaceRecord withheld = connectedTo("Intel(R) Wi-Fi 6 AX201 160MHz", "", 0, 0, 0, std::nullopt);
+        withheld.connectionError = 5;
+        NetworkInfo denied = wifiAdapterInfo();
+        denied.wlanLocationDenied = true;
+        QTest::newRow("location permission missing") << wlanRecord({withheld}) << false << denied;
+        QTest::newRow("no interface (wine)") << wlanRecord({}) << false << wifiAdapterInfo();
+    }
+    void networkInfoThroughTheWlanApi()
+    {
+        QFETCH(WlanRecord, record);
+        QFETCH(bool, netshAsked);
+        QFETCH(NetworkInfo, expected);
+        auto runner = std::make_unique<RecordingRunner>();
+        RecordingRunner *calls = runner.get();
+        int queries = 0;
+        WindowsBridge bridge(std::move(runner), WindowsReadLimits{}, windowsPrograms(),
+                             std::make_unique<RecordedWlan>(record, &queries));
+        calls->answers.insert(QStringLiteral("powershell"), RecordingRunner::ran(compact(wifiJson)));
+        calls->answers.insert(QStringLiteral("netsh"), RecordingRunner::ran(fixture("netsh_wlan_one.txt")));
+        const NetworkInfo info = awaitTask(bridge.networkInfo());
+        QCOMPARE(describe(info), describe(expected));
+        QVERIFY(info == expected);
+        QCOMPARE(queries, 1);
+        bool asked = false;
+        for (const RecordingRunner::Call &call : std::as_const(calls->calls))
+            asked = asked || call.name() == QLatin1String("netsh");
+        QCOMPARE(asked, netshAsked);
+
+        // An Ethernet connection asks neither.
+        calls->answers.insert(QStringLiteral("powershell"), RecordingRunner::ran(compact(ethernetJson)));
+        QCOMPARE(awaitTask(bridge.networkInfo()), ethernetInfo());
+        QCOMPARE(queries, 1);
+    }
+
+    // Windows' own WLAN API; wine's lists no interface.
+    void systemWlanApiAnswers()
+    {
+#ifndef Q_OS_WIN
+        QSKIP("the WLAN API is Windows'");
+#else
+        const std::unique_ptr<WlanApi> api = systemWlanApi();
+        QVERIFY(api);
+        const WlanRecord record = api->query();
+        qInfo("WLAN API: open %u, list %u, %d interfaces", record.openError, record.enumError,
+              int(record.interfaces.size()));
+        const WlanReading reading = readWlanRecord(record, std::nullopt);
+        const bool wine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+        if (wine) {
+            QCOMPARE(record.interfaces.size(), 0);
+            QCOMPARE(reading.usable, record.openError == 0 && record.enumError == 0);
+            QVERIFY(!reading.locationDenied);
+            QVERIFY(reading.info == WlanInfo{});
+        }
+#endif
     }
 };
 

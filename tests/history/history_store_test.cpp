@@ -17,8 +17,10 @@
 
 #include <memory>
 
+#ifndef Q_OS_WIN
 #include <sched.h>
 #include <sys/mount.h>
+#endif
 
 using namespace store_rows;
 
@@ -32,9 +34,11 @@ class HistoryStoreTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+#ifndef Q_OS_WIN
         if (testing_support::runningAsRoot() && ::unshare(CLONE_NEWNS) == 0
             && ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0)
             m_ownMounts = true;
+#endif
     }
 
     void everyKindReadsBackAfterRestart()
@@ -269,6 +273,25 @@ private Q_SLOTS:
         if (!lockedBeforeOpen)
             QVERIFY(holdLock());
         store->addStep(stepAt(t0.addSecs(5)));
+#ifdef Q_OS_WIN
+        // Windows moves no file that another program holds open: the history stops for
+        // this run and says so, and the file stays as it was.
+        store->flush();
+        QVERIFY(!store->isOpen());
+        QCOMPARE(keptAside(dir.path()).size(), 0);
+        QCOMPARE(logLines(log, QStringLiteral("could not be set aside (it is locked by another program).")), 1);
+        {
+            QSqlQuery query(other);
+            QVERIFY(query.exec(QStringLiteral("ROLLBACK")));
+        }
+        other.close();
+        other = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+        store.reset();
+        HistoryStore reopened(dir.path(), nullptr, testNow);
+        QCOMPARE(reopened.steps(t0.addDays(-1), t0.addDays(1)).size(), 1);
+        return;
+#endif
         QVERIFY(store->flush());
         QVERIFY(store->isOpen());
         QCOMPARE(keptAside(dir.path()).size(), 1);
@@ -285,6 +308,9 @@ private Q_SLOTS:
 
     void fullDiskDropsOnlyWhatDidNotFit()
     {
+#ifdef Q_OS_WIN
+        QSKIP("a small disk of its own needs a Linux mount namespace");
+#else
         if (!m_ownMounts)
             QSKIP("needs root for a small tmpfs of its own");
         QTemporaryDir dir;
@@ -324,6 +350,7 @@ private Q_SLOTS:
         store.reset();
         HistoryStore reopened(data, nullptr, testNow);
         QCOMPARE(reopened.steps(t0.addDays(-1), t0.addDays(3)).size(), written + 1);
+#endif
     }
 
     void unusableFolderKeepsNothingAndSaysSo()

@@ -6,6 +6,7 @@
 #include "core/history/history_store.h"
 #include "core/history/history_wire.h"
 #include "core/models/app_log.h"
+#include "process_control.h"
 #include "store_rows.h"
 
 #include <QDir>
@@ -20,8 +21,6 @@
 #include <QtEndian>
 
 #include <memory>
-
-#include <csignal>
 
 namespace {
 
@@ -43,13 +42,8 @@ std::unique_ptr<HistoryStore> withWriter(const QString &dir, AppLog *log,
     return std::make_unique<HistoryStore>(dir, writerProgram, log, std::move(clock));
 }
 
-// Whether the process still runs: a zombie nobody reaped yet has ended.
-bool alive(qint64 pid)
-{
-    const QByteArray stat = readAll(QStringLiteral("/proc/%1/stat").arg(pid));
-    const qsizetype name = stat.lastIndexOf(')');
-    return pid > 0 && name > 0 && stat.size() > name + 2 && stat.at(name + 2) != 'Z';
-}
+using process_control::Act;
+using process_control::alive;
 
 QByteArray frame(const history_wire::Message &message)
 {
@@ -277,8 +271,8 @@ private Q_SLOTS:
         QVERIFY(store->flush());
         QTRY_COMPARE(store->unacknowledged(), 0);
         const qint64 pid = store->writerProcessId();
-        QCOMPARE(::kill(pid_t(pid), SIGSTOP), 0);
-        const auto resume = qScopeGuard([pid] { ::kill(pid_t(pid), SIGCONT); });
+        QVERIFY(process_control::act(pid, Act::stop));
+        const auto resume = qScopeGuard([pid] { process_control::act(pid, Act::resume); });
         std::optional<std::optional<bool>> answer;
         auto wait = [](HistoryStore *target, std::optional<std::optional<bool>> *into) -> QCoro::Task<> {
             *into = co_await clearHistoryAwaited(target, std::chrono::milliseconds(300));
@@ -290,7 +284,7 @@ private Q_SLOTS:
         QCOMPARE(*answer, std::optional<bool>());
         QVERIFY(clock.elapsed() >= 300);
         QCOMPARE(store->steps(t0, t0.addDays(1)).size(), 1);
-        QCOMPARE(::kill(pid_t(pid), SIGCONT), 0);
+        QVERIFY(process_control::act(pid, Act::resume));
         QTRY_COMPARE(store->unacknowledged(), 0);
         QCOMPARE(store->steps(t0, t0.addDays(1)).size(), 0);
     }
@@ -300,14 +294,14 @@ private Q_SLOTS:
     // it goes on everything arrives.
     void interruptedWriterLosesNothing_data()
     {
-        QTest::addColumn<int>("signal");
+        QTest::addColumn<Act>("signal");
         QTest::addColumn<bool>("restarted");
-        QTest::newRow("killed (SIGKILL)") << int(SIGKILL) << true;
-        QTest::newRow("stopped (SIGSTOP), then continued") << int(SIGSTOP) << false;
+        QTest::newRow("killed (SIGKILL)") << Act::kill << true;
+        QTest::newRow("stopped (SIGSTOP), then continued") << Act::stop << false;
     }
     void interruptedWriterLosesNothing()
     {
-        QFETCH(int, signal);
+        QFETCH(Act, signal);
         QFETCH(bool, restarted);
         QTemporaryDir dir;
         AppLog log;
@@ -330,15 +324,15 @@ private Q_SLOTS:
             }
         };
         add(0, steps / 2);
-        QCOMPARE(::kill(pid_t(first), signal), 0);
+        QVERIFY(process_control::act(first, signal));
         add(steps / 2, steps);
-        if (signal == SIGSTOP) {
+        if (signal == Act::stop) {
             qInfo("longest turn of the event loop with the writer stopped: %.3f ms",
                   double(longestTurnNs) / 1e6);
             // A write that waited for the stopped writer would never return at all.
             QVERIFY(longestTurnNs < 500'000'000);
             QVERIFY(store->unacknowledged() > 0);
-            QCOMPARE(::kill(pid_t(first), SIGCONT), 0);
+            QVERIFY(process_control::act(first, Act::resume));
         }
         QTRY_COMPARE_WITH_TIMEOUT(store->unacknowledged(), 0, 30000);
         QCOMPARE(store->writerProcessId() != first, restarted);
@@ -353,6 +347,9 @@ private Q_SLOTS:
     // line for the kind of failure, not one per start.
     void failingWriterBacksOff()
     {
+#ifdef Q_OS_WIN
+        QSKIP("the failing stand-in writer is a shell script");
+#endif
         QTemporaryDir dir;
         const QString starts = QDir(dir.path()).filePath(QStringLiteral("starts"));
         const QString program = QDir(dir.path()).filePath(QStringLiteral("failing-writer"));
@@ -387,7 +384,12 @@ private Q_SLOTS:
     void writerThatCannotStartHandsTheWritingBack()
     {
         QTemporaryDir dir;
+#ifdef Q_OS_WIN
+        // Windows runs only a name that ends as a program's does.
+        const QString program = QDir(dir.path()).filePath(QStringLiteral("not-a-program.exe"));
+#else
         const QString program = QDir(dir.path()).filePath(QStringLiteral("not-a-program"));
+#endif
         {
             QFile file(program);
             QVERIFY(file.open(QIODevice::WriteOnly));
@@ -423,7 +425,7 @@ private Q_SLOTS:
         auto store = withWriter(dir.path(), &log);
         QTRY_VERIFY(store->writerProcessId() != 0);
         const qint64 pid = store->writerProcessId();
-        QCOMPARE(::kill(pid_t(pid), SIGSTOP), 0);
+        QVERIFY(process_control::act(pid, Act::stop));
         constexpr int steps = 60000;
         for (int i = 0; i < steps; ++i) {
             store->addStep(stepAt(t0.addSecs(5 * i)));
@@ -431,7 +433,7 @@ private Q_SLOTS:
             if (i % 100 == 0)
                 QCoreApplication::processEvents();
         }
-        QCOMPARE(::kill(pid_t(pid), SIGCONT), 0);
+        QVERIFY(process_control::act(pid, Act::resume));
         QTRY_COMPARE_WITH_TIMEOUT(store->unacknowledged(), 0, 60000);
         const QList<StepRecord> kept = store->steps(t0, t0.addDays(30));
         QVERIFY2(kept.size() > steps / 2 && kept.size() < steps, qPrintable(QString::number(kept.size())));
@@ -443,16 +445,16 @@ private Q_SLOTS:
     // backing off after a crash), then writes what it did not commit itself.
     void quitLosesNothingWhateverTheWriterDoes_data()
     {
-        QTest::addColumn<int>("signal");
+        QTest::addColumn<Act>("signal");
         QTest::addColumn<QString>("said");
         QTest::newRow("writer stopped (SIGSTOP)")
-            << int(SIGSTOP) << QStringLiteral("History writer did not finish in time; it was stopped.");
+            << Act::stop << QStringLiteral("History writer did not finish in time; it was stopped.");
         QTest::newRow("writer killed, not restarted yet")
-            << int(SIGKILL) << QStringLiteral("History writer stopped (it crashed)");
+            << Act::kill << QStringLiteral("History writer stopped (it crashed)");
     }
     void quitLosesNothingWhateverTheWriterDoes()
     {
-        QFETCH(int, signal);
+        QFETCH(Act, signal);
         QFETCH(QString, said);
         QTemporaryDir dir;
         AppLog log;
@@ -462,8 +464,8 @@ private Q_SLOTS:
         store->addStateChange({t0, NetState::normal, NetState::unstable, QStringLiteral("before")});
         QVERIFY(store->flush());
         QTRY_COMPARE(store->unacknowledged(), 0);
-        QCOMPARE(::kill(pid_t(pid), signal), 0);
-        if (signal == SIGKILL)
+        QVERIFY(process_control::act(pid, signal));
+        if (signal == Act::kill)
             QTRY_VERIFY(store->writerProcessId() == 0);
         for (int i = 0; i < 100; ++i) {
             store->addStateChange({t0.addSecs(i + 1), NetState::normal, NetState::unstable, QStringLiteral("after")});
@@ -527,6 +529,22 @@ private Q_SLOTS:
         }
         store->addStep(stepAt(t0.addDays(2)));
         QVERIFY(store->flush());
+#ifdef Q_OS_WIN
+        if (locked) {
+            // Windows moves no file that another program holds open: the history stops
+            // for this run, says so, and the file keeps what it had.
+            QTRY_VERIFY_WITH_TIMEOUT(!store->isOpen(), 10000);
+            QCOMPARE(keptAside(dir.path()).size(), 0);
+            QCOMPARE(logLines(log, QStringLiteral("could not be set aside (it is locked by another program).")), 1);
+            QSqlQuery(other).exec(QStringLiteral("ROLLBACK"));
+            other.close();
+            other = QSqlDatabase();
+            QSqlDatabase::removeDatabase(QStringLiteral("other"));
+            store.reset();
+            QCOMPARE(countRows(file, QStringLiteral("steps")), 2000);
+            return;
+        }
+#endif
         QTRY_COMPARE_WITH_TIMEOUT(store->unacknowledged(), 0, 10000);
         QCOMPARE(store->steps(t0.addDays(1), t0.addDays(3)).size(), 1);
         const QStringList aside = keptAside(dir.path());
@@ -647,6 +665,41 @@ private Q_SLOTS:
     // The writer's stdin ends when the program dies, however it dies: it commits what it
     // was given and exits rather than linger. Where another process keeps the pipe open
     // (a descriptor leaked to a grandchild), it sees its parent gone and exits all the same.
+#ifdef Q_OS_WIN
+    // Windows hands an orphan to no other parent: the writer watches the process that
+    // greeted it, and ends once that one is gone although its input stays open (this test
+    // holds the other end).
+    void writerEndsWhenTheProcessThatGreetedItEnds()
+    {
+        QTemporaryDir dir;
+        const QString file = QDir(dir.path()).filePath(QStringLiteral("history.db"));
+        const QString otherFile = QDir(dir.path()).filePath(QStringLiteral("other/history.db"));
+        for (const QString &folder : {dir.path(), QFileInfo(otherFile).absolutePath()}) {
+            HistoryStore store(folder, nullptr, testNow);
+            QVERIFY(store.isOpen());
+        }
+        // The program's stand-in: another writer, idle on its own file until it is ended.
+        QProcess program;
+        program.start(writerProgram, {otherFile});
+        QVERIFY(program.waitForStarted(5000));
+        QProcess writer;
+        writer.start(writerProgram, {file});
+        QVERIFY(writer.waitForStarted(5000));
+        history_wire::Message greeting = hello();
+        greeting.parent = program.processId();
+        writer.write(frame(greeting) + frame(oneStep(1, t0.toMSecsSinceEpoch())));
+        QTRY_COMPARE(countRows(file, QStringLiteral("steps")), 1);
+        // Past a look at the program, the writer still runs while it does.
+        QTest::qWait(2500);
+        QCOMPARE(writer.state(), QProcess::Running);
+        program.kill();
+        QVERIFY(program.waitForFinished(5000));
+        QVERIFY(writer.waitForFinished(10000));
+        QCOMPARE(writer.exitCode(), 0);
+        QCOMPARE(countRows(file, QStringLiteral("steps")), 1);
+    }
+#endif
+
     void writerEndsWithItsParent_data()
     {
         QTest::addColumn<bool>("pipeLeaked");
@@ -689,7 +742,7 @@ private Q_SLOTS:
         const qint64 grandchild = pids.at(1).toLongLong();
         const auto stopGrandchild = qScopeGuard([grandchild] {
             if (grandchild > 0)
-                ::kill(pid_t(grandchild), SIGKILL);
+                process_control::act(grandchild, Act::kill);
         });
         QVERIFY(pid > 0);
         // The writer is now a child of init (or of a subreaper); it is gone within a while.

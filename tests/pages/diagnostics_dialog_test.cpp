@@ -100,6 +100,11 @@ private Q_SLOTS:
         QTest::newRow("os internet yes") << samples::homeWifi() << none << "OS says internet" << "Yes";
         QTest::newRow("metered on wifi") << samples::homeWifi() << none << "Metered" << "N/A";
         QTest::newRow("ethernet signal") << samples::staticEthernet() << none << "Signal" << "N/A";
+        NetworkInfo withheld = samples::homeWifi();
+        withheld.signalPct.reset();
+        withheld.wlanLocationDenied = true;
+        QTest::newRow("wifi details withheld by Windows")
+            << withheld << none << "Signal" << "Windows needs location permission to show Wi-Fi details";
         QTest::newRow("ethernet metered") << samples::staticEthernet() << none << "Metered" << "N/A";
         QTest::newRow("ethernet dns manual") << samples::staticEthernet() << none << "DNS mode" << "Manual";
         QTest::newRow("os internet no") << samples::staticEthernet() << none << "OS says internet" << "No";

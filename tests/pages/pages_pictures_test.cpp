@@ -126,9 +126,12 @@ private Q_SLOTS:
         QTest::addColumn<bool>("known");
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("height");
-        QTest::newRow("wifi") << true << 900 << 760;
-        QTest::newRow("unknown-short-window") << false << 900 << 420;
-        QTest::newRow("wifi-narrow-window") << true << 480 << 640;
+        QTest::addColumn<bool>("locationDenied");
+        QTest::newRow("wifi") << true << 900 << 760 << false;
+        QTest::newRow("unknown-short-window") << false << 900 << 420 << false;
+        QTest::newRow("wifi-narrow-window") << true << 480 << 640 << false;
+        // Windows withheld the Wi-Fi details: the sentence fits its row.
+        QTest::newRow("wifi-location-denied") << true << 900 << 760 << true;
     }
     void diagnosticsDialog()
     {
@@ -138,10 +141,18 @@ private Q_SLOTS:
         QFETCH(bool, known);
         QFETCH(int, width);
         QFETCH(int, height);
+        QFETCH(bool, locationDenied);
         toasts::clear();
         PagesRig rig;
-        if (known)
-            rig.setInfo(samples::homeWifi());
+        if (known) {
+            NetworkInfo info = samples::homeWifi();
+            if (locationDenied) {
+                info.name = QStringLiteral("Wi-Fi");
+                info.signalPct.reset();
+                info.wlanLocationDenied = true;
+            }
+            rig.setInfo(info);
+        }
         rig.pingResult = PingResult{5, {1.2, 2.4, 3.1, 4.0}};
         QWidget window;
         window.setPalette(themePalette());

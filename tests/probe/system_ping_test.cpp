@@ -2,6 +2,7 @@
 
 #include "coro_wait.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QStandardPaths>
 #include <QDir>
@@ -32,7 +33,54 @@ const char iputilsReport[] = "PING 127.0.0.1 (127.0.0.1) 56(84) bytes of data.\n
                              "2 packets transmitted, 2 received, 0% packet loss, time 1001ms\n"
                              "rtt min/avg/max/mdev = 0.045/10.372/20.700/10.327 ms\n";
 
+// IP_REQ_TIMED_OUT, IP_DEST_HOST_UNREACHABLE, ERROR_NOT_SUPPORTED, ERROR_ACCESS_DENIED.
+constexpr quint32 timedOut = 11010;
+constexpr quint32 hostUnreachable = 11003;
+constexpr quint32 notSupported = 50;
+constexpr quint32 accessDenied = 5;
+
+EchoRecord answered(quint32 roundTripMs, double stopwatchMs)
+{
+    EchoRecord record;
+    record.replied = true;
+    record.roundTripMs = roundTripMs;
+    record.stopwatchMs = stopwatchMs;
+    return record;
+}
+
+EchoRecord failed(quint32 error)
+{
+    EchoRecord record;
+    record.error = error;
+    return record;
+}
+
+// Answers each request with the next recorded record (the last one again when they run
+// out) and notes what it was asked.
+class RecordedEcho : public EchoApi
+{
+public:
+    explicit RecordedEcho(QList<EchoRecord> records, QStringList *asked)
+        : m_records(std::move(records))
+        , m_asked(asked)
+    {
+    }
+    QCoro::Task<EchoRecord> echo(QHostAddress address, std::chrono::milliseconds timeout) override
+    {
+        m_asked->append(QStringLiteral("%1 %2ms").arg(address.toString()).arg(timeout.count()));
+        const EchoRecord record = m_records.at(std::min<qsizetype>(m_next++, m_records.size() - 1));
+        co_return record;
+    }
+
+private:
+    QList<EchoRecord> m_records;
+    QStringList *m_asked;
+    qsizetype m_next = 0;
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(EchoRecord)
 
 class TestSystemPing : public QObject
 {
@@ -181,6 +229,127 @@ private Q_SLOTS:
         QCOMPARE(result->timesMs.size(), 2);
         for (double t : result->timesMs)
             QVERIFY2(t >= 0 && t < 50, qPrintable(QString::number(t)));
+    }
+
+    // What one echo record means, as recorded from iphlpapi's answers.
+    void echoRecordsRead_data()
+    {
+        QTest::addColumn<EchoRecord>("record");
+        QTest::addColumn<std::optional<double>>("replyMs");
+        QTest::addColumn<bool>("unusable");
+        QTest::newRow("below 1 ms keeps its figure") << answered(0, 0.31) << std::optional<double>(0.31) << false;
+        QTest::newRow("stopwatch within the API's millisecond") << answered(12, 12.4) << std::optional<double>(12.4) << false;
+        QTest::newRow("stopwatch late: the API's figure") << answered(12, 15.2) << std::optional<double>(12.0) << false;
+        QTest::newRow("0 ms with a late stopwatch reads 1 ms") << answered(0, 3.0) << std::optional<double>(1.0) << false;
+        QTest::newRow("stopwatch short of the API's figure") << answered(7, 6.5) << std::optional<double>(7.0) << false;
+        EchoRecord unreachable = answered(0, 0.2);
+        unreachable.status = hostUnreachable;
+        QTest::newRow("an answer that is an error") << unreachable << std::optional<double>() << false;
+        QTest::newRow("timed out") << failed(timedOut) << std::optional<double>() << false;
+        QTest::newRow("not supported") << failed(notSupported) << std::optional<double>() << true;
+        QTest::newRow("not allowed") << failed(accessDenied) << std::optional<double>() << true;
+    }
+    void echoRecordsRead()
+    {
+        QFETCH(EchoRecord, record);
+        QFETCH(std::optional<double>, replyMs);
+        QFETCH(bool, unusable);
+        QCOMPARE(echoReplyMs(record), replyMs);
+        QCOMPARE(echoUnusable(record), unusable);
+    }
+
+    // A whole ping through recorded answers: the requests sent, the times kept, and the
+    // ping program only when the API fails at once.
+    void pingThroughTheEchoApi_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QList<EchoRecord>>("records");
+        QTest::addColumn<OptPing>("expected");
+        QTest::addColumn<int>("requests");
+        QTest::newRow("every request answered")
+            << "192.168.1.1" << 3 << QList<EchoRecord>{answered(0, 0.4), answered(3, 3.2), answered(15, 18)}
+            << OptPing(PingResult{3, {0.4, 3.2, 15}}) << 3;
+        QTest::newRow("one timed out")
+            << "192.168.1.1" << 4
+            << QList<EchoRecord>{answered(2, 2.5), failed(timedOut), answered(4, 4.1), answered(5, 5.9)}
+            << OptPing(PingResult{4, {2.5, 4.1, 5.9}}) << 4;
+        QTest::newRow("none answered") << "10.0.0.1" << 2 << QList<EchoRecord>{failed(timedOut)}
+                                       << OptPing(PingResult{2, {}}) << 2;
+        QTest::newRow("a later failure of the API counts as lost")
+            << "10.0.0.1" << 3 << QList<EchoRecord>{answered(1, 1.5), failed(notSupported), answered(1, 1.2)}
+            << OptPing(PingResult{3, {1.5, 1.2}}) << 3;
+        QTest::newRow("IPv6 literal") << "fe80::1" << 1 << QList<EchoRecord>{answered(1, 1.25)}
+                                      << OptPing(PingResult{1, {1.25}}) << 1;
+        QTest::newRow("host name asks nothing") << "router.local" << 4 << QList<EchoRecord>{answered(1, 1)}
+                                                << OptPing() << 0;
+        QTest::newRow("count zero asks nothing") << "10.0.0.1" << 0 << QList<EchoRecord>{answered(1, 1)} << OptPing()
+                                                 << 0;
+    }
+    void pingThroughTheEchoApi()
+    {
+        QFETCH(QString, host);
+        QFETCH(int, count);
+        QFETCH(QList<EchoRecord>, records);
+        QFETCH(OptPing, expected);
+        QFETCH(int, requests);
+        QStringList asked;
+        const auto result = awaitTask(
+            systemPingWith(std::make_unique<RecordedEcho>(records, &asked), host, count, std::chrono::milliseconds(0)));
+        QCOMPARE(result, expected);
+        QCOMPARE(asked.size(), requests);
+        for (const QString &request : asked)
+            QCOMPARE(request, QHostAddress(host).toString() + QStringLiteral(" 1000ms"));
+    }
+
+    // Requests go out one per pace, as the ping program sends them.
+    void echoRequestsArePaced()
+    {
+        QStringList asked;
+        RecordedEcho api({answered(1, 1.0)}, &asked);
+        QElapsedTimer clock;
+        clock.start();
+        const auto result = awaitTask(echoPing(&api, QHostAddress(QStringLiteral("10.0.0.1")), 3,
+                                               std::chrono::milliseconds(100)));
+        // Two waits of a pace each; a coarse timer may fire 5 % early.
+        QVERIFY2(clock.elapsed() >= 190, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(result, OptPing(PingResult{3, {1, 1, 1}}));
+    }
+
+    // An API that refuses at once leaves the ping to the ping program.
+    void unusableApiLeavesItToThePingProgram()
+    {
+        if (QStandardPaths::findExecutable(pingProgram()).isEmpty())
+            QSKIP("no ping program here");
+        QStringList asked;
+        const auto result =
+            awaitTask(systemPingWith(std::make_unique<RecordedEcho>(QList<EchoRecord>{failed(notSupported)}, &asked),
+                                     QStringLiteral("127.0.0.1"), 1, std::chrono::milliseconds(0)),
+                      std::chrono::seconds(15));
+        QCOMPARE(asked.size(), 1);
+        QVERIFY(result.has_value());
+        QCOMPARE(result->sent, 1);
+        QCOMPARE(result->timesMs.size(), 1);
+    }
+
+    // The system's own echo API where it has one: on Windows (and under wine) iphlpapi's.
+    void systemEchoApiOfLoopback()
+    {
+        const std::unique_ptr<EchoApi> api = systemEchoApi();
+#ifdef Q_OS_WIN
+        QVERIFY(api);
+#else
+        QVERIFY(!api);
+        QSKIP("Linux pings with its ping program");
+#endif
+        const EchoRecord record =
+            awaitTask(api->echo(QHostAddress(QStringLiteral("127.0.0.1")), std::chrono::seconds(1)));
+        qInfo("loopback echo: error %u, replied %d, status %u, %u ms, stopwatch %.3f ms", record.error,
+              int(record.replied), record.status, record.roundTripMs, record.stopwatchMs);
+        QCOMPARE(record.error, 0u);
+        const std::optional<double> ms = echoReplyMs(record);
+        QVERIFY(ms);
+        QVERIFY2(*ms >= 0 && *ms < 50, qPrintable(QString::number(*ms)));
     }
 };
 

@@ -2,7 +2,9 @@
 
 #include <QtGlobal>
 
+#ifndef Q_OS_WIN
 #include <unistd.h>
+#endif
 
 namespace testing_support {
 
@@ -11,7 +13,11 @@ namespace testing_support {
 // network namespaces or bind low ports outside its own namespace, so it does not count.
 inline bool runningAsRoot()
 {
+#ifdef Q_OS_WIN
+    return false;
+#else
     return ::geteuid() == 0 && !qEnvironmentVariableIsSet("PELINOR_TESTS_UNPRIVILEGED");
+#endif
 }
 
 } // namespace testing_support

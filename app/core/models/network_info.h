@@ -28,6 +28,9 @@ struct NetworkInfo
     // hotspot): the speed test then keeps the small budget and asks first, whatever the
     // kind of link. Mobile data counts as metered without this mark.
     bool metered = false;
+    // Windows withheld the Wi-Fi details (name, signal, radio) for want of location
+    // permission, which Windows 11 24H2 and later ask for.
+    bool wlanLocationDenied = false;
 
     bool operator==(const NetworkInfo &) const = default;
 };

@@ -38,12 +38,25 @@ QList<double> parsePingTimes(const QString &output, bool *ok)
 
 QCoro::Task<std::optional<PingResult>> systemPing(QString host, int count)
 {
+    co_return co_await systemPingWith(systemEchoApi(), std::move(host), count, std::chrono::seconds(1));
+}
+
+QCoro::Task<std::optional<PingResult>> systemPingWith(std::unique_ptr<EchoApi> api, QString host, int count,
+                                                      std::chrono::milliseconds pace)
+{
     QHostAddress address;
     if (!address.setAddress(host))
         co_return std::nullopt;
     // ping reads a count below one as "forever" or rejects it; neither is a measurement.
     if (count < 1)
         co_return std::nullopt;
+
+    // The system's echo calls read no text, so they work in every language; where they
+    // cannot be used the ping program's English report is read instead.
+    if (api) {
+        if (std::optional<PingResult> echoed = co_await echoPing(api.get(), address, count, pace))
+            co_return echoed;
+    }
 
     // Resolved here, so that a missing program is known at once rather than after the
     // process facility gives up waiting for it to start.

@@ -1,17 +1,26 @@
 #pragma once
 
 #include "core/models/ping_result.h"
+#include "net/probe/icmp_echo.h"
 
 #include <QCoroTask>
 #include <QString>
 
+#include <chrono>
+#include <memory>
 #include <optional>
 
-// Runs the system ping (no shell, an argument list) against an IP literal, `count` echo
+// Pings an IP literal through the system's echo API where it has one (Windows), else runs
+// the system ping (no shell, an argument list) against it, `count` echo
 // requests with a one-second wait each. Absent when the host is not an IP literal, the
 // count is below one, ping cannot be run here, a reply time is not a number, or ping
 // hangs far beyond the time its requests can take. Never throws.
 QCoro::Task<std::optional<PingResult>> systemPing(QString host, int count = 5);
+
+// systemPing through the given echo API (null: the ping program alone), sending one request
+// every `pace`; the ping program runs when the API turns out unusable.
+QCoro::Task<std::optional<PingResult>> systemPingWith(std::unique_ptr<EchoApi> api, QString host, int count,
+                                                      std::chrono::milliseconds pace);
 
 // The reply times of a ping report, in the order printed (Windows "time=12ms",
 // "time<1ms"; iputils "time=0.045 ms"); empty when there are none. A reply time that

@@ -16,3 +16,9 @@ QString decodePingReport(const QByteArray &report)
 {
     return QString::fromLocal8Bit(report);
 }
+
+std::unique_ptr<EchoApi> systemEchoApi()
+{
+    // iputils' ping needs no privilege here and prints its numbers in one language.
+    return nullptr;
+}

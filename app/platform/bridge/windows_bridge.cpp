@@ -5,6 +5,7 @@
 #include "platform/bridge/link_speed.h"
 #include "platform/bridge/netsh_wlan.h"
 #include "platform/bridge/netstat_e.h"
+#include "platform/bridge/wlan_api.h"
 #include "platform/bridge/wlan_details.h"
 
 #include <QDir>
@@ -124,12 +125,15 @@ QString windowsNetworkInfoScript()
 }
 
 WindowsBridge::WindowsBridge(std::unique_ptr<CommandRunner> runner, WindowsReadLimits limits,
-                             WindowsPrograms programs)
+                             WindowsPrograms programs, std::unique_ptr<WlanApi> wlan)
     : m_runner(std::move(runner))
     , m_limits(limits)
     , m_programs(std::move(programs))
+    , m_wlan(std::move(wlan))
 {
 }
+
+WindowsBridge::~WindowsBridge() = default;
 
 QCoro::Task<QString> WindowsBridge::dataDir()
 {
@@ -193,10 +197,24 @@ QCoro::Task<NetworkInfo> WindowsBridge::networkInfo()
         info.linkMbps = parseLinkSpeed(jsonText(object.value(QLatin1String("link"))));
 
         if (info.type == QLatin1String("wifi")) {
-            const QStringList arguments{QStringLiteral("wlan"), QStringLiteral("show"),
-                                        QStringLiteral("interfaces")};
-            const QString report = co_await run(m_programs.netsh, arguments, m_limits.reports);
-            const WlanInfo wlan = parseNetshWlan(report);
+            // The WLAN API answers in no language; netsh's English report is read only
+            // where the API cannot be used.
+            std::optional<WlanReading> reading;
+            if (m_wlan) {
+                WlanReading read = readWlanRecord(m_wlan->query(), description);
+                if (read.usable)
+                    reading = std::move(read);
+            }
+            WlanInfo wlan;
+            if (reading) {
+                wlan = reading->info;
+                info.wlanLocationDenied = reading->locationDenied;
+            } else {
+                const QStringList arguments{QStringLiteral("wlan"), QStringLiteral("show"),
+                                            QStringLiteral("interfaces")};
+                const QString report = co_await run(m_programs.netsh, arguments, m_limits.reports);
+                wlan = parseNetshWlan(report);
+            }
             info.signalPct = wlan.signalPct;
             info.name = wlan.ssid ? wlan.ssid : alias;
             if (const std::optional<QString> details = wlanDetails(wlan))

@@ -6,6 +6,8 @@
 
 #include <QByteArray>
 
+class WlanApi;
+
 #include <chrono>
 
 // How long a reading program may run before it is ended and its read counts as failed.
@@ -17,8 +19,8 @@ struct WindowsReadLimits
     std::chrono::milliseconds reports = std::chrono::seconds(10); // netsh, netstat
 };
 
-// The bridge on Windows: PowerShell, netsh, netstat, ipconfig and explorer.exe, started
-// through the given runner (tests hand in one that records commands and answers with
+// The bridge on Windows: PowerShell, the WLAN API (netsh where it cannot be used), netstat,
+// ipconfig and explorer.exe, the programs started through the given runner (tests hand in one that records commands and answers with
 // canned output). It keeps no state between calls; every call starts its own processes.
 //
 // Only decimal integers and validated IPv4 or IPv6 literals in single quotes ever enter a
@@ -26,9 +28,12 @@ struct WindowsReadLimits
 class WindowsBridge : public PlatformBridge
 {
 public:
+    // `wlan`: the WLAN API for the Wi-Fi details; without it netsh is asked.
     explicit WindowsBridge(std::unique_ptr<CommandRunner> runner = makeProcessRunner(),
                            WindowsReadLimits limits = {},
-                           WindowsPrograms programs = WindowsPrograms::installed());
+                           WindowsPrograms programs = WindowsPrograms::installed(),
+                           std::unique_ptr<WlanApi> wlan = nullptr);
+    ~WindowsBridge() override;
 
     QCoro::Task<QString> dataDir() override;
     QCoro::Task<NetworkInfo> networkInfo() override;
@@ -60,6 +65,7 @@ private:
     std::unique_ptr<CommandRunner> m_runner;
     WindowsReadLimits m_limits;
     WindowsPrograms m_programs;
+    std::unique_ptr<WlanApi> m_wlan;
 };
 
 // The fixed PowerShell script that prints the active connection as one line of JSON

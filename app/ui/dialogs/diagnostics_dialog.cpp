@@ -90,7 +90,12 @@ QList<QPair<QString, QString>> diagnosticsRows(const NetworkInfo &info, const st
     row("Connection", typeLabel(info.type));
     row("Name", orNa(info.name));
     row("Details", orNa(info.details));
-    row("Signal", info.signalPct ? QStringLiteral("%1%").arg(*info.signalPct) : naText());
+    if (info.signalPct)
+        row("Signal", QStringLiteral("%1%").arg(*info.signalPct));
+    else if (info.wlanLocationDenied)
+        row("Signal", QStringLiteral("Windows needs location permission to show Wi-Fi details"));
+    else
+        row("Signal", naText());
     row("Link rate", info.linkMbps ? fixedText(*info.linkMbps, 0) + QStringLiteral(" Mbps") : naText());
     row("Metered", naText());
     row("Local IP", orNa(info.localIp));
