@@ -33,6 +33,8 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
+#include <QApplication>
 #include <QToolButton>
 
 using scenes::SceneRig;
@@ -574,6 +576,32 @@ private Q_SLOTS:
         QVERIFY(again);
         QTest::mouseClick(again->closeButton(), Qt::LeftButton);
         QTRY_VERIFY(!again || !again->isVisible());
+    }
+
+    // A tooltip over the program is as dark as the program.
+    void tooltipsAreDark()
+    {
+        SceneRig rig;
+        CorvaneApp app(rig.services());
+        app.resize(900, 700);
+        app.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&app));
+        QToolButton *settings = app.dashboard()->header()->settingsButton();
+        QToolTip::showText(settings->mapToGlobal(QPoint(10, 10)), settings->toolTip(), settings);
+        QWidget *tip = nullptr;
+        QTRY_VERIFY((tip = [] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->inherits("QTipLabel") && w->isVisible())
+                    return w;
+            return static_cast<QWidget *>(nullptr);
+        }()));
+        const QImage picture = tip->grab().toImage();
+        const QColor ground = picture.pixelColor(picture.width() - 3, picture.height() / 2);
+        QVERIFY2(ground.lightness() < 60, qPrintable(ground.name()));
+        QVERIFY(C::contrastRatio(tip->palette().color(QPalette::ToolTipText), ground) >= 4.5);
+        if (const QString pictures = qEnvironmentVariable("PELINOR_PICTURES_DIR"); !pictures.isEmpty())
+            picture.save(QDir(pictures).filePath(QStringLiteral("tooltip.png")));
+        QToolTip::hideText();
     }
 
     void pulsingStopsWhenHidden()
