@@ -216,6 +216,24 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(blocked.pdf));
     }
 
+    // The report names the networks the range was monitored on, each once.
+    void reportNamesTheNetworks()
+    {
+        QTemporaryDir dir;
+        HistoryData data = smallRange();
+        data.networks = {{t0, QStringLiteral("Home-5G"), QStringLiteral("wifi")},
+                         {t0.addSecs(300), QStringLiteral("Office"), QStringLiteral("ethernet")},
+                         {t0.addSecs(900), QStringLiteral("Home-5G"), QStringLiteral("wifi")},
+                         {t0.addSecs(1200), QString(), QStringLiteral("cellular")}};
+        const ReportFiles files = reportFilesFor(dir.filePath(QStringLiteral("networks")), ReportKinds::pdf);
+        QCOMPARE(writeHistoryReport(files, data, HistoryRange::day), QString());
+        const QString text = QString::fromUtf8(pdfText(files.pdf)).simplified();
+        QVERIFY2(text.contains(QStringLiteral("Networks: Home-5G (Wi-Fi), Office (Ethernet), Mobile data.")),
+                 qPrintable(text));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("networks.csv"))));
+        QCOMPARE(networksLine({}), QString());
+    }
+
     // The CSV's times read as Qt writes them in ISO 8601 (UTC, milliseconds dropped),
     // across months, leap days, years and the epoch.
     void csvTimesAreIsoUtc()

@@ -27,6 +27,9 @@ const char *const schema[] = {
     "CREATE TABLE IF NOT EXISTS dns_tests(at INTEGER NOT NULL, label TEXT NOT NULL, server TEXT NOT NULL, "
     "median_ms REAL, failures INTEGER NOT NULL)",
     "CREATE TABLE IF NOT EXISTS outages(id INTEGER PRIMARY KEY, began INTEGER NOT NULL, ended INTEGER)",
+    // Added later: a file made before gains it when next opened, and older readers never
+    // look at it.
+    "CREATE TABLE IF NOT EXISTS networks(at INTEGER NOT NULL, name TEXT NOT NULL, type TEXT NOT NULL)",
     // One row: the writer session and batch number of the last commit.
     "CREATE TABLE IF NOT EXISTS writer_mark(id INTEGER PRIMARY KEY CHECK(id = 1), session INTEGER NOT NULL, "
     "sequence INTEGER NOT NULL)",
@@ -35,7 +38,7 @@ const char *const schema[] = {
 // Tables pruned by time and the column that dates each row.
 const char *const prunedTables[][2] = {
     {"steps", "at"}, {"state_changes", "at"}, {"diagnoses", "at"},
-    {"speed_tests", "at"}, {"dns_tests", "at"}, {"outages", "ended"},
+    {"speed_tests", "at"}, {"dns_tests", "at"}, {"outages", "ended"}, {"networks", "at"},
 };
 
 // The statements by id, with what each value is (see valueKinds()).
@@ -53,6 +56,7 @@ const Known statements[] = {
     {"INSERT INTO outages(began) VALUES(?)", "I"},
     // MAX: a clock set back must not end an outage before it began.
     {"UPDATE outages SET ended = MAX(began, ?) WHERE ended IS NULL", "I"},
+    {"INSERT INTO networks VALUES(?,?,?)", "ITT"},
 };
 
 bool isWhole(const QVariant &value)

@@ -78,6 +78,7 @@ public:
     void addStateChange(const StateChangeRecord &change);
     void addDiagnosis(const DiagnosisRecord &diagnosis);
     void addSpeed(const SpeedRecord &speed);
+    void addNetwork(const NetworkRecord &network);
     void addDnsTest(const QList<DnsTestRecord> &results);
     // Opens an outage, closing one still open first (at the same time).
     void beginOutage(const QDateTime &start);
@@ -100,6 +101,8 @@ public:
     QList<StateChangeRecord> stateChanges(const QDateTime &from, const QDateTime &to);
     QList<DiagnosisRecord> diagnoses(const QDateTime &from, const QDateTime &to);
     QList<SpeedRecord> speeds(const QDateTime &from, const QDateTime &to);
+    // The last network recorded before `from`, then those recorded in the range.
+    QList<NetworkRecord> networks(const QDateTime &from, const QDateTime &to);
     QList<DnsTestRecord> dnsTests(const QDateTime &from, const QDateTime &to);
     // Outages that overlap the range (an open one counts as lasting).
     QList<OutageRecord> outages(const QDateTime &from, const QDateTime &to);

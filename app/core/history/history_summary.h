@@ -33,6 +33,8 @@ struct HistoryData
     QList<SpeedRecord> speeds;
     QList<OutageRecord> outages;
     QList<DnsTestRecord> dnsTests;
+    // The networks seen: the one in use when the range began, then each change.
+    QList<NetworkRecord> networks;
 };
 
 // A stretch of time in one state. Gaps without steps (the program not running, or

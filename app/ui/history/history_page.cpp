@@ -252,8 +252,10 @@ void HistoryPage::showRange(const StepDigest &steps, const HistoryData &data, bo
 {
     const HistorySummary summary = summarize(steps, data);
     const QString span = rangeLabel(m_range);
-    const QStringList lines = summaryLines(summary, m_range);
+    QStringList lines = summaryLines(summary, m_range);
     const bool empty = lines.isEmpty();
+    if (const QString networks = networksLine(data.networks); !empty && !networks.isEmpty())
+        lines << networks;
     m_summary->setText(empty ? QStringLiteral("Nothing was recorded in the last %1. While monitoring runs, every "
                                               "check is kept here, and this summary fills in after the first one.")
                                    .arg(span)
@@ -331,7 +333,7 @@ void HistoryPage::showRange(const StepDigest &steps, const HistoryData &data, bo
 HistoryData HistoryPage::readRange() const
 {
     HistoryData data =
-        m_services.history ? m_services.history->range(m_from, m_to.addMSecs(1)) : HistoryData{m_from, m_to, {}, {}, {}, {}, {}, {}};
+        m_services.history ? m_services.history->range(m_from, m_to.addMSecs(1)) : HistoryData{m_from, m_to, {}, {}, {}, {}, {}, {}, {}};
     data.to = m_to;
     return data;
 }

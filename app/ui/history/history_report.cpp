@@ -192,6 +192,7 @@ struct ReportContent
     QList<HistoryPeriod> periods;
     QList<SpeedRecord> speeds;
     QList<DnsTestRecord> dnsTests;
+    QList<NetworkRecord> networks;
 };
 
 // One element of the PDF, painted where the flow stands.
@@ -240,7 +241,9 @@ std::vector<PdfBlock> reportBlocks(const ReportContent &c)
     });
     heading(QStringLiteral("Summary"));
     add([&c](PdfFlow &flow) {
-        const QStringList lines = summaryLines(c.summary, c.range);
+        QStringList lines = summaryLines(c.summary, c.range);
+        if (const QString networks = networksLine(c.networks); !lines.isEmpty() && !networks.isEmpty())
+            lines << networks;
         flow.text(lines.isEmpty() ? QStringLiteral("Nothing was recorded in this range.") : lines.join(QLatin1Char('\n')),
                   10);
     });
@@ -494,7 +497,7 @@ qint64 startWriteBack(QFileDevice &file, qint64 from)
 QString writeHistoryReport(const ReportFiles &files, const HistoryData &data, HistoryRange range)
 {
     const ReportContent content{range,        data.from,   data.to,    summarize(data), stateBands(data),
-                                historyPeriods(data), data.speeds, data.dnsTests};
+                                historyPeriods(data), data.speeds, data.dnsTests, data.networks};
     QByteArray pdfBytes;
     {
         ReportPdf pdf;
@@ -584,7 +587,8 @@ QCoro::Task<QString> saveHistoryReport(ReportFiles files, QPointer<HistoryStore>
                                 reading->steps.bands(),
                                 historyPeriods(rest, reading->steps.lastStep()),
                                 rest.speeds,
-                                rest.dnsTests};
+                                rest.dnsTests,
+                                rest.networks};
     ReportPdf pdf;
     QString error = pdf.begin();
     if (!error.isEmpty())
