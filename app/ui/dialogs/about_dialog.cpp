@@ -3,6 +3,7 @@
 #include "ui/dialogs/button_styles.h"
 #include "ui/dialogs/dialog_title.h"
 #include "ui/dialogs/modal.h"
+#include "ui/dialogs/tool_flows.h"
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/palette.h"
 
@@ -36,7 +37,8 @@ QStringList aboutParagraphs(const QString &version, const QString &dataDir)
                        "counters."),
         QStringLiteral("Only when you ask: the DNS test queries Cloudflare, Google, Quad9, OpenDNS and your current "
                        "DNS server for five well-known names; the speed test downloads from and uploads to "
-                       "speed.cloudflare.com within the data budget set in Settings."),
+                       "%1 within the data budget set in Settings.")
+            .arg(speedTestHost()),
         QStringLiteral("Where its files are"),
         QStringLiteral("%1: settings.json (the settings), options.json (history and notification options) "
                        "and history.db (the connection history, kept on this computer only).")

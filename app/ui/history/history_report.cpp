@@ -293,7 +293,7 @@ public:
     QString begin()
     {
         if (!m_scratch.open())
-            return QStringLiteral("The report could not be written: no room for a temporary file.");
+            return QStringLiteral("The report could not be written: no room for a temporary file. Free some disk space and save again.");
         m_name = m_scratch.fileName();
         m_scratch.close();
         m_writer = std::make_unique<QPdfWriter>(m_name);
@@ -303,7 +303,7 @@ public:
         m_writer->setTitle(QStringLiteral("Pelinor connection history"));
         m_writer->setCreator(QStringLiteral("Pelinor"));
         if (!m_painter.begin(m_writer.get()))
-            return QStringLiteral("The report could not be written: the PDF could not be started.");
+            return QStringLiteral("The report could not be written: the PDF could not be started. Save it again.");
         m_flow = std::make_unique<PdfFlow>(m_writer.get(), &m_painter);
         return QString();
     }
@@ -313,13 +313,13 @@ public:
     {
         m_flow.reset();
         if (!m_painter.end()) {
-            *error = QStringLiteral("The report could not be written: the PDF could not be finished.");
+            *error = QStringLiteral("The report could not be written: the PDF could not be finished. Save it again.");
             return std::nullopt;
         }
         m_writer.reset();
         QFile made(m_name);
         if (!made.open(QIODevice::ReadOnly)) {
-            *error = QStringLiteral("The report could not be written: the PDF could not be read back.");
+            *error = QStringLiteral("The report could not be written: the PDF could not be read back. Save it again.");
             return std::nullopt;
         }
         return made.readAll();
