@@ -602,6 +602,13 @@ private Q_SLOTS:
         if (const QString pictures = qEnvironmentVariable("PELINOR_PICTURES_DIR"); !pictures.isEmpty())
             picture.save(QDir(pictures).filePath(QStringLiteral("tooltip.png")));
         QToolTip::hideText();
+
+        // The desktop's theme changes under the running program: Qt puts the desktop's
+        // tooltip colours back, the program its own.
+        QToolTip::setPalette(QPalette(Qt::white));
+        QEvent themeChange(QEvent::ThemeChange);
+        QCoreApplication::sendEvent(&app, &themeChange);
+        QCOMPARE(QToolTip::palette().color(QPalette::ToolTipBase), themePalette().color(QPalette::ToolTipBase));
     }
 
     void pulsingStopsWhenHidden()
