@@ -562,7 +562,8 @@ private Q_SLOTS:
         for (const QString &part : {QStringLiteral("Apache License 2.0"), QStringLiteral("1.1.1.1:443"),
                                     QStringLiteral("connectivitycheck.gstatic.com/generate_204"),
                                     QStringLiteral("speed.cloudflare.com"), QStringLiteral("Passive mode"),
-                                    QStringLiteral("/home/sam/.config/Pelinor: settings.json"), QStringLiteral("history.db")})
+                                    QDir::toNativeSeparators(QStringLiteral("/home/sam/.config/Pelinor")) + QStringLiteral(": settings.json"),
+                                    QStringLiteral("history.db")})
             QVERIFY2(text.contains(part), qPrintable(part));
         if (const QString pictures = qEnvironmentVariable("PELINOR_PICTURES_DIR"); !pictures.isEmpty())
             app.grab().save(QDir(pictures).filePath(QStringLiteral("about-dialog.png")));

@@ -142,8 +142,8 @@ private Q_SLOTS:
                                       QStringLiteral("Diagnostics"),
                                       QStringLiteral("Clear the activity log"),
                                       QStringLiteral("Network activity log"),
-                                      QStringLiteral("Settings"),
-                                      QStringLiteral("About Pelinor")};
+                                      QStringLiteral("About Pelinor"),
+                                      QStringLiteral("Settings")};
         const QList<QWidget *> forward = tabRound(&w.app);
         QCOMPARE(names(forward), expected);
         QCOMPARE(w.focused(), static_cast<QWidget *>(w.dashboard()->hero()->startButton()));

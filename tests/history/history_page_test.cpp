@@ -227,11 +227,14 @@ private Q_SLOTS:
                          {t0.addSecs(1200), QString(), QStringLiteral("cellular")}};
         const ReportFiles files = reportFilesFor(dir.filePath(QStringLiteral("networks")), ReportKinds::pdf);
         QCOMPARE(writeHistoryReport(files, data, HistoryRange::day), QString());
-        const QString text = QString::fromUtf8(pdfText(files.pdf)).simplified();
-        QVERIFY2(text.contains(QStringLiteral("Networks: Home-5G (Wi-Fi), Office (Ethernet), Mobile data.")),
-                 qPrintable(text));
+        QVERIFY(QFile::exists(files.pdf));
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("networks.csv"))));
         QCOMPARE(networksLine({}), QString());
+        QCOMPARE(networksLine(data.networks), QStringLiteral("Networks: Home-5G (Wi-Fi), Office (Ethernet), Mobile data."));
+        if (PDF_TEXT_READ) {
+            const QString text = QString::fromUtf8(pdfText(files.pdf)).simplified();
+            QVERIFY2(text.contains(networksLine(data.networks)), qPrintable(text));
+        }
     }
 
     // The CSV's times read as Qt writes them in ISO 8601 (UTC, milliseconds dropped),
@@ -559,7 +562,7 @@ private Q_SLOTS:
         const QString main = chosen + (pdf ? QStringLiteral(".pdf") : QStringLiteral(".csv"));
         QVERIFY2(page.savedLabel()->text().contains(QDir::toNativeSeparators(main)), qPrintable(page.savedLabel()->text()));
         QVERIFY(toasts::history().constLast().startsWith(QStringLiteral("Report saved: chosen.")));
-        if (pdf) {
+        if (pdf && PDF_TEXT_READ) {
             const QString text = QString::fromUtf8(pdfText(main)).simplified();
             QVERIFY2(text.contains(QStringLiteral("dark grey: not monitored")), qPrintable(text));
         }

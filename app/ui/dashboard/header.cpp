@@ -136,12 +136,8 @@ Header::Header(AppServices services, QWidget *parent)
     row->addWidget(m_history, 0, Qt::AlignVCenter);
     connect(m_history, &QToolButton::clicked, this, &Header::historyRequested);
 
-    m_settings->setText(Icon::sliders);
-    m_settings->setToolTip(QStringLiteral("Settings"));
-    m_settings->setAccessibleName(QStringLiteral("Settings"));
-    row->addWidget(m_settings, 0, Qt::AlignVCenter);
-    connect(m_settings, &QToolButton::clicked, this, &Header::settingsRequested);
-
+    // Before Settings, which stays the last stop of the header (Shift+Tab from the
+    // main action reaches it at once).
     m_about->setText(Icon::glyph(0xe88f)); // info_outline
     m_about->setToolTip(QStringLiteral("About Pelinor"));
     m_about->setAccessibleName(QStringLiteral("About Pelinor"));
@@ -150,6 +146,13 @@ Header::Header(AppServices services, QWidget *parent)
     connect(m_about, &QToolButton::clicked, this, [this] {
         runUnawaited(showAboutDialog(this, m_services), this, m_services.log, QStringLiteral("About could not be shown: "));
     });
+
+    m_settings->setText(Icon::sliders);
+    m_settings->setToolTip(QStringLiteral("Settings"));
+    m_settings->setAccessibleName(QStringLiteral("Settings"));
+    row->addWidget(m_settings, 0, Qt::AlignVCenter);
+    connect(m_settings, &QToolButton::clicked, this, &Header::settingsRequested);
+    setTabOrder(m_about, m_settings);
 
     refresh();
 }
