@@ -134,6 +134,13 @@ void CorvaneApp::focusCurrentPage()
         stops.first()->setFocus(Qt::OtherFocusReason);
 }
 
+void CorvaneApp::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ThemeChange || event->type() == QEvent::ApplicationPaletteChange)
+        QToolTip::setPalette(themePalette());
+}
+
 void CorvaneApp::focusInEvent(QFocusEvent *event)
 {
     // Focus given to the root (by the host) goes on to the page's first control.

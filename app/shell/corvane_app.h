@@ -71,6 +71,9 @@ public:
 
 protected:
     void focusInEvent(QFocusEvent *event) override;
+    // A change of the desktop's theme resets the tooltips' palette to the desktop's
+    // (often light); the program's dark one is put back.
+    void changeEvent(QEvent *event) override;
 
 private:
     AppServices m_services;

@@ -284,10 +284,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("ssid");
         QTest::addColumn<uint>("metered");
-        QTest::addColumn<QString>("type");
-        QTest::newRow("unmetered, non-ASCII name") << QStringLiteral("Caf\u00e9") << 4U << QStringLiteral("wifi");
-        QTest::newRow("hotspot marked metered") << QStringLiteral("Phone") << 1U << QStringLiteral("cellular");
-        QTest::newRow("hotspot guessed metered") << QStringLiteral("Phone") << 3U << QStringLiteral("cellular");
+        QTest::addColumn<bool>("isMetered");
+        // A metered hotspot stays a Wi-Fi, with its name and signal, and carries the mark.
+        QTest::newRow("unmetered, non-ASCII name") << QStringLiteral("Caf\u00e9") << 4U << false;
+        QTest::newRow("hotspot marked metered") << QStringLiteral("Phone") << 1U << true;
+        QTest::newRow("hotspot guessed metered") << QStringLiteral("Phone") << 3U << true;
     }
     // The servers NetworkManager reports as text come from the network's DHCP server;
     // only address literals are taken, the same rule the DNS change itself applies.
@@ -306,14 +307,15 @@ private Q_SLOTS:
     {
         QFETCH(QString, ssid);
         QFETCH(uint, metered);
-        QFETCH(QString, type);
+        QFETCH(bool, isMetered);
         QVariantMap scene;
         scene.insert(QStringLiteral("ssid"), ssid);
         scene.insert(QStringLiteral("metered"), metered);
         startNetworkManager(scene);
 
         const NetworkInfo info = readInfo();
-        QCOMPARE(info.type, type);
+        QCOMPARE(info.type, QStringLiteral("wifi"));
+        QCOMPARE(info.metered, isMetered);
         QCOMPARE(info.name.value_or(QString()), ssid);
         QCOMPARE(info.signalPct, 71);
         QCOMPARE(info.details, QStringLiteral("5 GHz"));
@@ -356,7 +358,8 @@ private Q_SLOTS:
                           + interfaceName.toUtf8() + "\t00000000\t010200C0\t0003\t0\t0\t100\t00000000\t0\t0\t0\n"));
         const NetworkInfo info = readInfo();
         QCOMPARE(info.type, type);
-        QCOMPARE(info.name, interfaceName);
+        // The profile's name, not the kernel's interface name.
+        QCOMPARE(info.name, QStringLiteral("Other"));
         QCOMPARE(info.interfaceIndex, 5);
         QCOMPARE(info.linkMbps, linkMbps);
     }
@@ -535,7 +538,9 @@ private Q_SLOTS:
         scene.insert(QStringLiteral("wrongTypes"), true);
         startNetworkManager(scene);
         const NetworkInfo info = readInfo();
-        QCOMPARE(info.name, QStringLiteral("wlan0"));
+        // The device type is unreadable, so no access point is asked for; the profile's
+        // name, which is well typed, still names the network.
+        QCOMPARE(info.name, QStringLiteral("Home"));
         QCOMPARE(info.osInternet, std::nullopt);
         QVERIFY(!info.dnsServers.contains(QStringLiteral("127.0.0.53")));
     }

@@ -91,7 +91,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("sent");
         QTest::addColumn<int>("answered");
         QTest::addColumn<QString>("loss");
-        QTest::newRow("empty window keeps units") << 0 << 0 << "N/A%";
+        QTest::newRow("empty window: N/A without a unit") << 0 << 0 << "N/A";
         QTest::newRow("1 of 8 lost is 13, half away from zero") << 8 << 7 << "13%";
         QTest::newRow("none lost") << 10 << 10 << "0%";
     }
@@ -103,7 +103,7 @@ private Q_SLOTS:
         const QString line = latencySummary(window(sent, answered));
         QVERIFY2(line.endsWith(QStringLiteral("loss ") + loss), qPrintable(line));
         if (sent == 0)
-            QCOMPARE(line, QStringLiteral("median N/A ms · jitter N/A ms · loss N/A%"));
+            QCOMPARE(line, QStringLiteral("median N/A · jitter N/A · loss N/A"));
     }
 
     void lossChipTextAndColour_data()
@@ -249,8 +249,8 @@ private Q_SLOTS:
         const QList<Kv> empty = latencyPairs(NetState::stopped, window(0, 0), std::nullopt);
         QCOMPARE(empty.size(), 4);
         QCOMPARE(empty[0], kv(QStringLiteral("Activity state"), QStringLiteral("STOPPED"), C::muted));
-        QCOMPARE(empty[1].value, QStringLiteral("N/A / N/A ms"));
-        QCOMPARE(empty[2].value, QStringLiteral("N/A ms"));
+        QCOMPARE(empty[1].value, QStringLiteral("N/A"));
+        QCOMPARE(empty[2].value, QStringLiteral("N/A"));
         QCOMPARE(empty[3].value, QStringLiteral("0/0 answered"));
 
         Ring<double> down(120);

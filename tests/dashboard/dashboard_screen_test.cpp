@@ -1,8 +1,10 @@
 // The real dashboard widgets, offscreen, over a scripted engine on simulated time.
 #include "dashboard_scenes.h"
+#include "shown_widget.h"
 
 #include "shell/corvane_app.h"
 #include "ui/dashboard/action_button.h"
+#include "ui/dialogs/about_dialog.h"
 #include "ui/dashboard/big_button.h"
 #include "ui/dashboard/controls_panel.h"
 #include "ui/dashboard/mode_selector.h"
@@ -33,6 +35,8 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
+#include <QApplication>
 #include <QToolButton>
 
 using scenes::SceneRig;
@@ -118,6 +122,39 @@ private Q_SLOTS:
         QCOMPARE(controls->backgroundSwitch()->parentWidget()->height(), rowHeight);
         QCOMPARE(controls->dnsButton()->height(), rowHeight);
         QCOMPARE(controls->diagnosticsButton()->height(), rowHeight);
+    }
+
+    // The hero keeps one height through every state the engine can be in (stopped, with
+    // figures, without counters, offline, passive), so nothing below it moves.
+    void heroHeightHoldsAcrossStates_data()
+    {
+        QTest::addColumn<int>("width");
+        // At 500 the UNSTABLE chip, wider than NORMAL, pushed the sentence onto a second line.
+        for (int width : {480, 500, 599, 760, 1079, 1280})
+            QTest::addRow("%d", width) << width;
+    }
+    void heroHeightHoldsAcrossStates()
+    {
+        QFETCH(int, width);
+        QMap<QString, int> heights;
+        const QStringList names = scenes::sceneNames();
+        for (const QString &name : std::as_const(names)) {
+            std::unique_ptr<SceneRig> rig = scenes::makeScene(name);
+            QVERIFY2(rig, qPrintable(name));
+            auto dashboard = showDashboard(*rig, width);
+            dashboard->setControls(new ControlsPanel(rig->services(), dashboard.get()));
+            dashboard->body()->layout()->activate();
+            QCoreApplication::processEvents();
+            heights.insert(name, dashboard->hero()->height());
+        }
+        const QList<int> values = heights.values();
+        const auto [low, high] = std::minmax_element(values.cbegin(), values.cend());
+        QVERIFY2(*high - *low == 0, qPrintable(QStringLiteral("%1").arg(QStringList([&] {
+                     QStringList parts;
+                     for (auto it = heights.cbegin(); it != heights.cend(); ++it)
+                         parts << QStringLiteral("%1 %2").arg(it.key()).arg(it.value());
+                     return parts;
+                 }()).join(QStringLiteral(", ")))));
     }
 
     void arrangementFollowsWidth_data()
@@ -248,7 +285,7 @@ private Q_SLOTS:
         QCOMPARE(hero->figure()->text(), QStringLiteral("N/A"));
         QCOMPARE(hero->figure()->color(), C::muted);
         QCOMPARE(hero->gauge()->score(), std::nullopt);
-        QCOMPARE(hero->summary()->text(), QStringLiteral("median N/A ms · jitter N/A ms · loss N/A%"));
+        QCOMPARE(hero->summary()->text(), QStringLiteral("median N/A · jitter N/A · loss N/A"));
 
         const QList<Metric *> &tiles = hero->tiles()->tiles();
         QCOMPARE(tiles[0]->value(), QStringLiteral("N/A"));
@@ -308,6 +345,52 @@ private Q_SLOTS:
         QVERIFY(hero->startButton()->isEnabled());
         QVERIFY(!hero->stateChipWidget()->isPulsing());
         QCOMPARE(rig.log.entries().first().message, QStringLiteral("Monitoring stopped. No further requests will be sent."));
+    }
+
+    // Background checks off: the answers from before stay in the window, but nothing
+    // claims a loss figure or a check rate while nothing is sent.
+    void passiveModeShowsNothingMeasured()
+    {
+        std::unique_ptr<SceneRig> rig = scenes::makeScene(QStringLiteral("passive"));
+        QVERIFY(rig->engine->stats().sent > 0);
+        auto dashboard = showDashboard(*rig, 1280);
+        Pill *loss = dashboard->latencyPanel()->lossChipWidget();
+        QCOMPARE(loss->text(), QStringLiteral("LOSS N/A"));
+        QCOMPARE(loss->color(), C::muted);
+        HeroPanel *hero = dashboard->hero();
+        QVERIFY2(!hero->sentence()->text().contains(QStringLiteral("check rate")), qPrintable(hero->sentence()->text()));
+        QVERIFY(hero->sentence()->text().contains(QStringLiteral("nothing is sent or measured")));
+        QCOMPARE(hero->summary()->text(), QStringLiteral("median N/A · jitter N/A · loss N/A"));
+        QCOMPARE(hero->figure()->text(), QStringLiteral("N/A"));
+    }
+
+    // Outlined controls read as controls: their drawn outline stands at least 3:1 against
+    // the panel they sit on; panel frames at least 1.4:1 against the panel and window.
+    void outlinesStandOut()
+    {
+        SceneRig rig;
+        auto dashboard = showDashboard(rig, 1280);
+        dashboard->setControls(new ControlsPanel(rig.services(), dashboard.get()));
+        QCoreApplication::processEvents();
+        auto *controls = dashboard->controlsSlot()->findChild<ControlsPanel *>();
+        QVERIFY(controls);
+        const auto topMiddle = [](QWidget *w) {
+            const QImage picture = w->grab().toImage();
+            return picture.pixelColor(picture.width() / 2, 0);
+        };
+        for (QWidget *control : {static_cast<QWidget *>(controls->speedButton()), static_cast<QWidget *>(controls->dnsButton()),
+                                 static_cast<QWidget *>(controls->modeSelector())}) {
+            control->clearFocus();
+            const QColor outline = topMiddle(control);
+            const double ratio = C::contrastRatio(outline, C::panelFill);
+            QVERIFY2(ratio >= 3.0, qPrintable(QStringLiteral("%1: %2 at %3:1").arg(control->metaObject()->className(), outline.name()).arg(ratio)));
+            QVERIFY(C::contrastRatio(outline, C::tileFill) >= 2.9);
+        }
+        const QColor frame = topMiddle(dashboard->hero());
+        QVERIFY2(C::contrastRatio(frame, C::panelFill) >= 1.4 && C::contrastRatio(frame, C::background) >= 1.4, qPrintable(frame.name()));
+        // The ratio itself, on two known pairs.
+        QCOMPARE(qRound(C::contrastRatio(QColor(Qt::black), QColor(Qt::white)) * 100), 2100);
+        QCOMPARE(qRound(C::contrastRatio(C::border, C::panelFill) * 100), 123);
     }
 
     void liveFigureFollowsTheEngine()
@@ -501,7 +584,7 @@ private Q_SLOTS:
         QCOMPARE(dashboard->header()->settingsButton()->accessibleName(), QStringLiteral("Settings"));
         QCOMPARE(dashboard->header()->settingsButton()->toolTip(), QStringLiteral("Settings"));
         QVERIFY(!dashboard->logPanel()->clearButton()->accessibleName().isEmpty());
-        QCOMPARE(dashboard->hero()->figure()->accessibleName(), QStringLiteral("Live latency: N/A ms"));
+        QCOMPARE(dashboard->hero()->figure()->accessibleName(), QStringLiteral("Live latency: N/A"));
         QCOMPARE(dashboard->latencyPanel()->pairs()[3]->accessibleName(), QStringLiteral("Window: 0/0 answered"));
         for (QWidget *w : {static_cast<QWidget *>(dashboard->hero()->startButton()),
                            static_cast<QWidget *>(dashboard->header()->settingsButton()),
@@ -526,6 +609,80 @@ private Q_SLOTS:
         QVERIFY(page != app.dashboard());
         page->close(); // closing the page returns to the dashboard
         QTRY_COMPARE(app.currentPage(), static_cast<QWidget *>(app.dashboard()));
+    }
+
+    // "About Pelinor" from the header, by mouse and by keyboard: what the program is,
+    // what it contacts and where its files are; Escape closes it and the keyboard is back
+    // on the button.
+    void aboutFromTheHeader()
+    {
+        SceneRig rig;
+        rig.bridge.dataDirectory = QStringLiteral("/home/sam/.config/Pelinor");
+        CorvaneApp app(rig.services());
+        app.resize(900, 700);
+        app.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&app));
+        QToolButton *about = app.dashboard()->header()->aboutButton();
+        QVERIFY(about->isVisible());
+        QCOMPARE(about->accessibleName(), QStringLiteral("About Pelinor"));
+        QCOMPARE(about->focusPolicy(), Qt::StrongFocus);
+
+        QTest::mouseClick(about, Qt::LeftButton);
+        AboutDialog *dialog = waitForShown<AboutDialog>(&app);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->accessibleName(), QStringLiteral("About Pelinor"));
+        const QString text = dialog->body()->accessibleDescription();
+        for (const QString &part : {QStringLiteral("Apache License 2.0"), QStringLiteral("1.1.1.1:443"),
+                                    QStringLiteral("connectivitycheck.gstatic.com/generate_204"),
+                                    QStringLiteral("speed.cloudflare.com"), QStringLiteral("Passive mode"),
+                                    QDir::toNativeSeparators(QStringLiteral("/home/sam/.config/Pelinor")) + QStringLiteral(": settings.json"),
+                                    QStringLiteral("history.db")})
+            QVERIFY2(text.contains(part), qPrintable(part));
+        if (const QString pictures = qEnvironmentVariable("PELINOR_PICTURES_DIR"); !pictures.isEmpty())
+            app.grab().save(QDir(pictures).filePath(QStringLiteral("about-dialog.png")));
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QTRY_VERIFY(!dialog || !dialog->isVisible());
+
+        // The keyboard way: focus on the button, Space opens it again.
+        about->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(about, Qt::Key_Space);
+        AboutDialog *again = waitForShown<AboutDialog>(&app);
+        QVERIFY(again);
+        QTest::mouseClick(again->closeButton(), Qt::LeftButton);
+        QTRY_VERIFY(!again || !again->isVisible());
+    }
+
+    // A tooltip over the program is as dark as the program.
+    void tooltipsAreDark()
+    {
+        SceneRig rig;
+        CorvaneApp app(rig.services());
+        app.resize(900, 700);
+        app.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&app));
+        QToolButton *settings = app.dashboard()->header()->settingsButton();
+        QToolTip::showText(settings->mapToGlobal(QPoint(10, 10)), settings->toolTip(), settings);
+        QWidget *tip = nullptr;
+        QTRY_VERIFY((tip = [] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->inherits("QTipLabel") && w->isVisible())
+                    return w;
+            return static_cast<QWidget *>(nullptr);
+        }()));
+        const QImage picture = tip->grab().toImage();
+        const QColor ground = picture.pixelColor(picture.width() - 3, picture.height() / 2);
+        QVERIFY2(ground.lightness() < 60, qPrintable(ground.name()));
+        QVERIFY(C::contrastRatio(tip->palette().color(QPalette::ToolTipText), ground) >= 4.5);
+        if (const QString pictures = qEnvironmentVariable("PELINOR_PICTURES_DIR"); !pictures.isEmpty())
+            picture.save(QDir(pictures).filePath(QStringLiteral("tooltip.png")));
+        QToolTip::hideText();
+
+        // The desktop's theme changes under the running program: Qt puts the desktop's
+        // tooltip colours back, the program its own.
+        QToolTip::setPalette(QPalette(Qt::white));
+        QEvent themeChange(QEvent::ThemeChange);
+        QCoreApplication::sendEvent(&app, &themeChange);
+        QCOMPARE(QToolTip::palette().color(QPalette::ToolTipBase), themePalette().color(QPalette::ToolTipBase));
     }
 
     void pulsingStopsWhenHidden()

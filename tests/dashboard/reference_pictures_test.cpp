@@ -47,6 +47,8 @@ private Q_SLOTS:
         for (const char *scene : {"first-start", "normal", "unstable"})
             for (int width : {599, 760, 1079, 1280})
                 QTest::addRow("%s-%d", scene, width) << QString::fromLatin1(scene) << width;
+        // One speed test: each series names its single value, the two labels apart.
+        QTest::addRow("first-speed-test-1280") << QStringLiteral("first-speed-test") << 1280;
     }
     void dashboard()
     {

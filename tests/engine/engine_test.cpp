@@ -338,7 +338,7 @@ private Q_SLOTS:
         QCOMPARE(rig.engine->state(), NetState::normal); // 4 samples: too few to judge
         rig.runSteps(1);
         QCOMPARE(rig.engine->state(), NetState::unstable);
-        QVERIFY(rig.hasEntry(QStringLiteral("State NORMAL -> UNSTABLE (loss 100%, jitter N/A ms)."), LogLevel::warn));
+        QVERIFY(rig.hasEntry(QStringLiteral("State NORMAL -> UNSTABLE (loss 100%, jitter N/A)."), LogLevel::warn));
     }
 
     // The loss line names the pace the checks really go on at: Manual mode keeps its own.
@@ -1443,7 +1443,7 @@ private Q_SLOTS:
         QCOMPARE(rig.engine->checksSent(), 0);
         QCOMPARE(rig.engine->ownBytesSinceSample(), 0);
         QCOMPARE(changes.count(), 3); // started, refreshed, ended
-        QVERIFY(rig.hasEntry(QStringLiteral("DNS test: Cloudflare 12 ms, Current (system) 42 ms, Quad9 N/A ms. Faster "
+        QVERIFY(rig.hasEntry(QStringLiteral("DNS test: Cloudflare 12 ms, Current (system) 42 ms, Quad9 N/A. Faster "
                                             "option: Cloudflare."),
                              LogLevel::good));
         QVERIFY(rig.engine->recommendations().contains(
@@ -1455,7 +1455,7 @@ private Q_SLOTS:
         testing_support::awaitTask(rig.engine->runDnsTest(), 1s);
         QCOMPARE(rig.bridge.infoReads, 1);
         QCOMPARE(rig.log.entries().first().message,
-                 QStringLiteral("DNS test: Current (system) 42 ms, Cloudflare 12 ms, Quad9 N/A ms. Current DNS is fine."));
+                 QStringLiteral("DNS test: Current (system) 42 ms, Cloudflare 12 ms, Quad9 N/A. Current DNS is fine."));
     }
 
     // A day of monitoring with calm hours, jitter bursts, lost probes, outages and swinging

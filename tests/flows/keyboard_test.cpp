@@ -141,6 +141,7 @@ private Q_SLOTS:
                                       QStringLiteral("Diagnostics"),
                                       QStringLiteral("Clear the activity log"),
                                       QStringLiteral("Network activity log"),
+                                      QStringLiteral("About Pelinor"),
                                       QStringLiteral("Settings")};
         const QList<QWidget *> forward = tabRound(&w.app);
         QCOMPARE(names(forward), expected);
@@ -155,7 +156,8 @@ private Q_SLOTS:
         // a row centres its controls), except the wrap from the log up to the header.
         auto middle = [&w](QWidget *stop) { return stop->mapTo(&w.app, stop->rect().center()).y(); };
         int last = middle(w.dashboard()->hero()->startButton());
-        for (QWidget *stop : forward.mid(0, forward.size() - 1)) {
+        // The header's two buttons come last.
+        for (QWidget *stop : forward.mid(0, forward.size() - 2)) {
             QVERIFY2(middle(stop) >= last - 1, qPrintable(nameOf(stop)));
             last = middle(stop);
         }

@@ -69,32 +69,39 @@ private Q_SLOTS:
         QCOMPARE(speedDataFigure(qint64(mb) * 1048576), figure);
     }
 
-    // Only mobile data asks first; without a yes nothing is measured.
+    // Only mobile data and a connection marked metered ask first; without a yes nothing
+    // is measured.
     void mobileDataQuestion_data()
     {
-        QTest::addColumn<bool>("cellular");
+        QTest::addColumn<QString>("network"); // "wifi", "cellular", "metered wifi"
         QTest::addColumn<int>("meteredMb");
         QTest::addColumn<QString>("answer"); // "yes", "cancel", "escape", "outside", "-" (no question)
         QTest::addColumn<QString>("figure");
-        QTest::newRow("wifi: no question") << false << 8 << "-" << "";
-        QTest::newRow("cellular, continue") << true << 8 << "yes" << "12";
-        QTest::newRow("cellular, 1 MB") << true << 1 << "yes" << "2";
-        QTest::newRow("cellular, cancel") << true << 8 << "cancel" << "12";
-        QTest::newRow("cellular, escape") << true << 8 << "escape" << "12";
-        QTest::newRow("cellular, click outside") << true << 8 << "outside" << "12";
+        QTest::newRow("wifi: no question") << "wifi" << 8 << "-" << "";
+        QTest::newRow("cellular, continue") << "cellular" << 8 << "yes" << "12";
+        QTest::newRow("cellular, 1 MB") << "cellular" << 1 << "yes" << "2";
+        QTest::newRow("cellular, cancel") << "cellular" << 8 << "cancel" << "12";
+        QTest::newRow("cellular, escape") << "cellular" << 8 << "escape" << "12";
+        QTest::newRow("cellular, click outside") << "cellular" << 8 << "outside" << "12";
+        QTest::newRow("metered wifi, continue") << "metered wifi" << 8 << "yes" << "12";
+        QTest::newRow("metered wifi, cancel") << "metered wifi" << 1 << "cancel" << "2";
     }
     void mobileDataQuestion()
     {
-        QFETCH(bool, cellular);
+        QFETCH(QString, network);
         QFETCH(int, meteredMb);
         QFETCH(QString, answer);
         QFETCH(QString, figure);
-        FlowRig rig(meteredAt(meteredMb), cellular ? samples::cellular() : samples::routerWifi());
+        const bool cellular = network == QLatin1String("cellular");
+        NetworkInfo info = cellular ? samples::cellular() : samples::routerWifi();
+        info.metered = network == QLatin1String("metered wifi");
+        FlowRig rig(meteredAt(meteredMb), info);
         auto flow = runSpeedTestFlow(rig.screen.get(), rig.services());
         if (answer != QLatin1String("-")) {
             ConfirmDialog *q = waitForWindow<ConfirmDialog>();
             QVERIFY(q);
-            QCOMPARE(q->windowTitle(), QStringLiteral("Use mobile data?"));
+            QCOMPARE(q->windowTitle(), cellular ? QStringLiteral("Use mobile data?")
+                                                : QStringLiteral("Use metered connection?"));
             QCOMPARE(q->message(), QStringLiteral("You are on a metered connection. The speed test downloads and "
                                                   "uploads up to ")
                                        + figure + QStringLiteral(" MB of test data from ") + speedTestHost()
@@ -116,7 +123,7 @@ private Q_SLOTS:
         const bool measured = answer == QLatin1String("-") || answer == QLatin1String("yes");
         QCOMPARE(rig.speedBudgets.size(), measured ? 1 : 0);
         if (measured)
-            QCOMPARE(rig.speedBudgets.first(), qint64(cellular ? meteredMb : 40) * 1048576);
+            QCOMPARE(rig.speedBudgets.first(), qint64(network != QLatin1String("wifi") ? meteredMb : 40) * 1048576);
         QVERIFY(toasts::history().isEmpty());
     }
 

@@ -24,6 +24,8 @@
 #include "ui/widgets/palette.h"
 
 #include <QDir>
+#include <QFileDialog>
+#include <QStandardPaths>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -216,6 +218,27 @@ private Q_SLOTS:
         const ReportFiles blocked = reportFilesFor(dir.filePath(QStringLiteral("missing/report.pdf")));
         QVERIFY(!writeHistoryReport(blocked, smallRange(), HistoryRange::day).isEmpty());
         QVERIFY(!QFile::exists(blocked.pdf));
+    }
+
+    // The report names the networks the range was monitored on, each once.
+    void reportNamesTheNetworks()
+    {
+        QTemporaryDir dir;
+        HistoryData data = smallRange();
+        data.networks = {{t0, QStringLiteral("Home-5G"), QStringLiteral("wifi")},
+                         {t0.addSecs(300), QStringLiteral("Office"), QStringLiteral("ethernet")},
+                         {t0.addSecs(900), QStringLiteral("Home-5G"), QStringLiteral("wifi")},
+                         {t0.addSecs(1200), QString(), QStringLiteral("cellular")}};
+        const ReportFiles files = reportFilesFor(dir.filePath(QStringLiteral("networks")), ReportKinds::pdf);
+        QCOMPARE(writeHistoryReport(files, data, HistoryRange::day), QString());
+        QVERIFY(QFile::exists(files.pdf));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("networks.csv"))));
+        QCOMPARE(networksLine({}), QString());
+        QCOMPARE(networksLine(data.networks), QStringLiteral("Networks: Home-5G (Wi-Fi), Office (Ethernet), Mobile data."));
+        if (PDF_TEXT_READ) {
+            const QString text = QString::fromUtf8(pdfText(files.pdf)).simplified();
+            QVERIFY2(text.contains(networksLine(data.networks)), qPrintable(text));
+        }
     }
 
     // The CSV's times read as Qt writes them in ISO 8601 (UTC, milliseconds dropped),
@@ -492,6 +515,88 @@ private Q_SLOTS:
         QVERIFY(!page.isSavingReport());
         QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("dropped*")}, QDir::Files), QStringList());
         QCOMPARE(rig.log.entries().first().message, reportDroppedText());
+    }
+
+    // The save dialog: the program's own, dark, starting in the documents folder (never
+    // the working folder), offering PDF, CSV or both; only what was chosen is written,
+    // and the page then names the files and opens the saved one on request.
+    void saveDialogWritesWhatWasChosen_data()
+    {
+        QTest::addColumn<int>("type"); // index into reportFileTypes()
+        QTest::addColumn<bool>("pdf");
+        QTest::addColumn<bool>("csv");
+        QTest::newRow("PDF only") << 0 << true << false;
+        QTest::newRow("CSV only") << 1 << false << true;
+        QTest::newRow("both") << 2 << true << true;
+    }
+    void saveDialogWritesWhatWasChosen()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, pdf);
+        QFETCH(bool, csv);
+        QTemporaryDir dir;
+        QTemporaryDir elsewhere;
+        const QString startedIn = QDir::currentPath();
+        QDir::setCurrent(elsewhere.path());
+        HistoryStore store(dir.path(), nullptr, [] { return t0.addSecs(7200); });
+        for (const StepRecord &step : smallRange().steps)
+            store.addStep(step);
+        QVERIFY(store.flush());
+        pages_test::PagesRig rig;
+        AppServices services = rig.services();
+        services.history = &store;
+        HistoryPage page(services);
+        page.show();
+        QTRY_VERIFY(!page.isLoading());
+        QList<QUrl> opened;
+        page.setFileOpener([&opened](const QUrl &url) {
+            opened.append(url);
+            return true;
+        });
+        QVERIFY(!page.savedLabel()->isVisible());
+
+        page.saveReport();
+        QFileDialog *dialog = page.saveDialog();
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->isVisible());
+        QVERIFY(dialog->testOption(QFileDialog::DontUseNativeDialog));
+        QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (documents.isEmpty() || !QDir(documents).exists())
+            documents = QDir::homePath();
+        QCOMPARE(QDir(dialog->directory()).canonicalPath(), QDir(documents).canonicalPath());
+        QVERIFY(QDir(dialog->directory()).canonicalPath() != QDir(elsewhere.path()).canonicalPath());
+        QCOMPARE(dialog->nameFilters(), reportFileTypes());
+        QCOMPARE(dialog->nameFilters().size(), 3);
+        // Dark like the rest of the program, down to the list of files.
+        QCOMPARE(dialog->palette().color(QPalette::Window), C::background);
+        for (QWidget *inside : dialog->findChildren<QWidget *>())
+            QVERIFY2(inside->palette().color(QPalette::Base).lightness() < 80, inside->metaObject()->className());
+        QDir::setCurrent(startedIn);
+        if (const QString pictures = qEnvironmentVariable("PELINOR_PICTURES_DIR"); !pictures.isEmpty() && type == 0)
+            dialog->grab().save(QDir(pictures).filePath(QStringLiteral("history-save-dialog.png")));
+
+        const QString chosen = dir.filePath(QStringLiteral("chosen"));
+        dialog->selectNameFilter(reportFileTypes().at(type));
+        dialog->selectFile(chosen);
+        toasts::clear();
+        QVERIFY(QMetaObject::invokeMethod(dialog, "accept"));
+        QTRY_VERIFY(page.savedLabel()->isVisible());
+        QTRY_VERIFY(!page.isSavingReport());
+        QCOMPARE(QFile::exists(chosen + QStringLiteral(".pdf")), pdf);
+        QCOMPARE(QFile::exists(chosen + QStringLiteral(".csv")), csv);
+        const QString main = chosen + (pdf ? QStringLiteral(".pdf") : QStringLiteral(".csv"));
+        QVERIFY2(page.savedLabel()->text().contains(QDir::toNativeSeparators(main)), qPrintable(page.savedLabel()->text()));
+        QVERIFY(toasts::history().constLast().startsWith(QStringLiteral("Report saved: chosen.")));
+        if (pdf && PDF_TEXT_READ) {
+            const QString text = QString::fromUtf8(pdfText(main)).simplified();
+            QVERIFY2(text.contains(QStringLiteral("dark grey: not monitored")), qPrintable(text));
+        }
+        if (const QString pictures = qEnvironmentVariable("PELINOR_PICTURES_DIR"); !pictures.isEmpty() && type == 2) {
+            page.resize(1000, 700);
+            page.grab().save(QDir(pictures).filePath(QStringLiteral("history-saved.png")));
+        }
+        QTest::mouseClick(page.openSavedButton(), Qt::LeftButton);
+        QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(main)});
     }
 
     // DNS tests: the latest first on the page, every resolver in the report.

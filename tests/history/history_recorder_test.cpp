@@ -87,6 +87,53 @@ private Q_SLOTS:
 
     // Nothing of a step waits in memory for a later turn of the event loop: a crash
     // right after a step loses nothing of it.
+    // The network is kept with the first step on it, again on every change of name or
+    // kind and after every start; a range that begins later still knows the one in use.
+    void networksAreKeptWhereTheyChange()
+    {
+        QTemporaryDir dir;
+        engine_testing::EngineRig rig;
+        HistoryStore store(dir.path(), nullptr, [&rig] { return rig.time->now(); });
+        HistoryRecorder recorder(rig.engine.get(), &store);
+        NetworkInfo home = unknownInfo();
+        home.type = QStringLiteral("wifi");
+        home.name = QStringLiteral("Home-5G");
+        home.metered = true;
+        rig.bridge.info = home;
+        rig.answerFn = [](const ProbeTarget &) -> std::optional<double> { return 20.0; };
+        const QDateTime start = rig.time->now();
+        rig.start();
+        rig.runSteps(3);
+        NetworkInfo office = unknownInfo();
+        office.type = QStringLiteral("ethernet");
+        office.name = QStringLiteral("Office");
+        rig.bridge.info = office;
+        testing_support::awaitVoid(rig.engine->refreshInfo(), 2s);
+        rig.runSteps(2);
+        const QDateTime beforeRestart = rig.time->now();
+        rig.stop();
+        rig.start();
+        rig.runSteps(1);
+        rig.stop();
+        rig.answerFn = nullptr;
+        store.flush();
+
+        const QDateTime end = rig.time->now().addSecs(1);
+        QList<NetworkRecord> seen = store.networks(start, end);
+        QCOMPARE(seen.size(), 3);
+        QCOMPARE(seen[0].name, QStringLiteral("Home-5G"));
+        QCOMPARE(seen[0].type, QStringLiteral("wifi"));
+        QCOMPARE(seen[1].name, QStringLiteral("Office"));
+        QCOMPARE(seen[1].type, QStringLiteral("ethernet"));
+        QCOMPARE(seen[2].name, QStringLiteral("Office"));
+        QVERIFY(seen[2].at >= beforeRestart);
+        // A range starting between: the network in use when it began comes first.
+        seen = store.networks(seen[1].at.addMSecs(1), end);
+        QCOMPARE(seen.size(), 2);
+        QCOMPARE(seen[0].name, QStringLiteral("Office"));
+        QCOMPARE(store.range(start, end).networks.size(), 3);
+    }
+
     void eachStepIsCommittedWithIt()
     {
         QTemporaryDir dir;

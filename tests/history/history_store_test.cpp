@@ -200,6 +200,40 @@ private Q_SLOTS:
         QCOMPARE(damaged.first().verdict, record.verdict);
     }
 
+    // A file made before networks were kept: it opens as it is, gains the table, and
+    // keeps what it held.
+    void fileWithoutNetworksGainsThem()
+    {
+        QTemporaryDir dir;
+        QString file;
+        {
+            HistoryStore store(dir.path(), nullptr, testNow);
+            store.addStep(stepAt(t0));
+            QVERIFY(store.flush());
+            file = store.file();
+        }
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("older"));
+            db.setDatabaseName(file);
+            QVERIFY(db.open());
+            QSqlQuery drop(db);
+            QVERIFY(drop.exec(QStringLiteral("DROP TABLE networks")));
+            drop.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("older"));
+        AppLog log;
+        HistoryStore store(dir.path(), &log, testNow);
+        QVERIFY(store.isOpen());
+        QCOMPARE(store.steps(t0.addDays(-1), t0.addDays(1)).size(), 1);
+        QCOMPARE(store.networks(t0.addDays(-1), t0.addDays(1)), QList<NetworkRecord>());
+        const NetworkRecord home{t0.addSecs(1), QStringLiteral("Home-5G"), QStringLiteral("wifi")};
+        store.addNetwork(home);
+        QVERIFY(store.flush());
+        QCOMPARE(store.networks(t0.addDays(-1), t0.addDays(1)), QList<NetworkRecord>{home});
+        QVERIFY(log.entries().isEmpty());
+    }
+
     void queuedRowsCommitAtNextTurn()
     {
         QTemporaryDir dir;

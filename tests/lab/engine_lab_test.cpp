@@ -589,7 +589,7 @@ private Q_SLOTS:
                  QString());
         startEngine();
         QTRY_VERIFY_WITH_TIMEOUT(m_engine->state() == NetState::unstable, 60000);
-        QVERIFY2(hasLine(*m_log, QRegularExpression(QStringLiteral("^State \\w+ -> UNSTABLE \\(loss \\d+%, jitter (\\d+|null|N/A) ms\\)\\.$")),
+        QVERIFY2(hasLine(*m_log, QRegularExpression(QStringLiteral("^State \\w+ -> UNSTABLE \\(loss \\d+%, jitter (\\d+ ms|N/A)\\)\\.$")),
                          LogLevel::warn),
                  qPrintable(logText(*m_log)));
         QCOMPARE(m_engine->consecutiveFailures(), 0);

@@ -44,6 +44,7 @@
 #include <QPushButton>
 #include <QSocketNotifier>
 #include <QTest>
+#include <QDeadlineTimer>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -240,12 +241,13 @@ QJsonObject showHistory(LabWindow &window, const QString &png, const QString &pd
     bool typed = false;
     QTimer answer;
     answer.setInterval(50);
-    QObject::connect(&answer, &QTimer::timeout, [&typed, &pdf] {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+    QObject::connect(&answer, &QTimer::timeout, [&typed, &pdf, history] {
+        QFileDialog *dialog = history->saveDialog();
         auto *name = dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) : nullptr;
         if (!name || typed)
             return;
         typed = true;
+        dialog->selectNameFilter(reportFileTypes().at(2)); // the PDF and the CSV
         name->clear();
         QTest::keyClicks(name, pdf);
         QTest::keyClick(name, Qt::Key_Return);
@@ -260,6 +262,11 @@ QJsonObject showHistory(LabWindow &window, const QString &png, const QString &pd
     });
     giveUp.start(15000);
     QTest::mouseClick(history->reportButton(), Qt::LeftButton);
+    // The dialog opens without holding the caller; wait, bounded, until it was answered
+    // and the report written.
+    QDeadlineTimer deadline(20000);
+    while ((!typed || history->saveDialog() || history->isSavingReport()) && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     answer.stop();
     giveUp.stop();
     shown[QStringLiteral("dialogAnswered")] = typed;

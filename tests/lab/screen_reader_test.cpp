@@ -155,7 +155,10 @@ private Q_SLOTS:
         host.send(QStringLiteral("history %1 %2").arg(m_dir->filePath(QStringLiteral("history.png")), m_dir->filePath(QStringLiteral("report.pdf"))));
         const std::optional<QString> history = host.waitForLine(QRegularExpression(QStringLiteral("^history ")), 40s);
         QVERIFY2(history && history->contains(QLatin1String("\"dialogAnswered\":true")), host.said().constData());
-        QTRY_VERIFY2_WITH_TIMEOUT(shownNotifications(listener.lines()).contains(QStringLiteral("Report saved.")),
+        // The notice names the file it saved.
+        QTRY_VERIFY2_WITH_TIMEOUT(!shownNotifications(listener.lines())
+                                       .filter(QRegularExpression(QStringLiteral("^Report saved: .*report\\.pdf")))
+                                       .isEmpty(),
                                   listener.said().right(6000).constData(), 10000);
 
         host.send(QStringLiteral("close"));

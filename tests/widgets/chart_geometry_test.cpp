@@ -51,20 +51,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("unit");
         QTest::addColumn<double>("axisMax");
         QTest::addColumn<QStringList>("labels");
+        // Steps of 1, 2 or 5 times a power of ten, so no label reads in thirds (33 / 67).
         QTest::newRow("latency below minTop 50")
-            << Samples{12.0, 30.0, std::nullopt, 44.0} << 50.0 << "ms" << 100.0
-            << QStringList{"0", "33", "67", "100 ms"};
+            << Samples{12.0, 30.0, std::nullopt, 44.0} << 50.0 << "ms" << 60.0
+            << QStringList{"0", "20", "40", "60 ms"};
         QTest::newRow("small throughput, minTop 1")
-            << Samples{0.2, 0.05} << 1.0 << "Mbps" << 2.0 << QStringList{"0", "0.7", "1.3", "2.0 Mbps"};
+            << Samples{0.2, 0.05} << 1.0 << "Mbps" << 1.5 << QStringList{"0", "0.5", "1.0", "1.5 Mbps"};
         QTest::newRow("speeds below 10, minTop 10")
-            << Samples{3.0, 8.5} << 10.0 << "Mbps" << 20.0 << QStringList{"0", "6.7", "13", "20 Mbps"};
-        QTest::newRow("950 ms peak")
-            << Samples{20.0, 950.0} << 50.0 << "ms" << 2000.0 << QStringList{"0", "667", "1.3k", "2.0k ms"};
+            << Samples{3.0, 8.5} << 10.0 << "Mbps" << 15.0 << QStringList{"0", "5.0", "10", "15 Mbps"};
+        QTest::newRow("two steps suffice") << Samples{8.5} << 1.0 << "Mbps" << 10.0
+                                           << QStringList{"0", "5.0", "10 Mbps"};
+        QTest::newRow("950 ms peak, whole figures from 1000 on")
+            << Samples{20.0, 950.0} << 50.0 << "ms" << 1500.0 << QStringList{"0", "500", "1000", "1500 ms"};
+        QTest::newRow("9100 Mbps without a k before the unit")
+            << Samples{9100.0} << 10.0 << "Mbps" << 15000.0 << QStringList{"0", "5000", "10000", "15000 Mbps"};
+        QTest::newRow("exactly three steps") << Samples{2.6} << 0.0 << "ms" << 3.0
+                                             << QStringList{"0", "1.0", "2.0", "3.0 ms"};
         QTest::newRow("non-finite samples ignored for the scale")
-            << Samples{kNaN, 40.0, std::numeric_limits<double>::infinity()} << 50.0 << "ms" << 100.0
-            << QStringList{"0", "33", "67", "100 ms"};
+            << Samples{kNaN, 40.0, std::numeric_limits<double>::infinity()} << 50.0 << "ms" << 60.0
+            << QStringList{"0", "20", "40", "60 ms"};
         QTest::newRow("negative samples keep minTop")
-            << Samples{-5.0} << 1.0 << "Mbps" << 2.0 << QStringList{"0", "0.7", "1.3", "2.0 Mbps"};
+            << Samples{-5.0} << 1.0 << "Mbps" << 1.5 << QStringList{"0", "0.5", "1.0", "1.5 Mbps"};
     }
     void scaleAndLabels()
     {
@@ -75,10 +82,32 @@ private Q_SLOTS:
         QFETCH(QStringList, labels);
         const ChartScale scale = chartScale({series(samples)}, minTop);
         QCOMPARE(scale.axisMax, axisMax);
+        QCOMPARE(scale.step * scale.intervals, scale.axisMax);
         QStringList shown;
-        for (int j = 0; j <= 3; ++j)
-            shown.append(chartAxisLabel(j * scale.axisMax / 3, j == 3 ? unit : QString()));
+        for (int j = 0; j <= scale.intervals; ++j)
+            shown.append(chartAxisLabel(j * scale.step, j == scale.intervals ? unit : QString()));
         QCOMPARE(shown, labels);
+    }
+
+    // Two value labels at the same place: the second moves above the first, or below it
+    // at the top edge, and never overlaps it.
+    void valueLabelsKeepClear_data()
+    {
+        QTest::addColumn<QRectF>("first");
+        QTest::addColumn<QRectF>("second");
+        QTest::addColumn<double>("expectedTop");
+        QTest::newRow("room above") << QRectF(100, 50, 60, 14) << QRectF(104, 55, 60, 14) << 36.0;
+        QTest::newRow("top edge: goes below") << QRectF(100, 2, 60, 14) << QRectF(104, 4, 60, 14) << 16.0;
+        QTest::newRow("apart already") << QRectF(100, 50, 60, 14) << QRectF(200, 50, 60, 14) << 50.0;
+    }
+    void valueLabelsKeepClear()
+    {
+        QFETCH(QRectF, first);
+        QFETCH(QRectF, second);
+        QFETCH(double, expectedTop);
+        const QRectF placed = clearOf(second, {first}, 86);
+        QCOMPARE(placed.top(), expectedTop);
+        QVERIFY(!placed.intersects(first));
     }
 
     void emptyDetection()

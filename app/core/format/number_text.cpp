@@ -89,6 +89,13 @@ QString fixedText(std::optional<double> value, int decimals)
     return value ? fixedText(*value, decimals) : QStringLiteral("N/A");
 }
 
+QString withUnit(const QString &figure, QStringView unit)
+{
+    if (figure == QLatin1String("N/A"))
+        return figure;
+    return figure + unit.toString();
+}
+
 QString thousandthsText(double value, int decimals)
 {
     decimals = std::clamp(decimals, 0, 3);

@@ -12,6 +12,10 @@ QString fixedText(double value, int decimals);
 // As fixedText, and "N/A" for an absent figure.
 QString fixedText(std::optional<double> value, int decimals);
 
+// A figure followed by its unit (" ms", " Mbps", "%"); "N/A" stays bare, since an
+// absent figure has no unit ("N/A", never "N/A ms" or "N/A%").
+QString withUnit(const QString &figure, QStringView unit);
+
 // value / 1000 with `decimals` digits (0 to 3), rounded as fixedText from the exact
 // quotient: 1150 gives "1.2" with 1 decimal, although 1150 / 1000 has no exact binary value.
 QString thousandthsText(double value, int decimals);

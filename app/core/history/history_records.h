@@ -89,6 +89,18 @@ struct DnsTestRecord
     bool operator==(const DnsTestRecord &) const = default;
 };
 
+// The network the checks ran on, recorded when monitoring starts on it or moves to
+// another: the name the user knows it by (SSID or profile name; empty when unknown) and
+// its kind ("wifi", "ethernet", "cellular", "other").
+struct NetworkRecord
+{
+    QDateTime at;
+    QString name;
+    QString type;
+
+    bool operator==(const NetworkRecord &) const = default;
+};
+
 // A time without connection. `end` is absent while it lasts.
 struct OutageRecord
 {

@@ -42,6 +42,9 @@ const char *const schema[] = {
     // One path trace: its target, verdict and hops (JSON, see hopsToJson).
     "CREATE TABLE IF NOT EXISTS traces(at INTEGER NOT NULL, target TEXT NOT NULL, port INTEGER NOT NULL, "
     "reached INTEGER NOT NULL, verdict TEXT NOT NULL, hops TEXT NOT NULL)",
+    // Added later: a file made before gains it when next opened, and older readers never
+    // look at it.
+    "CREATE TABLE IF NOT EXISTS networks(at INTEGER NOT NULL, name TEXT NOT NULL, type TEXT NOT NULL)",
     // One row: the writer session and batch number of the last commit.
     "CREATE TABLE IF NOT EXISTS writer_mark(id INTEGER PRIMARY KEY CHECK(id = 1), session INTEGER NOT NULL, "
     "sequence INTEGER NOT NULL)",
@@ -149,7 +152,7 @@ std::optional<QString> judgeDatabase(QSqlDatabase db)
 // Tables pruned by time and the column that dates each row.
 const char *const prunedTables[][2] = {
     {"steps", "at"}, {"state_changes", "at"}, {"diagnoses", "at"},
-    {"speed_tests", "at"}, {"dns_tests", "at"}, {"outages", "ended"}, {"traces", "at"},
+    {"speed_tests", "at"}, {"dns_tests", "at"}, {"outages", "ended"}, {"traces", "at"}, {"networks", "at"},
 };
 
 // The statements by id, with what each value is (see valueKinds()).
@@ -168,6 +171,7 @@ const Known statements[] = {
     // MAX: a clock set back must not end an outage before it began.
     {"UPDATE outages SET ended = MAX(began, ?) WHERE ended IS NULL", "I"},
     {"INSERT INTO traces VALUES(?,?,?,?,?,?)", "ITIITT"},
+    {"INSERT INTO networks VALUES(?,?,?)", "ITT"},
 };
 
 bool isWhole(const QVariant &value)

@@ -14,7 +14,9 @@
 // ever supplies SQL text.
 namespace history_sql {
 
-enum class Statement : quint8 { step, stateChange, diagnosis, speed, dnsTest, beginOutage, endOutage, trace };
+// New statements go at the end: a running writer process and a file written before keep
+// the ids they know.
+enum class Statement : quint8 { step, stateChange, diagnosis, speed, dnsTest, beginOutage, endOutage, trace, network };
 
 // One row's worth of work: a statement of the table and its values, in order.
 struct Item

@@ -317,6 +317,11 @@ void HistoryStore::addSpeed(const SpeedRecord &speed)
           {msOf(speed.at), real(speed.downMbps), real(speed.upMbps), speed.bytesUsed, text(speed.error)});
 }
 
+void HistoryStore::addNetwork(const NetworkRecord &network)
+{
+    queue(Statement::network, {msOf(network.at), text(network.name), text(network.type)});
+}
+
 void HistoryStore::addDnsTest(const QList<DnsTestRecord> &results)
 {
     for (const DnsTestRecord &result : results)
@@ -779,6 +784,24 @@ QList<SpeedRecord> HistoryStore::speeds(const QDateTime &from, const QDateTime &
         });
 }
 
+QList<NetworkRecord> HistoryStore::networks(const QDateTime &from, const QDateTime &to)
+{
+    flush();
+    const auto row = [](const QSqlQuery &q) {
+        return NetworkRecord{timeOf(q.value(0)), q.value(1).toString(), q.value(2).toString()};
+    };
+    QList<NetworkRecord> rows = readRows<NetworkRecord>(
+        m_connection, m_open,
+        QStringLiteral("SELECT at, name, type FROM networks WHERE at >= ? AND at < ? ORDER BY at DESC, rowid DESC "
+                       "LIMIT 1"),
+        from.addYears(-100), from, row);
+    rows += readRows<NetworkRecord>(
+        m_connection, m_open,
+        QStringLiteral("SELECT at, name, type FROM networks WHERE at >= ? AND at < ? ORDER BY at, rowid"), from, to,
+        row);
+    return rows;
+}
+
 QList<DnsTestRecord> HistoryStore::dnsTests(const QDateTime &from, const QDateTime &to)
 {
     flush();
@@ -846,7 +869,7 @@ HistoryData HistoryStore::range(const QDateTime &from, const QDateTime &to)
 HistoryData HistoryStore::rangeWithoutSteps(const QDateTime &from, const QDateTime &to)
 {
     return HistoryData{from,           to, {}, stateChanges(from, to), diagnoses(from, to), speeds(from, to),
-                       outages(from, to), dnsTests(from, to), traces(from, to)};
+                       outages(from, to), dnsTests(from, to), traces(from, to), networks(from, to)};
 }
 
 // ---------------------------------------------------------------- keeping

@@ -83,6 +83,7 @@ public:
     void addSpeed(const SpeedRecord &speed);
     // A path trace with its verdict (its hops, not what it cost to send).
     void addTrace(const TraceRecord &trace);
+    void addNetwork(const NetworkRecord &network);
     void addDnsTest(const QList<DnsTestRecord> &results);
     // Opens an outage, closing one still open first (at the same time).
     void beginOutage(const QDateTime &start);
@@ -105,6 +106,8 @@ public:
     QList<StateChangeRecord> stateChanges(const QDateTime &from, const QDateTime &to);
     QList<DiagnosisRecord> diagnoses(const QDateTime &from, const QDateTime &to);
     QList<SpeedRecord> speeds(const QDateTime &from, const QDateTime &to);
+    // The last network recorded before `from`, then those recorded in the range.
+    QList<NetworkRecord> networks(const QDateTime &from, const QDateTime &to);
     QList<DnsTestRecord> dnsTests(const QDateTime &from, const QDateTime &to);
     QList<TraceRecord> traces(const QDateTime &from, const QDateTime &to);
     // Outages that overlap the range (an open one counts as lasting).

@@ -34,6 +34,8 @@ struct HistoryData
     QList<OutageRecord> outages;
     QList<DnsTestRecord> dnsTests;
     QList<TraceRecord> traces;
+    // The networks seen: the one in use when the range began, then each change.
+    QList<NetworkRecord> networks;
 };
 
 // A stretch of time in one state. Gaps without steps (the program not running, or

@@ -27,6 +27,11 @@ bool networkLacksIpv4(const NetworkInfo &info)
     return local.protocol() == QAbstractSocket::IPv6Protocol && !mapped;
 }
 
+bool isMetered(const NetworkInfo &info)
+{
+    return info.metered || info.type == QLatin1String("cellular");
+}
+
 QString typeLabel(const QString &type)
 {
     if (type == QLatin1String("wifi"))

@@ -24,6 +24,10 @@ struct NetworkInfo
     // connection UUID), so that a DNS change can later be undone on that profile and no
     // other; absent where the system keeps no such profiles.
     std::optional<QString> connectionId;
+    // The user or the system marked the connection as paid by the megabyte (a phone's
+    // hotspot): the speed test then keeps the small budget and asks first, whatever the
+    // kind of link. Mobile data counts as metered without this mark.
+    bool metered = false;
     // Windows withheld the Wi-Fi details (name, signal, radio) for want of location
     // permission, which Windows 11 24H2 and later ask for.
     bool wlanLocationDenied = false;
@@ -40,6 +44,9 @@ NetworkInfo noneInfo();
 // an IPv6 local address, or a self-assigned IPv4 one (169.254/16). Probes and DNS tests
 // use IPv6 addresses on such a network.
 bool networkLacksIpv4(const NetworkInfo &info);
+
+// True on mobile data and on any connection marked metered.
+bool isMetered(const NetworkInfo &info);
 
 // The display text of a type code: Wi-Fi, Mobile data, Ethernet, Disconnected, Other, Unknown.
 QString typeLabel(const QString &type);

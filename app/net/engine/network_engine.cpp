@@ -152,7 +152,7 @@ QStringList NetworkEngine::recommendations() const
 qint64 NetworkEngine::speedBudgetBytes() const
 {
     const int megabytes =
-        m_info.type == QLatin1String("cellular") ? m_settings.meteredBudgetMb : m_settings.speedBudgetMb;
+        isMetered(m_info) ? m_settings.meteredBudgetMb : m_settings.speedBudgetMb;
     return qint64(megabytes) * 1048576;
 }
 
@@ -494,8 +494,8 @@ void NetworkEngine::changeState(NetState next)
             detail = QStringLiteral(" (traffic %1 kbps)").arg(fixedText(trafficNow(), 0));
         } else if (next == NetState::unstable) {
             const WindowStats now = stats();
-            detail = QStringLiteral(" (loss %1%, jitter %2 ms)")
-                         .arg(fixedText(now.lossPct(), 0), fixedText(now.jitterMs, 0));
+            detail = QStringLiteral(" (loss %1, jitter %2)")
+                         .arg(withUnit(fixedText(now.lossPct(), 0), u"%"), withUnit(fixedText(now.jitterMs, 0), u" ms"));
         }
         reason = QStringLiteral("State %1 -> %2%3.").arg(label(old), label(next), detail);
         m_log->add(reason, next == NetState::unstable ? LogLevel::warn : LogLevel::info);
@@ -910,7 +910,7 @@ QCoro::Task<std::optional<QList<DnsResult>>> NetworkEngine::runDnsTest()
 
         QStringList summary;
         for (const DnsResult &result : results)
-            summary << QStringLiteral("%1 %2 ms").arg(result.label, fixedText(result.medianMs(), 0));
+            summary << QStringLiteral("%1 %2").arg(result.label, withUnit(fixedText(result.medianMs(), 0), u" ms"));
         const std::optional<DnsResult> better = dnsRecommendation(results);
         const QString verdict = better ? QStringLiteral(" Faster option: %1.").arg(better->label)
                                        : QStringLiteral(" Current DNS is fine.");

@@ -183,17 +183,18 @@ QCoro::Task<NetworkInfo> LinuxBridge::networkInfo()
             info.connectionId = nm->connectionUuid;
             info.osInternet = nm->osInternet;
             info.signalPct = nm->signalPct;
+            // What the user called the network, rather than the kernel's interface name.
             if (nm->ssid)
                 info.name = nm->ssid;
+            else if (nm->connectionName)
+                info.name = nm->connectionName;
             if (nm->frequencyMhz)
                 info.details = bandForFrequency(*nm->frequencyMhz);
             if (nm->vpn)
                 info.details = QStringLiteral("VPN");
-            // The rest of the program asks the metered question and keeps the small
-            // budget for mobile data; a hotspot the user or NetworkManager marked
-            // metered costs the same.
-            if (nm->metered)
-                info.type = QStringLiteral("cellular");
+            // A hotspot the user or NetworkManager marked metered stays the Wi-Fi it is;
+            // the speed test reads the mark for its budget and question.
+            info.metered = nm->metered;
         } else if (info.type == QLatin1String("wifi")) {
             const QStringList iwArguments{QStringLiteral("dev"), ifname, QStringLiteral("link")};
             const auto report = co_await read(QStringLiteral("iw"), iwArguments);

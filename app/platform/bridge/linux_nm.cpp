@@ -355,6 +355,8 @@ QCoro::Task<std::optional<NmNetwork>> readNetworkManager(QDBusConnection bus, QS
     co_await addIpFacts(bus, *active, *device, &network, limit);
     if (const auto uuid = stringOf(active->value(QStringLiteral("Uuid"))); uuid && !uuid->isEmpty())
         network.connectionUuid = uuid;
+    if (const auto id = stringOf(active->value(QStringLiteral("Id"))); id && !id->trimmed().isEmpty())
+        network.connectionName = id->trimmed();
     const auto settingsPath = objectPathOf(active->value(QStringLiteral("Connection")));
     if (const auto settings = co_await connectionSettings(bus, settingsPath, limit))
         network.staticDns = staticDnsOf(*settings);

@@ -18,6 +18,7 @@ struct NmNetwork
     QString kind; // "wifi", "ethernet", "cellular" or "other", as the device type says
     bool vpn = false;
     std::optional<QString> ssid;
+    std::optional<QString> connectionName; // the profile's name, as the user sees it
     std::optional<int> signalPct;
     std::optional<double> linkMbps;
     std::optional<double> frequencyMhz;

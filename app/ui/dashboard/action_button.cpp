@@ -86,7 +86,7 @@ void ActionButton::paintEvent(QPaintEvent *)
     else if (underMouse() && isEnabled())
         p.fillPath(outline, C::withAlpha(C::accent, 0.06));
     // Keyboard focus shows as an accent outline instead of the quiet border.
-    p.setPen(QPen(hasFocus() ? C::accent : C::border, 1));
+    p.setPen(QPen(hasFocus() ? C::accent : C::controlOutline, 1));
     p.setBrush(Qt::NoBrush);
     p.drawPath(outline);
 

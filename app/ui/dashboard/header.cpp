@@ -1,5 +1,7 @@
 #include "ui/dashboard/header.h"
 
+#include "core/tasks/unawaited.h"
+#include "ui/dialogs/about_dialog.h"
 #include "ui/dashboard/elided_text.h"
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/palette.h"
@@ -84,6 +86,7 @@ Header::Header(AppServices services, QWidget *parent)
     , m_chip(new Pill(this))
     , m_history(new QToolButton(this))
     , m_settings(new QToolButton(this))
+    , m_about(new QToolButton(this))
 {
     auto *row = new QHBoxLayout(this);
     // The glow needs room around the logo; the row keeps the logo's own edge in line with
@@ -115,7 +118,7 @@ Header::Header(AppServices services, QWidget *parent)
     row->addSpacing(8);
 
     // The same look as the settings button beside it.
-    for (QToolButton *button : {m_history, m_settings}) {
+    for (QToolButton *button : {m_history, m_settings, m_about}) {
         button->setFont(iconFont(22));
         button->setAutoRaise(true);
         button->setCursor(Qt::PointingHandCursor);
@@ -133,11 +136,23 @@ Header::Header(AppServices services, QWidget *parent)
     row->addWidget(m_history, 0, Qt::AlignVCenter);
     connect(m_history, &QToolButton::clicked, this, &Header::historyRequested);
 
+    // Before Settings, which stays the last stop of the header (Shift+Tab from the
+    // main action reaches it at once).
+    m_about->setText(Icon::glyph(0xe88f)); // info_outline
+    m_about->setToolTip(QStringLiteral("About Pelinor"));
+    m_about->setAccessibleName(QStringLiteral("About Pelinor"));
+    m_about->setAccessibleDescription(QStringLiteral("Version, licence, what the program contacts and where its files are"));
+    row->addWidget(m_about, 0, Qt::AlignVCenter);
+    connect(m_about, &QToolButton::clicked, this, [this] {
+        runUnawaited(showAboutDialog(this, m_services), this, m_services.log, QStringLiteral("About could not be shown: "));
+    });
+
     m_settings->setText(Icon::sliders);
     m_settings->setToolTip(QStringLiteral("Settings"));
     m_settings->setAccessibleName(QStringLiteral("Settings"));
     row->addWidget(m_settings, 0, Qt::AlignVCenter);
     connect(m_settings, &QToolButton::clicked, this, &Header::settingsRequested);
+    setTabOrder(m_about, m_settings);
 
     refresh();
 }

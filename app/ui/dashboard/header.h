@@ -29,6 +29,8 @@ public:
     Pill *chip() const { return m_chip; }
     QToolButton *historyButton() const { return m_history; }
     QToolButton *settingsButton() const { return m_settings; }
+    // Opens "About Pelinor": version, licence, what the program contacts, its files.
+    QToolButton *aboutButton() const { return m_about; }
 
 Q_SIGNALS:
     void historyRequested();
@@ -39,6 +41,7 @@ private:
     Pill *m_chip;
     QToolButton *m_history;
     QToolButton *m_settings;
+    QToolButton *m_about;
 };
 
 // The 40 × 40 logo with its glow (a blurred rounded square in the accent colour, drawn

@@ -19,10 +19,25 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
-QString stateSentence(NetState state)
+QString stateSentence(NetState state, bool passive)
 {
+    if (passive) {
+        switch (state) {
+        case NetState::idle:
+            return QStringLiteral("Network is quiet. Passive mode: nothing is sent or measured.");
+        case NetState::normal:
+        case NetState::unstable:
+            return QStringLiteral("Passive mode: nothing is sent or measured.");
+        case NetState::busy:
+            return QStringLiteral("Heavy traffic detected. Passive mode: nothing is sent or measured.");
+        case NetState::stopped:
+        case NetState::offline:
+            break;
+        }
+    }
     switch (state) {
     case NetState::stopped:
         return QStringLiteral("Monitoring is off. Nothing is being sent.");
@@ -40,11 +55,11 @@ QString stateSentence(NetState state)
     return {};
 }
 
-QString heroSentence(NetState state, bool signInWanted)
+QString heroSentence(NetState state, bool signInWanted, bool passive)
 {
     if (signInWanted && state != NetState::stopped && state != NetState::offline)
         return QStringLiteral("This network wants you to sign in before it lets traffic through.");
-    return stateSentence(state);
+    return stateSentence(state, passive);
 }
 
 ChipLook stateChip(NetState state)
@@ -66,8 +81,8 @@ QString latencySummary(const WindowStats &stats)
 {
     const std::optional<double> loss = stats.lossPct();
     const QString lossText = loss ? fixedText(*loss, 0) : naText();
-    return QStringLiteral("median %1 ms · jitter %2 ms · loss %3%")
-        .arg(fmtMs(stats.medianMs), fmtMs(stats.jitterMs), lossText);
+    return QStringLiteral("median %1 · jitter %2 · loss %3")
+        .arg(withUnit(fmtMs(stats.medianMs), u" ms"), withUnit(fmtMs(stats.jitterMs), u" ms"), withUnit(lossText, u"%"));
 }
 
 std::optional<int> heroScore(NetState state, std::optional<int> engineScore)
@@ -99,7 +114,7 @@ FigureRow::FigureRow(QWidget *parent)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_figure = {naText(), C::muted};
-    setAccessibleName(QStringLiteral("Live latency: N/A ms"));
+    setAccessibleName(QStringLiteral("Live latency: N/A"));
 }
 
 void FigureRow::setFigure(const LiveFigure &figure)
@@ -110,7 +125,7 @@ void FigureRow::setFigure(const LiveFigure &figure)
     // change of size needs the layouts to run again.
     const QSize before = sizeHint();
     m_figure = figure;
-    setAccessibleName(QStringLiteral("Live latency: %1 ms").arg(figure.text));
+    setAccessibleName(QStringLiteral("Live latency: %1").arg(withUnit(figure.text, u" ms")));
     if (sizeHint() != before)
         updateGeometry();
     update();
@@ -137,6 +152,9 @@ void FigureRow::paintEvent(QPaintEvent *)
     p.setFont(ff);
     p.setPen(m_figure.color);
     p.drawText(QPointF(0, baseline), m_figure.text);
+    // An absent figure has no unit; the room for it stays, so nothing moves.
+    if (m_figure.text == naText())
+        return;
     p.setFont(uf);
     p.setPen(C::muted);
     p.drawText(QPointF(fm.horizontalAdvance(m_figure.text) + unitGap, baseline), QStringLiteral("ms"));
@@ -165,9 +183,18 @@ HeroPanel::HeroPanel(AppServices services, QWidget *parent)
     QStringList sentences;
     for (NetState s : {NetState::stopped, NetState::idle, NetState::normal, NetState::busy, NetState::unstable,
                        NetState::offline})
-        sentences << stateSentence(s);
+        sentences << stateSentence(s) << stateSentence(s, true);
     sentences << heroSentence(NetState::normal, true);
     m_sentence->setReservedTexts(sentences);
+    // The chip as wide as its widest state, so the sentence beside it keeps one width
+    // too: a wider chip (UNSTABLE after NORMAL) would push the sentence onto another line.
+    int widestChip = 0;
+    for (NetState s : {NetState::stopped, NetState::idle, NetState::normal, NetState::busy, NetState::unstable,
+                       NetState::offline}) {
+        applyChip(m_chip, stateChip(s));
+        widestChip = std::max(widestChip, m_chip->sizeHint().width());
+    }
+    m_chip->setMinimumWidth(widestChip);
     m_start->setAccessibleDescription(QStringLiteral("Start monitoring the connection"));
     m_stop->setAccessibleDescription(QStringLiteral("Stop monitoring; nothing more is sent"));
 
@@ -269,7 +296,8 @@ void HeroPanel::refresh()
     m_stop->setEnabled(!stopped);
     m_start->setEnabled(stopped);
     applyChip(m_chip, stateChip(state));
-    const QString sentence = heroSentence(state, engine.signInWanted());
+    const bool passive = !engine.settings().backgroundChecks;
+    const QString sentence = heroSentence(state, engine.signInWanted(), passive);
     m_sentence->setText(sentence);
     if (m_chip->accessibleDescription() != sentence)
         m_chip->setAccessibleDescription(sentence);
@@ -279,7 +307,8 @@ void HeroPanel::refresh()
         announce(m_chip, QStringLiteral("State %1 -> %2. %3").arg(label(*m_shownState), label(state), stateSentence(state)));
     m_shownState = state;
     m_figure->setFigure(liveFigure(state, engine.settings().backgroundChecks, engine.latencyHistory()));
-    const WindowStats stats = engine.stats();
+    // The window still holds the answers of before passive mode; they are not now.
+    const WindowStats stats = passive && !stopped ? WindowStats{} : engine.stats();
     m_summary->setText(latencySummary(stats));
     m_ring->setScore(heroScore(state, engine.score()));
     m_tiles->showTiles(heroTiles(engine, m_clock ? m_clock() : QDateTime::currentDateTime()));

@@ -20,11 +20,13 @@ class QLabel;
 class FigureRow;
 class ScoreRing;
 
-// The sentence beside the state chip, one per state.
-QString stateSentence(NetState state);
+// The sentence beside the state chip, one per state. In passive mode (background checks
+// off) nothing is sent, so no sentence speaks of a check rate: the running states say
+// that nothing is measured instead.
+QString stateSentence(NetState state, bool passive = false);
 // The sentence shown: the state's, or while monitoring finds a network that wants a
 // sign-in (and is not offline), the sentence that says so.
-QString heroSentence(NetState state, bool signInWanted);
+QString heroSentence(NetState state, bool signInWanted, bool passive = false);
 // The hero's state chip: the state's name in its colour, pulsing unless stopped.
 ChipLook stateChip(NetState state);
 
@@ -38,8 +40,8 @@ struct LiveFigure
 };
 LiveFigure liveFigure(NetState state, bool backgroundChecks, const Ring<std::optional<double>> &history);
 
-// "median {median} ms · jitter {jitter} ms · loss {loss}%", absent figures as "N/A"
-// with their units kept.
+// "median {median} ms · jitter {jitter} ms · loss {loss}%", an absent figure as a bare
+// "N/A".
 QString latencySummary(const WindowStats &stats);
 
 // The gauge's score: none while stopped, else the engine's.

@@ -16,9 +16,9 @@ std::optional<double> lossPercent(const WindowStats &stats)
     return stats.lossPct();
 }
 
-ChipLook lossChip(const WindowStats &stats)
+ChipLook lossChip(const WindowStats &stats, bool measuring)
 {
-    const std::optional<double> loss = lossPercent(stats);
+    const std::optional<double> loss = measuring ? lossPercent(stats) : std::nullopt;
     if (!loss)
         return {QStringLiteral("LOSS ") + naText(), C::muted, false};
     const QColor color = *loss == 0 ? C::green : *loss < 10 ? C::amber : C::red;
@@ -46,8 +46,10 @@ QList<Kv> latencyPairs(NetState state, const WindowStats &stats, std::optional<d
 {
     return {
         kv(QStringLiteral("Activity state"), label(state), C::state(state)),
-        kv(QStringLiteral("Min / max"), QStringLiteral("%1 / %2 ms").arg(fmtMs(stats.minMs), fmtMs(stats.maxMs))),
-        kv(QStringLiteral("Baseline"), fmtMs(baselineMs) + QStringLiteral(" ms")),
+        kv(QStringLiteral("Min / max"), stats.minMs || stats.maxMs
+                                            ? QStringLiteral("%1 / %2 ms").arg(fmtMs(stats.minMs), fmtMs(stats.maxMs))
+                                            : naText()),
+        kv(QStringLiteral("Baseline"), withUnit(fmtMs(baselineMs), u" ms")),
         kv(QStringLiteral("Window"), QStringLiteral("%1/%2 answered").arg(stats.answered).arg(stats.sent)),
     };
 }
@@ -124,7 +126,7 @@ void LatencyPanel::refresh()
 {
     const NetworkEngine &engine = *m_services.engine;
     const WindowStats stats = engine.stats();
-    applyChip(m_loss, lossChip(stats));
+    applyChip(m_loss, lossChip(stats, engine.settings().backgroundChecks || engine.state() == NetState::stopped));
     m_chart->setEmptyText(latencyEmptyText(engine.state()));
     m_chart->setSeries({Series{QStringLiteral("Latency"), engine.latencyHistory().items(), C::accent}});
     showPairs(m_pairs, latencyPairs(engine.state(), stats, engine.baselineMs()));

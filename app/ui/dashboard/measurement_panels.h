@@ -18,8 +18,9 @@ class QLabel;
 // Loss of the probe window in percent; absent when nothing was sent.
 std::optional<double> lossPercent(const WindowStats &stats);
 // "LOSS {loss}%", or "LOSS N/A": muted when absent, green at exactly 0, amber below 10,
-// red from 10 on (decided on the unrounded loss).
-ChipLook lossChip(const WindowStats &stats);
+// red from 10 on (decided on the unrounded loss). Not `measuring` (passive mode, where
+// nothing is sent): "LOSS N/A" in muted, whatever the window held before.
+ChipLook lossChip(const WindowStats &stats, bool measuring = true);
 
 QString latencyEmptyText(NetState state);
 QString trafficEmptyText(NetState state);

@@ -161,7 +161,7 @@ void ModeSelector::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    drawCapsuleOutline(p, rect(), C::border);
+    drawCapsuleOutline(p, rect(), C::controlOutline);
 }
 
 bool ModeSelector::eventFilter(QObject *watched, QEvent *event)

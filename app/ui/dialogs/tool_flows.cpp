@@ -39,10 +39,12 @@ QCoro::Task<> runSpeedTestFlow(QWidget *screen, AppServices services)
     const QPointer<QWidget> guard(screen);
     NetworkEngine *engine = services.engine;
     const QString figure = speedDataFigure(engine->speedBudgetBytes());
-    if (engine->info().type == QLatin1String("cellular")) {
+    if (isMetered(engine->info())) {
         if (!flowScreenShown(guard))
             co_return;
-        const bool go = co_await confirm(guard, QStringLiteral("Use mobile data?"),
+        const QString title = engine->info().type == QLatin1String("cellular") ? QStringLiteral("Use mobile data?")
+                                                                                : QStringLiteral("Use metered connection?");
+        const bool go = co_await confirm(guard, title,
                                          mobileDataMessage(figure, speedTestHost()), QStringLiteral("Continue"));
         if (!go || !guard)
             co_return;

@@ -1,5 +1,6 @@
 #include "ui/history/history_charts.h"
 
+#include "ui/widgets/chart_painter.h"
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/nice.h"
 #include "ui/widgets/palette.h"
@@ -78,7 +79,7 @@ void paintLatencyChart(QPainter &painter, const QRectF &area, const QList<Latenc
     painter.setFont(uiFont(11));
     painter.setPen(C::muted);
     painter.drawText(QRectF(area.left(), plot.top() - 6, 40, 14), Qt::AlignRight | Qt::AlignVCenter,
-                     QStringLiteral("%1 ms").arg(top, 0, 'f', 0));
+                     chartAxisLabel(top, QStringLiteral("ms")));
     painter.drawText(QRectF(area.left(), plot.bottom() - 7, 40, 14), Qt::AlignRight | Qt::AlignVCenter,
                      QStringLiteral("0"));
     painter.setPen(QPen(C::border, 1));
@@ -144,7 +145,7 @@ void paintSpeedChart(QPainter &painter, const QRectF &area, const QList<SpeedRec
     painter.setFont(uiFont(11));
     painter.setPen(C::muted);
     painter.drawText(QRectF(area.left(), plot.top() - 7, 48, 14), Qt::AlignRight | Qt::AlignVCenter,
-                     QStringLiteral("%1 Mb/s").arg(top, 0, 'f', 0));
+                     chartAxisLabel(top, QStringLiteral("Mbps")));
     if (best > 0) {
         QPen dashed(C::green, 1, Qt::DashLine);
         painter.setPen(dashed);

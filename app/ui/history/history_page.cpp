@@ -18,8 +18,10 @@
 #include "ui/widgets/panel.h"
 
 #include <QButtonGroup>
+#include <QDesktopServices>
 #include <QPointer>
 #include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -81,11 +83,13 @@ QLabel *legend()
     QStringList parts;
     for (NetState state : {NetState::normal, NetState::idle, NetState::busy, NetState::unstable, NetState::offline})
         parts << QStringLiteral("<span style='color:%1'>&#9632;</span> %2").arg(C::state(state).name(), label(state));
+    // The strip's own dark ground where nothing was recorded.
+    parts << QStringLiteral("<span style='color:%1'>&#9633;</span> NOT MONITORED").arg(C::controlOutline.name());
     auto *text = new QLabel(parts.join(QStringLiteral("&nbsp;&nbsp;&nbsp;")));
     text->setTextFormat(Qt::RichText);
     text->setFont(uiFont(11));
     C::setTextColor(text, C::muted);
-    text->setAccessibleName(QStringLiteral("Colours: normal green, idle blue, busy amber, unstable orange, offline red"));
+    text->setAccessibleName(QStringLiteral("Colours: normal green, idle blue, busy amber, unstable orange, offline red; empty: not monitored"));
     return text;
 }
 
@@ -108,6 +112,10 @@ HistoryPage::HistoryPage(AppServices services, QWidget *parent)
     , m_speeds(new HistoryChart(120))
     , m_speedsEmpty(emptyLabel(QStringLiteral("speedsEmpty")))
     , m_dnsTests(bodyLabel(QStringLiteral("historyDnsTests")))
+    , m_savedRow(new QWidget)
+    , m_saved(new QLabel)
+    , m_openSaved(new QPushButton(QStringLiteral("Open")))
+    , m_openFile([](const QUrl &url) { return QDesktopServices::openUrl(url); })
 {
     QVBoxLayout *outer = beginFullPage(this, QStringLiteral("historyPage"));
 
@@ -119,7 +127,7 @@ HistoryPage::HistoryPage(AppServices services, QWidget *parent)
         button->setAccessibleName(QStringLiteral("Show the last %1").arg(rangeLabel(range)));
         button->setCursor(Qt::PointingHandCursor);
         button->setStyleSheet(QStringLiteral(
-            "QPushButton { outline: none; color: #8A94A8; background: transparent; border: 1px solid #2A3447;"
+            "QPushButton { outline: none; color: #8A94A8; background: transparent; border: 1px solid #5E6A84;"
             " border-radius: 14px; padding: 4px 12px; font-size: 13px; }"
             "QPushButton:checked { color: #000000; background: #22D3EE; border-color: #22D3EE; }"
             "QPushButton:focus { border-color: #E6EAF2; }"));
@@ -130,6 +138,24 @@ HistoryPage::HistoryPage(AppServices services, QWidget *parent)
     styleFilledButton(m_report);
     m_report->setAutoDefault(false);
     addPageTopBar(outer, m_back, QStringLiteral("History"), rangeButtons, {m_report});
+
+    // Where the last report went, with a way to open it; hidden until one is saved.
+    auto *savedLine = new QHBoxLayout(m_savedRow);
+    savedLine->setContentsMargins(pageMargin, 8, pageMargin, 0);
+    savedLine->setSpacing(12);
+    m_saved->setObjectName(QStringLiteral("historySaved"));
+    m_saved->setFont(uiFont(13));
+    m_saved->setWordWrap(true);
+    m_saved->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    C::setTextColor(m_saved, C::muted);
+    styleTextButton(m_openSaved);
+    m_openSaved->setAutoDefault(false);
+    m_openSaved->setAccessibleName(QStringLiteral("Open the saved report"));
+    savedLine->addWidget(m_saved, 1);
+    savedLine->addWidget(m_openSaved, 0, Qt::AlignVCenter);
+    m_savedRow->setStyleSheet(QStringLiteral("background: %1;").arg(C::background.name()));
+    m_savedRow->hide();
+    outer->addWidget(m_savedRow);
 
     auto *body = new QWidget;
     body->setObjectName(QStringLiteral("historyBody"));
@@ -174,6 +200,11 @@ HistoryPage::HistoryPage(AppServices services, QWidget *parent)
     connect(m_back, &QToolButton::clicked, this, &QWidget::close);
     connect(m_ranges, &QButtonGroup::idClicked, this, [this](int id) { setRange(HistoryRange(id)); });
     connect(m_report, &QPushButton::clicked, this, &HistoryPage::saveReport);
+    connect(m_openSaved, &QPushButton::clicked, this, [this] {
+        if (!m_openFile || !m_openFile(m_savedUrl))
+            toast(this, QStringLiteral("Could not open %1. Open it from your file manager.")
+                            .arg(QDir::toNativeSeparators(m_savedUrl.toLocalFile())));
+    });
     // Made afresh each time it is opened, so this one read is up to date; a clear answered
     // while it is open (the writer may answer late) empties it.
     if (m_services.history)
@@ -229,8 +260,10 @@ void HistoryPage::showRange(const StepDigest &steps, const HistoryData &data, bo
 {
     const HistorySummary summary = summarize(steps, data);
     const QString span = rangeLabel(m_range);
-    const QStringList lines = summaryLines(summary, m_range);
+    QStringList lines = summaryLines(summary, m_range);
     const bool empty = lines.isEmpty();
+    if (const QString networks = networksLine(data.networks); !empty && !networks.isEmpty())
+        lines << networks;
     m_summary->setText(empty ? QStringLiteral("Nothing was recorded in the last %1. While monitoring runs, every "
                                               "check is kept here, and this summary fills in after the first one.")
                                    .arg(span)
@@ -308,7 +341,7 @@ void HistoryPage::showRange(const StepDigest &steps, const HistoryData &data, bo
 HistoryData HistoryPage::readRange() const
 {
     HistoryData data =
-        m_services.history ? m_services.history->range(m_from, m_to.addMSecs(1)) : HistoryData{m_from, m_to, {}, {}, {}, {}, {}, {}, {}};
+        m_services.history ? m_services.history->range(m_from, m_to.addMSecs(1)) : HistoryData{m_from, m_to, {}, {}, {}, {}, {}, {}, {}, {}};
     data.to = m_to;
     return data;
 }
@@ -345,16 +378,50 @@ void HistoryPage::showEvent(QShowEvent *event)
 
 void HistoryPage::saveReport()
 {
-    if (m_saving)
+    if (m_saving || m_saveDialog)
         return;
-    const QString suggested =
-        QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-            .filePath(QStringLiteral("pelinor-history-%1.pdf").arg(m_to.toString(QStringLiteral("yyyy-MM-dd"))));
-    const QString pdf = QFileDialog::getSaveFileName(this, QStringLiteral("Save history report"), suggested,
-                                                     QStringLiteral("PDF (*.pdf)"));
-    if (!pdf.isEmpty())
-        runUnawaited(withoutResult(saveReportTo(pdf)), this, m_services.log,
-                     QStringLiteral("History report could not be saved: "));
+    // The documents folder, or home where there is none; never the working folder the
+    // program happened to start in.
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QDir::homePath();
+    // Qt's own dialog in the program's palette: a native one follows the desktop's
+    // theme, often light, and cannot offer the three kinds of file.
+    auto *dialog = new QFileDialog(this, QStringLiteral("Save history report"), folder);
+    dialog->setObjectName(QStringLiteral("historySaveDialog"));
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setPalette(themePalette());
+    dialog->setNameFilters(reportFileTypes());
+    dialog->selectNameFilter(reportFileTypes().constFirst());
+    dialog->setDefaultSuffix(QStringLiteral("pdf"));
+    dialog->selectFile(QStringLiteral("pelinor-history-%1.pdf").arg(m_to.toString(QStringLiteral("yyyy-MM-dd"))));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setAccessibleName(QStringLiteral("Save history report"));
+    connect(dialog, &QFileDialog::filterSelected, dialog, [dialog](const QString &type) {
+        dialog->setDefaultSuffix(reportKindsOf(type) == ReportKinds::csv ? QStringLiteral("csv") : QStringLiteral("pdf"));
+    });
+    connect(dialog, &QFileDialog::fileSelected, this, [this, dialog](const QString &chosen) {
+        if (chosen.isEmpty())
+            return;
+        runUnawaited(withoutResult(saveReportTo(chosen, reportKindsOf(dialog->selectedNameFilter()))), this,
+                     m_services.log, QStringLiteral("History report could not be saved: "));
+    });
+    m_saveDialog = dialog;
+    dialog->open();
+}
+
+void HistoryPage::showSaved(const ReportFiles &files)
+{
+    QStringList names;
+    for (const QString &path : {files.pdf, files.csv}) {
+        if (!path.isEmpty())
+            names << QDir::toNativeSeparators(path);
+    }
+    m_saved->setText(QStringLiteral("Report saved: %1").arg(names.join(QStringLiteral(" and "))));
+    m_savedUrl = QUrl::fromLocalFile(files.pdf.isEmpty() ? files.csv : files.pdf);
+    m_savedRow->show();
 }
 
 void HistoryPage::updateReportButton()
@@ -363,12 +430,12 @@ void HistoryPage::updateReportButton()
     m_report->setText(m_saving ? QStringLiteral("Saving report…") : QStringLiteral("Save report"));
 }
 
-QCoro::Task<QString> HistoryPage::saveReportTo(QString pdf)
+QCoro::Task<QString> HistoryPage::saveReportTo(QString chosen, ReportKinds kinds)
 {
     if (m_saving)
-        co_return QStringLiteral("A report is already being saved.");
+        co_return QStringLiteral("A report is already being saved. Wait until it is done.");
     const QPointer<HistoryPage> self(this);
-    const ReportFiles files = reportFilesFor(pdf);
+    const ReportFiles files = reportFilesFor(chosen, kinds);
     const quint64 generation = m_saveGeneration;
     const std::function<bool()> stillWanted = [self, generation] {
         return self && self->m_saveGeneration == generation;
@@ -390,8 +457,10 @@ QCoro::Task<QString> HistoryPage::saveReportTo(QString pdf)
             toast(this, error);
         co_return error;
     }
-    m_services.log->add(QStringLiteral("History report saved: %1 and %2.")
-                            .arg(QDir::toNativeSeparators(files.pdf), QDir::toNativeSeparators(files.csv)));
-    toast(this, QStringLiteral("Report saved."));
+    showSaved(files);
+    m_services.log->add(QStringLiteral("History report saved: %1.").arg(m_saved->text().section(QStringLiteral(": "), 1)));
+    const QString shownName = QFileInfo(m_savedUrl.toLocalFile()).fileName();
+    toast(this, kinds == ReportKinds::both ? QStringLiteral("Report saved: %1 and its CSV.").arg(shownName)
+                                           : QStringLiteral("Report saved: %1.").arg(shownName));
     co_return QString();
 }

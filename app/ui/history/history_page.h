@@ -2,13 +2,20 @@
 
 #include "services/app_services.h"
 #include "core/history/history_summary.h"
+#include "ui/history/history_report.h"
 
 #include <QCoroTask>
+#include <QFileDialog>
+#include <QPointer>
+#include <QUrl>
 #include <QWidget>
+
+#include <functional>
 
 class HistoryChart;
 class StepDigest;
 class QButtonGroup;
+
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -20,7 +27,8 @@ class QVBoxLayout;
 // the state timeline in the state colours; latency median and 95th percentile per bucket
 // with loss marks; the outages and unstable periods with what the diagnosis found; the
 // speed tests against the best. Each part says what will appear there, and when, while
-// there is nothing. Save report writes a PDF and a CSV of the range where the user picks.
+// there is nothing. Save report writes a PDF, a CSV or both of the range where the user
+// picks, then names the files and offers to open them.
 // Back and Escape close it.
 //
 // A range is read a slice of steps at a time, with a turn of the event loop between
@@ -50,13 +58,22 @@ public:
     HistoryChart *timeline() const { return m_timeline; }
     QScrollArea *scrollArea() const { return m_scroll; }
 
-    // Asks where, then writes the PDF and the CSV there.
+    // Asks where and what (PDF, CSV or both) in the program's own dark file dialog,
+    // starting in the user's documents folder, then writes the files there.
     void saveReport();
-    // Writes the report of the range shown to `pdf` and the CSV beside it, reading the
-    // range a slice at a time (the button says so meanwhile and cannot be pressed again),
-    // logs where and says so in a notice; the error text (also shown as a notice) when it
-    // failed. Closing the page drops it, writing nothing.
-    QCoro::Task<QString> saveReportTo(QString pdf);
+    // The save dialog while it is open (for tests), else null.
+    QFileDialog *saveDialog() const { return m_saveDialog; }
+    // Writes the report of the range shown to `chosen` (the PDF, and the CSV beside it
+    // with the same name, as `kinds` says), reading the range a slice at a time (the
+    // button says so meanwhile and cannot be pressed again), logs where and says so in a
+    // notice and in a line on the page with an Open button; the error text (also shown as
+    // a notice) when it failed. Closing the page drops it, writing nothing.
+    QCoro::Task<QString> saveReportTo(QString chosen, ReportKinds kinds = ReportKinds::both);
+    // The line naming the last saved report, and its Open button.
+    QLabel *savedLabel() const { return m_saved; }
+    QPushButton *openSavedButton() const { return m_openSaved; }
+    // How a saved file is opened: the desktop's default program unless replaced.
+    void setFileOpener(std::function<bool(const QUrl &)> opener) { m_openFile = std::move(opener); }
     // True while a report is being written.
     bool isSavingReport() const { return m_saving; }
 
@@ -72,6 +89,7 @@ private:
     QCoro::Task<> load(quint64 generation, bool announce);
     void showRange(const StepDigest &steps, const HistoryData &rest, bool announce);
     void updateReportButton();
+    void showSaved(const ReportFiles &files);
 
     AppServices m_services;
     HistoryRange m_range = HistoryRange::day;
@@ -102,4 +120,10 @@ private:
     HistoryChart *m_speeds;
     QLabel *m_speedsEmpty;
     QLabel *m_dnsTests;
+    QWidget *m_savedRow;
+    QLabel *m_saved;
+    QPushButton *m_openSaved;
+    QPointer<QFileDialog> m_saveDialog;
+    QUrl m_savedUrl;
+    std::function<bool(const QUrl &)> m_openFile;
 };

@@ -195,6 +195,7 @@ struct ReportContent
     QList<SpeedRecord> speeds;
     QList<DnsTestRecord> dnsTests;
     QList<TraceRecord> traces;
+    QList<NetworkRecord> networks;
 };
 
 // One element of the PDF, painted where the flow stands.
@@ -243,14 +244,16 @@ std::vector<PdfBlock> reportBlocks(const ReportContent &c)
     });
     heading(QStringLiteral("Summary"));
     add([&c](PdfFlow &flow) {
-        const QStringList lines = summaryLines(c.summary, c.range);
+        QStringList lines = summaryLines(c.summary, c.range);
+        if (const QString networks = networksLine(c.networks); !lines.isEmpty() && !networks.isEmpty())
+            lines << networks;
         flow.text(lines.isEmpty() ? QStringLiteral("Nothing was recorded in this range.") : lines.join(QLatin1Char('\n')),
                   10);
     });
     heading(QStringLiteral("Connection states"));
     add([&c, grey](PdfFlow &flow) {
         flow.picture(90, [&c](QPainter &p, const QRectF &r) { paintStateTimeline(p, r, c.bands, c.from, c.to); });
-        flow.text(QStringLiteral("Green normal, blue idle, amber busy, orange unstable, red offline; blank: not "
+        flow.text(QStringLiteral("Green normal, blue idle, amber busy, orange unstable, red offline; dark grey: not "
                                  "monitored."),
                   8, QFont::Normal, grey);
     });
@@ -323,7 +326,7 @@ public:
     QString begin()
     {
         if (!m_scratch.open())
-            return QStringLiteral("The report could not be written: no room for a temporary file.");
+            return QStringLiteral("The report could not be written: no room for a temporary file. Free some disk space and save again.");
         m_name = m_scratch.fileName();
         m_scratch.close();
         m_writer = std::make_unique<QPdfWriter>(m_name);
@@ -333,7 +336,7 @@ public:
         m_writer->setTitle(QStringLiteral("Pelinor connection history"));
         m_writer->setCreator(QStringLiteral("Pelinor"));
         if (!m_painter.begin(m_writer.get()))
-            return QStringLiteral("The report could not be written: the PDF could not be started.");
+            return QStringLiteral("The report could not be written: the PDF could not be started. Save it again.");
         m_flow = std::make_unique<PdfFlow>(m_writer.get(), &m_painter);
         return QString();
     }
@@ -343,13 +346,13 @@ public:
     {
         m_flow.reset();
         if (!m_painter.end()) {
-            *error = QStringLiteral("The report could not be written: the PDF could not be finished.");
+            *error = QStringLiteral("The report could not be written: the PDF could not be finished. Save it again.");
             return std::nullopt;
         }
         m_writer.reset();
         QFile made(m_name);
         if (!made.open(QIODevice::ReadOnly)) {
-            *error = QStringLiteral("The report could not be written: the PDF could not be read back.");
+            *error = QStringLiteral("The report could not be written: the PDF could not be read back. Save it again.");
             return std::nullopt;
         }
         return made.readAll();
@@ -383,12 +386,39 @@ QList<QStringList> traceReportRows(const TraceRecord &trace)
     return rows;
 }
 
-ReportFiles reportFilesFor(const QString &chosen)
+ReportFiles reportFilesFor(const QString &chosen, ReportKinds kinds)
 {
     QString base = chosen;
-    if (base.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+    if (base.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) || base.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
         base.chop(4);
-    return {base + QStringLiteral(".pdf"), base + QStringLiteral(".csv")};
+    ReportFiles files;
+    if (kinds != ReportKinds::csv)
+        files.pdf = base + QStringLiteral(".pdf");
+    if (kinds != ReportKinds::pdf)
+        files.csv = base + QStringLiteral(".csv");
+    return files;
+}
+
+QStringList reportFileTypes()
+{
+    return {QStringLiteral("PDF report (*.pdf)"), QStringLiteral("CSV data (*.csv)"),
+            QStringLiteral("PDF report and CSV data (*.pdf *.csv)")};
+}
+
+ReportKinds reportKindsOf(const QString &fileType)
+{
+    const QStringList types = reportFileTypes();
+    if (fileType == types.at(1))
+        return ReportKinds::csv;
+    if (fileType == types.at(2))
+        return ReportKinds::both;
+    return ReportKinds::pdf;
+}
+
+QString reportNotSavedText(const QString &path)
+{
+    return QStringLiteral("Could not save %1. Choose a folder you can write to and save again.")
+        .arg(QDir::toNativeSeparators(path));
 }
 
 // ---------------------------------------------------------------- the CSV
@@ -531,7 +561,7 @@ qint64 startWriteBack(QFileDevice &file, qint64 from)
 QString writeHistoryReport(const ReportFiles &files, const HistoryData &data, HistoryRange range)
 {
     const ReportContent content{range,        data.from,   data.to,    summarize(data), stateBands(data),
-                                historyPeriods(data), data.speeds, data.dnsTests, data.traces};
+                                historyPeriods(data), data.speeds, data.dnsTests, data.traces, data.networks};
     QByteArray pdfBytes;
     {
         ReportPdf pdf;
@@ -545,10 +575,10 @@ QString writeHistoryReport(const ReportFiles &files, const HistoryData &data, Hi
             return error;
         pdfBytes = *made;
     }
-    if (!saveWhole(files.pdf, pdfBytes))
-        return QStringLiteral("Could not save %1.").arg(QDir::toNativeSeparators(files.pdf));
-    if (!saveWhole(files.csv, historyCsv(data)))
-        return QStringLiteral("Could not save %1.").arg(QDir::toNativeSeparators(files.csv));
+    if (!files.pdf.isEmpty() && !saveWhole(files.pdf, pdfBytes))
+        return reportNotSavedText(files.pdf);
+    if (!files.csv.isEmpty() && !saveWhole(files.csv, historyCsv(data)))
+        return reportNotSavedText(files.csv);
     return QString();
 }
 
@@ -577,12 +607,16 @@ QCoro::Task<QString> saveHistoryReport(ReportFiles files, QPointer<HistoryStore>
 {
     // The CSV goes straight to its file as the steps arrive (a month makes some 30 MB);
     // the file takes its name only when everything is written.
-    QSaveFile csvFile(files.csv);
-    if (!csvFile.open(QIODevice::WriteOnly))
-        co_return QStringLiteral("Could not save %1.").arg(QDir::toNativeSeparators(files.csv));
+    const bool wantCsv = !files.csv.isEmpty();
+    const bool wantPdf = !files.pdf.isEmpty();
+    QSaveFile csvFile(wantCsv ? files.csv : QString());
+    if (wantCsv && !csvFile.open(QIODevice::WriteOnly))
+        co_return reportNotSavedText(files.csv);
     std::optional<HistoryCsv> csv;
     qint64 handedToDisk = 0;
-    const StepSlices toCsv = [&csv, &csvFile, &handedToDisk](const HistoryData &rest, const QList<StepRecord> &slice) {
+    const StepSlices toCsv = [&csv, &csvFile, &handedToDisk, wantCsv](const HistoryData &rest, const QList<StepRecord> &slice) {
+        if (!wantCsv)
+            return;
         if (!csv)
             csv.emplace(rest);
         csv->addSteps(slice);
@@ -596,7 +630,7 @@ QCoro::Task<QString> saveHistoryReport(ReportFiles files, QPointer<HistoryStore>
     if (!csv)
         csv.emplace(reading->rest);
     csv->finish(reading->steps.lastStep());
-    const QByteArray tail = csv->takeReady();
+    const QByteArray tail = wantCsv ? csv->takeReady() : QByteArray();
     for (qsizetype at = 0; at < tail.size(); at += csvBytesPerTurn) {
         csvFile.write(tail.constData() + at, std::min(csvBytesPerTurn, tail.size() - at));
         co_await QCoro::sleepFor(0ms);
@@ -604,6 +638,11 @@ QCoro::Task<QString> saveHistoryReport(ReportFiles files, QPointer<HistoryStore>
             co_return reportDroppedText();
     }
 
+    if (!wantPdf) {
+        if (!csvFile.commit())
+            co_return reportNotSavedText(files.csv);
+        co_return QString();
+    }
     const HistoryData &rest = reading->rest;
     const ReportContent content{range,
                                 from,
@@ -613,7 +652,7 @@ QCoro::Task<QString> saveHistoryReport(ReportFiles files, QPointer<HistoryStore>
                                 historyPeriods(rest, reading->steps.lastStep()),
                                 rest.speeds,
                                 rest.dnsTests,
-                                rest.traces};
+                                rest.traces, rest.networks};
     ReportPdf pdf;
     QString error = pdf.begin();
     if (!error.isEmpty())
@@ -644,9 +683,9 @@ QCoro::Task<QString> saveHistoryReport(ReportFiles files, QPointer<HistoryStore>
     if (!stillWanted())
         co_return reportDroppedText();
     if (!saveWhole(files.pdf, *pdfBytes))
-        co_return QStringLiteral("Could not save %1.").arg(QDir::toNativeSeparators(files.pdf));
+        co_return reportNotSavedText(files.pdf);
     co_await QCoro::sleepFor(0ms);
-    if (!csvFile.commit())
-        co_return QStringLiteral("Could not save %1.").arg(QDir::toNativeSeparators(files.csv));
+    if (wantCsv && !csvFile.commit())
+        co_return reportNotSavedText(files.csv);
     co_return QString();
 }

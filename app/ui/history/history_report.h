@@ -16,15 +16,27 @@ class HistoryStore;
 // The report of one range of history: a PDF to read and a CSV to work with, both
 // written on this computer only.
 
+// The files to write; an empty path is a file not wanted.
 struct ReportFiles
 {
     QString pdf;
     QString csv;
 };
 
+// What the user chose to save: the PDF to read, the CSV to work with, or both.
+enum class ReportKinds { pdf, csv, both };
+
 // The files for a name the user chose: the PDF with a ".pdf" suffix and the CSV beside
-// it with the same name and ".csv".
-ReportFiles reportFilesFor(const QString &chosen);
+// it with the same name and ".csv", each only when chosen. A ".pdf" or ".csv" the name
+// already ends with is not doubled.
+ReportFiles reportFilesFor(const QString &chosen, ReportKinds kinds = ReportKinds::both);
+
+// The texts of the save dialog's file types, in the order shown, and the kind each stands for.
+QStringList reportFileTypes();
+ReportKinds reportKindsOf(const QString &fileType);
+
+// The message for a file that could not be written: which one, and what to do.
+QString reportNotSavedText(const QString &path);
 
 // The CSV of a range made as its steps arrive, oldest first: a header, then one row per
 // check, state change, outage, diagnosis, path trace (its verdict, then a row per hop),

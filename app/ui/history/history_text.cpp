@@ -2,6 +2,7 @@
 
 #include "core/format/duration_text.h"
 #include "core/format/number_text.h"
+#include "core/models/network_info.h"
 
 #include <QDateTime>
 
@@ -20,6 +21,22 @@ QString mbps(const std::optional<double> &value)
 }
 
 } // namespace
+
+QString networksLine(const QList<NetworkRecord> &networks)
+{
+    QStringList seen;
+    for (const NetworkRecord &network : networks) {
+        const QString kind = typeLabel(network.type);
+        const QString text =
+            network.name.trimmed().isEmpty() ? kind : QStringLiteral("%1 (%2)").arg(network.name.trimmed(), kind);
+        if (!seen.contains(text))
+            seen << text;
+    }
+    if (seen.isEmpty())
+        return QString();
+    return (seen.size() == 1 ? QStringLiteral("Network: %1.") : QStringLiteral("Networks: %1."))
+        .arg(seen.join(QStringLiteral(", ")));
+}
 
 QStringList summaryLines(const HistorySummary &s, HistoryRange range)
 {

@@ -9,6 +9,9 @@
 // The summary lines of a range as the page and the report show them:
 // uptime, outages, worst hour, median latency and loss, speed tests against the best.
 QStringList summaryLines(const HistorySummary &summary, HistoryRange range);
+// "Networks: Home-5G (Wi-Fi), Office (Ethernet)." for the networks seen, each once, in
+// the order first seen; empty when none was recorded.
+QString networksLine(const QList<NetworkRecord> &networks);
 // One line of the list of outages and unstable periods (local time).
 QString periodLine(const HistoryPeriod &period);
 // The latest `tests` DNS tests of a range, newest first, one line each (local time): each

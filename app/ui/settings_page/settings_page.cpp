@@ -95,7 +95,7 @@ QWidget *inputBlock(Field &f, const QString &sectionTitle)
     edit->setFont(figureFont(15, QFont::Normal));
     edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     edit->setStyleSheet(QStringLiteral(
-        "QLineEdit { color: #E6EAF2; background: #0B101A; border: 1px solid #2A3447; border-radius: 8px;"
+        "QLineEdit { color: #E6EAF2; background: #0B101A; border: 1px solid #5E6A84; border-radius: 8px;"
         " padding: 6px 10px; selection-background-color: #22D3EE; selection-color: #000000; }"
         "QLineEdit:hover { border-color: #3A4660; }"
         "QLineEdit:focus { border-color: #22D3EE; }"));

@@ -65,6 +65,27 @@ void strokeRoundJoined(QPainter &painter, const QPainterPath &path, const QColor
 }
 } // namespace
 
+QRectF clearOf(QRectF box, const QList<QRectF> &taken, double maxTop)
+{
+    // Each move goes past one taken box; as many moves as boxes are enough, in either
+    // direction, before giving up and staying where the label was.
+    const auto hits = [&taken](const QRectF &r) {
+        return std::any_of(taken.cbegin(), taken.cend(), [&r](const QRectF &t) { return t.intersects(r); });
+    };
+    for (const int direction : {-1, 1}) {
+        QRectF moved = box;
+        for (qsizetype k = 0; k <= taken.size() && hits(moved); ++k) {
+            for (const QRectF &t : taken) {
+                if (t.intersects(moved))
+                    moved.moveTop(direction < 0 ? t.top() - moved.height() : t.bottom());
+            }
+        }
+        if (!hits(moved) && moved.top() >= 0 && moved.top() <= maxTop)
+            return moved;
+    }
+    return box;
+}
+
 bool isPresentSample(const std::optional<double> &sample)
 {
     return sample && std::isfinite(*sample);
@@ -93,16 +114,29 @@ ChartScale chartScale(const QList<Series> &series, double minTop)
     }
     scale.n = int(std::clamp<qsizetype>(longest, 2, 1 << 24));
     scale.top = top;
-    scale.axisMax = nice(top * 1.15);
+    const double wanted = top * 1.15;
+    if (!(wanted > 0) || !std::isfinite(wanted))
+        return scale; // the default 2 × 0.5
+    const double least = wanted / maxGridIntervals;
+    const double power = std::pow(10.0, std::floor(std::log10(least)));
+    double step = 10 * power;
+    for (const double m : {1.0, 2.0, 5.0}) {
+        // A relative slack, so that 3 × 0.1 / 3 is not taken for more than 0.1.
+        if (m * power >= least * (1 - 1e-12)) {
+            step = m * power;
+            break;
+        }
+    }
+    scale.step = step;
+    scale.intervals = std::clamp(int(std::ceil(wanted / step * (1 - 1e-12))), 1, maxGridIntervals);
+    scale.axisMax = step * scale.intervals;
     return scale;
 }
 
 QString chartAxisLabel(double v, const QString &unit)
 {
     QString text;
-    if (v >= 1000)
-        text = thousandthsText(v, 1) + QLatin1Char('k');
-    else if (v > 0 && v < 10)
+    if (v > 0 && v < 10)
         text = fixedText(v, 1);
     else
         text = fixedText(v, 0);
@@ -187,19 +221,22 @@ void ChartPainter::paint(QPainter &painter, QSizeF size) const
     const QFontMetricsF fm(labelFont);
     const double labelHeight = fm.height();
     painter.setFont(labelFont);
-    for (int j = 0; j <= gridIntervals; ++j) {
-        const double y = c - c * j / gridIntervals;
+    for (int j = 0; j <= scale.intervals; ++j) {
+        const double y = c - c * j / scale.intervals;
         const double lineY = std::clamp(std::floor(y) + 0.5, 0.5, h - 0.5);
         painter.setPen(QPen(C::border, 1));
         painter.drawLine(QPointF(labelColumn, lineY), QPointF(w, lineY));
 
-        const double v = j * scale.axisMax / gridIntervals;
-        const QString text = chartAxisLabel(v, j == gridIntervals ? m_unit : QString());
+        const double v = j * scale.step;
+        const QString text = chartAxisLabel(v, j == scale.intervals ? m_unit : QString());
         const double top = std::clamp(y - labelHeight / 2, 0.0, std::max(0.0, h - labelHeight));
         painter.setPen(C::muted);
         painter.drawText(QRectF(0, top, w, labelHeight), Qt::AlignLeft | Qt::AlignVCenter, text);
     }
 
+    // The value labels drawn so far: two series of one sample each (one speed test:
+    // download and upload) often stand close, and a later label moves clear of them.
+    QList<QRectF> valueLabels;
     for (const Series &s : m_series) {
         const SeriesShape shape = seriesShape(s.values, scale.n, scale.axisMax, size);
 
@@ -234,10 +271,14 @@ void ChartPainter::paint(QPainter &painter, QSizeF size) const
             // unless that leaves the plot.
             const QString text = chartAxisLabel(lone.value, m_unit);
             const double textWidth = fm.horizontalAdvance(text);
-            const double top = lone.at.y() - 6 - labelHeight >= 0 ? lone.at.y() - 6 - labelHeight : lone.at.y() + 6;
+            const double above = lone.at.y() - 6 - labelHeight;
+            const double below = lone.at.y() + 6;
             const double left = std::max(labelColumn, lone.at.x() - 6 - textWidth);
+            QRectF box(left, above >= 0 ? above : below, textWidth + 1, labelHeight);
+            box = clearOf(box, valueLabels, std::max(0.0, h - labelHeight));
+            valueLabels.append(box);
             painter.setPen(s.color);
-            painter.drawText(QRectF(left, top, textWidth + 1, labelHeight), Qt::AlignRight | Qt::AlignVCenter, text);
+            painter.drawText(box, Qt::AlignRight | Qt::AlignVCenter, text);
         }
     }
     painter.restore();

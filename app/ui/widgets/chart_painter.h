@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QList>
 #include <QPainterPath>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 
@@ -24,7 +25,7 @@ struct Series
 namespace ChartGeometry {
 constexpr double labelColumn = 44; // L: labels on the left of the plot
 constexpr double bottomStrip = 6;  // B: the baseline lies this far above the bottom
-constexpr int gridIntervals = 3;   // 4 grid lines
+constexpr int maxGridIntervals = 3; // at most 4 grid lines
 constexpr double tickHeight = 6;   // the red mark of an absent sample
 constexpr double tickWidth = 2;
 } // namespace ChartGeometry
@@ -38,18 +39,23 @@ bool isPresentSample(const std::optional<double> &sample);
 // empty text).
 bool hasPresentSample(const QList<Series> &series);
 
-// The vertical scale: n samples across (the longest series, at least 2) and the axis
-// maximum nice(max(largest present sample, minTop) × 1.15).
+// The vertical scale: n samples across (the longest series, at least 2), and a grid
+// whose step is 1, 2 or 5 times a power of ten, the smallest such step that covers
+// max(largest present sample, minTop) × 1.15 in at most three intervals. The axis
+// maximum is a whole number of steps (2 or 3), so every grid label is a round figure
+// (0 / 50 / 100, never 33 / 67).
 struct ChartScale
 {
     int n = 2;
     double top = 0;
+    double step = 0.5;
+    int intervals = 2;
     double axisMax = 1;
 };
 ChartScale chartScale(const QList<Series> &series, double minTop);
 
-// The text of the grid label for value v: "1.3k" from 1000 on, one decimal between 0
-// and 10, whole otherwise; the unit, when given, follows after a space.
+// The text of the grid label for value v: one decimal between 0 and 10, whole otherwise;
+// the unit, when given, follows after a space ("2000 ms", never "2.0k ms").
 QString chartAxisLabel(double v, const QString &unit = QString());
 
 // x of sample i of a series of len samples on an area w wide, series right-aligned so
@@ -73,6 +79,10 @@ struct SeriesShape
 };
 SeriesShape seriesShape(const QList<std::optional<double>> &values, int n, double axisMax,
                         QSizeF size);
+
+// `box` moved up (or, when that leaves 0 … maxTop, down) until it overlaps none of
+// `taken`; unchanged when neither way is free.
+QRectF clearOf(QRectF box, const QList<QRectF> &taken, double maxTop);
 
 // Paints the axis, grid, labels and every series of a chart onto an area of a given
 // size, in logical coordinates. Stateless: every redraw makes a new painter.

@@ -33,7 +33,7 @@ Metric::Metric(const QString &label, const QString &value, const QString &unit, 
     , m_value{value, unit, color.isValid() ? color : C::textColor}
     , m_caption(caption)
     , m_icon(icon)
-    , m_card(C::tileFill, C::border, kRadius)
+    , m_card(C::tileFill, C::outline, kRadius)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_fade.setDuration(fadeMs);

@@ -13,7 +13,13 @@ class QWidget;
 namespace C {
 
 inline const QColor muted = QColor::fromRgba(0xFF8A94A8);     // secondary text, labels, icons, "N/A"
-inline const QColor border = QColor::fromRgba(0xFF1E2738);    // outlines, chart grid, ring track
+inline const QColor border = QColor::fromRgba(0xFF1E2738);    // chart grid, ring track, dividers
+// The outline of panels and tiles: a frame that reads against the window and the panel
+// it sits on (about 1.5:1), without competing with the figures.
+inline const QColor outline = QColor::fromRgba(0xFF303B52);
+// The outline of an outlined button or choice: at least 3:1 against the panel and tile
+// fills, so that it reads as something to press.
+inline const QColor controlOutline = QColor::fromRgba(0xFF5E6A84);
 inline const QColor panelFill = QColor::fromRgba(0xFF0F1420); // panel background
 inline const QColor tileFill = QColor::fromRgba(0xFF151C2B);  // metric tile background
 inline const QColor textColor = QColor::fromRgba(0xFFE6EAF2); // primary text
@@ -33,6 +39,10 @@ inline const QColor background = QColor::fromRgba(0xFF080B12);
 
 // stopped muted, idle blue, normal green, busy amber, unstable orange, offline red.
 QColor state(NetState state);
+
+// The contrast ratio of two opaque colours as the web's accessibility guidelines define
+// it: (L1 + 0.05) / (L2 + 0.05) of their relative luminances, lighter first; 1 to 21.
+double contrastRatio(const QColor &a, const QColor &b);
 
 // The same colour with its alpha replaced (0 transparent to 1 opaque; clamped).
 QColor withAlpha(const QColor &color, qreal alpha);

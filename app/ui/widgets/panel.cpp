@@ -18,7 +18,7 @@ Panel::Panel(QWidget *parent)
 Panel::Panel(const QString &title, QWidget *content, QWidget *trailing, QWidget *parent)
     : QWidget(parent)
     , m_layout(new QVBoxLayout(this))
-    , m_card(C::panelFill, C::border, radius)
+    , m_card(C::panelFill, C::outline, radius)
 {
     m_layout->setContentsMargins(insets, insets, insets, insets);
     m_layout->setSpacing(0);

@@ -117,7 +117,7 @@ void SwitchCapsule::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     // The focus mark: the whole capsule outlined in the accent, which reads whether the
     // switch is on (its track is then the accent colour itself) or off.
-    drawCapsuleOutline(p, rect(), m_switch->hasFocus() ? C::accent : C::border);
+    drawCapsuleOutline(p, rect(), m_switch->hasFocus() ? C::accent : C::controlOutline);
 }
 
 void SwitchCapsule::mouseReleaseEvent(QMouseEvent *event)

@@ -112,7 +112,8 @@ void SceneRig::runSpeedTest()
 QStringList sceneNames()
 {
     return {QStringLiteral("first-start"), QStringLiteral("normal"), QStringLiteral("unstable"),
-            QStringLiteral("offline"), QStringLiteral("no-counters"), QStringLiteral("first-speed-test")};
+            QStringLiteral("offline"), QStringLiteral("no-counters"), QStringLiteral("first-speed-test"),
+            QStringLiteral("passive")};
 }
 
 namespace {
@@ -182,6 +183,18 @@ std::unique_ptr<SceneRig> makeScene(const QString &name)
         rig->runSteps(6);
         rig->runSpeedTest();
         rig->runSteps(2);
+        return rig;
+    }
+    if (name == QLatin1String("passive")) {
+        // Checked for a while, then background checks turned off: the window still holds
+        // the answers of before, but nothing is sent any more.
+        rig->primaryAnswer = calm;
+        rig->start();
+        rig->runSteps(8);
+        Settings passive = rig->engine->settings();
+        passive.backgroundChecks = false;
+        rig->engine->updateSettings(passive);
+        rig->runSteps(3);
         return rig;
     }
     if (name == QLatin1String("no-counters")) {

@@ -55,7 +55,8 @@ struct SceneRig
 };
 
 // The named states: "first-start", "normal", "unstable", "offline", "no-counters",
-// "first-speed-test" (one speed test in the history).
+// "first-speed-test" (one speed test in the history), "passive" (checked, then background
+// checks turned off).
 QStringList sceneNames();
 // Builds the rig of a named state; nullptr for an unknown name.
 std::unique_ptr<SceneRig> makeScene(const QString &name);
