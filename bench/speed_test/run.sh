@@ -27,7 +27,7 @@ ROUNDS=${2:-5}
 BENCH=$(find "$BUILD" -name speed_bench -type f -perm -u+x | head -n1)
 [ -x "$BENCH" ] || { echo "speed_bench not found under $BUILD" >&2; exit 2; }
 
-WORK=$(mktemp -d /tmp/speed-bench.XXXXXX)
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/speed-bench.XXXXXX")
 NGINX_PID=""
 NS_SRV="spb-srv-$$"
 NS_CLI="spb-cli-$$"
