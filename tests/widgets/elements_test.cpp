@@ -238,6 +238,38 @@ private Q_SLOTS:
         QVERIFY(pill->pulseDot()->isAnimating());
     }
 
+    void transitionsWaitWhileMinimised()
+    {
+        // A minimised window is still "visible" to Qt; nobody sees it, so new values are
+        // taken at once, start no transition and wake nothing, and are what shows on return.
+        auto *row = new QWidget;
+        auto *layout = new QHBoxLayout(row);
+        auto *metric = new Metric(QStringLiteral("Ping"), QStringLiteral("12"), QStringLiteral("ms"), C::green,
+                                  QString(), Icon::arrowDown);
+        auto *ring = new ScoreRing(50, 96);
+        auto *pill = new Pill(QStringLiteral("NORMAL"), C::green, false);
+        layout->addWidget(metric);
+        layout->addWidget(ring);
+        layout->addWidget(pill);
+        auto host = stage(row, {520, 140});
+        QVERIFY(QTest::qWaitForWindowExposed(host.get()));
+        host->setWindowState(Qt::WindowMinimized);
+        QTRY_VERIFY_WITH_TIMEOUT(host->isMinimized(), 1000);
+        QVERIFY(metric->isVisible());
+        metric->setValue(QStringLiteral("40"));
+        ring->setScore(80);
+        pill->setColor(C::orange);
+        QVERIFY(!metric->isFading());
+        QVERIFY(!ring->isAnimating());
+        QVERIFY(!pill->isTransitioning());
+        QCOMPARE(ring->displayedFraction(), 0.8);
+        QCOMPARE(pill->shownColor(), C::orange);
+        host->setWindowState(Qt::WindowNoState);
+        QTRY_VERIFY_WITH_TIMEOUT(!host->isMinimized(), 1000);
+        QCOMPARE(metric->value(), QStringLiteral("40"));
+        QCOMPARE(ring->displayedFraction(), 0.8);
+    }
+
     void pulseDotStopsWhenHidden()
     {
         auto *dot = new PulseDot(C::green);

@@ -1,4 +1,5 @@
 #include "ui/dashboard/big_button.h"
+#include "ui/widgets/on_screen.h"
 
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/layer_cache.h"
@@ -223,7 +224,7 @@ void BigButton::animateOpacity()
 {
     const qreal target = isEnabled() ? 1.0 : disabledOpacity;
     setCursor(isEnabled() ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    if (!isVisible()) {
+    if (!isOnScreen(this)) {
         // Nothing to watch: jump, so a hidden screen costs no frames.
         m_opacityAnimation.stop();
         m_opacity = target;

@@ -1,4 +1,5 @@
 #include "ui/widgets/metric.h"
+#include "ui/widgets/on_screen.h"
 
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/formatters.h"
@@ -72,7 +73,7 @@ void Metric::setValue(const QString &value)
     m_previous = m_value;
     m_value.text = value;
     m_fade.stop();
-    if (isVisible()) {
+    if (isOnScreen(this)) {
         m_fadeProgress = 0;
         m_fade.start();
     } else {

@@ -1,4 +1,5 @@
 #include "ui/widgets/pill.h"
+#include "ui/widgets/on_screen.h"
 
 #include "ui/widgets/layer_cache.h"
 #include "ui/widgets/fonts.h"
@@ -68,7 +69,7 @@ void Pill::setColor(const QColor &color)
         return;
     m_color = color;
     m_transition.stop();
-    if (isVisible()) {
+    if (isOnScreen(this)) {
         m_transition.setStartValue(m_shown);
         m_transition.setEndValue(color);
         m_transition.start();

@@ -1,4 +1,5 @@
 #include "ui/widgets/score_ring.h"
+#include "ui/widgets/on_screen.h"
 
 #include "ui/widgets/layer_cache.h"
 #include "ui/widgets/fonts.h"
@@ -150,7 +151,7 @@ void ScoreRing::setScore(std::optional<int> score)
     m_score = score;
     const qreal target = scoreFraction(score);
     m_animation.stop();
-    if (m_appeared && isVisible()) {
+    if (m_appeared && isOnScreen(this)) {
         m_animation.setStartValue(m_shown);
         m_animation.setEndValue(target);
         m_animation.start();

@@ -1,4 +1,5 @@
 #include "ui/widgets/toggle_switch.h"
+#include "ui/widgets/on_screen.h"
 
 #include "ui/widgets/card.h"
 #include "ui/widgets/fonts.h"
@@ -34,7 +35,7 @@ void ToggleSwitch::slideTo(bool on)
 {
     const qreal target = on ? 1.0 : 0.0;
     m_slide.stop();
-    if (!isVisible()) {
+    if (!isOnScreen(this)) {
         // Nothing to watch: a hidden switch simply shows its state when it appears.
         m_position = target;
         update();

@@ -1,0 +1,15 @@
+#include "ui/widgets/on_screen.h"
+
+#include <QWidget>
+#include <QWindow>
+
+bool isOnScreen(const QWidget *widget)
+{
+    if (!widget || !widget->isVisible())
+        return false;
+    const QWidget *window = widget->window();
+    if (window->isMinimized())
+        return false;
+    const QWindow *handle = window->windowHandle();
+    return !handle || handle->isExposed();
+}
