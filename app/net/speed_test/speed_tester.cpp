@@ -1,6 +1,10 @@
 #include "net/speed_test/speed_tester.h"
 
+#include "core/stats/load_grade.h"
+#include "core/stats/stats.h"
+#include "net/probe/tcp_rtt.h"
 #include "net/speed_test/http_stream.h"
+#include "net/speed_test/load_latency.h"
 
 #include <QCoroTimer>
 #include <QElapsedTimer>
@@ -17,6 +21,9 @@
 using namespace std::chrono_literals;
 
 namespace {
+
+// Handshakes of the idle series before the download.
+constexpr int idleProbes = 5;
 
 // What the four streams of one direction share; dies with the direction.
 struct Direction
@@ -218,6 +225,40 @@ QCoro::Task<> uploadStream(std::shared_ptr<Direction> d, QByteArray piece, qint6
     }
 }
 
+// The loaded probes of one direction, when the test measures latency.
+struct LoadedProbes
+{
+    LatencyProbe probe;
+    std::function<void()> onSent;
+    std::unique_ptr<LoadProber> prober;
+
+    void watch(const std::shared_ptr<Direction> &d)
+    {
+        if (!probe)
+            return;
+        LoadWatch watch;
+        watch.moving = [d] { return d->stopwatch && !d->elapsedMicros && !d->timedOut && !d->clientClosed; };
+        watch.moved = [d] { return d->moved; };
+        watch.busiest = [d] {
+            std::optional<StreamRound> busiest;
+            for (const auto &stream : std::as_const(d->client)) {
+                const std::optional<StreamRound> round = stream ? stream->round() : std::nullopt;
+                if (round && (!busiest || round->bytesMoved > busiest->bytesMoved))
+                    busiest = round;
+            }
+            return busiest;
+        };
+        prober = std::make_unique<LoadProber>(probe, std::move(watch), onSent);
+    }
+    LoadedLatency result(std::optional<double> idleMedianMs) const
+    {
+        if (!prober)
+            return {};
+        prober->stop();
+        return loadedLatencyOf(prober->samples(), idleMedianMs, prober->streamRttMs());
+    }
+};
+
 // Starts one stream of the direction with its share of the budget.
 using StartStream = std::function<QCoro::Task<>(std::shared_ptr<Direction> d, qint64 share)>;
 
@@ -244,9 +285,12 @@ QCoro::Task<std::optional<double>> runStreams(std::shared_ptr<Direction> d, qint
 }
 
 QCoro::Task<std::optional<double>> downloadWith(SpeedEndpoints endpoints, SpeedLimits limits,
-                                                qint64 budgetBytes, SpeedTester::ByteCounter count)
+                                                qint64 budgetBytes, SpeedTester::ByteCounter count,
+                                                std::shared_ptr<LoadedProbes> loaded = nullptr)
 {
     auto d = std::make_shared<Direction>(std::move(count), false);
+    if (loaded)
+        loaded->watch(d);
 
     // The limit breaks off every transfer still running, stalled or not.
     QTimer limit;
@@ -266,9 +310,12 @@ QCoro::Task<std::optional<double>> downloadWith(SpeedEndpoints endpoints, SpeedL
 
 QCoro::Task<std::optional<double>> uploadWith(SpeedEndpoints endpoints, SpeedLimits limits,
                                               qint64 budgetBytes, SpeedTester::ByteCounter count,
-                                              std::shared_ptr<bool> countedAsSent = nullptr)
+                                              std::shared_ptr<bool> countedAsSent = nullptr,
+                                              std::shared_ptr<LoadedProbes> loaded = nullptr)
 {
     auto d = std::make_shared<Direction>(std::move(count), true);
+    if (loaded)
+        loaded->watch(d);
 
     // At the limit the streams stop taking new pieces. A piece the connection does not
     // take within the grace (a server that stopped reading) would otherwise hold the
@@ -309,27 +356,53 @@ QCoro::Task<SpeedResult> runWith(SpeedEndpoints endpoints, SpeedLimits limits, q
     };
 
     SpeedResult result;
+    SpeedLatency &latency = result.latency;
+    const auto probeSent = [&latency, counter] {
+        ++latency.probesSent;
+        counter(latencyProbeBytes);
+    };
+    LatencyProbe probe;
+    if (endpoints.latencyTarget) {
+        probe = [target = *endpoints.latencyTarget](std::chrono::milliseconds limit) {
+            return tcpRtt(target, limit);
+        };
+        const QList<std::optional<double>> idle = co_await idleLatency(probe, idleProbes, 100ms, probeSent);
+        const WindowStats idleStats = computeStats(idle);
+        latency.idleSent = idleStats.sent;
+        latency.idleAnswered = idleStats.answered;
+        latency.idleMedianMs = idleStats.medianMs;
+        latency.idleJitterMs = idleStats.jitterMs;
+        // A target that does not answer on a quiet line gives nothing to add to.
+        if (idleStats.answered == 0)
+            probe = {};
+    }
+    const auto downProbes = std::make_shared<LoadedProbes>(LoadedProbes{probe, probeSent, nullptr});
+    const auto upProbes = std::make_shared<LoadedProbes>(LoadedProbes{probe, probeSent, nullptr});
+
     QStringList errors;
     try {
         if (onPhase)
             onPhase(QStringLiteral("download"));
-        result.downMbps = co_await downloadWith(endpoints, limits, budgetBytes, counter);
+        result.downMbps = co_await downloadWith(endpoints, limits, budgetBytes, counter, downProbes);
     } catch (const std::exception &failure) {
         errors.append(QStringLiteral("download: ") + SpeedTester::shortText(failure));
     } catch (...) {
         errors.append(QStringLiteral("download: unknown failure"));
     }
+    latency.down = downProbes->result(latency.idleMedianMs);
     try {
         if (onPhase)
             onPhase(QStringLiteral("upload"));
         const auto countedAsSent = std::make_shared<bool>(false);
-        result.upMbps = co_await uploadWith(endpoints, limits, budgetBytes / 2, counter, countedAsSent);
+        result.upMbps = co_await uploadWith(endpoints, limits, budgetBytes / 2, counter, countedAsSent, upProbes);
         result.upCountedAsSent = *countedAsSent;
     } catch (const std::exception &failure) {
         errors.append(QStringLiteral("upload: ") + SpeedTester::shortText(failure));
     } catch (...) {
         errors.append(QStringLiteral("upload: unknown failure"));
     }
+    latency.up = upProbes->result(latency.idleMedianMs);
+    gradeLatency(latency);
     result.bytesUsed = *total;
     if (!errors.isEmpty())
         result.error = errors.join(QStringLiteral("; "));
@@ -345,6 +418,7 @@ SpeedEndpoints SpeedEndpoints::defaults()
     endpoints.downUrl = QUrl(QStringLiteral("https://speed.cloudflare.com/__down"));
     endpoints.upUrl = QUrl(QStringLiteral("https://speed.cloudflare.com/__up"));
     endpoints.referer = QByteArrayLiteral("https://speed.cloudflare.com/");
+    endpoints.latencyTarget = primaryTarget();
     return endpoints;
 }
 
