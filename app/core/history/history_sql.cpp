@@ -8,7 +8,9 @@ namespace history_sql {
 
 namespace {
 
-constexpr int schemaVersion = 1;
+// 1: the first tables. 2: speed_under_load, the latency of each speed test under load.
+// A file of an earlier version gains the new tables and keeps every row.
+constexpr int schemaVersion = 2;
 // Rows deleted per slice while pruning: a slice stays well under a millisecond even on a
 // slow disk, since the deletes only touch a few pages.
 constexpr int pruneSliceRows = 400;
@@ -24,6 +26,12 @@ const char *const schema[] = {
     "recommendations TEXT NOT NULL, beyond_home INTEGER NOT NULL)",
     "CREATE TABLE IF NOT EXISTS speed_tests(at INTEGER NOT NULL, down_mbps REAL, up_mbps REAL, "
     "bytes_used INTEGER NOT NULL, error TEXT NOT NULL)",
+    // The latency of a speed test under load, for the speed_tests row it belongs to (a
+    // test before this table has none).
+    "CREATE TABLE IF NOT EXISTS speed_under_load(speed_row INTEGER NOT NULL, at INTEGER NOT NULL, "
+    "idle_ms REAL, idle_jitter_ms REAL, down_ms REAL, down_p90_ms REAL, down_added_ms REAL, down_rtt_ms REAL, "
+    "up_ms REAL, up_p90_ms REAL, up_added_ms REAL, up_rtt_ms REAL, grade TEXT NOT NULL, rpm INTEGER)",
+    "CREATE INDEX IF NOT EXISTS speed_under_load_row ON speed_under_load(speed_row)",
     "CREATE TABLE IF NOT EXISTS dns_tests(at INTEGER NOT NULL, label TEXT NOT NULL, server TEXT NOT NULL, "
     "median_ms REAL, failures INTEGER NOT NULL)",
     "CREATE TABLE IF NOT EXISTS outages(id INTEGER PRIMARY KEY, began INTEGER NOT NULL, ended INTEGER)",
@@ -35,7 +43,7 @@ const char *const schema[] = {
 // Tables pruned by time and the column that dates each row.
 const char *const prunedTables[][2] = {
     {"steps", "at"}, {"state_changes", "at"}, {"diagnoses", "at"},
-    {"speed_tests", "at"}, {"dns_tests", "at"}, {"outages", "ended"},
+    {"speed_tests", "at"}, {"speed_under_load", "at"}, {"dns_tests", "at"}, {"outages", "ended"},
 };
 
 // The statements by id, with what each value is (see valueKinds()).
@@ -53,6 +61,9 @@ const Known statements[] = {
     {"INSERT INTO outages(began) VALUES(?)", "I"},
     // MAX: a clock set back must not end an outage before it began.
     {"UPDATE outages SET ended = MAX(began, ?) WHERE ended IS NULL", "I"},
+    // Queued right after its speed test's row, in the same batch: the newest row is its own.
+    {"INSERT INTO speed_under_load VALUES((SELECT MAX(rowid) FROM speed_tests),?,?,?,?,?,?,?,?,?,?,?,?,?)",
+     "IrrrrrrrrrrTi"},
 };
 
 bool isWhole(const QVariant &value)
@@ -188,7 +199,8 @@ QSqlError prepareSchema(QSqlDatabase db)
             return error;
         }
     }
-    if (version == 0 && !query.exec(QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion)))
+    // A file of a later version keeps its number: its extra tables are left alone.
+    if (version < schemaVersion && !query.exec(QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion)))
         return query.lastError();
     return query.exec(QStringLiteral("COMMIT")) ? QSqlError() : query.lastError();
 }

@@ -13,7 +13,8 @@
 // ever supplies SQL text.
 namespace history_sql {
 
-enum class Statement : quint8 { step, stateChange, diagnosis, speed, dnsTest, beginOutage, endOutage };
+// New statements go at the end: a writer process and its program agree on the numbers.
+enum class Statement : quint8 { step, stateChange, diagnosis, speed, dnsTest, beginOutage, endOutage, speedUnderLoad };
 
 // One row's worth of work: a statement of the table and its values, in order.
 struct Item
