@@ -238,7 +238,18 @@ struct LoadedProbes
             return;
         LoadWatch watch;
         watch.moving = [d] { return d->stopwatch && !d->elapsedMicros && !d->timedOut && !d->clientClosed; };
-        watch.moved = [d] { return d->moved; };
+        // An upload moves data as the peer acknowledges it: the system may take the
+        // whole share into its buffers at once and send it for seconds after.
+        watch.moved = [d] {
+            if (!d->sends)
+                return d->moved;
+            qint64 acknowledged = d->settled;
+            for (const auto &stream : std::as_const(d->client)) {
+                if (stream)
+                    acknowledged += stream->acknowledgedBody().bytes;
+            }
+            return acknowledged;
+        };
         watch.busiest = [d] {
             std::optional<StreamRound> busiest;
             for (const auto &stream : std::as_const(d->client)) {
