@@ -95,6 +95,60 @@ private Q_SLOTS:
         QSqlDatabase::removeDatabase(QStringLiteral("peek"));
     }
 
+    // A file written before speed tests measured latency under load keeps its rows and
+    // gains the table: its tests read back without latency, new ones with theirs, each
+    // latency with its own test.
+    void schemaOneFileKeepsItsRowsAndGainsLatency()
+    {
+        QTemporaryDir dir;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("old"));
+            db.setDatabaseName(QDir(dir.path()).filePath(QStringLiteral("history.db")));
+            QVERIFY(db.open());
+            QSqlQuery query(db);
+            // The first schema's speed table as it was written.
+            QVERIFY(query.exec(QStringLiteral("CREATE TABLE speed_tests(at INTEGER NOT NULL, down_mbps REAL, "
+                                              "up_mbps REAL, bytes_used INTEGER NOT NULL, error TEXT NOT NULL)")));
+            QVERIFY(query.exec(QStringLiteral("INSERT INTO speed_tests VALUES(%1, 90.5, 18.25, 25000000, '')")
+                                   .arg(t0.toMSecsSinceEpoch())));
+            QVERIFY(query.exec(QStringLiteral("PRAGMA user_version = 1")));
+            query.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("old"));
+
+        SpeedRecord graded{t0.addSecs(60), 40.0, 10.0, 6000000, QString()};
+        graded.latency = SpeedLatencyRecord{0.5, 0.1, 210.5, 225.0, 210.0, 182.0, 14.0, 56.5, 13.5, std::nullopt,
+                                            QStringLiteral("D"), 285};
+        const SpeedRecord unmeasured{t0.addSecs(120), 41.0, std::nullopt, 3000000, QStringLiteral("upload: HTTP 503")};
+        {
+            AppLog log;
+            HistoryStore store(dir.path(), &log, testNow);
+            QVERIFY(store.isOpen());
+            store.addSpeed(graded);
+            store.addSpeed(unmeasured);
+            QVERIFY(store.flush());
+            QVERIFY(log.entries().isEmpty());
+        }
+        AppLog log;
+        HistoryStore store(dir.path(), &log, testNow);
+        const QList<SpeedRecord> speeds = store.speeds(t0.addDays(-1), t0.addDays(1));
+        const SpeedRecord old{t0, 90.5, 18.25, 25000000, QString()};
+        QCOMPARE(speeds, (QList<SpeedRecord>{old, graded, unmeasured}));
+
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("peek"));
+        db.setDatabaseName(store.file());
+        QVERIFY(db.open());
+        {
+            QSqlQuery query(QStringLiteral("PRAGMA user_version"), db);
+            QVERIFY(query.next());
+            QCOMPARE(query.value(0).toInt(), 2);
+        }
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("peek"));
+    }
+
     void queuedRowsCommitAtNextTurn()
     {
         QTemporaryDir dir;
