@@ -1,6 +1,7 @@
 // PelinorDesk (installed as pelinor): the program the user starts. It opens the main
 // window, loads the application module (see moduleFolderFor), and exits 0 once the
 // window is closed.
+#include "desktop_options.h"
 #include "host_window.h"
 #include "launch_paths.h"
 #include "single_instance.h"
@@ -9,10 +10,12 @@
 #include <QDir>
 #include <QIcon>
 
+#include <algorithm>
 #include <cstdio>
 #include <new>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -50,28 +53,6 @@ public:
         }
     }
 };
-// The desktop conventions: --help and --version answer without opening a window. The
-// application itself takes no options; anything else reaches it unchanged.
-std::optional<int> answerDesktopOption(int argc, char *argv[])
-{
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument(argv[i]);
-        if (argument == "--version") {
-            std::fputs("Pelinor " PELINOR_VERSION "\n", stdout);
-            return 0;
-        }
-        if (argument == "--help" || argument == "-h") {
-            std::fputs("Usage: pelinor [--help] [--version]\n"
-                       "A network checker and doctor: opens its window; monitoring starts with START BOOST.\n"
-                       "  --help     show this text and exit\n"
-                       "  --version  show the version and exit\n",
-                       stdout);
-            return 0;
-        }
-    }
-    return std::nullopt;
-}
-
 // Without a display Qt would abort with a message about platform plugins.
 bool haveDisplay()
 {
@@ -87,8 +68,12 @@ int main(int argc, char *argv[])
     // writes fail and the console copy of the log is dropped.
     ::signal(SIGPIPE, SIG_IGN);
 
-    if (const std::optional<int> answered = answerDesktopOption(argc, argv))
-        return *answered;
+    if (const std::optional<DesktopAnswer> answer =
+            answerDesktopOption(std::vector<std::string_view>(argv + std::min(argc, 1), argv + argc), "pelinor",
+                                PELINOR_VERSION)) {
+        std::fputs(answer->text.c_str(), stdout);
+        return answer->exitCode;
+    }
     if (!haveDisplay()) {
         std::fputs("Pelinor needs a graphical session: no display found.\n", stderr);
         return 1;

@@ -97,8 +97,41 @@ while IFS= read -r -d '' file; do
 done < <(find "$dist" -type f \( -iname '*.dll' -o -iname '*.exe' -o -name 'app.so' \) -print0)
 [ "$missing" = 0 ] || exit 1
 
+# Licence texts, shipped in the zip and the installer alike: the project's, the fonts',
+# Qt's LGPL-3 (and the GPL-3 it builds on) with where Qt's source comes from, and the
+# notices of the other libraries shipped.
+cp LICENSE "$dist/LICENSE.txt"
+cp packaging/windows/THIRD-PARTY-NOTICES.txt "$dist/"
+mkdir -p "$dist/licenses/Qt-source"
+cp assets/fonts/LICENSE-Apache-2.0.txt "$dist/licenses/Apache-2.0.txt"
+cp assets/fonts/Roboto-COPYRIGHT.txt assets/fonts/MaterialIcons-COPYRIGHT.txt "$dist/licenses/"
+cp /usr/share/common-licenses/LGPL-3 "$dist/licenses/LGPL-3.0.txt"
+cp /usr/share/common-licenses/GPL-3 "$dist/licenses/GPL-3.0.txt"
+cp "$sdk_dir/build-sdk.sh" "$sdk_dir/qtbase-mingw-networklistmanager.patch" "$dist/licenses/Qt-source/"
+cp /usr/share/doc/libqcoro6core0/copyright "$dist/licenses/QCoro-copyright.txt"
+cp /usr/share/doc/gcc-mingw-w64-base/copyright "$dist/licenses/gcc-runtime-copyright.txt"
+cp /usr/share/doc/mingw-w64-common/copyright "$dist/licenses/mingw-w64-copyright.txt"
+
 zipfile="$BUILD_DIR/Pelinor-$version-windows-x64.zip"
 rm -f "$zipfile"
 (cd "$BUILD_DIR/dist" && zip -qr9 "$zipfile" Pelinor)
 echo "built $dist"
 echo "zipped $zipfile ($(du -k "$zipfile" | cut -f1) KiB)"
+
+# The per-user installer (NSIS), from the same dist folder. The uninstaller deletes
+# exactly the files listed here, then the folders that are left empty.
+if ! command -v makensis >/dev/null; then
+  echo "error: makensis is missing; install nsis" >&2
+  exit 2
+fi
+uninstall_list="$BUILD_DIR/uninstall-files.nsh"
+(
+  cd "$dist"
+  find . -type f | sort | sed 's|^\./||; s|/|\\|g; s|.*|  Delete "$INSTDIR\\&"|'
+  find . -mindepth 1 -type d | sort -r | sed 's|^\./||; s|/|\\|g; s|.*|  RMDir "$INSTDIR\\&"|'
+) > "$uninstall_list"
+app_id="$(sed -n 's/^set(PELINOR_APP_ID \([^)]*\)).*/\1/p' CMakeLists.txt)"
+setup="$BUILD_DIR/Pelinor-$version-setup.exe"
+makensis -V2 -DDIST="$dist" -DVERSION="$version" -DAPP_ID="$app_id" -DUNINSTALL_LIST="$uninstall_list" \
+  -DOUTFILE="$setup" packaging/windows/pelinor.nsi
+echo "installer $setup ($(du -k "$setup" | cut -f1) KiB)"

@@ -2,12 +2,21 @@
 // paths next to the executable, and runs the message loop until the window is closed.
 #ifdef _WIN32
 #include "console.h"
+#include "desktop_options.h"
+#include "instance_lock.h"
 #include "runtime_embedding.h"
 #include "runtime_window.h"
 #include "utf8.h"
 
 #include <objbase.h>
+#include <shobjidl.h>
 #include <windows.h>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 int APIENTRY wWinMain(HINSTANCE instance, HINSTANCE previous, wchar_t *commandLine, int showCommand)
 {
@@ -20,15 +29,41 @@ int APIENTRY wWinMain(HINSTANCE instance, HINSTANCE previous, wchar_t *commandLi
     if (!AttachParentConsole() && IsDebuggerPresent())
         OpenDebugConsole();
 
+    const std::vector<std::string> arguments = CollectArguments();
+    if (const std::optional<DesktopAnswer> answer = answerDesktopOption(
+            std::vector<std::string_view>(arguments.begin(), arguments.end()), "PelinorDesk", PELINOR_VERSION)) {
+        std::fputs(answer->text.c_str(), stdout);
+        std::fflush(stdout);
+        return answer->exitCode;
+    }
+
+    InstanceLock instanceLock(InstanceLock::DefaultName());
+    switch (instanceLock.TryClaim()) {
+    case InstanceLock::Claim::first:
+        break;
+    case InstanceLock::Claim::raisedOther:
+        std::fputs("Pelinor is already running; its window was brought to the front.\n", stdout);
+        std::fflush(stdout);
+        return 0;
+    case InstanceLock::Claim::otherRunning:
+        std::fputs("Pelinor is already running.\n", stdout);
+        std::fflush(stdout);
+        return 0;
+    }
+
+    // The id the Start-menu shortcut carries: Windows ties the window, the taskbar button
+    // and the notifications to that entry (without it, notifications do not show).
+    SetCurrentProcessExplicitAppUserModelID(L"" PELINOR_APP_ID);
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
 
     LaunchPaths paths = LaunchPaths::FromBase(L"data");
-    paths.entrypointArguments = CollectArguments();
+    paths.entrypointArguments = arguments;
 
     RuntimeWindow window(paths);
     if (!window.Open(L"Pelinor", Win32Window::Point{10, 10}, Win32Window::Size{1280, 720}))
         return 1;
     window.SetExitOnClose(true);
+    instanceLock.PublishWindow(window.GetHandle());
 
     MSG message{};
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {

@@ -1,6 +1,8 @@
 #ifdef _WIN32
 #include "runtime_window.h"
 
+#include "instance_lock.h"
+
 #include <cstdio>
 
 RuntimeWindow::RuntimeWindow(const LaunchPaths &paths)
@@ -44,6 +46,10 @@ LRESULT RuntimeWindow::HandleMessage(HWND window, UINT message, WPARAM wparam, L
         if (const std::optional<LRESULT> result =
                 view_controller_->HandleTopLevelWindowProc(window, message, wparam, lparam))
             return *result;
+    }
+    if (message == InstanceLock::BringToFrontMessage()) {
+        BringToFront();
+        return 0;
     }
     if (message == WM_FONTCHANGE && view_controller_)
         view_controller_->ReloadSystemFonts();

@@ -101,6 +101,15 @@ void Win32Window::Reveal()
         ShowWindow(window_handle_, SW_SHOWNORMAL);
 }
 
+void Win32Window::BringToFront()
+{
+    if (!window_handle_ || !IsWindowVisible(window_handle_))
+        return;
+    if (IsIconic(window_handle_))
+        ShowWindow(window_handle_, SW_RESTORE);
+    SetForegroundWindow(window_handle_);
+}
+
 void Win32Window::Teardown()
 {
     BeforeDestroy();
@@ -124,6 +133,15 @@ void Win32Window::EmbedContent(HWND child)
     const RECT frame = GetClientArea();
     MoveWindow(child, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top, TRUE);
     SetFocus(child);
+}
+
+void Win32Window::FocusContent()
+{
+    if (!child_content_)
+        return;
+    HWND focused = GetFocus();
+    if (focused != child_content_ && !IsChild(child_content_, focused))
+        SetFocus(child_content_);
 }
 
 void Win32Window::SetExitOnClose(bool exitOnClose)
@@ -171,8 +189,31 @@ LRESULT Win32Window::HandleMessage(HWND window, UINT message, WPARAM wparam, LPA
         }
         return 0;
     case WM_ACTIVATE:
-        if (child_content_)
-            SetFocus(child_content_);
+        // Activated (not while minimised): the keyboard goes to the content, which hands
+        // it on to the view inside.
+        if (LOWORD(wparam) != WA_INACTIVE && HIWORD(wparam) == 0)
+            FocusContent();
+        return 0;
+    case WM_PARENTNOTIFY:
+        // A click anywhere in the content brings the keyboard back to it, even when the
+        // window was active already and the focus had gone elsewhere.
+        switch (LOWORD(wparam)) {
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+        case WM_MBUTTONDOWN:
+        case WM_XBUTTONDOWN:
+            FocusContent();
+            break;
+        default:
+            break;
+        }
+        return 0;
+    case WM_QUERYENDSESSION:
+        return TRUE; // no unsaved work to ask the user about
+    case WM_ENDSESSION:
+        // Windows ends the process once this returns: the shut-down runs now, in full.
+        if (wparam)
+            Teardown();
         return 0;
     case WM_DWMCOLORIZATIONCOLORCHANGED:
         ApplySystemTheme(window);

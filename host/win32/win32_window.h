@@ -36,6 +36,10 @@ public:
     // Shows the window in its normal state.
     void Reveal();
 
+    // Restores a minimised window and makes it the foreground one. A window not revealed
+    // yet stays hidden: it shows itself with its first frame.
+    void BringToFront();
+
     // Runs BeforeDestroy, destroys the native window if there is one, and unregisters
     // the window class once no window object is left.
     void Teardown();
@@ -43,6 +47,9 @@ public:
     // Makes child the content: reparented into this window, filling the client area,
     // focused.
     void EmbedContent(HWND child);
+
+    // Gives the keyboard focus to the content unless it, or a window inside it, has it.
+    void FocusContent();
 
     // When set, destroying the window ends the message loop (quit code 0).
     void SetExitOnClose(bool exitOnClose);

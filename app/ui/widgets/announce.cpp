@@ -1,5 +1,7 @@
 #include "ui/widgets/announce.h"
 
+#include "ui/widgets/announce_platform.h"
+
 #include <QAccessible>
 #include <QWidget>
 
@@ -15,8 +17,21 @@ void raiseAlert(QWidget *source)
 {
     QAccessibleEvent event(source, QAccessible::Alert);
     QAccessible::updateAccessibility(&event);
+    announceOnPlatform(source, alertText(source));
     if (alertObserver())
         alertObserver()(source);
+}
+
+QString alertText(QWidget *source)
+{
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(source);
+    if (!iface)
+        return {};
+    QString text = iface->text(QAccessible::Name);
+    const QString description = iface->text(QAccessible::Description);
+    if (!description.isEmpty())
+        text += (text.isEmpty() ? QString() : QStringLiteral(". ")) + description;
+    return text;
 }
 
 void observeAlerts(std::function<void(QWidget *source)> observer)

@@ -115,6 +115,31 @@ private:
     std::function<void()> m_onFirstFrame;
 };
 
+// The view is a window of its own to Qt, so its close() (the quit shortcut, Alt+F4 seen by
+// Qt) would hide only the view and leave the host's window up. The close is handed to the
+// host's top-level window instead, which shuts everything down in order and ends the loop.
+class CloseToHost : public QObject
+{
+public:
+    explicit CloseToHost(HWND container)
+        : m_container(container) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Close)
+            return QObject::eventFilter(watched, event);
+        event->ignore();
+        HWND top = GetAncestor(m_container, GA_ROOT);
+        if (top && top != m_container)
+            PostMessageW(top, WM_CLOSE, 0, 0);
+        return true;
+    }
+
+private:
+    HWND m_container;
+};
+
 class QtViewController final : public RuntimeViewController
 {
 public:
@@ -144,6 +169,8 @@ public:
         m_view->windowHandle()->setParent(m_foreign);
         placeView(width, height);
         m_view->show();
+        m_closeToHost = new CloseToHost(m_container);
+        m_view->installEventFilter(m_closeToHost);
         m_frameWatch = new ViewSignals([this] {
             m_firstFrame = true;
             deliverFrame();
@@ -158,6 +185,9 @@ public:
     ~QtViewController() override
     {
         delete m_frameWatch;
+        if (m_view)
+            m_view->removeEventFilter(m_closeToHost);
+        delete m_closeToHost;
         // The view goes first (the module stops its work and releases its services), then
         // the window that held it, then Qt.
         delete m_view.data();
@@ -204,6 +234,20 @@ private:
         m_view->setGeometry(0, 0, qRound(width / ratio), qRound(height / ratio));
     }
 
+    // Windows' keyboard focus goes to Qt's own window, so keys reach the widgets; Qt then
+    // gives it back to the widget that had it. Only a view with no focused widget yet is
+    // sent to its first control.
+    void focusView()
+    {
+        if (!m_view)
+            return;
+        HWND viewWindow = reinterpret_cast<HWND>(m_view->winId());
+        if (viewWindow && GetFocus() != viewWindow && !IsChild(viewWindow, GetFocus()))
+            SetFocus(viewWindow);
+        if (!m_view->focusWidget())
+            m_view->setFocus(Qt::ActiveWindowFocusReason);
+    }
+
     void deliverFrame()
     {
         auto callback = std::move(m_frameCallback);
@@ -226,8 +270,7 @@ private:
                 that->placeView(LOWORD(lparam), HIWORD(lparam));
                 return 0;
             case WM_SETFOCUS:
-                if (that->m_view)
-                    that->m_view->setFocus(Qt::ActiveWindowFocusReason);
+                that->focusView();
                 return 0;
             case WM_ERASEBKGND:
                 return 1;
@@ -247,6 +290,7 @@ private:
     QWindow *m_foreign = nullptr;
     QPointer<QWidget> m_view;
     ViewSignals *m_frameWatch = nullptr;
+    CloseToHost *m_closeToHost = nullptr;
     std::function<void()> m_frameCallback;
     bool m_firstFrame = false;
 };

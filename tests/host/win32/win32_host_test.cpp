@@ -10,7 +10,16 @@
 
 #include <windows.h>
 
+#include <objbase.h>
+#include <propkey.h>
+#include <propvarutil.h>
+#include <shellapi.h>
+#include <shlobj.h>
+#include <shobjidl.h>
+
 #include <cstdio>
+#include <initializer_list>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -375,7 +384,10 @@ HANDLE inheritableFile(const std::wstring &path)
                        FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-DeskRun startDesk(const std::wstring &exe, const std::wstring &tag)
+// Started with its own settings folder (APPDATA) when one is given, so a run never sees
+// another run's settings.
+DeskRun startDesk(const std::wstring &exe, const std::wstring &tag, const std::wstring &arguments = {},
+                  const std::wstring &appData = {})
 {
     DeskRun run;
     wchar_t temp[MAX_PATH];
@@ -385,16 +397,58 @@ DeskRun startDesk(const std::wstring &exe, const std::wstring &tag)
     HANDLE out = inheritableFile(run.outPath);
     HANDLE err = inheritableFile(run.errPath);
     std::wstring commandLine = L"\"" + exe + L"\"";
+    if (!arguments.empty())
+        commandLine += L" " + arguments;
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdOutput = out;
     startup.hStdError = err;
+    wchar_t savedAppData[MAX_PATH] = {};
+    const bool hadAppData = GetEnvironmentVariableW(L"APPDATA", savedAppData, MAX_PATH) > 0;
+    if (!appData.empty())
+        SetEnvironmentVariableW(L"APPDATA", appData.c_str());
     run.started = CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                                  &startup, &run.process) != 0;
+    if (!appData.empty())
+        SetEnvironmentVariableW(L"APPDATA", hadAppData ? savedAppData : nullptr);
     CloseHandle(out);
     CloseHandle(err);
     return run;
+}
+
+// The visible main window of the given process; nullptr when none shows within the bound
+// (a liveness limit for a loaded machine, not a speed claim).
+HWND deskWindow(const DeskRun &run, int waitMs = 30000)
+{
+    struct Search
+    {
+        DWORD processId;
+        HWND found;
+    };
+    for (int waited = 0; waited <= waitMs; waited += 50) {
+        Search search{run.process.dwProcessId, nullptr};
+        EnumWindows(
+            [](HWND window, LPARAM data) -> BOOL {
+                auto *search = reinterpret_cast<Search *>(data);
+                wchar_t className[64] = {};
+                GetClassNameW(window, className, 64);
+                DWORD owner = 0;
+                GetWindowThreadProcessId(window, &owner);
+                if (owner == search->processId && std::wstring(className) == L"PELINOR_DESK_WINDOW"
+                    && IsWindowVisible(window)) {
+                    search->found = window;
+                    return FALSE;
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        if (search.found)
+            return search.found;
+        if (WaitForSingleObject(run.process.hProcess, 50) == WAIT_OBJECT_0)
+            return nullptr;
+    }
+    return nullptr;
 }
 
 DWORD finishDesk(DeskRun &run, DWORD waitMs)
@@ -432,14 +486,7 @@ void testExecutableOpensAndClosesWithZero()
     CHECK(run.started);
     if (!run.started)
         return;
-    HWND window = nullptr;
-    for (int i = 0; i < 600 && !window; ++i) { // 30 s
-        HWND found = FindWindowW(L"PELINOR_DESK_WINDOW", L"Pelinor");
-        if (found && IsWindowVisible(found))
-            window = found;
-        else
-            Sleep(50);
-    }
+    HWND window = deskWindow(run);
     CHECK(window != nullptr);
     if (window) {
         RECT frame{};
@@ -479,12 +526,480 @@ void testExecutableWithoutModuleFails()
     RemoveDirectoryW(folder.c_str());
 }
 
+// Waits, within the bound, until the program's standard output holds text; false when it
+// ended or the time ran out first.
+bool waitForOutput(const DeskRun &run, const std::string &text, int waitMs = 20000)
+{
+    for (int waited = 0; waited <= waitMs; waited += 50) {
+        if (fileText(run.outPath).find(text) != std::string::npos)
+            return true;
+        if (WaitForSingleObject(run.process.hProcess, 50) == WAIT_OBJECT_0)
+            return fileText(run.outPath).find(text) != std::string::npos;
+    }
+    return false;
+}
+
+size_t occurrences(const std::string &text, const std::string &part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+// An empty folder of the test's own under the temporary one.
+std::wstring freshFolder(const std::wstring &name)
+{
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring folder = std::wstring(temp) + name;
+    std::wstring from = folder + L'\0'; // the shell wants a double-terminated list
+    SHFILEOPSTRUCTW remove{};
+    remove.wFunc = FO_DELETE;
+    remove.pFrom = from.c_str();
+    remove.fFlags = FOF_NO_UI;
+    SHFileOperationW(&remove);
+    CreateDirectoryW(folder.c_str(), nullptr);
+    return folder;
+}
+
+// A key pressed and released through Windows' own input, with modifiers held around it.
+void sendKey(WORD key, std::initializer_list<WORD> modifiers = {})
+{
+    std::vector<INPUT> inputs;
+    const auto push = [&inputs](WORD vk, bool up) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = vk;
+        input.ki.wScan = WORD(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
+        input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+        inputs.push_back(input);
+    };
+    for (WORD modifier : modifiers)
+        push(modifier, false);
+    push(key, false);
+    push(key, true);
+    for (auto it = std::rbegin(modifiers); it != std::rend(modifiers); ++it)
+        push(*it, true);
+    SendInput(UINT(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+void clickAt(HWND window, int x, int y)
+{
+    POINT point{x, y};
+    ClientToScreen(window, &point);
+    SetCursorPos(point.x, point.y);
+    INPUT inputs[2] = {};
+    inputs[0].type = INPUT_MOUSE;
+    inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    inputs[1].type = INPUT_MOUSE;
+    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, inputs, sizeof(INPUT));
+}
+
+// Where Windows' keyboard focus is in the program's interface thread.
+HWND focusOf(HWND window)
+{
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info))
+        return nullptr;
+    return info.hwndFocus;
+}
+
+// The keyboard reaches the view: a click on the inactive window hands Windows' focus to
+// Qt's window inside it, Tab moves from control to control, the Idle interval takes typed
+// digits and Save writes them, Escape leaves the settings page without saving, and Ctrl+Q
+// ends the program with 0. The saved file tells typed text that arrived from text that
+// did not, and a second save after Escape tells whether Escape left the page.
+void testKeyboardReachesTheView()
+{
+    const std::wstring appData = freshFolder(L"pelinor-keys");
+    DeskRun run = startDesk(ownFolder() + L"PelinorDesk.exe", L"keys", {}, appData);
+    CHECK(run.started);
+    if (!run.started)
+        return;
+    HWND window = deskWindow(run);
+    CHECK(window != nullptr);
+    CHECK(waitForOutput(run, "[info] Ready. Press START BOOST to begin monitoring."));
+    HWND container = window ? GetWindow(window, GW_CHILD) : nullptr;
+    HWND view = container ? GetWindow(container, GW_CHILD) : nullptr;
+    CHECK(view != nullptr);
+    if (!view) {
+        finishDesk(run, 0);
+        return;
+    }
+
+    // Another window in front, then a click on an empty spot of the header.
+    HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+    SetForegroundWindow(other);
+    pumpUntil([other] { return GetForegroundWindow() == other; }, 100);
+    clickAt(window, 640, 30);
+    CHECK_CASE("click", pumpUntil([window, view] { return focusOf(window) == view; }, 500));
+    DestroyWindow(other);
+    SetForegroundWindow(window);
+    CHECK_CASE("activated", pumpUntil([window, view] { return focusOf(window) == view; }, 500));
+    // The window active but the keyboard taken off the view (as a closing popup may leave
+    // it): a click brings it back.
+    const DWORD deskThread = GetWindowThreadProcessId(window, nullptr);
+    if (AttachThreadInput(GetCurrentThreadId(), deskThread, TRUE)) {
+        SetFocus(window);
+        AttachThreadInput(GetCurrentThreadId(), deskThread, FALSE);
+    }
+    CHECK_CASE("focus taken away", pumpUntil([window] { return focusOf(window) == window; }, 500));
+    clickAt(window, 640, 30);
+    CHECK_CASE("click while active", pumpUntil([window, view] { return focusOf(window) == view; }, 500));
+
+    // At a person's pace: each key is handled before the next is typed.
+    const auto step = [&run](WORD key, std::initializer_list<WORD> modifiers = {}) {
+        sendKey(key, modifiers);
+        WaitForInputIdle(run.process.hProcess, 2000);
+        Sleep(150);
+    };
+    // START BOOST has the focus; Shift+Tab goes back to the settings button, whose page
+    // opens with the back control focused. Buttons are pressed with Space.
+    step(VK_TAB, {VK_SHIFT});
+    step(VK_SPACE);
+    for (int i = 0; i < 3; ++i) // Reset settings, Save, Idle (its text selected)
+        step(VK_TAB);
+    step('2');
+    step('5');
+    step(VK_TAB, {VK_SHIFT}); // back to Save
+    step(VK_SPACE);
+    CHECK_CASE("typed text saved", waitForOutput(run, "[info] Settings saved."));
+    const std::wstring settingsFile = appData + L"\\Quillmark\\settings.json";
+    CHECK_CASE("typed text saved", fileText(settingsFile).find("\"idleSec\":25,") != std::string::npos);
+
+    // Again, but left with Escape: nothing is saved, and the dashboard is back with the
+    // settings button focused, so Space opens a fresh page whose Save writes 25 again.
+    step(VK_SPACE);
+    for (int i = 0; i < 3; ++i)
+        step(VK_TAB);
+    step('7');
+    step(VK_ESCAPE);
+    step(VK_SPACE);
+    step(VK_TAB);
+    step(VK_TAB);
+    step(VK_SPACE);
+    const auto savedTwice = [&run] { return occurrences(fileText(run.outPath), "[info] Settings saved.") == 2; };
+    CHECK_CASE("Escape leaves the page", pumpUntil(savedTwice, 1000));
+    CHECK_CASE("Escape drops the edit", fileText(settingsFile).find("\"idleSec\":25,") != std::string::npos);
+
+    sendKey('Q', {VK_CONTROL});
+    CHECK_CASE("Ctrl+Q", finishDesk(run, 20000) == 0);
+    CHECK(!IsWindow(window));
+}
+
+// Alt+F4 and the end of the session close the window and end the program with 0, as the
+// close button does (testExecutableOpensAndClosesWithZero) and Ctrl+Q.
+void testEveryWayOfClosingEndsWithZero()
+{
+    struct Case
+    {
+        const char *name;
+        void (*close)(HWND window);
+    };
+    const Case cases[] = {
+        {"Alt+F4", [](HWND) { sendKey(VK_F4, {VK_MENU}); }},
+        {"end of session",
+         [](HWND window) {
+             DWORD_PTR agreed = 0;
+             CHECK(SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, 0, SMTO_ABORTIFHUNG, 10000, &agreed));
+             CHECK(agreed == TRUE);
+             DWORD_PTR ignored = 0;
+             SendMessageTimeoutW(window, WM_ENDSESSION, TRUE, 0, SMTO_ABORTIFHUNG, 10000, &ignored);
+         }},
+    };
+    for (const Case &c : cases) {
+        DeskRun run = startDesk(ownFolder() + L"PelinorDesk.exe", L"close", {}, freshFolder(L"pelinor-close"));
+        HWND window = deskWindow(run);
+        CHECK_CASE(c.name, window != nullptr);
+        if (!window) {
+            finishDesk(run, 0);
+            continue;
+        }
+        SetForegroundWindow(window);
+        HWND view = GetWindow(GetWindow(window, GW_CHILD), GW_CHILD);
+        CHECK_CASE(c.name, pumpUntil([window, view] { return focusOf(window) == view; }, 500));
+        c.close(window);
+        CHECK_CASE(c.name, finishDesk(run, 20000) == 0);
+        CHECK_CASE(c.name, !IsWindow(window));
+    }
+}
+
+// What a program printed, its line ends (CRLF, as a Windows console has them) as \n.
+std::string printed(const DeskRun &run)
+{
+    std::string text = fileText(run.outPath);
+    std::string plain;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
+            plain += text[i];
+    return plain;
+}
+
+// One program per user and settings folder: a second start with the same APPDATA brings
+// the running window to the front and ends with 0 without a window of its own; one with
+// another APPDATA runs. --help and --version answer on standard output and open nothing,
+// even while the program runs.
+void testOneInstanceAndDesktopOptions()
+{
+    const std::wstring exe = ownFolder() + L"PelinorDesk.exe";
+    const std::wstring appData = freshFolder(L"pelinor-one");
+    DeskRun first = startDesk(exe, L"one-first", {}, appData);
+    HWND window = deskWindow(first);
+    CHECK(window != nullptr);
+    if (!window) {
+        finishDesk(first, 0);
+        return;
+    }
+
+    struct Case
+    {
+        const wchar_t *arguments;
+        std::string output;
+    };
+    const Case options[] = {
+        {L"--version", "Pelinor 1.0.0\n"},
+        {L"--help", "Usage: PelinorDesk [--help] [--version]\n"
+                    "A network checker and doctor: opens its window; monitoring starts with START BOOST.\n"
+                    "  --help     show this text and exit\n"
+                    "  --version  show the version and exit\n"},
+    };
+    for (const Case &c : options) {
+        DeskRun run = startDesk(exe, L"option", c.arguments, appData);
+        const std::string name = ToUtf8(c.arguments);
+        CHECK_CASE(name.c_str(), finishDesk(run, 20000) == 0);
+        CHECK_CASE(name.c_str(), printed(run) == c.output);
+    }
+
+    HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+    SetForegroundWindow(other);
+    CHECK(pumpUntil([other] { return GetForegroundWindow() == other; }, 100));
+    DeskRun second = startDesk(exe, L"one-second", {}, appData);
+    CHECK_CASE("second start", finishDesk(second, 20000) == 0);
+    CHECK_CASE("second start", printed(second) == "Pelinor is already running; its window was brought to the front.\n");
+    CHECK_CASE("brought to the front", pumpUntil([window] { return GetForegroundWindow() == window; }, 500));
+    DestroyWindow(other);
+
+    DeskRun elsewhere = startDesk(exe, L"one-elsewhere", {}, freshFolder(L"pelinor-one-elsewhere"));
+    HWND elsewhereWindow = deskWindow(elsewhere);
+    CHECK_CASE("other settings folder", elsewhereWindow != nullptr && elsewhereWindow != window);
+    if (elsewhereWindow)
+        PostMessageW(elsewhereWindow, WM_CLOSE, 0, 0);
+    CHECK_CASE("other settings folder", finishDesk(elsewhere, 20000) == 0);
+
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    CHECK(finishDesk(first, 20000) == 0);
+}
+
+bool exists(const std::wstring &path)
+{
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::wstring knownFolder(REFKNOWNFOLDERID id)
+{
+    wchar_t *path = nullptr;
+    std::wstring folder;
+    if (SUCCEEDED(SHGetKnownFolderPath(id, 0, nullptr, &path)))
+        folder = path;
+    CoTaskMemFree(path);
+    return folder;
+}
+
+// Runs a program to its end (bounded); its exit code, 99 when it did not end.
+DWORD runToEnd(const std::wstring &exe, const std::wstring &arguments)
+{
+    std::wstring commandLine = L"\"" + exe + L"\" " + arguments;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process))
+        return 98;
+    DWORD code = 99;
+    if (WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0)
+        GetExitCodeProcess(process.hProcess, &code);
+    else
+        TerminateProcess(process.hProcess, 99);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return code;
+}
+
+std::wstring registryText(const wchar_t *key, const wchar_t *name)
+{
+    wchar_t value[1024] = {};
+    DWORD size = sizeof(value);
+    if (RegGetValueW(HKEY_CURRENT_USER, key, name, RRF_RT_REG_SZ, nullptr, value, &size) != ERROR_SUCCESS)
+        return {};
+    return value;
+}
+
+// What a shortcut starts, where, and the AppUserModelID it carries.
+struct Shortcut
+{
+    bool loaded = false;
+    std::wstring target;
+    std::wstring folder;
+    std::wstring appId;
+    bool propertiesKept = true; // false where the shell keeps no shortcut properties (wine 8)
+};
+
+Shortcut readShortcut(const std::wstring &path)
+{
+    Shortcut shortcut;
+    IShellLinkW *link = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                reinterpret_cast<void **>(&link))))
+        return shortcut;
+    IPersistFile *file = nullptr;
+    if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void **>(&file)))) {
+        if (SUCCEEDED(file->Load(path.c_str(), STGM_READ))) {
+            shortcut.loaded = true;
+            wchar_t text[MAX_PATH] = {};
+            if (SUCCEEDED(link->GetPath(text, MAX_PATH, nullptr, 0)))
+                shortcut.target = text;
+            if (SUCCEEDED(link->GetWorkingDirectory(text, MAX_PATH)))
+                shortcut.folder = text;
+            IPropertyStore *store = nullptr;
+            if (SUCCEEDED(link->QueryInterface(IID_IPropertyStore, reinterpret_cast<void **>(&store)))) {
+                PROPVARIANT value;
+                PropVariantInit(&value);
+                const HRESULT read = store->GetValue(PKEY_AppUserModel_ID, &value);
+                shortcut.propertiesKept = read != E_NOTIMPL;
+                if (SUCCEEDED(read) && value.vt == VT_LPWSTR)
+                    shortcut.appId = value.pwszVal;
+                PropVariantClear(&value);
+                store->Release();
+            }
+        }
+        file->Release();
+    }
+    link->Release();
+    return shortcut;
+}
+
+bool sameFile(const std::wstring &a, const std::wstring &b)
+{
+    return CompareStringOrdinal(a.c_str(), -1, b.c_str(), -1, TRUE) == CSTR_EQUAL;
+}
+
+// The installer beside this program (scripts/build-windows.sh makes it): without asking for
+// administrator rights it installs for this user only, under
+// %LOCALAPPDATA%\Programs\Pelinor, with a Start-menu shortcut carrying the program's
+// AppUserModelID and an uninstaller registered under HKCU. The program starts from the
+// shortcut; installing again upgrades in place; uninstalling removes the program, the
+// shortcut and the registration and leaves the user's settings folder as it was.
+void testInstaller()
+{
+    WIN32_FIND_DATAW found{};
+    HANDLE search = FindFirstFileW((ownFolder() + L"Pelinor-*-setup.exe").c_str(), &found);
+    CHECK(search != INVALID_HANDLE_VALUE);
+    if (search == INVALID_HANDLE_VALUE) {
+        std::printf("no installer beside the test program: scripts/build-windows.sh makes it\n");
+        return;
+    }
+    FindClose(search);
+    const std::wstring setup = ownFolder() + found.cFileName;
+
+    // Nothing but the user's own rights.
+    HMODULE module = LoadLibraryExW(setup.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    HRSRC manifest = module ? FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24)) : nullptr;
+    CHECK_CASE("no elevation", manifest != nullptr);
+    if (manifest) {
+        const std::string body(static_cast<const char *>(LockResource(LoadResource(module, manifest))),
+                               SizeofResource(module, manifest));
+        CHECK_CASE("no elevation", body.find("level=\"asInvoker\"") != std::string::npos);
+    }
+    if (module)
+        FreeLibrary(module);
+
+    const std::wstring folder = knownFolder(FOLDERID_LocalAppData) + L"\\Programs\\Pelinor";
+    const std::wstring link = knownFolder(FOLDERID_Programs) + L"\\Pelinor.lnk";
+    const std::wstring settingsFolder = knownFolder(FOLDERID_RoamingAppData) + L"\\Quillmark";
+    const wchar_t uninstallKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Pelinor";
+    const std::wstring uninstaller = folder + L"\\Uninstall.exe";
+    // What the user has: settings the program would have written.
+    CreateDirectoryW(settingsFolder.c_str(), nullptr);
+    const std::wstring userFile = settingsFolder + L"\\install-test-keep.json";
+    if (FILE *file = _wfopen(userFile.c_str(), L"wb")) {
+        std::fputs("{\"kept\":true}", file);
+        std::fclose(file);
+    }
+
+    const auto checkInstalled = [&folder, &userFile](const char *round) {
+        for (const wchar_t *file : {L"PelinorDesk.exe", L"PelinorEmbedding.dll", L"data\\app.so", L"Qt6Core.dll",
+                                    L"platforms\\qwindows.dll", L"Uninstall.exe", L"LICENSE.txt",
+                                    L"THIRD-PARTY-NOTICES.txt", L"licenses\\LGPL-3.0.txt", L"licenses\\GPL-3.0.txt",
+                                    L"licenses\\Apache-2.0.txt", L"licenses\\Qt-source\\build-sdk.sh"}) {
+            const std::string name = std::string(round) + ": " + ToUtf8(file);
+            CHECK_CASE(name.c_str(), exists(folder + L"\\" + file));
+        }
+        CHECK_CASE(round, fileText(userFile) == "{\"kept\":true}");
+    };
+    CHECK_CASE("install", runToEnd(setup, L"/S") == 0);
+    checkInstalled("install");
+    CHECK_CASE("registered", sameFile(registryText(uninstallKey, L"UninstallString"), L"\"" + uninstaller + L"\""));
+    CHECK_CASE("registered", sameFile(registryText(uninstallKey, L"InstallLocation"), folder));
+    CHECK_CASE("registered", registryText(uninstallKey, L"DisplayVersion") == L"1.0.0");
+
+    const Shortcut shortcut = readShortcut(link);
+    CHECK_CASE("shortcut", shortcut.loaded);
+    CHECK_CASE("shortcut", sameFile(shortcut.target, folder + L"\\PelinorDesk.exe"));
+    if (shortcut.propertiesKept)
+        CHECK_CASE("shortcut app id", shortcut.appId == L"" PELINOR_APP_ID);
+    else
+        std::printf("SKIP shortcut app id: this shell keeps no shortcut properties\n");
+
+    // Started as the shortcut says, it opens and prints its Ready line, refuses a second
+    // start, takes the keyboard and quits on Ctrl+Q with 0.
+    const std::wstring installedData = freshFolder(L"pelinor-installed");
+    DeskRun installed = startDesk(shortcut.target, L"installed", {}, installedData);
+    HWND window = deskWindow(installed);
+    CHECK_CASE("installed program", window != nullptr);
+    CHECK_CASE("installed program", waitForOutput(installed, "[info] Ready. Press START BOOST to begin monitoring."));
+    DeskRun again = startDesk(shortcut.target, L"installed-again", {}, installedData);
+    CHECK_CASE("installed program: one instance", finishDesk(again, 20000) == 0);
+    CHECK_CASE("installed program: one instance", printed(again).find("already running") != std::string::npos);
+    if (window) {
+        SetForegroundWindow(window);
+        HWND view = GetWindow(GetWindow(window, GW_CHILD), GW_CHILD);
+        CHECK_CASE("installed program: keyboard", pumpUntil([window, view] { return focusOf(window) == view; }, 500));
+        sendKey('Q', {VK_CONTROL});
+    }
+    CHECK_CASE("installed program: Ctrl+Q", finishDesk(installed, 20000) == 0);
+
+    // An upgrade while it runs closes it (exit code 0) and replaces the files in place.
+    DeskRun run = startDesk(shortcut.target, L"installed", {}, installedData);
+    CHECK_CASE("installed program", deskWindow(run) != nullptr);
+    CHECK_CASE("upgrade in place", runToEnd(setup, L"/S") == 0);
+    CHECK_CASE("upgrade closes the program", finishDesk(run, 20000) == 0);
+    checkInstalled("upgrade in place");
+
+    // The uninstaller hands over to a copy of itself and ends at once; the copy's work is
+    // done when the folder, the shortcut and the key are gone.
+    CHECK_CASE("uninstall", runToEnd(uninstaller, L"/S") == 0);
+    const auto uninstalled = [&folder, &link, &uninstallKey] {
+        return !exists(folder) && !exists(link) && registryText(uninstallKey, L"UninstallString").empty();
+    };
+    CHECK_CASE("uninstall", pumpUntil(uninstalled, 3000));
+    CHECK_CASE("uninstall", !exists(folder));
+    CHECK_CASE("uninstall", !exists(link));
+    CHECK_CASE("settings kept", fileText(userFile) == "{\"kept\":true}");
+    DeleteFileW(userFile.c_str());
+}
+
 } // namespace
 
 int wmain()
 {
     if (GetEnvironmentVariableW(childMarker, nullptr, 0) > 0)
         return collectArgumentsChild();
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
 
     testToUtf8();
     testScaledWindowRect();
@@ -495,6 +1010,10 @@ int wmain()
     testExecutableResources();
     testExecutableOpensAndClosesWithZero();
     testExecutableWithoutModuleFails();
+    testKeyboardReachesTheView();
+    testEveryWayOfClosingEndsWithZero();
+    testOneInstanceAndDesktopOptions();
+    testInstaller();
 
     std::printf("%s: %d failure(s)\n", failures == 0 ? "PASS" : "FAIL", failures);
     return failures == 0 ? 0 : 1;
