@@ -97,7 +97,7 @@ ping_times() {  # COUNT: the round trips, one a line
 reference() {  # the added latency ping sees while curl downloads
   local idle loaded curl_pid
   idle=$(ping_times 5 | median)
-  ip netns exec "$NS_CLI" curl -s -Z --parallel-immediate --max-time "$LIMIT_S" \
+  ip netns exec "$NS_CLI" curl -s --no-progress-meter -Z --parallel-immediate --max-time "$LIMIT_S" \
     -o /dev/null "http://$SRV:$PORT/__down?bytes=$SHARE" -o /dev/null "http://$SRV:$PORT/__down?bytes=$SHARE" \
     -o /dev/null "http://$SRV:$PORT/__down?bytes=$SHARE" -o /dev/null "http://$SRV:$PORT/__down?bytes=$SHARE" &
   curl_pid=$!
