@@ -187,6 +187,7 @@ private Q_SLOTS:
         QVERIFY(advice.contains(QLatin1String("gam"), Qt::CaseInsensitive));
         QVERIFY(advice.contains(QLatin1String("stream"), Qt::CaseInsensitive));
         QCOMPARE(advice.contains(QLatin1String("smart queue management (SQM) or QoS")), namesFix);
+        QCOMPARE(gradeIsGood(grade), !namesFix);
         QVERIFY(gradeAdvice(QStringLiteral("E")).isEmpty());
     }
 

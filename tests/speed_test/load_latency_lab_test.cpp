@@ -137,10 +137,10 @@ class LoadLatencyLabTest : public QObject
     QString shape(const QStringList &queue) const
     {
         for (const bool router : {false, true}) {
-            const QStringList tbf = QStringList{QStringLiteral("tc"),     QStringLiteral("qdisc"), QStringLiteral("replace"),
-                                                QStringLiteral("dev"),    ifbName(router),         QStringLiteral("root"),
-                                                QStringLiteral("tbf"),    QStringLiteral("rate"),  QStringLiteral("20mbit"),
-                                                QStringLiteral("burst"),  QStringLiteral("32kb")}
+            const QStringList tbf = QStringList{QStringLiteral("tc"), QStringLiteral("qdisc"), QStringLiteral("replace"),
+                                                QStringLiteral("dev"), ifbName(router), QStringLiteral("root"),
+                                                QStringLiteral("tbf"), QStringLiteral("rate"), QStringLiteral("20mbit"),
+                                                QStringLiteral("burst"), QStringLiteral("32kb")}
                                     + queue;
             if (const QString error = lab::runOk(in(router, tbf)); !error.isEmpty())
                 return error;

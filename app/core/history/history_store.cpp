@@ -712,7 +712,7 @@ QList<SpeedRecord> HistoryStore::speeds(const QDateTime &from, const QDateTime &
             if (!q.value(5).isNull()) {
                 const QString grade = q.value(16).toString();
                 record.latency = SpeedLatencyRecord{
-                    realOf(q.value(6)),  realOf(q.value(7)),  realOf(q.value(8)),  realOf(q.value(9)),
+                    realOf(q.value(6)), realOf(q.value(7)), realOf(q.value(8)), realOf(q.value(9)),
                     realOf(q.value(10)), realOf(q.value(11)), realOf(q.value(12)), realOf(q.value(13)),
                     realOf(q.value(14)), realOf(q.value(15)),
                     grade.isEmpty() ? std::nullopt : std::optional<QString>(grade),

@@ -32,6 +32,11 @@ std::optional<QString> latencyGrade(std::optional<double> addedMs)
     return QStringLiteral("F");
 }
 
+bool gradeIsGood(const std::optional<QString> &grade)
+{
+    return grade && (*grade == QLatin1String("A+") || *grade == QLatin1String("A") || *grade == QLatin1String("B"));
+}
+
 std::optional<int> responsivenessRpm(std::optional<double> loadedMedianMs)
 {
     if (!loadedMedianMs || !std::isfinite(*loadedMedianMs) || *loadedMedianMs <= 0)

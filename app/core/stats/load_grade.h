@@ -24,6 +24,9 @@ long long addedWholeMs(double addedMs);
 // Absent for an absent figure.
 std::optional<QString> latencyGrade(std::optional<double> addedMs);
 
+// A, A+ and B: calls, games and streaming cope while the line is full.
+bool gradeIsGood(const std::optional<QString> &grade);
+
 // Round trips per minute at the loaded median: 60000 / median, 0 decimals with an exact
 // half going up. Absent for an absent or non-positive median.
 std::optional<int> responsivenessRpm(std::optional<double> loadedMedianMs);

@@ -594,10 +594,7 @@ void NetworkEngine::logLatencyUnderLoad(const SpeedLatency &latency)
         line += QLatin1Char(' ') + rpm;
     LogLevel level = LogLevel::info;
     if (latency.grade)
-        level = (*latency.grade == QLatin1String("A+") || *latency.grade == QLatin1String("A")
-                 || *latency.grade == QLatin1String("B"))
-                    ? LogLevel::good
-                    : LogLevel::warn;
+        level = gradeIsGood(latency.grade) ? LogLevel::good : LogLevel::warn;
     m_log->add(line, level);
 }
 

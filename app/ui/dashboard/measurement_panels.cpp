@@ -213,9 +213,10 @@ void SpeedPanel::showUnderLoad()
         return;
     const SpeedLatency &latency = last->latency;
     m_underLoad->setText(underLoadText(latency));
-    const bool good = latency.grade && (*latency.grade == QLatin1String("A+") || *latency.grade == QLatin1String("A")
-                                        || *latency.grade == QLatin1String("B"));
-    C::setTextColor(m_underLoad, !latency.grade ? C::muted : good ? C::green : C::amber);
+    QColor color = C::muted;
+    if (latency.grade)
+        color = gradeIsGood(latency.grade) ? C::green : C::amber;
+    C::setTextColor(m_underLoad, color);
     m_underLoadDetails->setText(QStringLiteral("Last test: down %1 Mbps, up %2 Mbps. %3")
                                     .arg(fmtMbps(last->downMbps), fmtMbps(last->upMbps),
                                          underLoadDetails(latency)));
