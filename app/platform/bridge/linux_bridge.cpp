@@ -90,7 +90,11 @@ QString LinuxBridge::classNetDir() const
 
 QCoro::Task<QString> LinuxBridge::dataDir()
 {
-    co_return linuxDataDir(environmentValue("XDG_CONFIG_HOME"), environmentValue("HOME"), QDir::tempPath());
+    const QString dir = linuxDataDir(environmentValue("XDG_CONFIG_HOME"), environmentValue("HOME"), QDir::tempPath());
+    // Never a folder someone else owns or may write to (the temporary folder's is
+    // anyone's to make first).
+    m_dataDirRefusal = preparePrivateDataDir(dir);
+    co_return m_dataDirRefusal.isEmpty() ? dir : QString();
 }
 
 QCoro::Task<std::optional<QString>> LinuxBridge::read(QString program, QStringList arguments)

@@ -53,6 +53,7 @@ public:
     void setNetworkChangedHandler(std::function<void()> handler) override;
 
     QCoro::Task<QString> dataDir() override;
+    QString dataDirRefusal() const override { return m_dataDirRefusal; }
     QCoro::Task<NetworkInfo> networkInfo() override;
     QCoro::Task<> startBackgroundNotification() override;
     QCoro::Task<> stopBackgroundNotification() override;
@@ -67,6 +68,7 @@ public:
     QCoro::Task<std::optional<QString>> dnsChangeNote(int interfaceIndex) override;
 
 private:
+    QString m_dataDirRefusal;
     QString path(const QString &relative) const;
     QString classNetDir() const;
     // Standard output of a reading program that exited 0 within the limit; absent otherwise.

@@ -44,8 +44,11 @@ public:
     // The bridge of the platform the program was built for.
     static std::unique_ptr<PlatformBridge> create();
 
-    // The per-user data directory, without a trailing separator. Never fails; not created here.
+    // The per-user data directory, without a trailing separator. Empty when there is no
+    // folder of the user's own to save in: the program then runs without saving, and
+    // dataDirRefusal() says why.
     virtual QCoro::Task<QString> dataDir() = 0;
+    virtual QString dataDirRefusal() const { return {}; }
     // The active connection; noneInfo() when nothing is up, unknownInfo() when reading failed.
     virtual QCoro::Task<NetworkInfo> networkInfo() = 0;
     virtual QCoro::Task<> startBackgroundNotification() = 0;
