@@ -165,7 +165,8 @@ private Q_SLOTS:
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), 0);
         QVERIFY2(out.contains("probe: visible before first frame no\n"), out.constData());
-        QVERIFY2(out.contains("probe: shown \"Pelinor\" 10,10 1280x720\n"), out.constData());
+        // The offscreen screen is 800 x 800: the window is narrowed to fit it with a frame.
+        QVERIFY2(out.contains("probe: shown \"Pelinor\" 16,60 768x720\n"), out.constData());
         // The view is torn down (the module stops its work) before the process ends.
         QVERIFY2(out.endsWith("probe: detached\n"), out.constData());
     }

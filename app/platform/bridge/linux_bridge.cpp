@@ -330,6 +330,19 @@ QCoro::Task<std::optional<QString>> LinuxBridge::dnsChangeNote(int interfaceInde
     co_return untilReconnectNote();
 }
 
+QCoro::Task<std::optional<QString>> LinuxBridge::dnsChangeBlocker(int interfaceIndex)
+{
+    const auto ifname = interfaceNameForIndex(classNetDir(), interfaceIndex);
+    if (!ifname)
+        co_return noInterfaceMessage(interfaceIndex);
+    const auto nm = co_await readNetworkManager(bus(), *ifname, m_hooks.busLimit);
+    if (nm && nm->interfaceName == *ifname)
+        co_return std::nullopt;
+    if (co_await resolvedLinkServers(bus(), interfaceIndex, m_hooks.busLimit))
+        co_return std::nullopt;
+    co_return noDnsServiceMessage();
+}
+
 QCoro::Task<std::optional<QString>> LinuxBridge::flushDns()
 {
     // Resolved may ask polkit, and polkit the user: a change's limit, not a question's.

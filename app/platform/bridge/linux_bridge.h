@@ -66,6 +66,9 @@ public:
     // Absent when the change is stored with the connection, untilReconnectNote() when
     // only systemd-resolved can make it.
     QCoro::Task<std::optional<QString>> dnsChangeNote(int interfaceIndex) override;
+    // The reason when neither NetworkManager (for this interface) nor systemd-resolved
+    // is there to make the change, as the change itself would end.
+    QCoro::Task<std::optional<QString>> dnsChangeBlocker(int interfaceIndex) override;
 
 private:
     QString m_dataDirRefusal;

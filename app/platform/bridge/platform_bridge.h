@@ -70,6 +70,14 @@ public:
         Q_UNUSED(interfaceIndex);
         co_return std::nullopt;
     }
+    // Why no DNS change can be made on this interface at all (nothing on the system could
+    // make it), for the user; absent when one may be tried. Asked before the user is, so
+    // that nobody is asked about a change that cannot happen. Never fails.
+    virtual QCoro::Task<std::optional<QString>> dnsChangeBlocker(int interfaceIndex)
+    {
+        Q_UNUSED(interfaceIndex);
+        co_return std::nullopt;
+    }
     // Absent on success; noDnsCacheMessage() (dns_change.h) where the system keeps no
     // cache to flush; else a message for the user.
     virtual QCoro::Task<std::optional<QString>> flushDns() = 0;

@@ -57,6 +57,8 @@ public:
     QPushButton *flushButton() const { return m_flush; }
     QPushButton *settingsButton() const { return m_settings; }
     QPushButton *closeButton() const { return m_close; }
+    // Beside the DNS servers, shown while a DNS change of the program's is in force.
+    QPushButton *restoreDnsButton() const { return m_restoreDns; }
 
     // The dialog's two actions, as its buttons start them.
     QCoro::Task<> runTest();
@@ -83,6 +85,7 @@ private:
     QPushButton *m_flush;
     QPushButton *m_settings;
     QPushButton *m_close;
+    QPushButton *m_restoreDns;
 };
 
 // Opens the diagnostics dialog modally over the window of `screen` and completes when
