@@ -60,6 +60,8 @@ struct EngineRig
     int probesInFlight = 0;
 
     HttpCheck httpOutcome = HttpCheck::ok;
+    // Where a portal answer redirects the check.
+    QUrl httpLocation;
     int httpChecks = 0;
 
     std::optional<PingResult> pingResult = PingResult{4, {2, 2, 2, 2}};
@@ -71,6 +73,12 @@ struct EngineRig
     // When set, the next DNS lookup waits for it to complete (used once).
     std::shared_ptr<Completion> dnsGate;
 
+    // What the path trace gives back (absent: the device cannot trace) and its targets.
+    std::optional<PathTrace> traceResult;
+    QList<ProbeTarget> traced;
+    // Called as each trace is asked for, before it answers.
+    std::function<void()> onTrace;
+
     QList<DnsResult> benchmarkResults;
     QList<QStringList> benchmarkServers;
     std::shared_ptr<Completion> benchmarkGate;
@@ -80,6 +88,9 @@ struct EngineRig
     QList<qint64> speedBudgets;
     std::function<void(qint64)> speedOnBytes;
     std::function<void(QString)> speedOnPhase;
+    // The gate the running speed test waits on; a cancel opens it.
+    std::weak_ptr<Completion> speedWaiting;
+    int speedCancels = 0;
 
     // Every console line the log wrote, oldest first (the log itself keeps only 300).
     QStringList console;
@@ -104,8 +115,14 @@ struct EngineRig
         w.dnsLookup = [this](QString server, QString name) { return dns(std::move(server), std::move(name)); };
         w.diagnosisDomain = QStringLiteral("probe.test");
         w.dnsBenchmark = [this](QStringList servers) { return benchmark(std::move(servers)); };
+        w.pathTrace = [this](ProbeTarget target, std::shared_ptr<bool>) { return trace(std::move(target)); };
         w.speedTest = [this](qint64 budget, std::function<void(qint64)> onBytes, std::function<void(QString)> onPhase) {
             return speed(budget, std::move(onBytes), std::move(onPhase));
+        };
+        w.cancelSpeedTest = [this] {
+            ++speedCancels;
+            if (const std::shared_ptr<Completion> gate = speedWaiting.lock())
+                gate->complete();
         };
         w.time = time;
         w.trafficPeriod = 3s;
@@ -126,10 +143,10 @@ struct EngineRig
         co_return answerFn ? answerFn(target) : answers.value(target.host, std::nullopt);
     }
 
-    QCoro::Task<HttpCheck> http()
+    QCoro::Task<HttpCheckResult> http()
     {
         ++httpChecks;
-        co_return HttpCheck(httpOutcome);
+        co_return HttpCheckResult(httpOutcome, httpOutcome == HttpCheck::captivePortal ? httpLocation : QUrl());
     }
 
     QCoro::Task<std::optional<PingResult>> ping(QString host, int count)
@@ -137,6 +154,14 @@ struct EngineRig
         pinged << host;
         pingCounts << count;
         co_return std::optional<PingResult>(pingResult);
+    }
+
+    QCoro::Task<std::optional<PathTrace>> trace(ProbeTarget target)
+    {
+        traced << target;
+        if (onTrace)
+            onTrace();
+        co_return traceResult;
     }
 
     QCoro::Task<std::optional<double>> dns(QString server, QString)
@@ -162,8 +187,12 @@ struct EngineRig
         speedOnBytes = onBytes;
         speedOnPhase = onPhase;
         onPhase(QStringLiteral("download"));
-        if (auto gate = std::exchange(speedGate, nullptr))
+        if (auto gate = std::exchange(speedGate, nullptr)) {
+            speedWaiting = gate;
             co_await gate->wait();
+        }
+        if (speedCancels > 0)
+            co_return SpeedResult{1.0, std::nullopt, 0, QStringLiteral("cancelled"), time->now()};
         co_return SpeedResult(speedResult);
     }
 
@@ -173,13 +202,21 @@ struct EngineRig
     // The wait the loop took after its last step.
     std::chrono::milliseconds currentInterval() const
     {
-        return intervalFor(engine->state(), engine->settings(), engine->unstableTicks());
+        return engine->nextInterval();
     }
     // Lets `n` more steps run, each after the interval the previous one chose.
     void runSteps(int n)
     {
         for (int i = 0; i < n; ++i)
             time->advance(currentInterval());
+    }
+
+    // Steps on until `state` is reached, or `limit` steps went by.
+    bool stepUntil(NetState state, int limit = 20)
+    {
+        for (int i = 0; i < limit && engine->state() != state; ++i)
+            runSteps(1);
+        return engine->state() == state;
     }
 
     int linesContaining(const QString &text) const

@@ -100,6 +100,34 @@ private Q_SLOTS:
         QCOMPARE(intervalFor(state, settings, unstableTicks), std::chrono::seconds(seconds));
     }
 
+    // After a lost check adaptive mode waits the unstable pace in every state but
+    // offline (and a long unstable spell keeps its normal pace); manual mode keeps its own.
+    void intervalAfterALostCheck_data()
+    {
+        QTest::addColumn<NetState>("state");
+        QTest::addColumn<bool>("adaptive");
+        QTest::addColumn<int>("unstableTicks");
+        QTest::addColumn<int>("seconds");
+        QTest::newRow("idle") << NetState::idle << true << 0 << 3;
+        QTest::newRow("busy") << NetState::busy << true << 0 << 3;
+        QTest::newRow("normal") << NetState::normal << true << 0 << 3;
+        QTest::newRow("unstable") << NetState::unstable << true << 4 << 3;
+        QTest::newRow("unstable, long spell") << NetState::unstable << true << 25 << 5;
+        QTest::newRow("offline keeps its pause") << NetState::offline << true << 0 << 10;
+        QTest::newRow("manual") << NetState::idle << false << 0 << 10;
+    }
+    void intervalAfterALostCheck()
+    {
+        QFETCH(NetState, state);
+        QFETCH(bool, adaptive);
+        QFETCH(int, unstableTicks);
+        QFETCH(int, seconds);
+        Settings settings;
+        settings.adaptive = adaptive;
+        settings.manualIntervalSec = 10;
+        QCOMPARE(intervalFor(state, settings, unstableTicks, true), std::chrono::seconds(seconds));
+    }
+
     void decide_data()
     {
         QTest::addColumn<OptReal>("baseline");
@@ -318,6 +346,65 @@ private Q_SLOTS:
         QFETCH(std::optional<DnsResult>, dns);
         QFETCH(QStringList, expected);
         QCOMPARE(buildRecommendations(dns, router, info, state, computeStats(samples), Thresholds{}), expected);
+    }
+
+    // A path verdict that names where the trouble starts: the advice to reconnect gives
+    // way where the trace proves the home network healthy, and stays where it does not.
+    void recommendationsFollowTheTrace_data()
+    {
+        QTest::addColumn<NetworkInfo>("info");
+        QTest::addColumn<Samples>("samples");
+        QTest::addColumn<int>("finding");
+        QTest::addColumn<int>("part");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<int>("state");
+        const QString reconnect =
+            QStringLiteral("Packet loss is 50% over the last 10 probes. Try reconnecting to the network.");
+        const QString verdictAdvice = QStringLiteral("VERDICT ADVICE");
+        NetworkInfo weakWifi = infoOf(QStringLiteral("wifi"));
+        weakWifi.signalPct = 30;
+        using F = PathVerdict::Finding;
+        QTest::newRow("loss beyond the router replaces reconnecting")
+            << infoOf(QStringLiteral("ethernet")) << lossy(5, 5) << int(F::loss) << int(PathPart::provider)
+            << QStringList{verdictAdvice} << int(NetState::unstable);
+        QTest::newRow("loss beyond the provider too")
+            << infoOf(QStringLiteral("ethernet")) << lossy(5, 5) << int(F::loss) << int(PathPart::beyond)
+            << QStringList{verdictAdvice} << int(NetState::unstable);
+        QTest::newRow("loss at the router keeps it and adds what to try")
+            << infoOf(QStringLiteral("ethernet")) << lossy(5, 5) << int(F::loss) << int(PathPart::router)
+            << QStringList{reconnect, verdictAdvice} << int(NetState::unstable);
+        QTest::newRow("loss on the Wi-Fi stands for the weak-signal text")
+            << weakWifi << lossy(5, 5) << int(F::loss) << int(PathPart::wifi) << QStringList{reconnect, verdictAdvice} << int(NetState::unstable);
+        QTest::newRow("loss under the threshold while unstable: the verdict still speaks")
+            << infoOf(QStringLiteral("ethernet")) << lossy(1, 9) << int(F::loss) << int(PathPart::provider)
+            << QStringList{verdictAdvice} << int(NetState::unstable);
+        QTest::newRow("no loss and a calm connection: the verdict's loss says nothing")
+            << infoOf(QStringLiteral("ethernet")) << answered({20, 20, 20, 20, 20}) << int(F::loss)
+            << int(PathPart::provider) << QStringList{} << int(NetState::normal);
+        QTest::newRow("a delay adds where it starts")
+            << infoOf(QStringLiteral("ethernet")) << answered({20, 20, 20, 20, 20}) << int(F::delay)
+            << int(PathPart::provider) << QStringList{verdictAdvice} << int(NetState::unstable);
+        QTest::newRow("a clean path leaves the texts as they were")
+            << infoOf(QStringLiteral("ethernet")) << lossy(5, 5) << int(F::clean) << -1 << QStringList{reconnect} << int(NetState::unstable);
+    }
+    void recommendationsFollowTheTrace()
+    {
+        QFETCH(NetworkInfo, info);
+        QFETCH(Samples, samples);
+        QFETCH(int, finding);
+        QFETCH(int, part);
+        QFETCH(QStringList, expected);
+        QFETCH(int, state);
+        PathVerdict verdict;
+        verdict.finding = PathVerdict::Finding(finding);
+        if (part >= 0) {
+            verdict.part = PathPart(part);
+            verdict.hop = 3;
+            verdict.advice = QStringLiteral("VERDICT ADVICE");
+        }
+        QCOMPARE(buildRecommendations(std::nullopt, std::nullopt, info, NetState(state), computeStats(samples),
+                                      Thresholds{}, false, verdict),
+                 expected);
     }
 };
 

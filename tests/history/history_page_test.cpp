@@ -2,6 +2,8 @@
 // through a simulated day (one outage, one unstable spell, a speed test) and over a small
 // hand-made range: what the page says, the picture it draws, the PDF's text (through
 // pdftotext) and the CSV, each compared with a reviewed reference.
+#include "sample_networks.h"
+#include "net/engine/path_verdict.h"
 #include "../pages/pages_rig.h"
 #include "monitored_day.h"
 
@@ -526,6 +528,51 @@ private Q_SLOTS:
         if (PDF_TEXT_READ) {
             const QString text = QString::fromUtf8(pdfText(pdf)).simplified();
             QVERIFY2(text.contains(QStringLiteral("DNS tests 2024-03-01 13:00 Cloudflare (1.1.1.1) 16.0 ms")),
+                     qPrintable(text));
+        }
+    }
+
+    // A trace stored with its diagnosis: its verdict on the unstable period it belongs to,
+    // its hops in the report in words a provider's support desk reads.
+    void tracesOnThePageAndInTheReport()
+    {
+        QTemporaryDir dir;
+        HistoryStore store(dir.path(), nullptr, [] { return t0.addSecs(7200); });
+        store.addStateChange({t0.addSecs(60), NetState::normal, NetState::unstable,
+                              QStringLiteral("State NORMAL -> UNSTABLE (loss 50%, jitter 1 ms).")});
+        store.addDiagnosis({t0.addSecs(62), QStringLiteral("Router 10.0.0.1: 1.0 ms avg, 0% loss."),
+                            QStringLiteral("DNS 10.0.0.1 answered in 3 ms."), {}, true});
+        TraceRecord trace;
+        trace.at = t0.addSecs(66);
+        trace.trace = samples::lossyPath(3);
+        trace.verdict = judgePath(trace.trace, std::nullopt, std::nullopt, WindowStats{}).sentence;
+        store.addTrace(trace);
+        store.addStateChange({t0.addSecs(400), NetState::unstable, NetState::normal,
+                              QStringLiteral("State UNSTABLE -> NORMAL.")});
+        QVERIFY(store.flush());
+
+        pages_test::PagesRig rig;
+        AppServices services = rig.services();
+        services.history = &store;
+        HistoryPage page(services);
+        QTRY_VERIFY(!page.isLoading());
+        QVERIFY2(page.periodsLabel()->text().contains(
+                     QStringLiteral("Path trace: The losses start in your provider's network (hop 3)")),
+                 qPrintable(page.periodsLabel()->text()));
+
+        const QString pdf = dir.filePath(QStringLiteral("trace.pdf"));
+        QCOMPARE(testing_support::awaitTask(page.saveReportTo(pdf)), QString());
+        const QByteArray csv = readFile(dir.filePath(QStringLiteral("trace.csv")));
+        QCOMPARE(csv.count(",trace hop,,,,"), 5);
+        QVERIFY(csv.contains("2024-03-01T12:01:06Z,trace,,,,to 1.1.1.1 port 443: The losses start in your "
+                             "provider's network (hop 3)"));
+        QVERIFY2(csv.contains("2024-03-01T12:01:06Z,trace hop,,,,\"hop 3 198.51.100.1 (your provider's network): 5 of 10 "
+                              "(50%) lost, median 3.0 ms, slowest 3.0 ms"),
+                 csv.constData());
+        if (PDF_TEXT_READ) {
+            const QString text = QString::fromUtf8(pdfText(pdf)).simplified();
+            QVERIFY2(text.contains(QStringLiteral("Path traces")), qPrintable(text));
+            QVERIFY2(text.contains(QStringLiteral("3 198.51.100.1 your provider's network 5 of 10 (50%) 3.0 ms 3.0 ms")),
                      qPrintable(text));
         }
     }

@@ -4,6 +4,7 @@
 #include "core/history/history_sql.h"
 #include "core/history/history_store.h"
 #include "core/models/app_log.h"
+#include "sample_networks.h"
 #include "store_rows.h"
 
 #include "privileges.h"
@@ -137,18 +138,34 @@ private Q_SLOTS:
         QSqlDatabase::removeDatabase(QStringLiteral("peek"));
     }
 
-    // A file written before speed tests measured latency under load keeps its rows and
-    // gains the table: its tests read back without latency, new ones with theirs, each
-    // latency with its own test. Such files were written with our id and without it.
-    void schemaOneFileKeepsItsRowsAndGainsLatency_data()
+    // A file of an earlier version keeps its rows and gains the tables it lacks: its tests
+    // read back without latency, new ones with theirs, each latency with its own test.
+    // Such files were written with our id and without it, at version 1, or at version 2
+    // with either the traces or the speed_under_load table.
+    void olderFileKeepsItsRowsAndGainsTables_data()
     {
         QTest::addColumn<bool>("withId");
-        QTest::newRow("with our id") << true;
-        QTest::newRow("from before the id") << false;
+        QTest::addColumn<int>("version");
+        QTest::addColumn<QString>("extra");
+        const QString traces = QStringLiteral(
+            "CREATE TABLE traces(at INTEGER NOT NULL, target TEXT NOT NULL, port INTEGER NOT NULL, "
+            "reached INTEGER NOT NULL, verdict TEXT NOT NULL, hops TEXT NOT NULL)");
+        const QString underLoad = QStringLiteral(
+            "CREATE TABLE speed_under_load(speed_row INTEGER NOT NULL, at INTEGER NOT NULL, "
+            "idle_ms REAL, idle_jitter_ms REAL, down_ms REAL, down_p90_ms REAL, down_added_ms REAL, down_rtt_ms REAL, "
+            "up_ms REAL, up_p90_ms REAL, up_added_ms REAL, up_rtt_ms REAL, grade TEXT NOT NULL, rpm INTEGER)");
+        QTest::newRow("1, with our id") << true << 1 << QString();
+        QTest::newRow("1, from before the id") << false << 1 << QString();
+        QTest::newRow("2 with traces, with our id") << true << 2 << traces;
+        QTest::newRow("2 with traces, from before the id") << false << 2 << traces;
+        QTest::newRow("2 with latency, with our id") << true << 2 << underLoad;
+        QTest::newRow("2 with latency, from before the id") << false << 2 << underLoad;
     }
-    void schemaOneFileKeepsItsRowsAndGainsLatency()
+    void olderFileKeepsItsRowsAndGainsTables()
     {
         QFETCH(bool, withId);
+        QFETCH(int, version);
+        QFETCH(QString, extra);
         QTemporaryDir dir;
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("old"));
@@ -162,9 +179,11 @@ private Q_SLOTS:
                 "min_us INTEGER, max_us INTEGER, jitter_us INTEGER)")));
             QVERIFY(query.exec(QStringLiteral("CREATE TABLE speed_tests(at INTEGER NOT NULL, down_mbps REAL, "
                                               "up_mbps REAL, bytes_used INTEGER NOT NULL, error TEXT NOT NULL)")));
+            if (!extra.isEmpty())
+                QVERIFY(query.exec(extra));
             QVERIFY(query.exec(QStringLiteral("INSERT INTO speed_tests VALUES(%1, 90.5, 18.25, 25000000, '')")
                                    .arg(t0.toMSecsSinceEpoch())));
-            QVERIFY(query.exec(QStringLiteral("PRAGMA user_version = 1")));
+            QVERIFY(query.exec(QStringLiteral("PRAGMA user_version = %1").arg(version)));
             if (withId)
                 QVERIFY(query.exec(QStringLiteral("PRAGMA application_id = %1").arg(history_sql::applicationId)));
             query.finish();
@@ -197,11 +216,78 @@ private Q_SLOTS:
         {
             QSqlQuery query(QStringLiteral("PRAGMA user_version"), db);
             QVERIFY(query.next());
+            QCOMPARE(query.value(0).toInt(), 3);
+            QVERIFY(query.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND "
+                                              "name IN ('traces', 'speed_under_load')")));
+            QVERIFY(query.next());
             QCOMPARE(query.value(0).toInt(), 2);
         }
         db.close();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(QStringLiteral("peek"));
+    }
+
+    // Traces read back whole; a file written before traces were kept gains their table
+    // on opening and keeps its rows; a trace whose hops were damaged reads back without them.
+    void tracesAndFilesFromBefore()
+    {
+        QTemporaryDir dir;
+        const DiagnosisRecord diagnosis = everyKind().diagnosis;
+        {
+            HistoryStore store(dir.path(), nullptr, testNow);
+            store.addDiagnosis(diagnosis);
+            QVERIFY(store.flush());
+        }
+        // The file as the earlier schema left it: no traces table, version 1.
+        const auto peek = [&dir](const QStringList &statements) {
+            QStringList answers;
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("peek"));
+                db.setDatabaseName(dir.filePath(QStringLiteral("history.db")));
+                if (db.open()) {
+                    for (const QString &statement : statements) {
+                        QSqlQuery query(statement, db);
+                        answers << (query.next() ? query.value(0).toString() : QString());
+                    }
+                }
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("peek"));
+            return answers;
+        };
+        peek({QStringLiteral("DROP TABLE traces"), QStringLiteral("PRAGMA user_version = 1")});
+        QCOMPARE(peek({QStringLiteral("PRAGMA user_version")}), QStringList{QStringLiteral("1")});
+
+        TraceRecord record;
+        record.trace = samples::lossyPath(3);
+        record.trace.hops[1].address.reset();
+        record.trace.hops[1].timesMs = {};
+        record.trace.hops[4].timesMs = {1.234, 0.5};
+        record.trace.probesSent = 0; // what a trace cost is not kept
+        record.trace.bytesSent = record.trace.bytesReceived = 0;
+        record.at = record.trace.at = t0.addSecs(30);
+        record.verdict = QStringLiteral("The losses start in your provider's network (hop 3).");
+        {
+            AppLog log;
+            HistoryStore store(dir.path(), &log, testNow);
+            QVERIFY(store.isOpen());
+            QVERIFY2(log.entries().isEmpty(), qPrintable(log.entries().value(0).message));
+            QCOMPARE(store.diagnoses(t0.addDays(-1), t0.addDays(1)), QList<DiagnosisRecord>{diagnosis});
+            store.addTrace(record);
+            QVERIFY(store.flush());
+        }
+        QCOMPARE(peek({QStringLiteral("PRAGMA user_version")}), QStringList{QStringLiteral("3")});
+        {
+            HistoryStore store(dir.path(), nullptr, testNow);
+            QCOMPARE(store.traces(t0.addDays(-1), t0.addDays(1)), QList<TraceRecord>{record});
+            QCOMPARE(store.range(t0.addDays(-1), t0.addDays(1)).traces, QList<TraceRecord>{record});
+        }
+        peek({QStringLiteral("UPDATE traces SET hops = '{not json'")});
+        HistoryStore store(dir.path(), nullptr, testNow);
+        const QList<TraceRecord> damaged = store.traces(t0.addDays(-1), t0.addDays(1));
+        QCOMPARE(damaged.size(), 1);
+        QVERIFY(damaged.first().trace.hops.isEmpty());
+        QCOMPARE(damaged.first().verdict, record.verdict);
     }
 
     void queuedRowsCommitAtNextTurn()

@@ -261,6 +261,79 @@ private Q_SLOTS:
         QTRY_VERIFY(*opened->done);
     }
 
+    // The trace action: "Tracing..." and a cancel while it runs, then the verdict above a
+    // table of the hops, who each belongs to, its address, loss and median.
+    void tracePath()
+    {
+        PagesRig rig;
+        rig.setInfo(samples::homeWifi());
+        rig.traceResult = samples::lossyPath(3);
+        rig.traceResult->hops[1].address.reset();
+        rig.traceResult->hops[1].timesMs.clear();
+        const auto gate = std::make_shared<Completion>();
+        rig.traceGate = gate;
+        auto opened = open(rig);
+        DiagnosticsDialog *dialog = opened->dialog;
+        QVERIFY(dialog);
+        QCOMPARE(dialog->traceButton()->text(), QStringLiteral("Trace path"));
+        QVERIFY(dialog->traceStatus().isEmpty());
+        QVERIFY(dialog->traceRows().isEmpty());
+
+        QTest::mouseClick(dialog->traceButton(), Qt::LeftButton);
+        QCOMPARE(dialog->traceStatus(), QStringLiteral("Tracing..."));
+        QCOMPARE(dialog->traceButton()->text(), QStringLiteral("Cancel trace"));
+        QVERIFY(rig.traceCancelled && !*rig.traceCancelled);
+        gate->complete();
+        QTRY_COMPARE(dialog->traceButton()->text(), QStringLiteral("Trace path"));
+        QVERIFY2(dialog->traceStatus().startsWith(QStringLiteral("The losses start in your provider's network (hop "
+                                                                 "3)")),
+                 qPrintable(dialog->traceStatus()));
+        const QList<QStringList> expected{
+            traceTableTitles(),
+            {"1", "your router", "10.0.0.1", "0%", "1.0 ms"},
+            {"2", "your provider's access network, does not answer pings (normal for many routers)", "no answer",
+             "100%", "N/A"},
+            {"3", "your provider's network", "198.51.100.1", "50%", "3.0 ms"},
+            {"4", "the internet beyond your provider", "203.0.113.1", "50%", "4.0 ms"},
+            {"5", "the internet beyond your provider", "1.1.1.1", "50%", "5.0 ms"}};
+        QCOMPARE(dialog->traceRows(), expected);
+        QVERIFY(dialog->findChild<QWidget *>(QStringLiteral("traceTable"))->isVisible());
+        dialog->close();
+        QTRY_VERIFY(*opened->done);
+    }
+
+    void traceCancelledFromTheDialog()
+    {
+        PagesRig rig;
+        rig.setInfo(samples::homeWifi());
+        rig.traceResult = samples::lossyPath(0);
+        const auto gate = std::make_shared<Completion>();
+        rig.traceGate = gate;
+        auto opened = open(rig);
+        DiagnosticsDialog *dialog = opened->dialog;
+        QVERIFY(dialog);
+        QTest::mouseClick(dialog->traceButton(), Qt::LeftButton);
+        QTest::mouseClick(dialog->traceButton(), Qt::LeftButton);
+        QVERIFY(rig.traceCancelled && *rig.traceCancelled);
+        // The tracer ends its round and hands over what it has.
+        gate->complete();
+        QTRY_VERIFY(!dialog->tracing());
+        QVERIFY(dialog->traceStatus().startsWith(QStringLiteral("No loss or delay")));
+
+        // Closing the dialog ends a trace it started.
+        const auto secondGate = std::make_shared<Completion>();
+        rig.traceGate = secondGate;
+        QTest::mouseClick(dialog->traceButton(), Qt::LeftButton);
+        const std::shared_ptr<bool> second = rig.traceCancelled;
+        QVERIFY(second && !*second);
+        dialog->close();
+        QTRY_VERIFY(*opened->done);
+        QTRY_VERIFY(!opened->dialog);
+        QVERIFY(*second);
+        secondGate->complete();
+        QTRY_VERIFY(!rig.engine->pathTracing());
+    }
+
     void testClosedWhileWaitingStoresPingShowsNothing()
     {
         PagesRig rig;

@@ -127,11 +127,14 @@ private Q_SLOTS:
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("height");
         QTest::addColumn<bool>("locationDenied");
-        QTest::newRow("wifi") << true << 900 << 760 << false;
-        QTest::newRow("unknown-short-window") << false << 900 << 420 << false;
-        QTest::newRow("wifi-narrow-window") << true << 480 << 640 << false;
+        QTest::addColumn<bool>("traced");
+        QTest::newRow("wifi") << true << 900 << 760 << false << false;
+        QTest::newRow("unknown-short-window") << false << 900 << 420 << false << false;
+        QTest::newRow("wifi-narrow-window") << true << 480 << 640 << false << false;
         // Windows withheld the Wi-Fi details: the sentence fits its row.
-        QTest::newRow("wifi-location-denied") << true << 900 << 760 << true;
+        QTest::newRow("wifi-location-denied") << true << 900 << 760 << true << false;
+        // A path traced with loss from the provider's edge, in a window tall enough for it.
+        QTest::newRow("traced") << true << 900 << 1100 << false << true;
     }
     void diagnosticsDialog()
     {
@@ -142,8 +145,10 @@ private Q_SLOTS:
         QFETCH(int, width);
         QFETCH(int, height);
         QFETCH(bool, locationDenied);
+        QFETCH(bool, traced);
         toasts::clear();
         PagesRig rig;
+        rig.traceResult = samples::lossyPath(3);
         if (known) {
             NetworkInfo info = samples::homeWifi();
             if (locationDenied) {
@@ -168,6 +173,13 @@ private Q_SLOTS:
             QTRY_VERIFY(dialog->httpText().has_value());
             QTest::mouseClick(dialog->flushButton(), Qt::LeftButton);
             QTRY_VERIFY(toasts::shownWidget());
+        }
+        if (traced) {
+            QTest::mouseClick(dialog->traceButton(), Qt::LeftButton);
+            QTRY_VERIFY(!dialog->tracing());
+            // The scroll bars settle on the next pass of the event loop.
+            QCoreApplication::processEvents();
+            dialog->traceButton()->clearFocus();
         }
         dialog->testButton()->clearFocus();
         dialog->flushButton()->clearFocus();

@@ -40,6 +40,10 @@ struct PagesRig
     // What the next router pings give; absent = the ping could not run.
     std::optional<PingResult> pingResult;
     QStringList pinged;
+    // What the next path trace gives; while `traceGate` is set the trace waits for it.
+    std::optional<PathTrace> traceResult;
+    std::shared_ptr<Completion> traceGate;
+    std::shared_ptr<bool> traceCancelled;
     std::unique_ptr<NetworkEngine> engine;
 
     explicit PagesRig(Settings settings = Settings())
@@ -49,12 +53,13 @@ struct PagesRig
         EngineWiring w;
         w.tcpProbe = [](ProbeTarget, std::chrono::milliseconds) { return ready(std::optional<double>(10.0)); };
         w.targets = {{QStringLiteral("127.0.0.1"), 9}};
-        w.httpProbe = [] { return ready(HttpCheck::ok); };
+        w.httpProbe = [] { return ready(HttpCheckResult(HttpCheck::ok)); };
         w.ping = [this](QString host, int count) {
             pinged.append(QStringLiteral("%1 x%2").arg(host).arg(count));
             return ready(std::optional<PingResult>(pingResult));
         };
         w.dnsLookup = [](QString, QString) { return ready(std::optional<double>(5.0)); };
+        w.pathTrace = [this](ProbeTarget, std::shared_ptr<bool> cancelled) { return trace(std::move(cancelled)); };
         w.diagnosisDomain = QStringLiteral("probe.test");
         w.dnsBenchmark = [](QStringList) { return ready(QList<DnsResult>()); };
         w.speedTest = [](qint64, std::function<void(qint64)>, std::function<void(QString)>) {
@@ -64,6 +69,14 @@ struct PagesRig
         engine = std::make_unique<NetworkEngine>(&bridge, &log, std::move(settings), std::move(w));
     }
     ~PagesRig() { engine->dispose(); }
+
+    QCoro::Task<std::optional<PathTrace>> trace(std::shared_ptr<bool> cancelled)
+    {
+        traceCancelled = cancelled;
+        if (auto gate = std::exchange(traceGate, nullptr))
+            co_await gate->wait();
+        co_return traceResult;
+    }
 
     AppServices services() { return AppServices{&bridge, &store, &log, engine.get()}; }
 

@@ -13,14 +13,22 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
+#include <linux/if.h>
+#include <linux/if_tun.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <netinet/in.h>
 #include <sched.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <deque>
 #include <thread>
+#include <vector>
 
 namespace lab {
 
@@ -342,6 +350,202 @@ int listenInNamespace(const QString &netns, const QString &address, quint16 port
         }
         return fd;
     });
+}
+
+} // namespace lab
+
+namespace lab {
+
+namespace {
+
+int openTunIn(const QString &netns, const QString &name)
+{
+    const QByteArray device = name.toLatin1();
+    return inNamespace(netns, [&device] {
+        const int fd = ::open("/dev/net/tun", O_RDWR | O_CLOEXEC);
+        if (fd < 0)
+            return -1;
+        ifreq request{};
+        request.ifr_flags = IFF_TUN | IFF_NO_PI;
+        std::snprintf(request.ifr_name, IFNAMSIZ, "%s", device.constData());
+        if (::ioctl(fd, TUNSETIFF, &request) < 0) {
+            ::close(fd);
+            return -1;
+        }
+        return fd;
+    });
+}
+
+} // namespace
+
+DelayRelay::DelayRelay(const QString &nsA, const QString &nameA, const QString &nsB, const QString &nameB, int delayMs,
+                       int maxSeconds)
+    : m_delayMs(delayMs)
+    , m_maxSeconds(maxSeconds)
+{
+    m_a = openTunIn(nsA, nameA);
+    m_b = openTunIn(nsB, nameB);
+    if (m_a < 0 || m_b < 0)
+        return;
+    m_thread = std::thread([this] { relay(); });
+    m_ok = true;
+}
+
+DelayRelay::~DelayRelay()
+{
+    m_stop = true;
+    if (m_thread.joinable())
+        m_thread.join();
+    for (int fd : {m_a, m_b})
+        if (fd >= 0)
+            ::close(fd);
+}
+
+void DelayRelay::relay()
+{
+    using Clock = std::chrono::steady_clock;
+    struct Packet
+    {
+        Clock::time_point due;
+        int to;
+        std::vector<char> data;
+    };
+    // Timer slack would add up to 50 us to every wake-up; the delay is the figure under test.
+    ::prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
+    const auto delay = std::chrono::milliseconds(m_delayMs);
+    const auto end = Clock::now() + std::chrono::seconds(m_maxSeconds);
+    std::deque<Packet> queue;
+    pollfd fds[2] = {{m_a, POLLIN, 0}, {m_b, POLLIN, 0}};
+    while (!m_stop && Clock::now() < end) {
+        auto wait = std::chrono::nanoseconds(std::chrono::milliseconds(20));
+        if (!queue.empty())
+            wait = std::max(std::chrono::nanoseconds(0), queue.front().due - Clock::now());
+        const timespec timeout{time_t(wait.count() / 1000000000), long(wait.count() % 1000000000)};
+        if (::ppoll(fds, 2, &timeout, nullptr) > 0) {
+            for (int i = 0; i < 2; ++i) {
+                if (!(fds[i].revents & POLLIN))
+                    continue;
+                std::vector<char> buffer(65536);
+                const ssize_t n = ::read(fds[i].fd, buffer.data(), buffer.size());
+                if (n > 0) {
+                    buffer.resize(size_t(n));
+                    queue.push_back({Clock::now() + delay, i == 0 ? m_b : m_a, std::move(buffer)});
+                }
+            }
+        }
+        const auto now = Clock::now();
+        while (!queue.empty() && queue.front().due <= now) {
+            [[maybe_unused]] const ssize_t written =
+                ::write(queue.front().to, queue.front().data.data(), queue.front().data.size());
+            queue.pop_front();
+        }
+    }
+}
+
+RouterChain::RouterChain(const QStringList &subnets, int delayedLink, int delayMs)
+    : m_subnets(subnets)
+{
+    const int count = int(subnets.size()) + 1;
+    for (int i = 0; i < count; ++i)
+        removeStaleNamespaces(QStringLiteral("ptrc%1x").arg(i));
+    for (int i = 0; i < count; ++i) {
+        m_nodes.push_back(std::make_unique<Namespace>(uniqueName(QStringLiteral("ptrc%1x").arg(i))));
+        if (!m_nodes.back()->ok())
+            m_error = QStringLiteral("could not create namespace %1").arg(m_nodes.back()->name());
+    }
+    const auto ip = [this](const QStringList &args) {
+        if (m_error.isEmpty())
+            m_error = runOk(QStringList{QStringLiteral("ip")} + args);
+    };
+    const auto sysctl = [this](int node, const QString &setting) {
+        if (m_error.isEmpty())
+            m_error = runOk(m_nodes[size_t(node)]->exec({QStringLiteral("sysctl"), QStringLiteral("-qw"), setting}));
+    };
+    for (int i = 0; i + 1 < count; ++i) {
+        const QString left = m_nodes[size_t(i)]->name(), right = m_nodes[size_t(i + 1)]->name();
+        if (i == delayedLink) {
+            if (m_error.isEmpty()) {
+                // The relay lives as long as the chain, and a little longer than any test.
+                m_relay = std::make_unique<DelayRelay>(left, outwardLink(i), right, inwardLink(i + 1), delayMs, 300);
+                if (!m_relay->ok())
+                    m_error = QStringLiteral("could not open the TUN devices of the delayed link");
+            }
+        } else {
+            ip({"link", "add", outwardLink(i), "type", "veth", "peer", "name", inwardLink(i + 1)});
+            ip({"link", "set", outwardLink(i), "netns", left});
+            ip({"link", "set", inwardLink(i + 1), "netns", right});
+        }
+        ip({"-n", left, "addr", "add", subnets[i] + QStringLiteral(".1/24"), "dev", outwardLink(i)});
+        ip({"-n", right, "addr", "add", subnets[i] + QStringLiteral(".2/24"), "dev", inwardLink(i + 1)});
+        ip({"-n", left, "link", "set", outwardLink(i), "up"});
+        ip({"-n", right, "link", "set", inwardLink(i + 1), "up"});
+    }
+    for (int i = 0; i < count; ++i) {
+        const QString name = m_nodes[size_t(i)]->name();
+        // Out towards the target by default; the subnets behind, back towards the app.
+        if (i + 1 < count)
+            ip({"-n", name, "route", "add", "default", "via", subnets[i] + QStringLiteral(".2")});
+        for (int back = 0; back + 1 < i; ++back)
+            ip({"-n", name, "route", "add", subnets[back] + QStringLiteral(".0/24"), "via",
+                subnets[i - 1] + QStringLiteral(".1")});
+        if (i == count - 1)
+            ip({"-n", name, "route", "replace", "default", "via", subnets[i - 1] + QStringLiteral(".1")});
+        if (i > 0 && i + 1 < count) {
+            sysctl(i, QStringLiteral("net.ipv4.ip_forward=1"));
+            sysctl(i, QStringLiteral("net.ipv4.icmp_ratelimit=0"));
+        }
+    }
+    sysctl(count - 1, QStringLiteral("net.ipv4.icmp_ratelimit=0"));
+}
+
+RouterChain::~RouterChain()
+{
+    leave();
+    m_relay.reset();
+    for (const auto &node : m_nodes)
+        stopProcessesIn(node->name());
+}
+
+QString RouterChain::hopAddress(int hop) const
+{
+    return m_subnets.value(hop - 1) + QStringLiteral(".2");
+}
+
+QString RouterChain::inwardLink(int index) const
+{
+    return uniqueName(QStringLiteral("pti%1x").arg(index));
+}
+
+QString RouterChain::outwardLink(int index) const
+{
+    return uniqueName(QStringLiteral("pto%1x").arg(index));
+}
+
+QString RouterChain::iptables(int index, const QStringList &args) const
+{
+    return runOk(node(index).exec(QStringList{QStringLiteral("iptables")} + args));
+}
+
+bool RouterChain::enterApp()
+{
+    if (m_origin < 0)
+        m_origin = open("/proc/self/ns/net", O_RDONLY | O_CLOEXEC);
+    const QByteArray path = QFile::encodeName(QStringLiteral("/run/netns/") + node(0).name());
+    const int fd = open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool entered = setns(fd, CLONE_NEWNET) == 0;
+    close(fd);
+    return entered;
+}
+
+void RouterChain::leave()
+{
+    if (m_origin < 0)
+        return;
+    setns(m_origin, CLONE_NEWNET);
+    close(m_origin);
+    m_origin = -1;
 }
 
 } // namespace lab

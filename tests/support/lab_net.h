@@ -12,8 +12,12 @@
 
 #include <sys/types.h>
 
+#include <atomic>
 #include <chrono>
+#include <memory>
+#include <thread>
 #include <optional>
+#include <vector>
 
 namespace lab {
 
@@ -111,5 +115,73 @@ QString startRouterDns(Child &dnsmasq, const QString &routerNs, const QString &d
 int socketInNamespace(const QString &netns, int type);
 // A TCP listening socket bound to address:port inside the namespace; -1 on failure.
 int listenInNamespace(const QString &netns, const QString &address, quint16 port);
+
+} // namespace lab
+
+namespace lab {
+
+// Two TUN devices, one in each of two namespaces, joined by a relay thread that passes
+// every packet on after `delayMs` (each way): a link with a known round trip, which the
+// kernel here cannot make (no netem). The relay ends by itself after `maxSeconds`, or
+// when this object goes (the devices go with it).
+class DelayRelay
+{
+public:
+    DelayRelay(const QString &nsA, const QString &nameA, const QString &nsB, const QString &nameB, int delayMs,
+               int maxSeconds);
+    ~DelayRelay();
+    DelayRelay(const DelayRelay &) = delete;
+    DelayRelay &operator=(const DelayRelay &) = delete;
+    bool ok() const { return m_ok; }
+
+private:
+    void relay();
+    int m_a = -1, m_b = -1;
+    int m_delayMs;
+    int m_maxSeconds;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+    bool m_ok = false;
+};
+
+// A chain of namespaces routed one to the next for path traces: node 0 is the app, the
+// last node the target, the ones between are routers that forward (and answer expired
+// probes from their address on the incoming link). Link i joins node i (".1") and node
+// i+1 (".2") in the /24 `subnets[i]` ("10.80.1" for 10.80.1.0/24). The routers' ICMP
+// rate limit is off so that probes may come faster than once a second. Everything is
+// removed when the object goes; enterApp() moves the calling thread into the app node
+// until leave() or the end.
+class RouterChain
+{
+public:
+    // `delayedLink` (when not negative) is a DelayRelay of `delayMs` each way instead of a
+    // veth pair: every hop past it answers that much later.
+    explicit RouterChain(const QStringList &subnets, int delayedLink = -1, int delayMs = 0);
+    ~RouterChain();
+    RouterChain(const RouterChain &) = delete;
+    RouterChain &operator=(const RouterChain &) = delete;
+
+    bool ok() const { return m_error.isEmpty(); }
+    const QString &error() const { return m_error; }
+    int nodes() const { return int(m_nodes.size()); }
+    const Namespace &node(int index) const { return *m_nodes[size_t(index)]; }
+    // The address hop `hop` answers from (1 = the first router); the target's for the last.
+    QString hopAddress(int hop) const;
+    QString targetAddress() const { return hopAddress(nodes() - 1); }
+    // Node `index`'s interface towards the app (index >= 1) or away from it.
+    QString inwardLink(int index) const;
+    QString outwardLink(int index) const;
+    // `ip netns exec NODE iptables ARGS`; empty on success, else what went wrong.
+    QString iptables(int index, const QStringList &args) const;
+    bool enterApp();
+    void leave();
+
+private:
+    QStringList m_subnets;
+    std::vector<std::unique_ptr<Namespace>> m_nodes;
+    QString m_error;
+    int m_origin = -1;
+    std::unique_ptr<DelayRelay> m_relay;
+};
 
 } // namespace lab

@@ -1,5 +1,7 @@
 #include "sample_networks.h"
 
+#include <QStringList>
+
 namespace samples {
 
 NetworkInfo homeWifi()
@@ -58,6 +60,33 @@ NetworkInfo officeEthernet()
     info.gateway = QStringLiteral("10.0.0.1");
     info.dnsServers = {QStringLiteral("10.0.0.53")};
     return info;
+}
+
+PathTrace lossyPath(int lossFrom)
+{
+    const QStringList addresses{QStringLiteral("10.0.0.1"), QStringLiteral("100.64.0.1"),
+                                QStringLiteral("198.51.100.1"), QStringLiteral("203.0.113.1"),
+                                QStringLiteral("1.1.1.1")};
+    PathTrace trace;
+    trace.at = QDateTime(QDate(2026, 3, 2), QTime(9, 30), Qt::UTC);
+    trace.target = addresses.last();
+    trace.port = 443;
+    trace.reached = true;
+    for (int i = 0; i < addresses.size(); ++i) {
+        TraceHop hop;
+        hop.hop = i + 1;
+        hop.address = addresses[i];
+        hop.sent = 10;
+        hop.target = i + 1 == addresses.size();
+        const int replies = lossFrom > 0 && i + 1 >= lossFrom ? 5 : 10;
+        for (int n = 0; n < replies; ++n)
+            hop.timesMs.append(1.0 + i);
+        trace.hops.append(hop);
+    }
+    trace.probesSent = 50;
+    trace.bytesSent = 3000;
+    trace.bytesReceived = 4400;
+    return trace;
 }
 
 } // namespace samples

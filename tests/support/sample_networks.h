@@ -4,6 +4,7 @@
 // from one of these and changes only what it is about.
 
 #include "core/models/network_info.h"
+#include "core/models/path_trace.h"
 
 namespace samples {
 
@@ -19,5 +20,11 @@ NetworkInfo cellular();
 NetworkInfo staticEthernet();
 // A wired office network: gateway 10.0.0.1 and its own DNS server 10.0.0.53.
 NetworkInfo officeEthernet();
+
+// A traced path of five hops towards 1.1.1.1:443, 10 probes each: the home router
+// 10.0.0.1, the provider's access router 100.64.0.1, its edge 198.51.100.1, a router
+// beyond at 203.0.113.1 and the target; the hops from `lossFrom` on (0: none) lose half,
+// and hop n answers in n ms. 50 probes, 3000 bytes out, 4400 in.
+PathTrace lossyPath(int lossFrom);
 
 } // namespace samples

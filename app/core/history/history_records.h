@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/models/net_state.h"
+#include "core/models/path_trace.h"
 #include "core/models/window_stats.h"
 
 #include <QDateTime>
@@ -72,6 +73,16 @@ struct SpeedLatencyRecord
     std::optional<int> rpm;
 
     bool operator==(const SpeedLatencyRecord &) const = default;
+};
+
+// One path trace (of a diagnosis or asked for) and its verdict in one sentence.
+struct TraceRecord
+{
+    QDateTime at;
+    PathTrace trace;
+    QString verdict;
+
+    bool operator==(const TraceRecord &) const = default;
 };
 
 // One speed test; a direction without a measurement is absent.

@@ -19,9 +19,9 @@ namespace history_sql {
 
 namespace {
 
-// 1: the first tables. 2: speed_under_load, the latency of each speed test under load.
-// A file of an earlier version gains the new tables and keeps every row.
-constexpr int schemaVersion = 2;
+// 1: the first tables. 2: traces (or, in a file of the speed-under-load line, speed_under_load).
+// 3: both. A file of an earlier version gains the tables it lacks and keeps every row.
+constexpr int schemaVersion = 3;
 // Rows deleted per slice while pruning: a slice stays well under a millisecond even on a
 // slow disk, since the deletes only touch a few pages.
 constexpr int pruneSliceRows = 400;
@@ -46,6 +46,9 @@ const char *const schema[] = {
     "CREATE TABLE IF NOT EXISTS dns_tests(at INTEGER NOT NULL, label TEXT NOT NULL, server TEXT NOT NULL, "
     "median_ms REAL, failures INTEGER NOT NULL)",
     "CREATE TABLE IF NOT EXISTS outages(id INTEGER PRIMARY KEY, began INTEGER NOT NULL, ended INTEGER)",
+    // One path trace: its target, verdict and hops (JSON, see hopsToJson).
+    "CREATE TABLE IF NOT EXISTS traces(at INTEGER NOT NULL, target TEXT NOT NULL, port INTEGER NOT NULL, "
+    "reached INTEGER NOT NULL, verdict TEXT NOT NULL, hops TEXT NOT NULL)",
     // One row: the writer session and batch number of the last commit.
     "CREATE TABLE IF NOT EXISTS writer_mark(id INTEGER PRIMARY KEY CHECK(id = 1), session INTEGER NOT NULL, "
     "sequence INTEGER NOT NULL)",
@@ -155,6 +158,7 @@ std::optional<QString> judgeDatabase(QSqlDatabase db)
 const char *const prunedTables[][2] = {
     {"steps", "at"}, {"state_changes", "at"}, {"diagnoses", "at"},
     {"speed_tests", "at"}, {"speed_under_load", "at"}, {"dns_tests", "at"}, {"outages", "ended"},
+    {"traces", "at"},
 };
 
 // The statements by id, with what each value is (see valueKinds()).
@@ -172,6 +176,7 @@ const Known statements[] = {
     {"INSERT INTO outages(began) VALUES(?)", "I"},
     // MAX: a clock set back must not end an outage before it began.
     {"UPDATE outages SET ended = MAX(began, ?) WHERE ended IS NULL", "I"},
+    {"INSERT INTO traces VALUES(?,?,?,?,?,?)", "ITIITT"},
     // Queued right after its speed test's row, in the same batch: the newest row is its own.
     {"INSERT INTO speed_under_load VALUES((SELECT MAX(rowid) FROM speed_tests),?,?,?,?,?,?,?,?,?,?,?,?,?)",
      "IrrrrrrrrrrTi"},
@@ -339,7 +344,6 @@ QSqlError prepareSchema(QSqlDatabase db)
             return error;
         }
     }
-    // A file of a later version keeps its number: its extra tables are left alone.
     if (version < schemaVersion && !query.exec(QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion)))
         return query.lastError();
     // A file written before the id was given gets it now (see refusalOf()).

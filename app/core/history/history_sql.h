@@ -15,7 +15,8 @@
 namespace history_sql {
 
 // New statements go at the end: a writer process and its program agree on the numbers.
-enum class Statement : quint8 { step, stateChange, diagnosis, speed, dnsTest, beginOutage, endOutage, speedUnderLoad };
+enum class Statement : quint8 { step, stateChange, diagnosis, speed, dnsTest, beginOutage, endOutage, trace,
+                                speedUnderLoad };
 
 // One row's worth of work: a statement of the table and its values, in order.
 struct Item

@@ -305,6 +305,12 @@ void HistoryStore::addDiagnosis(const DiagnosisRecord &diagnosis)
            text(diagnosis.recommendations.join(QLatin1Char('\n'))), diagnosis.beyondHomeNetwork ? 1 : 0});
 }
 
+void HistoryStore::addTrace(const TraceRecord &trace)
+{
+    queue(Statement::trace, {msOf(trace.at), text(trace.trace.target), trace.trace.port, trace.trace.reached ? 1 : 0,
+                             text(trace.verdict), text(hopsToJson(trace.trace.hops))});
+}
+
 void HistoryStore::addSpeed(const SpeedRecord &speed)
 {
     queue(Statement::speed,
@@ -747,6 +753,26 @@ QList<DiagnosisRecord> HistoryStore::diagnoses(const QDateTime &from, const QDat
         });
 }
 
+QList<TraceRecord> HistoryStore::traces(const QDateTime &from, const QDateTime &to)
+{
+    flush();
+    return readRows<TraceRecord>(
+        m_connection, m_open,
+        QStringLiteral("SELECT at, target, port, reached, verdict, hops FROM traces WHERE at >= ? AND at < ? "
+                       "ORDER BY at, rowid"),
+        from, to, [](const QSqlQuery &q) {
+            TraceRecord record;
+            record.at = timeOf(q.value(0));
+            record.trace.at = record.at;
+            record.trace.target = q.value(1).toString();
+            record.trace.port = q.value(2).toInt();
+            record.trace.reached = q.value(3).toInt() != 0;
+            record.verdict = q.value(4).toString();
+            record.trace.hops = hopsFromJson(q.value(5).toString());
+            return record;
+        });
+}
+
 QList<SpeedRecord> HistoryStore::speeds(const QDateTime &from, const QDateTime &to)
 {
     flush();
@@ -840,7 +866,7 @@ HistoryData HistoryStore::range(const QDateTime &from, const QDateTime &to)
 HistoryData HistoryStore::rangeWithoutSteps(const QDateTime &from, const QDateTime &to)
 {
     return HistoryData{from,           to, {}, stateChanges(from, to), diagnoses(from, to), speeds(from, to),
-                       outages(from, to), dnsTests(from, to)};
+                       outages(from, to), dnsTests(from, to), traces(from, to)};
 }
 
 // ---------------------------------------------------------------- keeping

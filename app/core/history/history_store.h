@@ -81,6 +81,8 @@ public:
     void addStateChange(const StateChangeRecord &change);
     void addDiagnosis(const DiagnosisRecord &diagnosis);
     void addSpeed(const SpeedRecord &speed);
+    // A path trace with its verdict (its hops, not what it cost to send).
+    void addTrace(const TraceRecord &trace);
     void addDnsTest(const QList<DnsTestRecord> &results);
     // Opens an outage, closing one still open first (at the same time).
     void beginOutage(const QDateTime &start);
@@ -104,6 +106,7 @@ public:
     QList<DiagnosisRecord> diagnoses(const QDateTime &from, const QDateTime &to);
     QList<SpeedRecord> speeds(const QDateTime &from, const QDateTime &to);
     QList<DnsTestRecord> dnsTests(const QDateTime &from, const QDateTime &to);
+    QList<TraceRecord> traces(const QDateTime &from, const QDateTime &to);
     // Outages that overlap the range (an open one counts as lasting).
     QList<OutageRecord> outages(const QDateTime &from, const QDateTime &to);
     // The steps' time, state and sample only (what the page and the report use), at most

@@ -375,6 +375,19 @@ QList<HistoryPeriod> historyPeriods(const HistoryData &data, const std::optional
         period.finding = best ? plainFinding(*best)
                               : (period.outage ? QStringLiteral("No diagnosis ran: there was no connection to test.")
                                                : QStringLiteral("No diagnosis ran."));
+        // The path trace that speaks for it, chosen the same way: where the trouble started.
+        const TraceRecord *trace = nullptr;
+        for (const TraceRecord &candidate : data.traces) {
+            if (candidate.at > end)
+                break;
+            // A trace that nothing answered says no more than the diagnosis already does.
+            const bool answered = std::any_of(candidate.trace.hops.cbegin(), candidate.trace.hops.cend(),
+                                              [](const TraceHop &hop) { return hop.replies() > 0; });
+            if (candidate.at >= period.start.addSecs(-300) && !candidate.verdict.isEmpty() && answered)
+                trace = trace && trace->at >= period.start ? trace : &candidate;
+        }
+        if (trace)
+            period.finding += QStringLiteral(" Path trace: ") + trace->verdict;
     }
     return periods;
 }

@@ -33,6 +33,7 @@ struct HistoryData
     QList<SpeedRecord> speeds;
     QList<OutageRecord> outages;
     QList<DnsTestRecord> dnsTests;
+    QList<TraceRecord> traces;
 };
 
 // A stretch of time in one state. Gaps without steps (the program not running, or

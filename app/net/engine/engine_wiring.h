@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/models/dns_result.h"
+#include "net/dns/dns_benchmark.h"
 #include "core/models/http_check.h"
+#include "core/models/path_trace.h"
 #include "core/models/ping_result.h"
 #include "core/models/probe_target.h"
 #include "core/models/speed_result.h"
@@ -24,9 +26,11 @@ struct EngineWiring
 {
     using TcpProbe = std::function<QCoro::Task<std::optional<double>>(ProbeTarget target,
                                                                       std::chrono::milliseconds timeout)>;
-    using HttpProbe = std::function<QCoro::Task<HttpCheck>()>;
+    using HttpProbe = std::function<QCoro::Task<HttpCheckResult>()>;
     using Ping = std::function<QCoro::Task<std::optional<PingResult>>(QString host, int count)>;
     using DnsLookup = std::function<QCoro::Task<std::optional<double>>(QString server, QString name)>;
+    using PathTracer =
+        std::function<QCoro::Task<std::optional<PathTrace>>(ProbeTarget target, std::shared_ptr<bool> cancelled)>;
     using DnsBenchmark = std::function<QCoro::Task<QList<DnsResult>>(QStringList currentServers)>;
     using SpeedTest = std::function<QCoro::Task<SpeedResult>(qint64 budgetBytes, std::function<void(qint64)> onBytes,
                                                              std::function<void(QString)> onPhase)>;
@@ -34,7 +38,8 @@ struct EngineWiring
     // The handshake probe of every step, tried on `targets` in order (primary first).
     TcpProbe tcpProbe;
     QList<ProbeTarget> targets;
-    // The HTTP 204 connectivity check with its default URL and limits.
+    // The HTTP 204 connectivity check with its default URL and limits, and where a
+    // portal redirected it.
     HttpProbe httpProbe;
     // The router ping of the diagnosis and of runGatewayPing.
     Ping ping;
@@ -42,15 +47,23 @@ struct EngineWiring
     DnsLookup dnsLookup;
     // The domain the diagnosis looks up; the first of the benchmark's names when empty.
     QString diagnosisDomain;
-    // The DNS benchmark of runDnsTest.
+    // The path trace of the diagnosis and of runPathTrace, towards the first of the targets;
+    // absent (or a trace that gives nothing) where the device cannot trace. Left empty,
+    // nothing is traced: unlike the other parts it is not taken from the program's wiring.
+    PathTracer pathTrace;
+    // The DNS benchmark of runDnsTest, and what tells its progress and stops it (shared
+    // with dnsBenchmark6); without one a benchmark can only be discarded when cancelled.
     DnsBenchmark dnsBenchmark;
+    std::shared_ptr<DnsBenchmarkControl> dnsControl;
     // On a network without IPv4 (networkLacksIpv4) the engine uses these instead: the
     // same providers at their IPv6 addresses, and the lookup and benchmark that reach them.
     QList<ProbeTarget> targets6;
     DnsLookup dnsLookup6;
     DnsBenchmark dnsBenchmark6;
-    // One speed test under a download budget.
+    // One speed test under a download budget, and what stops the one that runs at once
+    // (its result then carries the error "cancelled"); empty: a test cannot be stopped.
     SpeedTest speedTest;
+    std::function<void()> cancelSpeedTest;
     // The clock of every time stamp and the timers of every wait.
     std::shared_ptr<TimeSource> time;
     // Period of the traffic-sampling timer.

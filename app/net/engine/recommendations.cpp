@@ -2,9 +2,17 @@
 
 #include "core/format/number_text.h"
 
+QString signInAdvice()
+{
+    return QStringLiteral("This network wants you to sign in (a captive portal) before it lets traffic through. "
+                          "Open the sign-in page and sign in; checks notice when it is done.");
+}
+
 QStringList buildRecommendations(const std::optional<DnsResult> &dnsRecommendation,
                                  const std::optional<PingResult> &gatewayPing, const NetworkInfo &info,
-                                 NetState state, const WindowStats &stats, const Thresholds &thresholds)
+                                 NetState state, const WindowStats &stats, const Thresholds &thresholds,
+                                 bool signInWanted,
+                                 const std::optional<PathVerdict> &pathVerdict)
 {
     const bool wifi = info.type == QLatin1String("wifi");
 
@@ -16,15 +24,37 @@ QStringList buildRecommendations(const std::optional<DnsResult> &dnsRecommendati
     }
 
     QStringList texts;
-    if (info.osInternet.has_value() && !*info.osInternet)
+    if (signInWanted)
+        texts << signInAdvice();
+    else if (info.osInternet.has_value() && !*info.osInternet)
         texts << QStringLiteral("The OS reports no internet on this network. You may need to sign in (captive portal).");
 
+    const bool tracedLoss = pathVerdict && pathVerdict->finding == PathVerdict::Finding::loss && pathVerdict->part
+        && !pathVerdict->advice.isEmpty();
     const double loss = stats.lossPct().value_or(0);
-    if (stats.sent >= 5 && loss >= thresholds.lossPct)
-        texts << QStringLiteral("Packet loss is %1% over the last %2 probes. Try reconnecting to the network.")
-                     .arg(fixedText(loss, 0), QString::number(stats.sent));
+    const bool lossSeen = stats.sent >= 5 && loss >= thresholds.lossPct;
+    bool verdictShown = false;
+    if (lossSeen) {
+        if (tracedLoss && pathVerdict->blamesBeyondRouter()) {
+            texts << pathVerdict->advice;
+            verdictShown = true;
+        } else {
+            texts << QStringLiteral("Packet loss is %1% over the last %2 probes. Try reconnecting to the network.")
+                         .arg(fixedText(loss, 0), QString::number(stats.sent));
+            if (tracedLoss) {
+                texts << pathVerdict->advice;
+                verdictShown = true;
+            }
+        }
+    } else if (tracedLoss && state == NetState::unstable) {
+        // Losses that come and go dip under the threshold now and then; while the
+        // connection stays unstable the trace still says where they start.
+        texts << pathVerdict->advice;
+        verdictShown = true;
+    }
+    const bool tracedWifi = verdictShown && pathVerdict->part == PathPart::wifi;
 
-    if (wifi && info.signalPct && *info.signalPct < 50)
+    if (wifi && info.signalPct && *info.signalPct < 50 && !tracedWifi)
         texts << QStringLiteral("Wi-Fi signal is weak (%1%). Move closer to the router or use the 5 GHz band.")
                      .arg(*info.signalPct);
 
@@ -48,6 +78,8 @@ QStringList buildRecommendations(const std::optional<DnsResult> &dnsRecommendati
                          .arg(fixedText(avg, 0), fixedText(*stats.medianMs, 0));
         }
     }
+    if (pathVerdict && pathVerdict->finding == PathVerdict::Finding::delay && !pathVerdict->advice.isEmpty())
+        texts << pathVerdict->advice;
 
     if (state == NetState::busy)
         texts << QStringLiteral("Other apps are using a lot of bandwidth. Latency rises under load; pause large "

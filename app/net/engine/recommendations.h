@@ -6,15 +6,27 @@
 #include "core/models/ping_result.h"
 #include "core/models/thresholds.h"
 #include "core/models/window_stats.h"
+#include "net/engine/path_verdict.h"
 
 #include <QStringList>
 
 #include <optional>
 
 // Plain-language advice from what the engine knows, in a fixed rule order. Offline gives
-// exactly one text; otherwise every matching rule adds its text (captive portal, loss,
+// exactly one text; otherwise every matching rule adds its text (a sign-in the check
+// found wanted, else the system's own captive-portal report, loss,
 // weak Wi-Fi, jitter, router or beyond-router latency, heavy traffic, faster DNS).
 // Nothing wrong gives an empty list.
+//
+// A path verdict that names where the trouble starts takes part: loss that starts beyond
+// the router replaces the advice to reconnect (which the measurement contradicts) with
+// the verdict's own; loss at the router adds what to try there; loss on the Wi-Fi takes
+// the place of the weak-signal advice it contains; a delay adds where it starts.
 QStringList buildRecommendations(const std::optional<DnsResult> &dnsRecommendation,
                                  const std::optional<PingResult> &gatewayPing, const NetworkInfo &info,
-                                 NetState state, const WindowStats &stats, const Thresholds &thresholds);
+                                 NetState state, const WindowStats &stats, const Thresholds &thresholds,
+                                 bool signInWanted = false,
+                                 const std::optional<PathVerdict> &pathVerdict = std::nullopt);
+
+// The advice while the connectivity check finds a captive portal.
+QString signInAdvice();

@@ -30,6 +30,10 @@ HistoryRecorder::HistoryRecorder(NetworkEngine *engine, HistoryStore *store, QOb
         if (target)
             target->addDiagnosis(diagnosis);
     });
+    connect(engine, &NetworkEngine::traced, this, [target](const TraceRecord &trace) {
+        if (target)
+            target->addTrace(trace);
+    });
     connect(engine, &NetworkEngine::speedTested, this, [target](const SpeedRecord &speed) {
         if (target)
             target->addSpeed(speed);

@@ -1,11 +1,13 @@
 #include "net/probe/tcp_handshake.h"
 
 #include "core/tasks/wakeup.h"
+#include "net/probe/socket_address_linux.h"
 
 #include <QSocketNotifier>
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -39,38 +41,18 @@ private:
     int m_fd;
 };
 
-bool toSockaddr(const QHostAddress &address, quint16 port, sockaddr_storage *out, socklen_t *length)
-{
-    std::memset(out, 0, sizeof(*out));
-    if (address.protocol() == QAbstractSocket::IPv4Protocol) {
-        auto *in = reinterpret_cast<sockaddr_in *>(out);
-        in->sin_family = AF_INET;
-        in->sin_port = htons(port);
-        in->sin_addr.s_addr = htonl(address.toIPv4Address());
-        *length = sizeof(sockaddr_in);
-        return true;
-    }
-    if (address.protocol() == QAbstractSocket::IPv6Protocol) {
-        auto *in6 = reinterpret_cast<sockaddr_in6 *>(out);
-        in6->sin6_family = AF_INET6;
-        in6->sin6_port = htons(port);
-        const Q_IPV6ADDR bytes = address.toIPv6Address();
-        std::memcpy(&in6->sin6_addr, bytes.c, sizeof(bytes.c));
-        in6->sin6_scope_id = address.scopeId().toUInt();
-        *length = sizeof(sockaddr_in6);
-        return true;
-    }
-    return false;
-}
-
 // The kernel's own measure of the handshake (SYN to SYN-ACK) once the connection is up,
 // in milliseconds: unlike a stopwatch read when the event loop gets round to it, it holds
-// nothing of the program's own delays. Absent where the kernel has no sample.
+// nothing of the program's own delays. Absent where the kernel has no sample, and where a
+// SYN had to be sent again: the kernel then times only the last exchange, so a handshake
+// that waited a second for its second SYN would read as fast as a clean one.
 std::optional<double> kernelHandshakeMs(int fd)
 {
     tcp_info info{};
     socklen_t length = sizeof(info);
-    if (::getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &length) != 0 || info.tcpi_rtt == 0)
+    if (::getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &length) != 0 || info.tcpi_rtt == 0
+        || length < socklen_t(offsetof(tcp_info, tcpi_total_retrans) + sizeof(info.tcpi_total_retrans))
+        || info.tcpi_total_retrans != 0 || info.tcpi_retransmits != 0)
         return std::nullopt;
     return double(info.tcpi_rtt) / 1000.0;
 }

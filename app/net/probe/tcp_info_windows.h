@@ -14,6 +14,8 @@ struct TcpConnectionInfo
     qint64 bytesAcknowledged = 0;
     // Bytes of the connection received from the peer.
     qint64 bytesReceived = 0;
+    // SYNs the system sent again before the handshake completed.
+    int synRetransmits = 0;
 };
 
 // Absent on systems without SIO_TCP_INFO, for a socket that is not a connected TCP

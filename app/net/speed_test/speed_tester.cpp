@@ -20,6 +20,13 @@
 
 using namespace std::chrono_literals;
 
+struct SpeedTester::CancelState
+{
+    bool requested = false;
+    // Closes the running direction's connections.
+    std::function<void()> stopDirection;
+};
+
 namespace {
 
 // Handshakes of the idle series before the download.
@@ -103,6 +110,24 @@ private:
         return acknowledged.bytes;
     }
 };
+
+// Makes the direction stop with the test: at once when cancel() came before it began,
+// else when it comes.
+void followCancel(const std::shared_ptr<SpeedTester::CancelState> &cancel, const std::shared_ptr<Direction> &d)
+{
+    if (!cancel)
+        return;
+    const std::weak_ptr<Direction> weak = d;
+    cancel->stopDirection = [weak] {
+        if (const std::shared_ptr<Direction> direction = weak.lock()) {
+            // As at the time limit: what breaks off now is no failure of the line.
+            direction->timedOut = true;
+            direction->closeClient();
+        }
+    };
+    if (cancel->requested)
+        cancel->stopDirection();
+}
 
 struct LaterDeleter
 {
@@ -297,11 +322,13 @@ QCoro::Task<std::optional<double>> runStreams(std::shared_ptr<Direction> d, qint
 
 QCoro::Task<std::optional<double>> downloadWith(SpeedEndpoints endpoints, SpeedLimits limits,
                                                 qint64 budgetBytes, SpeedTester::ByteCounter count,
-                                                std::shared_ptr<LoadedProbes> loaded = nullptr)
+                                                std::shared_ptr<LoadedProbes> loaded = nullptr,
+                                                std::shared_ptr<SpeedTester::CancelState> cancel = nullptr)
 {
     auto d = std::make_shared<Direction>(std::move(count), false);
     if (loaded)
         loaded->watch(d);
+    followCancel(cancel, d);
 
     // The limit breaks off every transfer still running, stalled or not.
     QTimer limit;
@@ -322,11 +349,13 @@ QCoro::Task<std::optional<double>> downloadWith(SpeedEndpoints endpoints, SpeedL
 QCoro::Task<std::optional<double>> uploadWith(SpeedEndpoints endpoints, SpeedLimits limits,
                                               qint64 budgetBytes, SpeedTester::ByteCounter count,
                                               std::shared_ptr<bool> countedAsSent = nullptr,
-                                              std::shared_ptr<LoadedProbes> loaded = nullptr)
+                                              std::shared_ptr<LoadedProbes> loaded = nullptr,
+                                              std::shared_ptr<SpeedTester::CancelState> cancel = nullptr)
 {
     auto d = std::make_shared<Direction>(std::move(count), true);
     if (loaded)
         loaded->watch(d);
+    followCancel(cancel, d);
 
     // At the limit the streams stop taking new pieces. A piece the connection does not
     // take within the grace (a server that stopped reading) would otherwise hold the
@@ -357,7 +386,8 @@ QCoro::Task<std::optional<double>> uploadWith(SpeedEndpoints endpoints, SpeedLim
 }
 
 QCoro::Task<SpeedResult> runWith(SpeedEndpoints endpoints, SpeedLimits limits, qint64 budgetBytes,
-                                 std::function<void(qint64)> onBytes, std::function<void(QString)> onPhase)
+                                 std::function<void(qint64)> onBytes, std::function<void(QString)> onPhase,
+                                 std::shared_ptr<SpeedTester::CancelState> cancel)
 {
     auto total = std::make_shared<qint64>(0);
     SpeedTester::ByteCounter counter = [total, onBytes](qint64 bytes) {
@@ -394,7 +424,7 @@ QCoro::Task<SpeedResult> runWith(SpeedEndpoints endpoints, SpeedLimits limits, q
     try {
         if (onPhase)
             onPhase(QStringLiteral("download"));
-        result.downMbps = co_await downloadWith(endpoints, limits, budgetBytes, counter, downProbes);
+        result.downMbps = co_await downloadWith(endpoints, limits, budgetBytes, counter, downProbes, cancel);
     } catch (const std::exception &failure) {
         errors.append(QStringLiteral("download: ") + SpeedTester::shortText(failure));
     } catch (...) {
@@ -402,10 +432,13 @@ QCoro::Task<SpeedResult> runWith(SpeedEndpoints endpoints, SpeedLimits limits, q
     }
     latency.down = downProbes->result(latency.idleMedianMs);
     try {
+        if (cancel->requested)
+            throw TransferError(QStringLiteral("cancelled"));
         if (onPhase)
             onPhase(QStringLiteral("upload"));
         const auto countedAsSent = std::make_shared<bool>(false);
-        result.upMbps = co_await uploadWith(endpoints, limits, budgetBytes / 2, counter, countedAsSent, upProbes);
+        result.upMbps = co_await uploadWith(endpoints, limits, budgetBytes / 2, counter, countedAsSent, upProbes,
+                                            cancel);
         result.upCountedAsSent = *countedAsSent;
     } catch (const std::exception &failure) {
         errors.append(QStringLiteral("upload: ") + SpeedTester::shortText(failure));
@@ -415,6 +448,9 @@ QCoro::Task<SpeedResult> runWith(SpeedEndpoints endpoints, SpeedLimits limits, q
     latency.up = upProbes->result(latency.idleMedianMs);
     gradeLatency(latency);
     result.bytesUsed = *total;
+    cancel->stopDirection = nullptr;
+    if (cancel->requested)
+        errors = QStringList{QStringLiteral("cancelled")};
     if (!errors.isEmpty())
         result.error = errors.join(QStringLiteral("; "));
     result.at = QDateTime::currentDateTime();
@@ -443,7 +479,17 @@ SpeedTester::SpeedTester(SpeedEndpoints endpoints, SpeedLimits limits)
 QCoro::Task<SpeedResult> SpeedTester::run(qint64 budgetBytes, std::function<void(qint64)> onBytes,
                                           std::function<void(QString)> onPhase)
 {
-    return runWith(m_endpoints, m_limits, budgetBytes, std::move(onBytes), std::move(onPhase));
+    m_cancel = std::make_shared<CancelState>();
+    return runWith(m_endpoints, m_limits, budgetBytes, std::move(onBytes), std::move(onPhase), m_cancel);
+}
+
+void SpeedTester::cancel()
+{
+    if (!m_cancel || m_cancel->requested)
+        return;
+    m_cancel->requested = true;
+    if (m_cancel->stopDirection)
+        m_cancel->stopDirection();
 }
 
 QCoro::Task<std::optional<double>> SpeedTester::download(qint64 budgetBytes, ByteCounter count)

@@ -83,6 +83,12 @@ QString httpCheckText(HttpCheck check)
     return QStringLiteral("Failed");
 }
 
+QStringList traceTableTitles()
+{
+    return {QStringLiteral("Hop"), QStringLiteral("Who"), QStringLiteral("Address"), QStringLiteral("Loss"),
+            QStringLiteral("Median")};
+}
+
 QList<QPair<QString, QString>> diagnosticsRows(const NetworkInfo &info, const std::optional<PingResult> &gatewayPing,
                                                 const std::optional<QString> &httpText)
 {
@@ -114,7 +120,11 @@ DiagnosticsDialog::DiagnosticsDialog(AppServices services, QWidget *window)
     , m_services(services)
     , m_httpCheck(productCheck)
     , m_scroll(new BodyScroll)
+    , m_traceStatus(new QLabel)
+    , m_hopTable(new QWidget)
+    , m_hopGrid(new QGridLayout(m_hopTable))
     , m_test(new QPushButton)
+    , m_trace(new QPushButton)
     , m_flush(new QPushButton(QStringLiteral("Flush DNS cache")))
     , m_settings(new QPushButton(networkSettingsLabel()))
     , m_close(new QPushButton(QStringLiteral("Close")))
@@ -174,7 +184,44 @@ DiagnosticsDialog::DiagnosticsDialog(AppServices services, QWidget *window)
         m_restoreDns->setVisible(dnsRestoreOffered(m_services.engine->settings(), m_services.engine->info()));
     });
 
-    m_scroll->setWidget(table);
+    // Below the rows: the trace's verdict and its hops.
+    m_traceStatus->setFont(uiFont(14, QFont::Medium));
+    m_traceStatus->setPalette(valuePal);
+    m_traceStatus->setTextFormat(Qt::PlainText);
+    m_traceStatus->setWordWrap(true);
+    m_traceStatus->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_traceStatus->setObjectName(QStringLiteral("traceStatus"));
+    m_hopTable->setObjectName(QStringLiteral("traceTable"));
+    m_hopGrid->setContentsMargins(0, 0, 0, 0);
+    m_hopGrid->setHorizontalSpacing(12);
+    m_hopGrid->setVerticalSpacing(6);
+    m_hopGrid->setColumnStretch(1, 1);
+    const QStringList titles = traceTableTitles();
+    for (int column = 0; column < titles.size(); ++column) {
+        auto *title = new QLabel(titles[column]);
+        title->setFont(uiFont(13));
+        title->setPalette(labelPal);
+        m_hopGrid->addWidget(title, 0, column);
+    }
+    auto *body = new QWidget;
+    auto *bodyLayout = new QVBoxLayout(body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    bodyLayout->setSpacing(12);
+    bodyLayout->addWidget(table);
+    bodyLayout->addSpacing(6);
+    // The trace's own line: its title and its action, apart from the dialog's buttons.
+    auto *traceLine = new QHBoxLayout;
+    auto *traceTitle = new QLabel(QStringLiteral("Path to the internet"));
+    traceTitle->setFont(uiFont(14));
+    traceTitle->setPalette(labelPal);
+    traceLine->addWidget(traceTitle);
+    traceLine->addStretch(1);
+    traceLine->addWidget(m_trace);
+    bodyLayout->addLayout(traceLine);
+    bodyLayout->addWidget(m_traceStatus);
+    bodyLayout->addWidget(m_hopTable);
+
+    m_scroll->setWidget(body);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -191,12 +238,13 @@ DiagnosticsDialog::DiagnosticsDialog(AppServices services, QWidget *window)
     layout->addSpacing(20);
 
     styleTextButton(m_test);
+    styleTextButton(m_trace);
     styleTextButton(m_flush);
     styleTextButton(m_settings);
     styleFilledButton(m_close);
     m_settings->setToolTip(networkSettingsTarget());
     m_close->setDefault(true);
-    for (QPushButton *b : {m_test, m_flush, m_settings})
+    for (QPushButton *b : {m_test, m_trace, m_flush, m_settings})
         b->setAutoDefault(false);
     // Wrapping, so that a narrow window still shows every button inside the card.
     auto *buttonRow = new QWidget;
@@ -207,12 +255,20 @@ DiagnosticsDialog::DiagnosticsDialog(AppServices services, QWidget *window)
     layout->addWidget(buttonRow);
 
     connect(m_test, &QPushButton::clicked, this, [this] { runUnawaited(runTest(), this, m_services.log, {}); });
+    connect(m_trace, &QPushButton::clicked, this, [this] { runUnawaited(runTrace(), this, m_services.log, {}); });
+    connect(m_services.engine, &NetworkEngine::changed, this, &DiagnosticsDialog::redrawTrace);
     connect(m_flush, &QPushButton::clicked, this, [this] { runUnawaited(flushDns(), this, m_services.log, {}); });
     connect(m_settings, &QPushButton::clicked, this,
             [this] { runUnawaited(openSettings(), this, m_services.log, {}); });
     connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
 
     redraw();
+}
+
+DiagnosticsDialog::~DiagnosticsDialog()
+{
+    if (m_cancelTrace)
+        *m_cancelTrace = true;
 }
 
 void DiagnosticsDialog::setHttpCheck(HttpCheckFn check)
@@ -230,7 +286,112 @@ void DiagnosticsDialog::redraw()
     m_test->setText(m_busy ? QStringLiteral("Testing...") : QStringLiteral("Test router && HTTP"));
     m_test->setEnabled(!m_busy && info.gateway.has_value());
     m_restoreDns->setVisible(dnsRestoreOffered(m_services.engine->settings(), info));
+    redrawTrace();
+}
+
+void DiagnosticsDialog::redrawTrace()
+{
+    const NetworkEngine *engine = m_services.engine;
+    const bool running = tracing() || engine->pathTracing();
+    m_trace->setText(tracing() ? QStringLiteral("Cancel trace") : QStringLiteral("Trace path"));
+    // A trace of the diagnosis runs to its end; this dialog cancels only its own.
+    m_trace->setEnabled(tracing() || !engine->pathTracing());
+    const std::optional<PathTrace> &trace = engine->lastTrace();
+    const std::optional<PathVerdict> &verdict = engine->pathVerdict();
+    const QString status = traceStatus();
+    m_traceStatus->setText(status);
+    m_traceStatus->setVisible(!status.isEmpty());
+
+    const QList<QStringList> rows = trace && verdict && !running ? hopTableRows(*trace, *verdict) : QList<QStringList>();
+    while (m_hopCells.size() > rows.size()) {
+        for (QLabel *cell : m_hopCells.takeLast())
+            delete cell;
+    }
+    QPalette valuePal;
+    valuePal.setColor(QPalette::WindowText, C::textColor);
+    for (int r = 0; r < rows.size(); ++r) {
+        if (r == m_hopCells.size()) {
+            QList<QLabel *> cells;
+            for (int column = 0; column < rows[r].size(); ++column) {
+                auto *cell = new QLabel;
+                cell->setFont(uiFont(13, QFont::Medium));
+                cell->setPalette(valuePal);
+                cell->setTextFormat(Qt::PlainText);
+                cell->setWordWrap(column == 1);
+                cell->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+                cell->setTextInteractionFlags(Qt::TextSelectableByMouse);
+                m_hopGrid->addWidget(cell, r + 1, column);
+                cells.append(cell);
+            }
+            m_hopCells.append(cells);
+        }
+        for (int column = 0; column < rows[r].size(); ++column)
+            m_hopCells[r][column]->setText(rows[r][column]);
+    }
+    m_hopTable->setVisible(!rows.isEmpty());
+    // The card grows with the table where the window has room, now rather than on the
+    // next layout pass.
+    if (QLayout *body = m_scroll->widget()->layout())
+        body->invalidate();
     m_scroll->updateGeometry();
+    if (isVisible()) {
+        m_scroll->widget()->adjustSize();
+        if (QLayout *card = this->card()->layout())
+            card->activate();
+        if (layout())
+            layout()->activate();
+    }
+}
+
+QString DiagnosticsDialog::traceStatus() const
+{
+    const NetworkEngine *engine = m_services.engine;
+    if (tracing() || engine->pathTracing())
+        return QStringLiteral("Tracing...");
+    if (const std::optional<PathVerdict> &verdict = engine->pathVerdict())
+        return verdict->sentence;
+    return {};
+}
+
+QList<QStringList> DiagnosticsDialog::traceRows() const
+{
+    QList<QStringList> rows;
+    if (m_hopTable->isHidden())
+        return rows;
+    rows.append(traceTableTitles());
+    for (const QList<QLabel *> &cells : m_hopCells) {
+        QStringList texts;
+        for (const QLabel *cell : cells)
+            texts.append(cell->text());
+        rows.append(texts);
+    }
+    return rows;
+}
+
+QCoro::Task<> DiagnosticsDialog::runTrace()
+{
+    if (m_cancelTrace) {
+        *m_cancelTrace = true;
+        co_return;
+    }
+    const QPointer<DiagnosticsDialog> self(this);
+    NetworkEngine *engine = m_services.engine;
+    const auto cancel = std::make_shared<bool>(false);
+    m_cancelTrace = cancel;
+    redrawTrace();
+    try {
+        co_await engine->runPathTrace(cancel);
+    } catch (...) {
+        if (self)
+            self->m_cancelTrace.reset();
+        if (self && self->isVisible())
+            self->redrawTrace();
+        throw;
+    }
+    if (!self)
+        co_return;
+    self->m_cancelTrace.reset();
+    self->redrawTrace();
 }
 
 void DiagnosticsDialog::setBusy(bool busy)

@@ -12,8 +12,10 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
+class QGridLayout;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -28,8 +30,13 @@ QList<QPair<QString, QString>> diagnosticsRows(const NetworkInfo &info, const st
 // The "HTTP check" text of an outcome.
 QString httpCheckText(HttpCheck check);
 
+// The column titles of the trace table.
+QStringList traceTableTitles();
+
 // Everything known about the active connection on one page, with a router and HTTP
-// test, a DNS cache flush and a shortcut to the system's network settings.
+// test, a path trace, a DNS cache flush and a shortcut to the system's network settings.
+// The trace's verdict and its hop table follow the engine's last trace; while a trace
+// runs the verdict reads "Tracing..." and the trace button cancels it.
 //
 // The table is drawn from the engine's current `info` and `gatewayPing` whenever the
 // dialog's own state (`busy`, `httpText`) changes; it does not follow the engine on its
@@ -41,6 +48,8 @@ class DiagnosticsDialog : public OverlayDialog
 public:
     // `window` is the window the dialog covers.
     DiagnosticsDialog(AppServices services, QWidget *window);
+    // A trace this dialog started ends after its current round; what it measured is kept.
+    ~DiagnosticsDialog() override;
 
     static constexpr int bodyWidth = 520;
     static constexpr int labelWidth = 150;
@@ -54,6 +63,11 @@ public:
     QLabel *valueLabel(const QString &label) const;
 
     QPushButton *testButton() const { return m_test; }
+    QPushButton *traceButton() const { return m_trace; }
+    bool tracing() const { return m_cancelTrace != nullptr; }
+    // The text above the hop table, and the table's rows as shown (titles first).
+    QString traceStatus() const;
+    QList<QStringList> traceRows() const;
     QPushButton *flushButton() const { return m_flush; }
     QPushButton *settingsButton() const { return m_settings; }
     QPushButton *closeButton() const { return m_close; }
@@ -62,6 +76,8 @@ public:
 
     // The dialog's two actions, as its buttons start them.
     QCoro::Task<> runTest();
+    // Traces the path, or cancels the trace this dialog runs.
+    QCoro::Task<> runTrace();
     QCoro::Task<> flushDns();
     QCoro::Task<> openSettings();
 
@@ -74,6 +90,7 @@ public:
 
 private:
     void setBusy(bool busy);
+    void redrawTrace();
 
     AppServices m_services;
     bool m_busy = false;
@@ -81,7 +98,13 @@ private:
     HttpCheckFn m_httpCheck;
     QScrollArea *m_scroll;
     QList<QPair<QLabel *, QLabel *>> m_rows;
+    std::shared_ptr<bool> m_cancelTrace;
+    QLabel *m_traceStatus;
+    QWidget *m_hopTable;
+    QGridLayout *m_hopGrid;
+    QList<QList<QLabel *>> m_hopCells;
     QPushButton *m_test;
+    QPushButton *m_trace;
     QPushButton *m_flush;
     QPushButton *m_settings;
     QPushButton *m_close;

@@ -5,8 +5,10 @@
 #include "core/history/history_store.h"
 #include "core/format/number_text.h"
 #include "core/stats/load_grade.h"
+#include "net/engine/path_verdict.h"
 #include "ui/history/history_charts.h"
 #include "ui/history/history_text.h"
+#include "ui/widgets/formatters.h"
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/palette.h"
 
@@ -193,6 +195,7 @@ struct ReportContent
     QList<HistoryPeriod> periods;
     QList<SpeedRecord> speeds;
     QList<DnsTestRecord> dnsTests;
+    QList<TraceRecord> traces;
 };
 
 // One element of the PDF, painted where the flow stands.
@@ -281,6 +284,36 @@ std::vector<PdfBlock> reportBlocks(const ReportContent &c)
         heading(QStringLiteral("DNS tests"));
         add([dnsLines](PdfFlow &flow) { flow.text(dnsLines.join(QLatin1Char('\n')), 9); });
     }
+    // Each trace as a provider's support desk reads one: the hops in order, whose each is,
+    // how many probes it lost and how fast it answered.
+    if (!c.traces.isEmpty()) {
+        heading(QStringLiteral("Path traces"));
+        for (const TraceRecord &trace : c.traces) {
+            add([&trace, grey](PdfFlow &flow) {
+                flow.gap(6);
+                flow.text(QStringLiteral("%1, to %2 port %3%4").arg(localTime(trace.at), trace.trace.target)
+                              .arg(trace.trace.port)
+                              .arg(trace.trace.reached ? QString() : QStringLiteral(" (the target did not answer)")),
+                          10, QFont::Bold);
+                if (!trace.verdict.isEmpty())
+                    flow.text(trace.verdict, 9, QFont::Normal, grey);
+            });
+            // The rows are made here and held by their blocks (addTable keeps references).
+            const QList<qreal> shares{0.07, 0.2, 0.37, 0.14, 0.11, 0.11};
+            const auto widths = [shares](const PdfFlow &flow) {
+                QList<qreal> result;
+                for (qreal share : shares)
+                    result << flow.width() * share;
+                return result;
+            };
+            const QStringList titles{QStringLiteral("Hop"),         QStringLiteral("Address"),
+                                     QStringLiteral("Belongs to"),  QStringLiteral("Probes lost"),
+                                     QStringLiteral("Median"),      QStringLiteral("Slowest")};
+            add([widths, titles](PdfFlow &flow) { flow.row(titles, widths(flow), 9, QFont::Bold); });
+            for (const QStringList &row : traceReportRows(trace))
+                add([row, widths](PdfFlow &flow) { flow.row(row, widths(flow), 9); });
+        }
+    }
     return blocks;
 }
 
@@ -334,6 +367,24 @@ private:
 
 } // namespace
 
+QList<QStringList> traceReportRows(const TraceRecord &trace)
+{
+    // The labels come from the verdict worked out again from the hops; the sentence is
+    // the one stored.
+    const PathVerdict verdict = judgePath(trace.trace, std::nullopt, std::nullopt, WindowStats{});
+    const QList<PathPart> parts = hopParts(trace.trace);
+    QList<QStringList> rows;
+    for (const TraceHop &hop : trace.trace.hops) {
+        const int lost = std::max(0, hop.sent - hop.replies());
+        rows.append({QString::number(hop.hop), hop.address.value_or(QStringLiteral("no answer")),
+                     hopLabel(verdict, parts, hop.hop),
+                     QStringLiteral("%1 of %2 (%3%)").arg(lost).arg(hop.sent).arg(fixedText(hop.lossPct(), 0)),
+                     hop.medianMs() ? QStringLiteral("%1 ms").arg(fixedText(*hop.medianMs(), 1)) : naText(),
+                     hop.worstMs() ? QStringLiteral("%1 ms").arg(fixedText(*hop.worstMs(), 1)) : naText()});
+    }
+    return rows;
+}
+
 ReportFiles reportFilesFor(const QString &chosen)
 {
     QString base = chosen;
@@ -377,6 +428,19 @@ HistoryCsv::HistoryCsv(const HistoryData &rest)
         m_others.push_back({diagnosis.at.toMSecsSinceEpoch(),
                             isoUtc(diagnosis.at) + ",diagnosis,,,," + field(diagnosis.router + QLatin1Char(' ') + diagnosis.dns)
                                 + '\n'});
+    // A trace: its verdict, then a row per hop ("hop 3 198.51.100.1 (your provider's
+    // network): 5 of 10 lost, median 3.0 ms, slowest 3.1 ms").
+    for (const TraceRecord &trace : m_rest.traces) {
+        QByteArray rows = isoUtc(trace.at) + ",trace,,,,"
+            + field(QStringLiteral("to %1 port %2: %3").arg(trace.trace.target).arg(trace.trace.port).arg(trace.verdict))
+            + '\n';
+        for (const QStringList &hop : traceReportRows(trace))
+            rows += isoUtc(trace.at) + ",trace hop,,,,"
+                + field(QStringLiteral("hop %1 %2 (%3): %4 lost, median %5, slowest %6")
+                            .arg(hop[0], hop[1], hop[2], hop[3], hop[4], hop[5]))
+                + '\n';
+        m_others.push_back({trace.at.toMSecsSinceEpoch(), rows});
+    }
     for (const SpeedRecord &speed : m_rest.speeds)
         m_others.push_back({speed.at.toMSecsSinceEpoch(),
                             isoUtc(speed.at) + ",speed,,,,"
@@ -472,7 +536,7 @@ qint64 startWriteBack(QFileDevice &file, qint64 from)
 QString writeHistoryReport(const ReportFiles &files, const HistoryData &data, HistoryRange range)
 {
     const ReportContent content{range,        data.from,   data.to,    summarize(data), stateBands(data),
-                                historyPeriods(data), data.speeds, data.dnsTests};
+                                historyPeriods(data), data.speeds, data.dnsTests, data.traces};
     QByteArray pdfBytes;
     {
         ReportPdf pdf;
@@ -553,7 +617,8 @@ QCoro::Task<QString> saveHistoryReport(ReportFiles files, QPointer<HistoryStore>
                                 reading->steps.bands(),
                                 historyPeriods(rest, reading->steps.lastStep()),
                                 rest.speeds,
-                                rest.dnsTests};
+                                rest.dnsTests,
+                                rest.traces};
     ReportPdf pdf;
     QString error = pdf.begin();
     if (!error.isEmpty())

@@ -27,8 +27,8 @@ struct ReportFiles
 ReportFiles reportFilesFor(const QString &chosen);
 
 // The CSV of a range made as its steps arrive, oldest first: a header, then one row per
-// check, state change, outage, diagnosis, speed and DNS test in time order (times in UTC,
-// ISO 8601). Text that a spreadsheet would take for a formula is prefixed with an
+// check, state change, outage, diagnosis, path trace (its verdict, then a row per hop),
+// speed and DNS test in time order (times in UTC, ISO 8601). Text that a spreadsheet would take for a formula is prefixed with an
 // apostrophe. The rows come out as soon as they are final: an outage still going waits
 // for the last step, which gives its length, and so does everything after it.
 class HistoryCsv
@@ -61,6 +61,11 @@ private:
     // Held from the first row that waits for the last step: text, or a period to make.
     std::vector<Row> m_held;
 };
+
+// The hops of a trace as the report lists them, hop 1 first: hop, address ("no answer"),
+// who it belongs to (with "slow to answer pings" where the verdict clears it), probes lost
+// ("5 of 10 (50%)"), median and slowest answer ("3.0 ms", "N/A").
+QList<QStringList> traceReportRows(const TraceRecord &trace);
 
 // The whole CSV of a range held in memory.
 QByteArray historyCsv(const HistoryData &data);
