@@ -1,5 +1,9 @@
 // Measures one direction of the speed test against a given server and prints
 // "<Mbit/s or NA> <bytes moved> <peak RSS in KiB> <bytes the rate counts> <span end>".
+// With --latency-target HOST:PORT it runs the whole test instead, with its latency probes
+// aimed there, and prints "<idle ms> <download loaded ms> <download added ms> <upload
+// loaded ms> <upload added ms> <grade> <round trips a minute> <download answers> <upload
+// answers> <download stream round trip ms>" (NA for what is absent); under_load.sh drives it.
 // run.sh drives it next to curl. The bytes the rate counts are the rate times its span,
 // from the first byte counted to the end of the run or the time limit, whichever came
 // first; the span's end is in seconds since the epoch, for comparing with a server's log.
@@ -11,6 +15,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QSslCertificate>
+#include <QStringList>
 #include <QTimer>
 
 #include <sys/resource.h>
@@ -64,6 +69,24 @@ QCoro::Task<> measure(SpeedTester tester, bool upload, qint64 budget, qint64 lim
     QCoreApplication::exit(rate ? 0 : 1);
 }
 
+QString figure(const std::optional<double> &value)
+{
+    return value ? QString::number(*value, 'f', 2) : QStringLiteral("NA");
+}
+
+QCoro::Task<> measureUnderLoad(SpeedTester tester, qint64 budget)
+{
+    const SpeedResult result = co_await tester.run(budget, {}, {});
+    const SpeedLatency &l = result.latency;
+    std::printf("%s %s %s %s %s %s %s %d %d %s\n", qPrintable(figure(l.idleMedianMs)), qPrintable(figure(l.down.medianMs)),
+                qPrintable(figure(l.down.addedMs)), qPrintable(figure(l.up.medianMs)), qPrintable(figure(l.up.addedMs)),
+                qPrintable(l.grade.value_or(QStringLiteral("NA"))),
+                qPrintable(l.rpm ? QString::number(*l.rpm) : QStringLiteral("NA")), l.down.answered, l.up.answered,
+                qPrintable(figure(l.down.streamRttMs)));
+    std::fflush(stdout);
+    QCoreApplication::exit(l.grade ? 0 : 1);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -75,7 +98,8 @@ int main(int argc, char **argv)
                        {"ca", "PEM file of the CA to trust", "file"},
                        {"budget", "bytes for the direction (the upload's own budget)", "bytes"},
                        {"direction", "down or up", "name"},
-                       {"time-limit", "seconds", "s", "10"}});
+                       {"time-limit", "seconds", "s", "10"},
+                       {"latency-target", "HOST:PORT of the latency probes (runs the whole test)", "target"}});
     parser.process(app);
 
     SpeedEndpoints endpoints{QUrl(parser.value("down")), QUrl(parser.value("up")), {}, std::nullopt};
@@ -89,9 +113,16 @@ int main(int argc, char **argv)
     const bool upload = parser.value("direction") == QLatin1String("up");
     const qint64 budget = parser.value("budget").toLongLong();
 
+    const QStringList target = parser.value("latency-target").split(QLatin1Char(':'));
+    if (target.size() == 2)
+        endpoints.latencyTarget = ProbeTarget{target.at(0), target.at(1).toInt()};
+
     QCoro::Task<> task;
     QTimer::singleShot(0, [&] {
-        task = measure(SpeedTester(endpoints, limits), upload, budget, limits.timeLimit.count());
+        if (endpoints.latencyTarget)
+            task = measureUnderLoad(SpeedTester(endpoints, limits), budget);
+        else
+            task = measure(SpeedTester(endpoints, limits), upload, budget, limits.timeLimit.count());
     });
     return app.exec();
 }

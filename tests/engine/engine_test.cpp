@@ -2,6 +2,7 @@
 // sequence and byte accounting, state changes and their log lines, diagnosis, traffic
 // sampling, network refresh and the on-demand tests.
 #include "engine_rig.h"
+#include "core/stats/load_grade.h"
 #include "sample_networks.h"
 
 #include "net/engine/recommendations.h"
@@ -1405,6 +1406,47 @@ private Q_SLOTS:
         QVERIFY(outcome.has_value());
         QCOMPARE(outcome->upMbps, up);
         QVERIFY2(rig.hasEntry(line, LogLevel::good), qPrintable(line));
+    }
+
+    // The latency under load follows the result line in the log and goes to the history
+    // with the test; a test that sent no latency probe adds no line.
+    void speedLatencyLine()
+    {
+        EngineRig rig;
+        SpeedResult result{30.0, 10.0, 1048576, std::nullopt, rig.time->now()};
+        result.latency.probesSent = 30;
+        result.latency.idleSent = 5;
+        result.latency.idleAnswered = 5;
+        result.latency.idleMedianMs = 20.0;
+        result.latency.idleJitterMs = 1.0;
+        result.latency.down = loadedLatencyOf(QList<std::optional<double>>(10, 200.0), 20.0, 190.0);
+        result.latency.up = loadedLatencyOf(QList<std::optional<double>>(8, 50.0), 20.0, std::nullopt);
+        gradeLatency(result.latency);
+        rig.speedResult = result;
+        QList<SpeedRecord> kept;
+        QObject::connect(rig.engine.get(), &NetworkEngine::speedTested, rig.engine.get(),
+                         [&kept](const SpeedRecord &record) { kept.append(record); });
+        QVERIFY(testing_support::awaitTask(rig.engine->runSpeedTest(), 1s).has_value());
+        const QList<LogEntry> entries = rig.log.entries();
+        QVERIFY(entries.size() >= 2);
+        QCOMPARE(entries.at(0).message,
+                 QStringLiteral("Latency under load: +180 ms on download (grade C). Video calls may stutter and online "
+                                "games lag while something else downloads; streaming copes. A router with smart queue "
+                                "management (SQM) or QoS fixes this. Responsiveness: 300 round trips a minute (fair)."));
+        QCOMPARE(entries.at(0).level, LogLevel::warn);
+        QVERIFY(entries.at(1).message.startsWith(QLatin1String("Speed: down 30.0 Mbps, up 10.0 Mbps")));
+        QCOMPARE(kept.size(), 1);
+        QVERIFY(kept.first().latency.has_value());
+        QCOMPARE(kept.first().latency->grade, std::optional<QString>(QStringLiteral("C")));
+        QCOMPARE(kept.first().latency->downAddedMs, std::optional<double>(180.0));
+        QCOMPARE(kept.first().latency->downStreamRttMs, std::optional<double>(190.0));
+        QCOMPARE(kept.first().latency->rpm, std::optional<int>(300));
+
+        EngineRig quiet;
+        quiet.speedResult = SpeedResult{30.0, 10.0, 1048576, std::nullopt, quiet.time->now()};
+        QVERIFY(testing_support::awaitTask(quiet.engine->runSpeedTest(), 1s).has_value());
+        for (const LogEntry &entry : quiet.log.entries())
+            QVERIFY(!entry.message.startsWith(QLatin1String("Latency under load")));
     }
 
     void dnsTest()

@@ -148,6 +148,9 @@ HistoryData smallRange()
                        QStringLiteral("DNS 192.168.1.1 did not answer within 2 s."), {}, false}};
     data.speeds = {{t0.addSecs(1200), 93.4, 18.2, 25000000, QString()},
                    {t0.addSecs(2400), 46.7, std::nullopt, 12000000, QStringLiteral("=upload failed, twice")}};
+    // The first test measured its latency under load; the second is from before it did.
+    data.speeds[0].latency =
+        SpeedLatencyRecord{12.0, 1.5, 204.0, 230.0, 192.0, 199.0, 40.0, 45.0, 28.0, 38.0, QStringLiteral("C"), 294};
     data.outages = {{t0.addSecs(93), t0.addSecs(213)}};
     return data;
 }

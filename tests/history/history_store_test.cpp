@@ -1,6 +1,7 @@
 // The history store against real SQLite files: what is written reads back after a
 // restart, old rows are pruned, and a damaged, locked or full file costs at most the
 // rows that could not be written, never the program.
+#include "core/history/history_sql.h"
 #include "core/history/history_store.h"
 #include "core/models/app_log.h"
 #include "sample_networks.h"
@@ -137,6 +138,95 @@ private Q_SLOTS:
         QSqlDatabase::removeDatabase(QStringLiteral("peek"));
     }
 
+    // A file of an earlier version keeps its rows and gains the tables it lacks: its tests
+    // read back without latency, new ones with theirs, each latency with its own test.
+    // Such files were written with our id and without it, at version 1, or at version 2
+    // with either the traces or the speed_under_load table.
+    void olderFileKeepsItsRowsAndGainsTables_data()
+    {
+        QTest::addColumn<bool>("withId");
+        QTest::addColumn<int>("version");
+        QTest::addColumn<QString>("extra");
+        const QString traces = QStringLiteral(
+            "CREATE TABLE traces(at INTEGER NOT NULL, target TEXT NOT NULL, port INTEGER NOT NULL, "
+            "reached INTEGER NOT NULL, verdict TEXT NOT NULL, hops TEXT NOT NULL)");
+        const QString underLoad = QStringLiteral(
+            "CREATE TABLE speed_under_load(speed_row INTEGER NOT NULL, at INTEGER NOT NULL, "
+            "idle_ms REAL, idle_jitter_ms REAL, down_ms REAL, down_p90_ms REAL, down_added_ms REAL, down_rtt_ms REAL, "
+            "up_ms REAL, up_p90_ms REAL, up_added_ms REAL, up_rtt_ms REAL, grade TEXT NOT NULL, rpm INTEGER)");
+        QTest::newRow("1, with our id") << true << 1 << QString();
+        QTest::newRow("1, from before the id") << false << 1 << QString();
+        QTest::newRow("2 with traces, with our id") << true << 2 << traces;
+        QTest::newRow("2 with traces, from before the id") << false << 2 << traces;
+        QTest::newRow("2 with latency, with our id") << true << 2 << underLoad;
+        QTest::newRow("2 with latency, from before the id") << false << 2 << underLoad;
+    }
+    void olderFileKeepsItsRowsAndGainsTables()
+    {
+        QFETCH(bool, withId);
+        QFETCH(int, version);
+        QFETCH(QString, extra);
+        QTemporaryDir dir;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("old"));
+            db.setDatabaseName(QDir(dir.path()).filePath(QStringLiteral("history.db")));
+            QVERIFY(db.open());
+            QSqlQuery query(db);
+            // Two of the first schema's tables, as it wrote them.
+            QVERIFY(query.exec(QStringLiteral(
+                "CREATE TABLE steps(at INTEGER PRIMARY KEY, state INTEGER NOT NULL, probed INTEGER NOT NULL, "
+                "sample_us INTEGER, sent INTEGER NOT NULL, answered INTEGER NOT NULL, median_us INTEGER, "
+                "min_us INTEGER, max_us INTEGER, jitter_us INTEGER)")));
+            QVERIFY(query.exec(QStringLiteral("CREATE TABLE speed_tests(at INTEGER NOT NULL, down_mbps REAL, "
+                                              "up_mbps REAL, bytes_used INTEGER NOT NULL, error TEXT NOT NULL)")));
+            if (!extra.isEmpty())
+                QVERIFY(query.exec(extra));
+            QVERIFY(query.exec(QStringLiteral("INSERT INTO speed_tests VALUES(%1, 90.5, 18.25, 25000000, '')")
+                                   .arg(t0.toMSecsSinceEpoch())));
+            QVERIFY(query.exec(QStringLiteral("PRAGMA user_version = %1").arg(version)));
+            if (withId)
+                QVERIFY(query.exec(QStringLiteral("PRAGMA application_id = %1").arg(history_sql::applicationId)));
+            query.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("old"));
+
+        SpeedRecord graded{t0.addSecs(60), 40.0, 10.0, 6000000, QString()};
+        graded.latency = SpeedLatencyRecord{0.5, 0.1, 210.5, 225.0, 210.0, 182.0, 14.0, 56.5, 13.5, std::nullopt,
+                                            QStringLiteral("D"), 285};
+        const SpeedRecord unmeasured{t0.addSecs(120), 41.0, std::nullopt, 3000000, QStringLiteral("upload: HTTP 503")};
+        {
+            AppLog log;
+            HistoryStore store(dir.path(), &log, testNow);
+            QVERIFY(store.isOpen());
+            store.addSpeed(graded);
+            store.addSpeed(unmeasured);
+            QVERIFY(store.flush());
+            QVERIFY(log.entries().isEmpty());
+        }
+        AppLog log;
+        HistoryStore store(dir.path(), &log, testNow);
+        const QList<SpeedRecord> speeds = store.speeds(t0.addDays(-1), t0.addDays(1));
+        const SpeedRecord old{t0, 90.5, 18.25, 25000000, QString()};
+        QCOMPARE(speeds, (QList<SpeedRecord>{old, graded, unmeasured}));
+
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("peek"));
+        db.setDatabaseName(store.file());
+        QVERIFY(db.open());
+        {
+            QSqlQuery query(QStringLiteral("PRAGMA user_version"), db);
+            QVERIFY(query.next());
+            QCOMPARE(query.value(0).toInt(), 3);
+            QVERIFY(query.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND "
+                                              "name IN ('traces', 'speed_under_load')")));
+            QVERIFY(query.next());
+            QCOMPARE(query.value(0).toInt(), 2);
+        }
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("peek"));
+    }
+
     // Traces read back whole; a file written before traces were kept gains their table
     // on opening and keeps its rows; a trace whose hops were damaged reads back without them.
     void tracesAndFilesFromBefore()
@@ -186,7 +276,7 @@ private Q_SLOTS:
             store.addTrace(record);
             QVERIFY(store.flush());
         }
-        QCOMPARE(peek({QStringLiteral("PRAGMA user_version")}), QStringList{QStringLiteral("2")});
+        QCOMPARE(peek({QStringLiteral("PRAGMA user_version")}), QStringList{QStringLiteral("3")});
         {
             HistoryStore store(dir.path(), nullptr, testNow);
             QCOMPARE(store.traces(t0.addDays(-1), t0.addDays(1)), QList<TraceRecord>{record});

@@ -7,6 +7,7 @@
 #include "../engine/engine_rig.h"
 
 #include "core/history/history_store.h"
+#include "core/stats/load_grade.h"
 #include "net/history/history_recorder.h"
 
 #include <QTest>
@@ -72,7 +73,16 @@ struct MonitoredDay
         until(DayScript::unstableAfter + DayScript::unstableLength);
         phase = Phase::calm;
         until(DayScript::speedAfter);
-        rig.speedResult = SpeedResult{93.4, 18.2, 25000000, std::nullopt, rig.time->now(), false};
+        SpeedResult speed{93.4, 18.2, 25000000, std::nullopt, rig.time->now(), false};
+        // A line whose queue fills under load: the download adds about 212 ms.
+        speed.latency.probesSent = 35;
+        speed.latency.idleSent = 5;
+        speed.latency.idleAnswered = 5;
+        speed.latency.idleMedianMs = 11.5;
+        speed.latency.down = loadedLatencyOf(QList<std::optional<double>>(19, 223.5), 11.5, 198.0);
+        speed.latency.up = loadedLatencyOf(QList<std::optional<double>>(11, 40.0), 11.5, 39.0);
+        gradeLatency(speed.latency);
+        rig.speedResult = speed;
         testing_support::awaitTask(rig.engine->runSpeedTest(), 2s);
         until(DayScript::day);
         rig.stop();

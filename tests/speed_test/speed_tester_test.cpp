@@ -1,5 +1,7 @@
 #include "net/speed_test/speed_tester.h"
 
+#include "core/stats/load_grade.h"
+
 #include "coro_wait.h"
 #include "deaf_server.h"
 #include "loopback_ports.h"
@@ -184,6 +186,55 @@ private Q_SLOTS:
         QVERIFY(qAbs(result.at.secsTo(QDateTime::currentDateTime())) < 5);
         // On Linux the system says what the server acknowledged.
         QVERIFY(!result.upCountedAsSent);
+    }
+
+    // The latency probes: each one's bytes are in bytesUsed, beside exactly what the
+    // streams moved. A target that does not answer on the quiet line gets no probe under
+    // load; a transfer over before the first probe under load leaves the grade absent,
+    // and the words say which.
+    void latencyProbesOnLoopback_data()
+    {
+        QTest::addColumn<bool>("answers");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("target answers, transfer too short")
+            << true << "Latency under load: not measured (too few probes answered while the line was full).";
+        QTest::newRow("target silent")
+            << false << "Latency under load: not measured (the latency probe did not answer before the test).";
+    }
+    void latencyProbesOnLoopback()
+    {
+        QFETCH(bool, answers);
+        QFETCH(QString, words);
+#ifdef Q_OS_WIN
+        QSKIP("nginx is a Linux program; the Windows build cannot start it");
+#endif
+        Nginx nginx;
+        QVERIFY(nginx.ok());
+        const qint64 budget = 4 * MiB;
+        nginx.allowDownload(SpeedTester::shareOf(budget));
+        SpeedEndpoints endpoints{nginx.url(false, "/__down"), nginx.url(false, "/__up"), {}, std::nullopt};
+        const int port = answers ? nginx.url(false, "/").port() : int(testing_support::freePort());
+        endpoints.latencyTarget = ProbeTarget{QStringLiteral("127.0.0.1"), port};
+        SpeedTester tester(endpoints, shortLimits());
+        Observed seen;
+        const SpeedResult result = runObserved(tester, budget, &seen);
+
+        QCOMPARE(result.error, std::nullopt);
+        const SpeedLatency &l = result.latency;
+        QCOMPARE(l.idleSent, 5);
+        QCOMPARE(l.idleAnswered, answers ? 5 : 0);
+        QCOMPARE(l.idleMedianMs.has_value(), answers);
+        QVERIFY(l.down.answered < 5 && l.up.answered < 5);
+        QCOMPARE(l.down.medianMs, std::nullopt);
+        QCOMPARE(l.grade, std::nullopt);
+        QCOMPARE(l.rpm, std::nullopt);
+        QCOMPARE(underLoadText(l), words);
+        if (!answers)
+            QCOMPARE(l.probesSent, 5);
+        QCOMPARE(result.bytesUsed, budget + budget / 2 + 400 * l.probesSent);
+        // The idle series goes out before the download starts.
+        QCOMPARE(seen.total(QString()), 400 * l.idleSent);
+        QCOMPARE(seen.total(QString()) + seen.total("download") + seen.total("upload"), result.bytesUsed);
     }
 
     // A cancel in the middle of the download closes every connection at once: run()

@@ -55,6 +55,26 @@ struct DiagnosisRecord
     bool operator==(const DiagnosisRecord &) const = default;
 };
 
+// How a speed test's latency grew under load (see SpeedLatency); a figure not measured
+// is absent.
+struct SpeedLatencyRecord
+{
+    std::optional<double> idleMs;
+    std::optional<double> idleJitterMs;
+    std::optional<double> downMs;
+    std::optional<double> downP90Ms;
+    std::optional<double> downAddedMs;
+    std::optional<double> downStreamRttMs;
+    std::optional<double> upMs;
+    std::optional<double> upP90Ms;
+    std::optional<double> upAddedMs;
+    std::optional<double> upStreamRttMs;
+    std::optional<QString> grade;
+    std::optional<int> rpm;
+
+    bool operator==(const SpeedLatencyRecord &) const = default;
+};
+
 // One path trace (of a diagnosis or asked for) and its verdict in one sentence.
 struct TraceRecord
 {
@@ -73,6 +93,8 @@ struct SpeedRecord
     std::optional<double> upMbps;
     qint64 bytesUsed = 0;
     QString error;
+    // Absent for a test that measured no latency, and for tests kept before it did.
+    std::optional<SpeedLatencyRecord> latency{};
 
     bool operator==(const SpeedRecord &) const = default;
 };

@@ -19,8 +19,9 @@ namespace history_sql {
 
 namespace {
 
-// 2: the traces table. A file of version 1 gains it on opening and keeps its rows.
-constexpr int schemaVersion = 2;
+// 1: the first tables. 2: traces (or, in a file of the speed-under-load line, speed_under_load).
+// 3: both. A file of an earlier version gains the tables it lacks and keeps every row.
+constexpr int schemaVersion = 3;
 // Rows deleted per slice while pruning: a slice stays well under a millisecond even on a
 // slow disk, since the deletes only touch a few pages.
 constexpr int pruneSliceRows = 400;
@@ -36,6 +37,12 @@ const char *const schema[] = {
     "recommendations TEXT NOT NULL, beyond_home INTEGER NOT NULL)",
     "CREATE TABLE IF NOT EXISTS speed_tests(at INTEGER NOT NULL, down_mbps REAL, up_mbps REAL, "
     "bytes_used INTEGER NOT NULL, error TEXT NOT NULL)",
+    // The latency of a speed test under load, for the speed_tests row it belongs to (a
+    // test before this table has none).
+    "CREATE TABLE IF NOT EXISTS speed_under_load(speed_row INTEGER NOT NULL, at INTEGER NOT NULL, "
+    "idle_ms REAL, idle_jitter_ms REAL, down_ms REAL, down_p90_ms REAL, down_added_ms REAL, down_rtt_ms REAL, "
+    "up_ms REAL, up_p90_ms REAL, up_added_ms REAL, up_rtt_ms REAL, grade TEXT NOT NULL, rpm INTEGER)",
+    "CREATE INDEX IF NOT EXISTS speed_under_load_row ON speed_under_load(speed_row)",
     "CREATE TABLE IF NOT EXISTS dns_tests(at INTEGER NOT NULL, label TEXT NOT NULL, server TEXT NOT NULL, "
     "median_ms REAL, failures INTEGER NOT NULL)",
     "CREATE TABLE IF NOT EXISTS outages(id INTEGER PRIMARY KEY, began INTEGER NOT NULL, ended INTEGER)",
@@ -127,8 +134,9 @@ std::optional<QString> judgeDatabase(QSqlDatabase db)
                                        : std::nullopt;
     if (id != 0)
         return QString::fromLatin1(foreignWords);
-    // A file without the id: ours when written before the id was given (our version and
-    // nothing but our tables, exactly as we create them, steps among them), or a new one.
+    // A file without the id: ours when written before the id was given (one of our
+    // versions and nothing but our tables, exactly as we create them, steps among them),
+    // or a new one.
     if (!query.exec(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'")))
         return std::nullopt;
     QStringList ours;
@@ -144,7 +152,7 @@ std::optional<QString> judgeDatabase(QSqlDatabase db)
     }
     if (objects == 0 && version == 0)
         return std::nullopt;
-    if (version != schemaVersion || !steps)
+    if (version < 1 || version > schemaVersion || !steps)
         return QString::fromLatin1(foreignWords);
     return std::nullopt;
 }
@@ -152,7 +160,8 @@ std::optional<QString> judgeDatabase(QSqlDatabase db)
 // Tables pruned by time and the column that dates each row.
 const char *const prunedTables[][2] = {
     {"steps", "at"}, {"state_changes", "at"}, {"diagnoses", "at"},
-    {"speed_tests", "at"}, {"dns_tests", "at"}, {"outages", "ended"}, {"traces", "at"}, {"networks", "at"},
+    {"speed_tests", "at"}, {"speed_under_load", "at"}, {"dns_tests", "at"}, {"outages", "ended"},
+    {"traces", "at"}, {"networks", "at"},
 };
 
 // The statements by id, with what each value is (see valueKinds()).
@@ -172,6 +181,9 @@ const Known statements[] = {
     {"UPDATE outages SET ended = MAX(began, ?) WHERE ended IS NULL", "I"},
     {"INSERT INTO traces VALUES(?,?,?,?,?,?)", "ITIITT"},
     {"INSERT INTO networks VALUES(?,?,?)", "ITT"},
+    // Queued right after its speed test's row, in the same batch: the newest row is its own.
+    {"INSERT INTO speed_under_load VALUES((SELECT MAX(rowid) FROM speed_tests),?,?,?,?,?,?,?,?,?,?,?,?,?)",
+     "IrrrrrrrrrrTi"},
 };
 
 bool isWhole(const QVariant &value)

@@ -14,9 +14,10 @@
 // ever supplies SQL text.
 namespace history_sql {
 
-// New statements go at the end: a running writer process and a file written before keep
-// the ids they know.
-enum class Statement : quint8 { step, stateChange, diagnosis, speed, dnsTest, beginOutage, endOutage, trace, network };
+// New statements go at the end: a writer process and its program agree on the numbers.
+// They are in the order of the statements' table in history_sql.cpp.
+enum class Statement : quint8 { step, stateChange, diagnosis, speed, dnsTest, beginOutage, endOutage, trace,
+                                network, speedUnderLoad };
 
 // One row's worth of work: a statement of the table and its values, in order.
 struct Item

@@ -315,6 +315,13 @@ void HistoryStore::addSpeed(const SpeedRecord &speed)
 {
     queue(Statement::speed,
           {msOf(speed.at), real(speed.downMbps), real(speed.upMbps), speed.bytesUsed, text(speed.error)});
+    if (const auto &l = speed.latency) {
+        const QVariant rpm = l->rpm ? QVariant(qint64(*l->rpm)) : QVariant(QMetaType::fromType<qint64>());
+        queue(Statement::speedUnderLoad,
+              {msOf(speed.at), real(l->idleMs), real(l->idleJitterMs), real(l->downMs), real(l->downP90Ms),
+               real(l->downAddedMs), real(l->downStreamRttMs), real(l->upMs), real(l->upP90Ms), real(l->upAddedMs),
+               real(l->upStreamRttMs), text(l->grade.value_or(QString())), rpm});
+    }
 }
 
 void HistoryStore::addNetwork(const NetworkRecord &network)
@@ -776,11 +783,24 @@ QList<SpeedRecord> HistoryStore::speeds(const QDateTime &from, const QDateTime &
     flush();
     return readRows<SpeedRecord>(
         m_connection, readable(),
-        QStringLiteral("SELECT at, down_mbps, up_mbps, bytes_used, error FROM speed_tests WHERE at >= ? AND at < ? "
-                       "ORDER BY at, rowid"),
+        QStringLiteral("SELECT s.at, s.down_mbps, s.up_mbps, s.bytes_used, s.error, l.speed_row, l.idle_ms, "
+                       "l.idle_jitter_ms, l.down_ms, l.down_p90_ms, l.down_added_ms, l.down_rtt_ms, l.up_ms, "
+                       "l.up_p90_ms, l.up_added_ms, l.up_rtt_ms, l.grade, l.rpm FROM speed_tests s "
+                       "LEFT JOIN speed_under_load l ON l.speed_row = s.rowid "
+                       "WHERE s.at >= ? AND s.at < ? ORDER BY s.at, s.rowid"),
         from, to, [](const QSqlQuery &q) {
-            return SpeedRecord{timeOf(q.value(0)), realOf(q.value(1)), realOf(q.value(2)), q.value(3).toLongLong(),
+            SpeedRecord record{timeOf(q.value(0)), realOf(q.value(1)), realOf(q.value(2)), q.value(3).toLongLong(),
                                q.value(4).toString()};
+            if (!q.value(5).isNull()) {
+                const QString grade = q.value(16).toString();
+                record.latency = SpeedLatencyRecord{
+                    realOf(q.value(6)), realOf(q.value(7)), realOf(q.value(8)), realOf(q.value(9)),
+                    realOf(q.value(10)), realOf(q.value(11)), realOf(q.value(12)), realOf(q.value(13)),
+                    realOf(q.value(14)), realOf(q.value(15)),
+                    grade.isEmpty() ? std::nullopt : std::optional<QString>(grade),
+                    q.value(17).isNull() ? std::nullopt : std::optional<int>(q.value(17).toInt())};
+            }
+            return record;
         });
 }
 

@@ -1,5 +1,6 @@
 #include "net/engine/network_engine.h"
 
+#include "core/stats/load_grade.h"
 #include "core/stats/stats.h"
 #include "net/dns/dns_benchmark.h"
 #include "net/engine/decide_state.h"
@@ -724,6 +725,35 @@ QCoro::Task<> NetworkEngine::refreshInfo()
 
 // ---------------------------------------------------------------- on-demand tests
 
+namespace {
+
+std::optional<SpeedLatencyRecord> latencyRecordOf(const SpeedLatency &latency)
+{
+    if (latency.idleSent == 0)
+        return std::nullopt;
+    return SpeedLatencyRecord{latency.idleMedianMs, latency.idleJitterMs, latency.down.medianMs,
+                              latency.down.p90Ms,   latency.down.addedMs,  latency.down.streamRttMs,
+                              latency.up.medianMs,  latency.up.p90Ms,      latency.up.addedMs,
+                              latency.up.streamRttMs, latency.grade,       latency.rpm};
+}
+
+} // namespace
+
+// The line after the speed line: how much the latency grew while the line was full.
+// Nothing for a test that sent no latency probe.
+void NetworkEngine::logLatencyUnderLoad(const SpeedLatency &latency)
+{
+    if (latency.idleSent == 0)
+        return;
+    QString line = underLoadText(latency);
+    if (const QString rpm = responsivenessText(latency); !rpm.isEmpty())
+        line += QLatin1Char(' ') + rpm;
+    LogLevel level = LogLevel::info;
+    if (latency.grade)
+        level = gradeIsGood(latency.grade) ? LogLevel::good : LogLevel::warn;
+    m_log->add(line, level);
+}
+
 QCoro::Task<std::optional<SpeedResult>> NetworkEngine::runSpeedTest()
 {
     if (m_speedTesting)
@@ -796,8 +826,10 @@ QCoro::Task<std::optional<SpeedResult>> NetworkEngine::runSpeedTest()
                        .arg(rate(result.downMbps), rate(result.upMbps),
                             fixedText(double(result.bytesUsed) / 1048576.0, 1), note),
                    result.error ? LogLevel::warn : LogLevel::good);
+        logLatencyUnderLoad(result.latency);
         Q_EMIT speedTested(SpeedRecord{result.at.isValid() ? result.at : now(), result.downMbps, result.upMbps,
-                                       result.bytesUsed, result.error.value_or(QString())});
+                                       result.bytesUsed, result.error.value_or(QString()),
+                                       latencyRecordOf(result.latency)});
         outcome = std::move(result);
     } catch (const SpeedCancelled &) {
         outcome.reset();

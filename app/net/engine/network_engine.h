@@ -237,6 +237,7 @@ private:
     int m_consecutiveFailures = 0;
     qint64 m_bytesUsed = 0;
     qint64 m_checksSent = 0;
+    void logLatencyUnderLoad(const SpeedLatency &latency);
     std::optional<SpeedResult> m_lastSpeed;
     QList<SpeedResult> m_speedHistory;
     std::optional<QList<DnsResult>> m_dnsResults;

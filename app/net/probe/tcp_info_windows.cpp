@@ -32,5 +32,6 @@ std::optional<TcpConnectionInfo> windowsTcpInfo(qintptr socket)
     // still in flight. BytesOut counts a retransmitted byte again.
     const qint64 sentOnce = qint64(info.BytesOut) - qint64(info.BytesRetrans);
     result.bytesAcknowledged = std::max<qint64>(sentOnce - qint64(info.BytesInFlight), 0);
+    result.bytesReceived = qint64(info.BytesIn);
     return result;
 }

@@ -12,6 +12,8 @@ struct TcpConnectionInfo
     std::optional<double> rttMs;
     // Bytes of the connection the peer has acknowledged.
     qint64 bytesAcknowledged = 0;
+    // Bytes of the connection received from the peer.
+    qint64 bytesReceived = 0;
     // SYNs the system sent again before the handshake completed.
     int synRetransmits = 0;
 };

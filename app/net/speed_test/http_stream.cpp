@@ -156,6 +156,13 @@ void HttpStream::noteAcknowledged()
         m_acknowledgedAtClose = acknowledgedNow();
 }
 
+std::optional<StreamRound> HttpStream::round() const
+{
+    if (!m_socket || m_aborted || m_socket->state() != QAbstractSocket::ConnectedState)
+        return std::nullopt;
+    return streamRound(m_socket->socketDescriptor());
+}
+
 HttpStream::Acknowledged HttpStream::acknowledgedNow() const
 {
     const qint64 body = std::max<qint64>(m_handed - m_beforeBody - m_headBytes, 0);

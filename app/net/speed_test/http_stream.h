@@ -1,5 +1,7 @@
 #pragma once
 
+#include "net/speed_test/send_queue.h"
+
 #include <QAbstractSocket>
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -80,6 +82,10 @@ public:
         bool exact = true;
     };
     Acknowledged acknowledgedBody() const;
+
+    // The system's round trip and byte count of the open connection (see streamRound);
+    // absent before the connection is up or after it closed.
+    std::optional<StreamRound> round() const;
 
     // Forced close: drops the connection at once with a reset, discarding anything still
     // queued, and makes every pending and later wait fail. Safe to call at any time,

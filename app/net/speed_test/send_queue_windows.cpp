@@ -27,3 +27,11 @@ void resetOnClose(qintptr socket)
     reset.l_linger = 0;
     ::setsockopt(SOCKET(socket), SOL_SOCKET, SO_LINGER, reinterpret_cast<const char *>(&reset), sizeof reset);
 }
+
+std::optional<StreamRound> streamRound(qintptr socket)
+{
+    const std::optional<TcpConnectionInfo> info = windowsTcpInfo(socket);
+    if (!info)
+        return std::nullopt;
+    return StreamRound{info->rttMs, info->bytesAcknowledged + info->bytesReceived};
+}

@@ -1,6 +1,10 @@
 #include "net/speed_test/speed_tester.h"
 
+#include "core/stats/load_grade.h"
+#include "core/stats/stats.h"
+#include "net/probe/tcp_rtt.h"
 #include "net/speed_test/http_stream.h"
+#include "net/speed_test/load_latency.h"
 
 #include <QCoroTimer>
 #include <QElapsedTimer>
@@ -24,6 +28,9 @@ struct SpeedTester::CancelState
 };
 
 namespace {
+
+// Handshakes of the idle series before the download.
+constexpr int idleProbes = 5;
 
 // What the four streams of one direction share; dies with the direction.
 struct Direction
@@ -243,6 +250,51 @@ QCoro::Task<> uploadStream(std::shared_ptr<Direction> d, QByteArray piece, qint6
     }
 }
 
+// The loaded probes of one direction, when the test measures latency.
+struct LoadedProbes
+{
+    LatencyProbe probe;
+    std::function<void()> onSent;
+    std::unique_ptr<LoadProber> prober;
+
+    void watch(const std::shared_ptr<Direction> &d)
+    {
+        if (!probe)
+            return;
+        LoadWatch watch;
+        watch.moving = [d] { return d->stopwatch && !d->elapsedMicros && !d->timedOut && !d->clientClosed; };
+        // An upload moves data as the peer acknowledges it: the system may take the
+        // whole share into its buffers at once and send it for seconds after.
+        watch.moved = [d] {
+            if (!d->sends)
+                return d->moved;
+            qint64 acknowledged = d->settled;
+            for (const auto &stream : std::as_const(d->client)) {
+                if (stream)
+                    acknowledged += stream->acknowledgedBody().bytes;
+            }
+            return acknowledged;
+        };
+        watch.busiest = [d] {
+            std::optional<StreamRound> busiest;
+            for (const auto &stream : std::as_const(d->client)) {
+                const std::optional<StreamRound> round = stream ? stream->round() : std::nullopt;
+                if (round && (!busiest || round->bytesMoved > busiest->bytesMoved))
+                    busiest = round;
+            }
+            return busiest;
+        };
+        prober = std::make_unique<LoadProber>(probe, std::move(watch), onSent);
+    }
+    LoadedLatency result(std::optional<double> idleMedianMs) const
+    {
+        if (!prober)
+            return {};
+        prober->stop();
+        return loadedLatencyOf(prober->samples(), idleMedianMs, prober->streamRttMs());
+    }
+};
+
 // Starts one stream of the direction with its share of the budget.
 using StartStream = std::function<QCoro::Task<>(std::shared_ptr<Direction> d, qint64 share)>;
 
@@ -270,9 +322,12 @@ QCoro::Task<std::optional<double>> runStreams(std::shared_ptr<Direction> d, qint
 
 QCoro::Task<std::optional<double>> downloadWith(SpeedEndpoints endpoints, SpeedLimits limits,
                                                 qint64 budgetBytes, SpeedTester::ByteCounter count,
+                                                std::shared_ptr<LoadedProbes> loaded = nullptr,
                                                 std::shared_ptr<SpeedTester::CancelState> cancel = nullptr)
 {
     auto d = std::make_shared<Direction>(std::move(count), false);
+    if (loaded)
+        loaded->watch(d);
     followCancel(cancel, d);
 
     // The limit breaks off every transfer still running, stalled or not.
@@ -294,9 +349,12 @@ QCoro::Task<std::optional<double>> downloadWith(SpeedEndpoints endpoints, SpeedL
 QCoro::Task<std::optional<double>> uploadWith(SpeedEndpoints endpoints, SpeedLimits limits,
                                               qint64 budgetBytes, SpeedTester::ByteCounter count,
                                               std::shared_ptr<bool> countedAsSent = nullptr,
+                                              std::shared_ptr<LoadedProbes> loaded = nullptr,
                                               std::shared_ptr<SpeedTester::CancelState> cancel = nullptr)
 {
     auto d = std::make_shared<Direction>(std::move(count), true);
+    if (loaded)
+        loaded->watch(d);
     followCancel(cancel, d);
 
     // At the limit the streams stop taking new pieces. A piece the connection does not
@@ -339,29 +397,56 @@ QCoro::Task<SpeedResult> runWith(SpeedEndpoints endpoints, SpeedLimits limits, q
     };
 
     SpeedResult result;
+    SpeedLatency &latency = result.latency;
+    const auto probeSent = [&latency, counter] {
+        ++latency.probesSent;
+        counter(latencyProbeBytes);
+    };
+    LatencyProbe probe;
+    if (endpoints.latencyTarget) {
+        probe = [target = *endpoints.latencyTarget](std::chrono::milliseconds limit) {
+            return tcpRtt(target, limit);
+        };
+        const QList<std::optional<double>> idle = co_await idleLatency(probe, idleProbes, 100ms, probeSent);
+        const WindowStats idleStats = computeStats(idle);
+        latency.idleSent = idleStats.sent;
+        latency.idleAnswered = idleStats.answered;
+        latency.idleMedianMs = idleStats.medianMs;
+        latency.idleJitterMs = idleStats.jitterMs;
+        // A target that does not answer on a quiet line gives nothing to add to.
+        if (idleStats.answered == 0)
+            probe = {};
+    }
+    const auto downProbes = std::make_shared<LoadedProbes>(LoadedProbes{probe, probeSent, nullptr});
+    const auto upProbes = std::make_shared<LoadedProbes>(LoadedProbes{probe, probeSent, nullptr});
+
     QStringList errors;
     try {
         if (onPhase)
             onPhase(QStringLiteral("download"));
-        result.downMbps = co_await downloadWith(endpoints, limits, budgetBytes, counter, cancel);
+        result.downMbps = co_await downloadWith(endpoints, limits, budgetBytes, counter, downProbes, cancel);
     } catch (const std::exception &failure) {
         errors.append(QStringLiteral("download: ") + SpeedTester::shortText(failure));
     } catch (...) {
         errors.append(QStringLiteral("download: unknown failure"));
     }
+    latency.down = downProbes->result(latency.idleMedianMs);
     try {
         if (cancel->requested)
             throw TransferError(QStringLiteral("cancelled"));
         if (onPhase)
             onPhase(QStringLiteral("upload"));
         const auto countedAsSent = std::make_shared<bool>(false);
-        result.upMbps = co_await uploadWith(endpoints, limits, budgetBytes / 2, counter, countedAsSent, cancel);
+        result.upMbps = co_await uploadWith(endpoints, limits, budgetBytes / 2, counter, countedAsSent, upProbes,
+                                            cancel);
         result.upCountedAsSent = *countedAsSent;
     } catch (const std::exception &failure) {
         errors.append(QStringLiteral("upload: ") + SpeedTester::shortText(failure));
     } catch (...) {
         errors.append(QStringLiteral("upload: unknown failure"));
     }
+    latency.up = upProbes->result(latency.idleMedianMs);
+    gradeLatency(latency);
     result.bytesUsed = *total;
     cancel->stopDirection = nullptr;
     if (cancel->requested)
@@ -380,6 +465,7 @@ SpeedEndpoints SpeedEndpoints::defaults()
     endpoints.downUrl = QUrl(QStringLiteral("https://speed.cloudflare.com/__down"));
     endpoints.upUrl = QUrl(QStringLiteral("https://speed.cloudflare.com/__up"));
     endpoints.referer = QByteArrayLiteral("https://speed.cloudflare.com/");
+    endpoints.latencyTarget = primaryTarget();
     return endpoints;
 }
 

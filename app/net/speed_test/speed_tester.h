@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/models/probe_target.h"
 #include "core/models/speed_result.h"
 
 #include <QCoroTask>
@@ -21,6 +22,9 @@ struct SpeedEndpoints
     // Trust for https hosts; absent means the system's trust store. Verification is
     // never switched off: a test that runs its own server names its own CA here.
     std::optional<QSslConfiguration> tls;
+    // Where the latency probes go (the monitoring probe's primary target); absent: the
+    // test measures no latency.
+    std::optional<ProbeTarget> latencyTarget{};
     static SpeedEndpoints defaults();
 };
 
@@ -35,6 +39,10 @@ struct SpeedLimits
 };
 
 // Download and upload with four parallel streams each, under a data budget.
+//
+// Before the download a short series of latency probes times the quiet line; while each
+// direction moves data, probes on connections of their own time the loaded line (see
+// LoadProber). Their bytes are counted with the transfers'.
 //
 // Each direction opens one connection per stream and ends after its time limit at the
 // latest, whatever the peer does. Downloaded bodies are thrown away as they arrive and

@@ -1,5 +1,6 @@
 #include "ui/dashboard/measurement_panels.h"
 
+#include "core/stats/load_grade.h"
 #include "ui/widgets/flow_layout.h"
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/formatters.h"
@@ -168,8 +169,23 @@ SpeedPanel::SpeedPanel(AppServices services, QWidget *parent)
     , m_chart(new LineChart({}, QStringLiteral("Mbps"), 130, 10, speedEmptyText()))
 {
     setTitle(QStringLiteral("Speed test history"));
-    setContent(m_chart);
+    m_underLoad = new QLabel;
+    m_underLoad->setFont(uiFont(12));
+    m_underLoad->setWordWrap(true);
+    m_underLoadDetails = new QLabel;
+    m_underLoadDetails->setFont(uiFont(11));
+    m_underLoadDetails->setWordWrap(true);
+    C::setTextColor(m_underLoadDetails, C::muted);
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    column->addWidget(m_chart);
+    column->addWidget(m_underLoad);
+    column->addWidget(m_underLoadDetails);
+    setContent(content);
     m_chart->setAccessibleName(QStringLiteral("Speed test history chart"));
+    m_underLoad->setAccessibleName(QStringLiteral("Latency under load"));
     refresh();
 }
 
@@ -185,4 +201,25 @@ void SpeedPanel::refresh()
         Series{QStringLiteral("Download"), down, C::green},
         Series{QStringLiteral("Upload"), up, C::violet},
     });
+    showUnderLoad();
+}
+
+// The last test's rates and how its latency grew under load, under the chart.
+void SpeedPanel::showUnderLoad()
+{
+    const std::optional<SpeedResult> &last = m_services.engine->lastSpeed();
+    const bool measured = last && last->latency.idleSent > 0;
+    m_underLoad->setVisible(measured);
+    m_underLoadDetails->setVisible(measured);
+    if (!measured)
+        return;
+    const SpeedLatency &latency = last->latency;
+    m_underLoad->setText(underLoadText(latency));
+    QColor color = C::muted;
+    if (latency.grade)
+        color = gradeIsGood(latency.grade) ? C::green : C::amber;
+    C::setTextColor(m_underLoad, color);
+    m_underLoadDetails->setText(QStringLiteral("Last test: down %1 Mbps, up %2 Mbps. %3")
+                                    .arg(fmtMbps(last->downMbps), fmtMbps(last->upMbps),
+                                         underLoadDetails(latency)));
 }

@@ -11,6 +11,7 @@
 #include <optional>
 
 class KvLabel;
+class QLabel;
 class LineChart;
 class Pill;
 class QLabel;
@@ -81,6 +82,10 @@ public:
     LineChart *chart() const { return m_chart; }
 
 private:
+    void showUnderLoad();
+
     AppServices m_services;
     LineChart *m_chart;
+    QLabel *m_underLoad = nullptr;
+    QLabel *m_underLoadDetails = nullptr;
 };

@@ -39,6 +39,7 @@ namespace {
 constexpr int pageMargin = 24;
 // The DNS tests listed: the latest few.
 constexpr int shownDnsTests = 5;
+constexpr int shownSpeedLatencies = 5;
 
 // Its outcome is shown and logged by the task itself.
 QCoro::Task<> withoutResult(QCoro::Task<QString> task)
@@ -111,6 +112,7 @@ HistoryPage::HistoryPage(AppServices services, QWidget *parent)
     , m_periods(bodyLabel(QStringLiteral("historyPeriods")))
     , m_speeds(new HistoryChart(120))
     , m_speedsEmpty(emptyLabel(QStringLiteral("speedsEmpty")))
+    , m_speedLatency(bodyLabel(QStringLiteral("historySpeedLatency")))
     , m_dnsTests(bodyLabel(QStringLiteral("historyDnsTests")))
     , m_savedRow(new QWidget)
     , m_saved(new QLabel)
@@ -175,7 +177,7 @@ HistoryPage::HistoryPage(AppServices services, QWidget *parent)
     list->addWidget(new Panel(QStringLiteral("Latency"), stack(m_latency, m_latencyKey, m_latencyEmpty)));
     list->addWidget(new Panel(QStringLiteral("Outages and unstable periods"), m_periods));
     m_speeds->setAccessibleName(QStringLiteral("Speed tests chart"));
-    list->addWidget(new Panel(QStringLiteral("Speed tests"), stack(m_speeds, m_speedsEmpty)));
+    list->addWidget(new Panel(QStringLiteral("Speed tests"), stack(m_speeds, m_speedLatency, m_speedsEmpty)));
     list->addWidget(new Panel(QStringLiteral("DNS tests"), m_dnsTests));
     list->addStretch(1);
 
@@ -315,6 +317,10 @@ void HistoryPage::showRange(const StepDigest &steps, const HistoryData &data, bo
     m_speeds->setPainter([speeds, rangeFrom, rangeTo](QPainter &p, const QRectF &r) {
         paintSpeedChart(p, r, speeds, rangeFrom, rangeTo);
     });
+    const QStringList latencyLines = speedLatencyLines(speeds, shownSpeedLatencies);
+    m_speedLatency->setVisible(!latencyLines.isEmpty());
+    m_speedLatency->setText(latencyLines.join(QLatin1Char('\n')));
+    m_speedLatency->setAccessibleName(m_speedLatency->text());
 
     const QStringList dnsLines = dnsTestLines(data.dnsTests, shownDnsTests);
     m_dnsTests->setText(dnsLines.isEmpty()

@@ -55,6 +55,7 @@ public:
     QLabel *summaryLabel() const { return m_summary; }
     QLabel *periodsLabel() const { return m_periods; }
     QLabel *dnsTestsLabel() const { return m_dnsTests; }
+    QLabel *speedLatencyLabel() const { return m_speedLatency; }
     HistoryChart *timeline() const { return m_timeline; }
     QScrollArea *scrollArea() const { return m_scroll; }
 
@@ -119,6 +120,7 @@ private:
     QLabel *m_periods;
     HistoryChart *m_speeds;
     QLabel *m_speedsEmpty;
+    QLabel *m_speedLatency;
     QLabel *m_dnsTests;
     QWidget *m_savedRow;
     QLabel *m_saved;

@@ -4,6 +4,7 @@
 #include "core/history/history_reading.h"
 #include "core/history/history_store.h"
 #include "core/format/number_text.h"
+#include "core/stats/load_grade.h"
 #include "net/engine/path_verdict.h"
 #include "ui/history/history_charts.h"
 #include "ui/history/history_text.h"
@@ -270,14 +271,15 @@ std::vector<PdfBlock> reportBlocks(const ReportContent &c)
              });
     heading(QStringLiteral("Speed tests"));
     const std::optional<double> best = c.summary.bestDownMbps;
-    addTable(blocks, c.speeds, {0.25, 0.25, 0.25, 0.25},
+    addTable(blocks, c.speeds, {0.16, 0.12, 0.12, 0.2, 0.4},
              {QStringLiteral("When"), QStringLiteral("Download"), QStringLiteral("Upload"),
-              QStringLiteral("Against the best download")},
+              QStringLiteral("Against the best download"), QStringLiteral("Latency under load")},
              [best](const SpeedRecord &speed) {
                  const QString versus = speed.downMbps && best && *best > 0
                                             ? fixedText(100.0 * *speed.downMbps / *best, 0) + QStringLiteral("%")
                                             : QStringLiteral("N/A");
-                 return QStringList{localTime(speed.at), mbpsText(speed.downMbps), mbpsText(speed.upMbps), versus};
+                 return QStringList{localTime(speed.at), mbpsText(speed.downMbps), mbpsText(speed.upMbps), versus,
+                                    speed.latency ? underLoadSummary(*speed.latency) : QStringLiteral("N/A")};
              });
     // Only where the range has any, so a report without them reads as before.
     const QStringList dnsLines = dnsTestLines(c.dnsTests, 20);
@@ -472,8 +474,11 @@ HistoryCsv::HistoryCsv(const HistoryData &rest)
     for (const SpeedRecord &speed : m_rest.speeds)
         m_others.push_back({speed.at.toMSecsSinceEpoch(),
                             isoUtc(speed.at) + ",speed,,,,"
-                                + field(QStringLiteral("down %1, up %2%3")
+                                + field(QStringLiteral("down %1, up %2%3%4")
                                             .arg(mbpsText(speed.downMbps), mbpsText(speed.upMbps),
+                                                 speed.latency ? QStringLiteral("; under load ")
+                                                                     + underLoadSummary(*speed.latency)
+                                                               : QString(),
                                                  speed.error.isEmpty() ? QString() : QStringLiteral("; ") + speed.error))
                                 + '\n'});
     for (const DnsTestRecord &result : m_rest.dnsTests)

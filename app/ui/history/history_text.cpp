@@ -3,6 +3,7 @@
 #include "core/format/duration_text.h"
 #include "core/format/number_text.h"
 #include "core/models/network_info.h"
+#include "core/stats/load_grade.h"
 
 #include <QDateTime>
 
@@ -89,6 +90,17 @@ QStringList dnsTestLines(const QList<DnsTestRecord> &results, int tests)
         }
         lines << QStringLiteral("%1  %2.").arg(localTime(results.at(end - 1).at), parts.join(QStringLiteral("; ")));
         end = begin;
+    }
+    return lines;
+}
+
+QStringList speedLatencyLines(const QList<SpeedRecord> &speeds, int tests)
+{
+    QStringList lines;
+    for (qsizetype i = speeds.size() - 1; i >= 0 && lines.size() < tests; --i) {
+        const SpeedRecord &speed = speeds.at(i);
+        if (speed.latency)
+            lines << QStringLiteral("%1  Under load %2.").arg(localTime(speed.at), underLoadSummary(*speed.latency));
     }
     return lines;
 }

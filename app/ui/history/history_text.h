@@ -17,3 +17,6 @@ QString periodLine(const HistoryPeriod &period);
 // The latest `tests` DNS tests of a range, newest first, one line each (local time): each
 // resolver's median or how often it failed.
 QStringList dnsTestLines(const QList<DnsTestRecord> &results, int tests);
+// The latest `tests` speed tests of a range that measured latency under load, newest
+// first, one line each (local time).
+QStringList speedLatencyLines(const QList<SpeedRecord> &speeds, int tests);

@@ -1,5 +1,7 @@
 #include "dashboard_scenes.h"
 
+#include "core/stats/load_grade.h"
+
 #include "sample_networks.h"
 
 #include "shell/corvane_app.h"
@@ -113,7 +115,8 @@ QStringList sceneNames()
 {
     return {QStringLiteral("first-start"), QStringLiteral("normal"), QStringLiteral("unstable"),
             QStringLiteral("offline"), QStringLiteral("no-counters"), QStringLiteral("first-speed-test"),
-            QStringLiteral("passive")};
+            QStringLiteral("passive"),
+            QStringLiteral("speed-long-queue"), QStringLiteral("speed-short-queue")};
 }
 
 namespace {
@@ -195,6 +198,38 @@ std::unique_ptr<SceneRig> makeScene(const QString &name)
         passive.backgroundChecks = false;
         rig->engine->updateSettings(passive);
         rig->runSteps(3);
+        return rig;
+    }
+    // One speed test with the figures the load-latency lab measured across its 20 Mbit/s
+    // link: a long queue (tbf latency 400ms) and a short one (latency 5ms).
+    if (name == QLatin1String("speed-long-queue") || name == QLatin1String("speed-short-queue")) {
+        const bool longQueue = name == QLatin1String("speed-long-queue");
+        SpeedResult result{19.2, 18.8, 17432576, std::nullopt, {}};
+        SpeedLatency &l = result.latency;
+        l.probesSent = 35;
+        l.idleSent = 5;
+        l.idleAnswered = 5;
+        l.idleMedianMs = 0.05;
+        l.idleJitterMs = 0.01;
+        const auto loaded = [](double median, double p90, double stream, int answered) {
+            LoadedLatency d;
+            d.sent = answered;
+            d.answered = answered;
+            d.medianMs = median;
+            d.p90Ms = p90;
+            d.addedMs = median - 0.05;
+            d.streamRttMs = stream;
+            return d;
+        };
+        l.down = longQueue ? loaded(212.5, 222.7, 182.4, 19) : loaded(15.2, 16.8, 17.0, 19);
+        l.up = longQueue ? loaded(202.8, 220.3, 212.7, 11) : loaded(15.4, 17.2, 16.3, 16);
+        gradeLatency(l);
+        rig->primaryAnswer = calm;
+        rig->speedResults = {result};
+        rig->start();
+        rig->runSteps(6);
+        rig->runSpeedTest();
+        rig->runSteps(2);
         return rig;
     }
     if (name == QLatin1String("no-counters")) {

@@ -56,7 +56,8 @@ struct SceneRig
 
 // The named states: "first-start", "normal", "unstable", "offline", "no-counters",
 // "first-speed-test" (one speed test in the history), "passive" (checked, then background
-// checks turned off).
+// checks turned off), "speed-long-queue" and "speed-short-queue" (one speed test with
+// its latency under load).
 QStringList sceneNames();
 // Builds the rig of a named state; nullptr for an unknown name.
 std::unique_ptr<SceneRig> makeScene(const QString &name);
