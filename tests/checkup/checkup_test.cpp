@@ -1,5 +1,6 @@
 #include "net/checkup/checkup.h"
 #include "net/checkup/dns_check.h"
+#include "net/checkup/link_check.h"
 #include "net/checkup/mtu_check.h"
 #include "net/checkup/plugin_check.h"
 
@@ -19,8 +20,34 @@ using testing_support::awaitTask;
 using namespace std::chrono_literals;
 
 Q_DECLARE_METATYPE(CheckFinding)
+Q_DECLARE_METATYPE(NetworkInfo)
+Q_DECLARE_METATYPE(std::optional<WifiNeighbours>)
 
 namespace {
+
+AccessPointSeen heard(int frequencyMhz, int strengthPct)
+{
+    return AccessPointSeen{QStringLiteral("n"), QStringLiteral("02:00:00:00:00:00"), frequencyMhz, strengthPct};
+}
+
+// The scene of the mocked NetworkManager: on channel 6 among nine strong networks, one
+// strong and one faint on channel 1, one on 5 GHz.
+QList<AccessPointSeen> crowdedSix()
+{
+    QList<AccessPointSeen> others;
+    for (int i = 0; i < 9; ++i)
+        others.append(heard(2437, 60 + i));
+    others << heard(2412, 55) << heard(2412, 20) << heard(5500, 55);
+    return others;
+}
+
+NetworkInfo wifiInfo()
+{
+    NetworkInfo info;
+    info.type = QStringLiteral("wifi");
+    info.signalPct = 71;
+    return info;
+}
 
 CheckFinding found(CheckKind kind, CheckStatus status, const QString &text, const QString &advice = {})
 {
@@ -311,6 +338,92 @@ private Q_SLOTS:
         QCOMPARE(int(query.size()), size);
         QCOMPARE(int(quint8(query[11])), 1); // the OPT record is announced
         QVERIFY(query.startsWith(buildDnsQuery(0x1234, QStringLiteral("www.example.com")).left(10)));
+    }
+
+    void channels_data()
+    {
+        QTest::addColumn<int>("mhz");
+        QTest::addColumn<int>("channel");
+        QTest::addColumn<QString>("band");
+        QTest::newRow("2.4 GHz channel 1") << 2412 << 1 << "2.4 GHz";
+        QTest::newRow("2.4 GHz channel 13") << 2472 << 13 << "2.4 GHz";
+        QTest::newRow("channel 14") << 2484 << 14 << "2.4 GHz";
+        QTest::newRow("5 GHz channel 36") << 5180 << 36 << "5 GHz";
+        QTest::newRow("5 GHz channel 165") << 5825 << 165 << "5 GHz";
+        QTest::newRow("6 GHz channel 1") << 5955 << 1 << "6 GHz";
+        QTest::newRow("nothing") << 0 << 0 << "";
+    }
+    void channels()
+    {
+        QFETCH(int, mhz);
+        QFETCH(int, channel);
+        QFETCH(QString, band);
+        QCOMPARE(wifiChannel(mhz), channel);
+        QCOMPARE(wifiBand(mhz), band);
+    }
+
+    void linkFindings_data()
+    {
+        QTest::addColumn<NetworkInfo>("info");
+        QTest::addColumn<std::optional<WifiNeighbours>>("wifi");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("sentence");
+        const AccessPointSeen six = heard(2437, 71);
+        QTest::newRow("crowded 2.4 GHz, 5 GHz free")
+            << wifiInfo() << std::optional(WifiNeighbours{six, crowdedSix()}) << int(CheckStatus::problem)
+            << QStringLiteral("Your Wi-Fi shares channel 6 with 9 strong networks; losses start there. "
+                              "Move the router to channel 11 or use 5 GHz.");
+        QList<AccessPointSeen> fiveBusy = crowdedSix();
+        fiveBusy << heard(5180, 70) << heard(5200, 70) << heard(5500, 80);
+        QList<AccessPointSeen> everywhere = fiveBusy;
+        everywhere << heard(2412, 70) << heard(2417, 70) << heard(2412, 90) << heard(2462, 60) << heard(2467, 60)
+                   << heard(2462, 90);
+        QTest::newRow("crowded, 5 GHz busy too")
+            << wifiInfo() << std::optional(WifiNeighbours{six, fiveBusy}) << int(CheckStatus::problem)
+            << QStringLiteral("Your Wi-Fi shares channel 6 with 9 strong networks; losses start there. "
+                              "Move the router to channel 11.");
+        QTest::newRow("crowded everywhere")
+            << wifiInfo() << std::optional(WifiNeighbours{six, everywhere}) << int(CheckStatus::problem)
+            << QStringLiteral("Your Wi-Fi shares channel 6 with 10 strong networks; losses start there. "
+                              "Use a cable where you can.");
+        QTest::newRow("three neighbours are worth a look")
+            << wifiInfo() << std::optional(WifiNeighbours{six, {heard(2437, 60), heard(2437, 60), heard(2432, 90)}})
+            << int(CheckStatus::worthALook)
+            << QStringLiteral("Your Wi-Fi shares channel 6 with 3 strong networks; losses start there. "
+                              "Move the router to channel 11 or use 5 GHz.");
+        QTest::newRow("free 5 GHz channel")
+            << wifiInfo() << std::optional(WifiNeighbours{heard(5180, 71), crowdedSix()}) << int(CheckStatus::fine)
+            << QStringLiteral("Connected by Wi-Fi on channel 36 (5 GHz), 71% signal; no strong networks share the channel.");
+        QTest::newRow("weak signal") << wifiInfo() << std::optional(WifiNeighbours{heard(5180, 30), {}})
+                                     << int(CheckStatus::worthALook)
+                                     << QStringLiteral("The Wi-Fi signal is weak (30%). Move closer to the router, or "
+                                                       "move it higher and away from walls.");
+        NetworkInfo cable;
+        cable.type = QStringLiteral("ethernet");
+        cable.linkMbps = 1000;
+        QTest::newRow("gigabit cable") << cable << std::optional<WifiNeighbours>() << int(CheckStatus::fine)
+                                       << QStringLiteral("Connected by cable at 1000 Mbit/s.");
+        cable.linkMbps = 10;
+        QTest::newRow("10 Mbit/s cable") << cable << std::optional<WifiNeighbours>() << int(CheckStatus::worthALook)
+                                         << QStringLiteral("The cable link runs at only 10 Mbit/s. Try another cable "
+                                                           "or another port on the router.");
+        QTest::newRow("no connection") << noneInfo() << std::optional<WifiNeighbours>() << int(CheckStatus::problem)
+                                       << QStringLiteral("The computer has no network connection. Plug in the cable "
+                                                         "or join a Wi-Fi network.");
+    }
+    void linkFindings()
+    {
+        QFETCH(NetworkInfo, info);
+        QFETCH(std::optional<WifiNeighbours>, wifi);
+        QFETCH(int, status);
+        QFETCH(QString, sentence);
+        const CheckFinding finding = linkFinding(info, wifi);
+        QCOMPARE(int(finding.status), status);
+        QCOMPARE(checkupSummary({finding}), status == int(CheckStatus::fine)
+                                                ? QStringLiteral("Your connection is fine: every check passed.")
+                                                : sentence);
+        if (status == int(CheckStatus::fine))
+            QCOMPARE(finding.finding, sentence);
     }
 
     void mtuFindings_data()
