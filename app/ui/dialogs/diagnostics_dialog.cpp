@@ -1,6 +1,7 @@
 #include "ui/dialogs/diagnostics_dialog.h"
 
 #include "core/tasks/unawaited.h"
+#include "ui/dialogs/checkup_panel.h"
 #include "ui/widgets/flow_layout.h"
 #include "ui/dialogs/button_styles.h"
 #include "ui/dialogs/dialog_title.h"
@@ -121,6 +122,9 @@ DiagnosticsDialog::DiagnosticsDialog(AppServices services, QWidget *window)
     setWindowTitle(diagnosticsTitle());
     QVBoxLayout *layout = cardLayout();
     layout->addWidget(dialogTitle(diagnosticsTitle()));
+    layout->addSpacing(16);
+    m_checkup = new CheckupPanel(m_services);
+    layout->addWidget(m_checkup);
     layout->addSpacing(16);
 
     auto *table = new QWidget;

@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 
+class CheckupPanel;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -57,6 +58,7 @@ public:
     QPushButton *flushButton() const { return m_flush; }
     QPushButton *settingsButton() const { return m_settings; }
     QPushButton *closeButton() const { return m_close; }
+    CheckupPanel *checkupPanel() const { return m_checkup; }
 
     // The dialog's two actions, as its buttons start them.
     QCoro::Task<> runTest();
@@ -83,6 +85,7 @@ private:
     QPushButton *m_flush;
     QPushButton *m_settings;
     QPushButton *m_close;
+    CheckupPanel *m_checkup = nullptr;
 };
 
 // Opens the diagnostics dialog modally over the window of `screen` and completes when
