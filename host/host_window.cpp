@@ -1,9 +1,16 @@
 #include "host_window.h"
 
+#include "platform/bridge/data_dir.h"
+#include "window_memory.h"
+#include "window_rect.h"
+
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -16,8 +23,27 @@ HostWindow::HostWindow(LaunchPaths paths)
     : m_paths(std::move(paths))
 {
     setWindowTitle(QStringLiteral("Pelinor"));
-    // Logical pixels: Qt applies the monitor's scale itself.
-    setGeometry(10, 10, 1280, 720);
+    // Logical pixels: Qt applies the monitor's scale itself. The window manager's frame
+    // goes round the client, so the client leaves it room inside the screen's free area.
+    const QRect free = screen() ? screen()->availableGeometry() : QRect(0, 0, 1280 + 2 * frameMargin, 800);
+    WindowRect place = fittedWindowRect(WindowRect{free.x(), free.y(), free.width(), free.height()}, 1280, 720);
+    // Then as the user left it, unless that place is on no screen there is now.
+    m_memoryFile = linuxDataDir(environmentValue("XDG_CONFIG_HOME"), environmentValue("HOME"), QDir::tempPath())
+                   + QStringLiteral("/window.json");
+    const bool ownFolder = preparePrivateDataDir(QFileInfo(m_memoryFile).absolutePath()).isEmpty();
+    if (const std::optional<RememberedWindow> remembered =
+            ownFolder ? readRememberedWindow(m_memoryFile) : std::nullopt) {
+        QList<WindowRect> screens;
+        for (const QScreen *s : QGuiApplication::screens()) {
+            const QRect a = s->availableGeometry();
+            screens.append(WindowRect{a.x(), a.y(), a.width(), a.height()});
+        }
+        if (const std::optional<WindowRect> usable = usableRememberedRect(remembered->rect, screens)) {
+            place = *usable;
+            m_startMaximised = remembered->maximised;
+        }
+    }
+    setGeometry(place.x, place.y, place.width, place.height);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
 }
@@ -66,8 +92,25 @@ bool HostWindow::open()
     return true;
 }
 
+void HostWindow::rememberPlace()
+{
+    if (!isVisible())
+        return;
+    const QRect normal = isMaximized() || isFullScreen() ? normalGeometry() : geometry();
+    if (!normal.isValid())
+        return;
+    // Only into a folder of this user's own, as the module's other files.
+    if (!preparePrivateDataDir(QFileInfo(m_memoryFile).absolutePath()).isEmpty())
+        return;
+    if (!writeRememberedWindow(m_memoryFile, RememberedWindow{WindowRect{normal.x(), normal.y(), normal.width(),
+                                                                         normal.height()},
+                                                              isMaximized()}))
+        std::fprintf(stderr, "The window's size and place could not be saved to %s.\n", qPrintable(m_memoryFile));
+}
+
 void HostWindow::closeEvent(QCloseEvent *event)
 {
+    rememberPlace();
     event->accept();
     // Deferred: the close may have been asked for from inside the view itself.
     if (m_view)
@@ -97,6 +140,10 @@ void HostWindow::bringToFront()
 
 void HostWindow::reveal()
 {
-    if (!isVisible() && m_view)
-        showNormal();
+    if (!isVisible() && m_view) {
+        if (m_startMaximised)
+            showMaximized();
+        else
+            showNormal();
+    }
 }

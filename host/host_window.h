@@ -42,6 +42,8 @@ protected:
 
 private Q_SLOTS:
     void reveal();
+    // Keeps the size, place and maximised state for the next start.
+    void rememberPlace();
     // The module reported that its start-up failed: the program ends with exit code 1.
     void failStart();
 
@@ -51,4 +53,6 @@ private:
     QPointer<QWidget> m_view;
     QString m_openError;
     bool m_exitOnClose = false;
+    QString m_memoryFile;
+    bool m_startMaximised = false;
 };

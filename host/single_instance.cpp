@@ -3,17 +3,54 @@
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <QThread>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 const QByteArray raiseRequest = "raise\n";
+
+// A folder of this user's own that nobody else may enter: none other can put a lock or
+// a socket in it.
+bool isPrivateFolder(const QString &folder)
+{
+    struct stat st{};
+    return QDir::isAbsolutePath(folder) && ::lstat(QFile::encodeName(folder).constData(), &st) == 0
+           && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 07777) == 0700;
 }
+
+// Whether the process at the other end of a local socket is this user's.
+bool peerIsOurs(qintptr descriptor)
+{
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return descriptor >= 0 && ::getsockopt(int(descriptor), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0
+           && size == sizeof peer && peer.uid == ::geteuid();
+}
+
+// Files made while this lives are this user's alone (0600, a socket 0700).
+class PrivateFiles
+{
+public:
+    PrivateFiles() : m_old(::umask(077)) {}
+    ~PrivateFiles() { ::umask(m_old); }
+    PrivateFiles(const PrivateFiles &) = delete;
+    PrivateFiles &operator=(const PrivateFiles &) = delete;
+
+private:
+    mode_t m_old;
+};
+} // namespace
 
 SingleInstance::SingleInstance(const QString &folder, const QString &key, QObject *parent)
     : QObject(parent)
+    , m_folder(folder)
     , m_socketPath(QDir(folder).filePath(QStringLiteral("pelinor-%1.socket").arg(key)))
     , m_lock(QDir(folder).filePath(QStringLiteral("pelinor-%1.lock").arg(key)))
 {
@@ -26,6 +63,10 @@ SingleInstance::~SingleInstance() = default;
 
 SingleInstance::Claim SingleInstance::claim()
 {
+    // No private folder to hold the lock: better a program that runs than none.
+    if (m_folder.isEmpty())
+        return Claim::first;
+    const PrivateFiles privateFiles;
     if (!m_lock.tryLock(0)) {
         if (m_lock.error() != QLockFile::LockFailedError) {
             // No lock can be had here at all (the folder is not writable): better a
@@ -42,6 +83,11 @@ SingleInstance::Claim SingleInstance::claim()
     connect(m_server.get(), &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket *socket = m_server->nextPendingConnection()) {
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            // Only this user's own programs may ask for the window.
+            if (!peerIsOurs(socket->socketDescriptor())) {
+                socket->abort();
+                continue;
+            }
             connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
                 // Only the one known request; anything else is dropped unread.
                 if (socket->bytesAvailable() > raiseRequest.size()) {
@@ -55,7 +101,8 @@ SingleInstance::Claim SingleInstance::claim()
             });
         }
     });
-    m_server->listen(m_socketPath);
+    if (m_server->listen(m_socketPath))
+        QFile::setPermissions(m_socketPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return Claim::first;
 }
 
@@ -68,6 +115,9 @@ bool SingleInstance::askRunningToRaise() const
         QLocalSocket socket;
         socket.connectToServer(m_socketPath);
         if (socket.waitForConnected(500)) {
+            // What listens there and is not ours is no program of ours to defer to.
+            if (!peerIsOurs(socket.socketDescriptor()))
+                return false;
             socket.write(raiseRequest);
             const bool sent = socket.waitForBytesWritten(1000);
             socket.disconnectFromServer();
@@ -80,12 +130,16 @@ bool SingleInstance::askRunningToRaise() const
 
 QString SingleInstance::defaultFolder()
 {
+    // The session's runtime folder only when it is ours and closed to everyone else: in a
+    // shared one another user could hold the lock or answer on the socket.
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && QFileInfo(runtime).isDir())
+    if (isPrivateFolder(runtime))
         return runtime;
-    // Qt's per-user fallback: a private folder under the temporary one, created 0700
-    // and checked to be ours.
-    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    // Else a private folder of our own under the temporary one, made 0700; one that
+    // someone else made first is not used (and the program then runs unguarded).
+    const QString own = QDir::tempPath() + QStringLiteral("/pelinor-runtime-%1").arg(::geteuid());
+    ::mkdir(QFile::encodeName(own).constData(), 0700);
+    return isPrivateFolder(own) ? own : QString();
 }
 
 QString SingleInstance::defaultKey()

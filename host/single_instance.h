@@ -16,8 +16,10 @@ class SingleInstance : public QObject
 {
     Q_OBJECT
 public:
-    // `folder` holds the lock and the socket (a per-user folder); `key` tells programs
-    // with different settings folders apart.
+    // `folder` holds the lock and the socket (a per-user folder; none when empty: every
+    // start is then the first); `key` tells programs with different settings folders
+    // apart. The lock and the socket are the user's alone (0600), and only a peer of the
+    // same user is asked or obeyed.
     SingleInstance(const QString &folder, const QString &key, QObject *parent = nullptr);
     ~SingleInstance() override;
 
@@ -28,7 +30,9 @@ public:
     };
     Claim claim();
 
-    // The folder and key for this user's environment.
+    // The folder and key for this user's environment: XDG_RUNTIME_DIR when it is the
+    // user's own with mode 0700, else a private folder of the user's under the temporary
+    // one; empty when neither can be had.
     static QString defaultFolder();
     static QString defaultKey();
 
@@ -39,6 +43,7 @@ Q_SIGNALS:
 private:
     bool askRunningToRaise() const;
 
+    QString m_folder;
     QString m_socketPath;
     QLockFile m_lock;
     std::unique_ptr<QLocalServer> m_server;

@@ -12,3 +12,14 @@ struct WindowRect
 };
 
 WindowRect scaledWindowRect(int originX, int originY, int width, int height, unsigned dpi);
+
+// Room a window manager's frame takes: its title bar above the client, and a margin
+// kept free round the frame.
+constexpr int frameTitleRoom = 40;
+constexpr int frameMargin = 16;
+
+// The first client rectangle on a desktop with a window manager (Linux), in the units
+// of `available` (the screen's area free of panels): the wanted size, made smaller
+// where it does not fit with the frame, and centred so that the whole frame, title bar
+// included, lies inside `available`.
+WindowRect fittedWindowRect(const WindowRect &available, int width, int height);

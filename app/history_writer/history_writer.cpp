@@ -120,6 +120,12 @@ public:
         // The program reads while this writes (WAL readers never wait); a lock held by
         // anyone else is waited for a little, then reported.
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=200"));
+        // The program checked the file before it started us; what stands there now is
+        // checked again, never followed through a link nor waited on.
+        if (const std::optional<QString> why = history_sql::refusalOf(file)) {
+            report(0, Trouble::foreign, *why);
+            return fileTrouble;
+        }
         QSqlError error;
         if (!QFileInfo::exists(file))
             error = QSqlError(QStringLiteral("%1 does not exist").arg(file), QString(), QSqlError::ConnectionError);

@@ -80,6 +80,25 @@ std::optional<DnsChangeOutcome> switchRefusedAtOnce(const Settings &settings, co
     return std::nullopt;
 }
 
+bool dnsRestoreOffered(const Settings &settings, const NetworkInfo &info)
+{
+    if (!settings.dnsBackup)
+        return false;
+    const DnsBackupView backup = readDnsBackup(*settings.dnsBackup);
+    if (!backup.restorable() || (backup.connection && backup.connection != info.connectionId) || info.dnsServers.isEmpty())
+        return true;
+    // Compared in the families the change set (all of them in a backup that predates the list).
+    const auto inChangedFamilies = [&backup](QStringList servers) {
+        servers.removeIf([&backup](const QString &server) {
+            const QString family = server.contains(QLatin1Char(':')) ? QStringLiteral("ipv6") : QStringLiteral("ipv4");
+            return !backup.families.isEmpty() && !backup.families.contains(family);
+        });
+        servers.sort();
+        return servers;
+    };
+    return inChangedFamilies(info.dnsServers) != inChangedFamilies(backup.servers);
+}
+
 std::optional<DnsChangeOutcome> restoreRefusedAtOnce(const DnsBackupView &backup)
 {
     // Only a hand-edited file gets here; the backup stays for the user to mend.
@@ -117,17 +136,35 @@ QCoro::Task<DnsChangeOutcome> switchDns(AppServices services, NetworkInfo info, 
         unsaved.dnsBackup = kept;
         services.engine->updateSettings(unsaved);
     }
+    bool backupWritten = false;
     if (!failure) {
+        backupWritten = true;
         try {
             failure = co_await services.bridge->setDns(info.interfaceIndex.value_or(0), servers);
         } catch (const std::exception &e) {
             failure = errorText(e);
         }
     }
+    std::optional<QString> unsaved;
+    if (failure && backupWritten) {
+        // Nothing changed: the backup goes back to what it was, and no restore is offered
+        // for a change that never happened.
+        Settings before = services.engine->settings().copy();
+        before.dnsBackup = kept;
+        try {
+            co_await services.saveSettings(before);
+        } catch (const std::exception &e) {
+            unsaved = errorText(e);
+        }
+    }
     co_await services.engine->refreshInfo();
 
-    if (failure)
-        co_return failed(QStringLiteral("DNS change failed: "), *failure);
+    if (failure) {
+        DnsChangeOutcome outcome = failed(QStringLiteral("DNS change failed: "), *failure);
+        if (unsaved)
+            outcome.log << DnsLogLine{QStringLiteral("Settings could not be saved: ") + *unsaved, LogLevel::error};
+        co_return outcome;
+    }
     co_return succeeded(QStringLiteral("DNS changed to ") + provider.name + QStringLiteral("."),
                         QStringLiteral("DNS changed to ") + provider.name
                             + QStringLiteral(". Run the DNS test again to compare."));

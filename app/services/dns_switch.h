@@ -52,7 +52,8 @@ struct DnsChangeOutcome
 // still reports that connection on that adapter.
 //
 // The bridge's refusal or failure (also one to start its program) ends as a failed
-// outcome; an error of the engine's refresh reaches the caller.
+// outcome, and a backup this switch wrote is removed again: nothing was changed, so
+// there is nothing to restore. An error of the engine's refresh reaches the caller.
 QCoro::Task<DnsChangeOutcome> switchDns(AppServices services, NetworkInfo info, DnsProvider provider);
 
 // The refusals known before the user is asked, from the settings alone: a switch of
@@ -61,6 +62,13 @@ QCoro::Task<DnsChangeOutcome> switchDns(AppServices services, NetworkInfo info, 
 // restoreDns end the same way, so a caller that skips these loses nothing.
 std::optional<DnsChangeOutcome> switchRefusedAtOnce(const Settings &settings, const NetworkInfo &info);
 std::optional<DnsChangeOutcome> restoreRefusedAtOnce(const DnsBackupView &backup);
+
+// Whether "Restore previous DNS" is offered: a backup is held and its change is still in
+// force as far as `info` tells. A network that reconnected (or was restarted) since a
+// change that lasts only until then is back on the servers the backup holds, and then
+// has nothing to restore. A backup of another connection than the active one, or one
+// that cannot be read, is offered: the restore then says why it cannot go ahead.
+bool dnsRestoreOffered(const Settings &settings, const NetworkInfo &info);
 
 // Puts the DNS configuration of `backup` back on the adapter it names: its fixed servers,
 // or automatic DNS. A backup that names its connection is restored only while the

@@ -65,6 +65,10 @@ QCoro::Task<> startUp(QPointer<RootView> view, std::optional<EngineWiring> wirin
     services->store = std::make_unique<SettingsStore>(dir);
     const Settings settings = co_await services->store->load();
     services->log = std::make_unique<AppLog>();
+    if (dir.isEmpty())
+        services->log->add(QStringLiteral("Settings and history are not saved: %1.")
+                               .arg(services->bridge->dataDirRefusal()),
+                           LogLevel::warn);
     services->log->add(QStringLiteral("Ready. Press START BOOST to begin monitoring."));
     services->engine = wiring ? std::make_unique<NetworkEngine>(services->bridge.get(), services->log.get(), settings,
                                                                 std::move(*wiring))
@@ -90,6 +94,8 @@ QCoro::Task<> startUp(QPointer<RootView> view, std::optional<EngineWiring> wirin
     bundle.options = services->options.get();
     bundle.notifier = services->notifier.get();
     const LocalOptions options = services->options->load();
+    if (!services->options->setAside().isEmpty())
+        services->log->add(services->options->setAside(), LogLevel::warn);
     services->notifier->setEnabled(options.notifications);
 #ifdef PELINOR_HISTORY
     services->history->setRetentionDays(options.historyDays);

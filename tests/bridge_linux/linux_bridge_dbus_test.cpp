@@ -427,6 +427,7 @@ private Q_SLOTS:
         startNetworkManager({});
         const QStringList chosen{QStringLiteral("1.1.1.1"), QStringLiteral("2606:4700:4700::1111")};
         QCOMPARE(awaitTask(bridge()->dnsChangeNote(3)), std::optional<QString>());
+        QCOMPARE(awaitTask(bridge()->dnsChangeBlocker(3)), std::optional<QString>());
         QCOMPARE(awaitTask(bridge()->setDns(3, chosen)), std::optional<QString>());
         QCOMPARE(storedSection(*m_bus, QStringLiteral("ipv4")).value(QStringLiteral("ignore-auto-dns")), QVariant(true));
         QCOMPARE(readInfo().dnsServers, chosen);
@@ -660,6 +661,7 @@ private Q_SLOTS:
         const QString path = kResolvedPath;
         QCOMPARE(readInfo().dnsServers, (QStringList{QStringLiteral("198.51.100.1"), QStringLiteral("2001:db8::1")}));
         QCOMPARE(awaitTask(bridge()->dnsChangeNote(3)), std::optional<QString>(QStringLiteral("This change lasts until the network reconnects.")));
+        QCOMPARE(awaitTask(bridge()->dnsChangeBlocker(3)), std::optional<QString>());
         QCOMPARE(awaitTask(bridge()->setDns(3, QStringList{QStringLiteral("1.1.1.1")})), std::optional<QString>());
         QCOMPARE(methodCalls(*m_bus, resolve, path, QStringLiteral("SetLinkDNS")), 1);
         QCOMPARE(awaitTask(bridge()->resetDns(3)), std::optional<QString>());

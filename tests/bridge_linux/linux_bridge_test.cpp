@@ -333,6 +333,9 @@ private Q_SLOTS:
         QVERIFY(failure && failure->contains(QLatin1String("NetworkManager")));
         QCOMPARE(awaitTask(b->resetDns(7)), std::optional<QString>(QStringLiteral("No network interface has index 7.")));
         QCOMPARE(awaitTask(b->dnsChangeNote(2)), std::optional<QString>(QStringLiteral("This change lasts until the network reconnects.")));
+        // Known before anyone is asked, in the words the change would end with.
+        QCOMPARE(awaitTask(b->dnsChangeBlocker(2)), failure);
+        QCOMPARE(awaitTask(b->dnsChangeBlocker(7)), std::optional<QString>(QStringLiteral("No network interface has index 7.")));
     }
 
     void openNetworkSettings()

@@ -102,6 +102,25 @@ private Q_SLOTS:
         QCOMPARE(readFile(store.file() + QStringLiteral(".bad")), precious);
     }
 
+    // Each unusable file may hold a DNS backup of its own: a later one never replaces an
+    // earlier copy, up to the five kept.
+    void everyUnusableFileIsKept()
+    {
+        QTemporaryDir tmp;
+        SettingsStore store(tmp.path());
+        for (int i = 1; i <= 6; ++i) {
+            writeFile(store.file(), "unusable " + QByteArray::number(i));
+            QCOMPARE(awaitTask(store.load()), Settings{});
+            awaitVoid(store.save(Settings{}));
+        }
+        const QString bad = store.file() + QStringLiteral(".bad");
+        QCOMPARE(readFile(bad), QByteArray("unusable 6"));
+        for (int n = 1; n <= 4; ++n)
+            QCOMPARE(readFile(bad + QLatin1Char('.') + QString::number(n)), "unusable " + QByteArray::number(6 - n));
+        QVERIFY(!QFileInfo::exists(bad + QStringLiteral(".5")));
+        QCOMPARE(readFile(store.file()), Settings{}.toJsonText());
+    }
+
     void unopenableFileIsKeptAsideByRename()
     {
 #ifdef Q_OS_WIN

@@ -181,14 +181,19 @@ private Q_SLOTS:
             << false << manualBackup << BridgeOutcome::success << false << QString()
             << QStringList{google + manualBackup, refresh + manualBackup} << manualBackup << manualBackup
             << QStringList{QStringLiteral("good: DNS changed to Google.")} << changed << true;
-        QTest::newRow("switch declined: backup stays")
+        // Nothing changed: the backup the switch wrote goes again, so no restore is offered.
+        QTest::newRow("first switch declined: its backup goes again")
             << false << "null" << BridgeOutcome::declined << false << QString()
-            << QStringList{google + automaticBackup, refresh + automaticBackup} << automaticBackup << automaticBackup
+            << QStringList{google + automaticBackup, refresh + QStringLiteral("null")} << "null" << "null"
             << QStringList{QStringLiteral("error: DNS change failed: ") + declined} << declined << false;
         QTest::newRow("switch program cannot start")
             << false << "null" << BridgeOutcome::cannotStart << false << QString()
-            << QStringList{google + automaticBackup, refresh + automaticBackup} << automaticBackup << automaticBackup
+            << QStringList{google + automaticBackup, refresh + QStringLiteral("null")} << "null" << "null"
             << QStringList{QStringLiteral("error: DNS change failed: ") + cannotStart} << cannotStart << false;
+        QTest::newRow("later switch declined: the first backup stays")
+            << false << manualBackup << BridgeOutcome::declined << false << QString()
+            << QStringList{google + manualBackup, refresh + manualBackup} << manualBackup << manualBackup
+            << QStringList{QStringLiteral("error: DNS change failed: ") + declined} << declined << false;
         const QString unsaved = QStringLiteral("The DNS backup could not be saved, so DNS was not changed: could not write …");
         // Neither the file nor the engine holds a backup of a change that never happened.
         QTest::newRow("backup cannot be saved: nothing changed, no backup")

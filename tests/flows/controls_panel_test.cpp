@@ -8,6 +8,7 @@
 #include "ui/widgets/toggle_switch.h"
 #include "ui/dialogs/dns_results_dialog.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
@@ -216,6 +217,21 @@ private Q_SLOTS:
         QVERIFY(rig.engine->settings().adaptive);
         QVERIFY(mode->segment(true)->isChecked());
         QCOMPARE(rig.log.entries().size(), lines);
+
+        // For a screen reader: one choice of two, radio buttons in a named group, the
+        // chosen one checked, and pressing the other chooses it.
+        QAccessibleInterface *group = QAccessible::queryAccessibleInterface(mode);
+        QCOMPARE(group->role(), QAccessible::Grouping);
+        QCOMPARE(group->text(QAccessible::Name), QStringLiteral("Monitoring mode"));
+        QAccessibleInterface *automatic = QAccessible::queryAccessibleInterface(mode->segment(true));
+        QAccessibleInterface *spokenManual = QAccessible::queryAccessibleInterface(manual);
+        QCOMPARE(automatic->role(), QAccessible::RadioButton);
+        QCOMPARE(spokenManual->role(), QAccessible::RadioButton);
+        QVERIFY(automatic->state().checked && automatic->state().checkable);
+        QVERIFY(!spokenManual->state().checked);
+        spokenManual->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QVERIFY(!rig.engine->settings().adaptive);
+        QVERIFY(spokenManual->state().checked && !automatic->state().checked);
     }
 
     // Every control has a name and Tab reaches each one in reading order.

@@ -6,9 +6,12 @@
 #include "ui/platform_words.h"
 #include "ui/widgets/palette.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QDir>
 #include <QJsonArray>
 #include <QLabel>
+#include <QScrollArea>
 #include <QToolButton>
 
 using namespace flows_testing;
@@ -127,8 +130,11 @@ private Q_SLOTS:
         QVERIFY(!switchFor(d, QStringLiteral("192.168.1.1")));
         QToolButton *current = switchFor(d, QStringLiteral("1.1.1.1"));
         QVERIFY(current);
-        QCOMPARE(current->toolTip(), QStringLiteral("Use Current (system) DNS"));
-        QCOMPARE(switchFor(d, QStringLiteral("8.8.8.8"))->toolTip(), QStringLiteral("Use Google DNS"));
+        // The button says what it does: the provider it sets, whatever the row's label.
+        QCOMPARE(current->text(), QStringLiteral("Use Cloudflare"));
+        QCOMPARE(current->accessibleName(), QStringLiteral("Use Cloudflare DNS"));
+        QCOMPARE(current->toolTip(), QStringLiteral("Set DNS to 1.1.1.1 and 1.0.0.1"));
+        QCOMPARE(switchFor(d, QStringLiteral("8.8.8.8"))->text(), QStringLiteral("Use Google"));
 
         // That button applies the Cloudflare provider.
         QTest::mouseClick(current, Qt::LeftButton);
@@ -385,22 +391,25 @@ private Q_SLOTS:
         QVERIFY(rig.hasEntry(prefix + error, LogLevel::error));
         QCOMPARE(toasts::history(), QStringList{error});
         QVERIFY(switchFor(d, QStringLiteral("8.8.8.8"))->isEnabled());
-        // The backup from before the first switch stays, so it can still be restored.
-        const QJsonObject expected = restoring
-                                         ? backupJson(stored)
-                                         : backupJson(QStringLiteral(R"({"index":12,"static":false,"servers":["192.168.1.1"],"families":["ipv4"]})"));
-        QCOMPARE(rig.engine->settings().dnsBackup, std::optional<QJsonObject>(expected));
-        QVERIFY(d->restoreButton()->isVisible());
-        QVERIFY(d->restoreButton()->isEnabled());
-        if (!restoring)
-            QCOMPARE(rig.fileSettings().value(QStringLiteral("dnsBackup")).toObject(), expected);
+        if (restoring) {
+            // The backup stays, so it can still be restored.
+            QCOMPARE(rig.engine->settings().dnsBackup, std::optional<QJsonObject>(backupJson(stored)));
+            QVERIFY(d->restoreButton()->isVisible());
+            QVERIFY(d->restoreButton()->isEnabled());
+        } else {
+            // Nothing was changed: nothing to restore, here or after a restart.
+            QVERIFY(!rig.engine->settings().dnsBackup);
+            QVERIFY(rig.fileSettings().value(QStringLiteral("dnsBackup")).isNull());
+            QVERIFY(!d->restoreButton()->isVisible());
+        }
     }
 
     // While a change waits for the permission prompt only "Close" works; closing then
     // shows nothing afterwards, but the change, the save and the refresh still happen.
     void closingWhileAChangeWaits()
     {
-        FlowRig rig(withBackup(QStringLiteral(R"({"index":12,"static":false,"servers":["192.168.1.1"]})")));
+        // A change in force: the adapter has other servers than the backup.
+        FlowRig rig(withBackup(QStringLiteral(R"({"index":12,"static":true,"servers":["10.0.0.53"]})")));
         const auto gate = rig.bridge.changeGate = std::make_shared<Completion>();
         Opened o = openDialog(rig, googleWins());
         DnsDialog *d = o.dialog;
@@ -496,8 +505,8 @@ private Q_SLOTS:
     {
         FlowRig rig;
         const QString google6 = QStringLiteral("2001:4860:4860::8888");
-        DnsDialog *d = openDialog(rig, {result(QStringLiteral("Current (system)"), QStringLiteral("2001:db8::53"), five(30)),
-                                        result(QStringLiteral("Google"), google6, five(9))})
+        DnsDialog *d = openDialog(rig, {result(QStringLiteral("Google"), google6, five(9)),
+                                        result(QStringLiteral("Current (system)"), QStringLiteral("2001:db8::53"), five(30))})
                            .dialog;
         QVERIFY(d);
         QVERIFY(!switchFor(d, QStringLiteral("2001:db8::53")));
@@ -507,7 +516,7 @@ private Q_SLOTS:
         }
         QToolButton *use = switchFor(d, google6);
         QVERIFY(use);
-        QCOMPARE(use->toolTip(), QStringLiteral("Use Google DNS"));
+        QCOMPARE(use->text(), QStringLiteral("Use Google"));
         QTest::mouseClick(use, Qt::LeftButton);
         QVERIFY(answerQuestion(true).startsWith(
             QStringLiteral("This sets DNS on \"Wi-Fi\" to 2001:4860:4860::8888 and 2001:4860:4860::8844.")));
@@ -516,6 +525,93 @@ private Q_SLOTS:
                  (BridgeCall{QStringLiteral("setDns"), 12, {google6, QStringLiteral("2001:4860:4860::8844")}}));
         QCOMPARE(rig.fileSettings().value(QStringLiteral("dnsBackup")).toObject().value(QStringLiteral("families")),
                  QJsonValue(QJsonArray{QStringLiteral("ipv6")}));
+    }
+
+    // The keyboard starts on the results, which read out as one text; a resolver that
+    // never answered offers no switch; switching while the test says to keep the
+    // current DNS is asked with that said first.
+    void resultsFirstAndNoSwitchWithoutAnswers()
+    {
+        FlowRig rig;
+        DnsDialog *d = openDialog(rig, {result(QStringLiteral("Current (system)"), QStringLiteral("192.168.1.1"), five(10)),
+                                        result(QStringLiteral("Google"), QStringLiteral("8.8.8.8"), five(11)),
+                                        result(QStringLiteral("Quad9"), QStringLiteral("9.9.9.9"), none())})
+                           .dialog;
+        QVERIFY(d);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(d->scrollArea()));
+        QAccessibleInterface *spoken = QAccessible::queryAccessibleInterface(d->scrollArea());
+        QCOMPARE(spoken->text(QAccessible::Name), QStringLiteral("DNS results"));
+        QCOMPARE(spoken->text(QAccessible::Description),
+                 QStringLiteral("Current (system), 192.168.1.1: 10 ms\nGoogle, 8.8.8.8: 11 ms\n"
+                                "Quad9, 9.9.9.9: N/A, 5 failed\n"
+                                "Recommendation: keep your current DNS. No server was meaningfully faster."));
+        QVERIFY(!switchFor(d, QStringLiteral("9.9.9.9")));
+        QTest::keyClick(d->scrollArea(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(switchFor(d, QStringLiteral("8.8.8.8"))));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        const QString question = answerQuestion(false);
+        QVERIFY2(question.startsWith(QStringLiteral("The test recommends keeping your current DNS: no server was "
+                                                    "meaningfully faster.\n\nThis sets DNS on")),
+                 qPrintable(question));
+        QVERIFY(rig.bridge.calls.isEmpty());
+    }
+
+    // Where nothing on the system can make the change, the dialog says why, once, in
+    // place of the switch buttons, and never asks.
+    void noQuestionWhenNoChangeCanBeMade()
+    {
+        FlowRig rig;
+        const QString why = QStringLiteral(
+            "Neither NetworkManager nor systemd-resolved runs here, so the DNS servers cannot be changed.");
+        rig.bridge.changeBlocker = why;
+        DnsDialog *d = openDialog(rig, googleWins()).dialog;
+        QVERIFY(d);
+        QTRY_VERIFY(d->blockedLabel()->isVisible());
+        QCOMPARE(d->blockedLabel()->text(), why);
+        if (const QString folder = qEnvironmentVariable("PELINOR_SHOTS"); !folder.isEmpty())
+            QVERIFY(d->grab().save(QDir(folder).filePath(QStringLiteral("dns-dialog-blocked.png"))));
+        for (const DnsDialog::Row &row : d->rows())
+            QVERIFY(!row.switchButton || !row.switchButton->isVisible());
+        // A press that came before the answer is not asked about either.
+        QMetaObject::invokeMethod(switchFor(d, QStringLiteral("8.8.8.8")), "click");
+        QCoreApplication::processEvents();
+        QVERIFY(shownWindows<ConfirmDialog>().isEmpty());
+        QVERIFY(rig.bridge.calls.isEmpty());
+        QVERIFY(toasts::history().isEmpty());
+        QVERIFY(!d->restoreButton()->isVisible());
+    }
+
+    // Restore is offered while a change is in force, not for a backup whose change the
+    // network has undone (it reconnected, or the computer restarted).
+    void restoreOfferedOnlyWhileTheChangeHolds_data()
+    {
+        QTest::addColumn<QString>("backup");
+        QTest::addColumn<QStringList>("servers");
+        QTest::addColumn<bool>("offered");
+        const QString dhcp = QStringLiteral(R"({"index":12,"static":false,"servers":["192.168.1.1"],"families":["ipv4"]})");
+        QTest::newRow("no backup") << QString() << QStringList{QStringLiteral("8.8.8.8")} << false;
+        QTest::newRow("change in force") << dhcp << QStringList{QStringLiteral("8.8.8.8"), QStringLiteral("8.8.4.4")}
+                                         << true;
+        QTest::newRow("network back on its own servers") << dhcp << QStringList{QStringLiteral("192.168.1.1")} << false;
+        QTest::newRow("only the unchanged family differs")
+            << dhcp << QStringList{QStringLiteral("192.168.1.1"), QStringLiteral("fd00::1")} << false;
+        QTest::newRow("servers unknown") << dhcp << QStringList{} << true;
+        QTest::newRow("backup of another connection")
+            << QStringLiteral(R"({"index":7,"static":false,"servers":["10.0.0.1"],"connection":"other"})")
+            << QStringList{QStringLiteral("10.0.0.1")} << true;
+    }
+    void restoreOfferedOnlyWhileTheChangeHolds()
+    {
+        QFETCH(QString, backup);
+        QFETCH(QStringList, servers);
+        QFETCH(bool, offered);
+        NetworkInfo info = samples::routerWifi();
+        info.dnsServers = servers;
+        FlowRig rig(backup.isEmpty() ? Settings() : withBackup(backup), info);
+        QCOMPARE(dnsRestoreOffered(rig.engine->settings(), rig.engine->info()), offered);
+        DnsDialog *d = openDialog(rig, googleWins()).dialog;
+        QVERIFY(d);
+        QCOMPARE(d->restoreButton()->isVisible(), offered);
     }
 
     // Pictures to look at: set PELINOR_SHOTS to a folder.

@@ -12,11 +12,17 @@
 #include "ui/dashboard/hero_panel.h"
 #include "ui/dashboard/log_panel.h"
 #include "ui/dialogs/diagnostics_dialog.h"
+#include "ui/dialogs/dns_results_dialog.h"
 #include "ui/settings_page/settings_page.h"
 #include "ui/widgets/announce.h"
+#include "ui/widgets/palette.h"
+#include "ui/widgets/toggle_switch.h"
 
 #include <QAccessible>
+#include <QDir>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
 using namespace flows_testing;
@@ -82,20 +88,13 @@ QStringList focusableNodes(QAccessibleInterface *root)
     return found;
 }
 
-// The alerts raised while it lives, each read from the accessibility tree as the name
-// and description of its source.
+// What was announced while it lives, as a screen reader is given it.
 class AlertLog
 {
 public:
     AlertLog()
     {
-        observeAlerts([this](QWidget *source) {
-            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(source);
-            QString text = iface ? iface->text(QAccessible::Name) : QString();
-            if (iface && !iface->text(QAccessible::Description).isEmpty())
-                text += QStringLiteral(" | ") + iface->text(QAccessible::Description);
-            m_texts << text;
-        });
+        observeAlerts([this](QWidget *, const QString &text) { m_texts << text; });
     }
     ~AlertLog() { observeAlerts({}); }
     QStringList texts() const { return m_texts; }
@@ -294,9 +293,9 @@ private Q_SLOTS:
         AlertLog alerts;
         w.dashboard()->hero()->startButton()->click();
         QTRY_VERIFY2(!alerts.texts().isEmpty(), "no alert");
-        QTRY_COMPARE(alerts.texts().value(0), QStringLiteral("NORMAL | Regular lightweight checks."));
+        QTRY_COMPARE(alerts.texts().value(0), QStringLiteral("State STOPPED -> NORMAL. Regular lightweight checks."));
         w.dashboard()->hero()->stopButton()->click();
-        QTRY_COMPARE(alerts.texts().value(1), QStringLiteral("STOPPED | Monitoring is off. Nothing is being sent."));
+        QTRY_COMPARE(alerts.texts().value(1), QStringLiteral("State NORMAL -> STOPPED. Monitoring is off. Nothing is being sent."));
         // A redraw without a change of state is no news.
         w.rig.log.add(QStringLiteral("Something else."));
         QCOMPARE(alerts.texts().size(), 2);
@@ -309,6 +308,95 @@ private Q_SLOTS:
                                                      QStringLiteral("Second notice.")}));
         toasts::clear();
         toasts::setDuration(std::chrono::seconds(4));
+    }
+
+    // The settings page scrolls from the keyboard, whatever control has it, and the
+    // control Tab reaches is brought into view.
+    void settingsPageScrollsByKeyboard()
+    {
+        Window w(1280, 420);
+        QTest::mouseClick(w.dashboard()->header()->settingsButton(), Qt::LeftButton);
+        QTRY_VERIFY(w.settingsPage());
+        SettingsPage *page = w.settingsPage();
+        QTRY_COMPARE(w.focused(), static_cast<QWidget *>(page->backButton()));
+        QScrollBar *bar = page->scrollArea()->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        QTest::keyClick(w.focused(), Qt::Key_PageDown);
+        QVERIFY(bar->value() > 0);
+        QTest::keyClick(w.focused(), Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(bar->value(), bar->maximum());
+        QTest::keyClick(w.focused(), Qt::Key_Up);
+        QVERIFY(bar->value() < bar->maximum());
+        QTest::keyClick(w.focused(), Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(bar->value(), 0);
+        QTest::keyClick(w.focused(), Qt::Key_Down);
+        QVERIFY(bar->value() > 0);
+
+        QLineEdit *last = page->input(QStringLiteral("Mobile / metered (MB)"));
+        QTest::keyClick(w.focused(), Qt::Key_Home, Qt::ControlModifier);
+        last->setFocus(Qt::TabFocusReason);
+        const QRect seen = page->scrollArea()->viewport()->rect();
+        const QRect at(last->mapTo(page->scrollArea()->viewport(), QPoint()), last->size());
+        QVERIFY2(seen.contains(at), qPrintable(QStringLiteral("input at %1, %2").arg(at.top()).arg(at.bottom())));
+    }
+
+    // The Background checks switch shows when it has the keyboard, on or off.
+    void backgroundSwitchShowsItsFocus_data()
+    {
+        QTest::addColumn<bool>("on");
+        QTest::newRow("off") << false;
+        QTest::newRow("on") << true;
+    }
+    void backgroundSwitchShowsItsFocus()
+    {
+        QFETCH(bool, on);
+        Window w;
+        auto *controls = w.dashboard()->controlsSlot()->findChild<ControlsPanel *>();
+        ToggleSwitch *toggle = controls->backgroundSwitch();
+        toggle->setChecked(on);
+        QWidget *capsule = toggle->parentWidget();
+        const auto accentOnOutline = [capsule] {
+            const QImage picture = capsule->grab().toImage();
+            int hits = 0;
+            for (int y = 0; y < picture.height(); ++y) {
+                for (int x = 0; x < 3; ++x) {
+                    const QColor c = picture.pixelColor(x, y);
+                    if (qAbs(c.red() - C::accent.red()) + qAbs(c.green() - C::accent.green())
+                            + qAbs(c.blue() - C::accent.blue())
+                        < 90)
+                        ++hits;
+                }
+            }
+            return hits;
+        };
+        w.focused()->clearFocus();
+        QCOMPARE(accentOnOutline(), 0);
+        toggle->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(accentOnOutline() > 4);
+        if (const QString folder = qEnvironmentVariable("PELINOR_SHOTS"); !folder.isEmpty())
+            QVERIFY(controls->grab().save(QDir(folder).filePath(QStringLiteral("switch-focus-%1.png").arg(on))));
+    }
+
+    // After a dialog opened from a control closes, the keyboard is back on that control,
+    // though the control was disabled while its work ran.
+    void dialogGivesTheKeyboardBackToItsOpener()
+    {
+        Window w;
+        w.rig.benchmarkResults = {DnsResult{QStringLiteral("Current (system)"), QStringLiteral("192.168.1.1"), {10.0, 10.0, 10.0, 10.0, 10.0}}};
+        w.rig.benchmarkGate = std::make_shared<Completion>();
+        const auto gate = w.rig.benchmarkGate;
+        auto *controls = w.dashboard()->controlsSlot()->findChild<ControlsPanel *>();
+        QWidget *dns = controls->dnsButton();
+        dns->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(dns, Qt::Key_Space);
+        QTRY_VERIFY(!dns->isEnabled());
+        QVERIFY(w.focused() != dns);
+        gate->complete();
+        DnsDialog *dialog = waitForWindow<DnsDialog>();
+        QVERIFY(dialog);
+        QTest::keyClick(w.focused(), Qt::Key_Escape);
+        QTRY_VERIFY(shownWindows<DnsDialog>().isEmpty());
+        QTRY_COMPARE(w.focused(), dns);
     }
 
     void ctrlQClosesTheWindow()

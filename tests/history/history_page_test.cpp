@@ -18,6 +18,7 @@
 #include "ui/history/history_text.h"
 #include "ui/widgets/announce.h"
 #include "ui/widgets/fonts.h"
+#include "ui/widgets/keyboard.h"
 #include "ui/widgets/palette.h"
 
 #include <QDir>
@@ -27,6 +28,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTimeZone>
 #include <QTimer>
@@ -267,7 +269,7 @@ private Q_SLOTS:
                                               QStringLiteral("history-empty-1000.png"));
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
         QList<QWidget *> alerts;
-        observeAlerts([&alerts](QWidget *source) { alerts.append(source); });
+        observeAlerts([&alerts](QWidget *source, const QString &) { alerts.append(source); });
         page.rangeButton(HistoryRange::month)->setFocus();
         QTest::keyClick(page.rangeButton(HistoryRange::month), Qt::Key_Space);
         QTRY_VERIFY(!page.isLoading());
@@ -321,6 +323,27 @@ private Q_SLOTS:
                                               QStringLiteral("history-day-1000.png"));
         if (PDF_TEXT_READ)
             QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+
+        // By keyboard, in a shorter window: the lists below the fold take the focus in
+        // turn and come into view, and the page scrolls from its buttons.
+        page.resize(1000, 500);
+        settle();
+        QScrollBar *bar = page.scrollArea()->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        page.rangeButton(HistoryRange::day)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(page.reportButton(), Qt::Key_PageDown);
+        QVERIFY(bar->value() > 0);
+        QTest::keyClick(page.reportButton(), Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(bar->value(), bar->maximum());
+        QTest::keyClick(page.reportButton(), Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(bar->value(), 0);
+        QLabel *dnsTests = page.findChild<QLabel *>(QStringLiteral("historyDnsTests"));
+        QVERIFY(tabStops(&page).contains(page.periodsLabel()));
+        QVERIFY(tabStops(&page).contains(dnsTests));
+        dnsTests->setFocus(Qt::TabFocusReason);
+        QVERIFY(bar->value() > 0);
+        page.resize(1000, 1400);
+        settle();
 
         const QString pdf = dir.filePath(QStringLiteral("day.pdf"));
         QCOMPARE(testing_support::awaitTask(page.saveReportTo(pdf)), QString());

@@ -23,6 +23,10 @@
 #include <QPushButton>
 #include <QTest>
 
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
+
 using namespace pages_test;
 
 namespace {
@@ -81,6 +85,14 @@ void typeInto(QLineEdit *edit, const QString &text)
 
 } // namespace
 
+namespace {
+// Valid options with a note of `length` characters the program does not use.
+QByteArray longOptions(int length)
+{
+    return QByteArray("{\"historyDays\":90,\"notes\":\"") + QByteArray(length, 'x') + QByteArray("\"}");
+}
+} // namespace
+
 class HistorySettingsTest : public QObject
 {
     Q_OBJECT
@@ -105,6 +117,11 @@ private Q_SLOTS:
         QTest::newRow("wrong types") << QByteArray(R"({"historyDays":"90","notifications":0})") << 30 << true << false;
         QTest::newRow("not json") << QByteArray("historyDays=90") << 30 << true << true;
         QTest::newRow("an array") << QByteArray("[90,false]") << 30 << true << true;
+        // Valid, and longer than a read cut at 64 KB would take whole.
+        QTest::newRow("valid over 64 KB") << longOptions(70000)
+                                          << 90 << true << false;
+        QTest::newRow("over the 1 MB cap") << longOptions(1100000)
+                                           << 30 << true << true;
     }
     void optionsFile()
     {
@@ -121,6 +138,27 @@ private Q_SLOTS:
         QVERIFY(store.save(LocalOptions{7, false}));
         QCOMPARE(store.load(), (LocalOptions{7, false}));
     }
+
+#ifndef Q_OS_WIN
+    // A FIFO in the file's place neither holds the start-up nor is read: it is set aside
+    // as it is, once, and saying so takes one log line.
+    void optionsFifoIsSetAside()
+    {
+        QTemporaryDir dir;
+        LocalOptionsStore store(dir.path());
+        QCOMPARE(::mkfifo(QFile::encodeName(store.file()).constData(), 0600), 0);
+        QCOMPARE(store.load(), LocalOptions{});
+        QCOMPARE(store.setAside(),
+                 QStringLiteral("options.json kept aside as options.json.bad (it is not a regular file); the defaults "
+                                "are used."));
+        struct stat st{};
+        QCOMPARE(::lstat(QFile::encodeName(store.file() + QStringLiteral(".bad")).constData(), &st), 0);
+        QVERIFY(S_ISFIFO(st.st_mode));
+        QVERIFY(store.save(LocalOptions{7, false}));
+        QCOMPARE(store.load(), (LocalOptions{7, false}));
+        QVERIFY(store.setAside().isEmpty());
+    }
+#endif
 
     void retentionCheckedLikeTheOtherInputs_data()
     {

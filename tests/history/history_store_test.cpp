@@ -20,9 +20,50 @@
 #ifndef Q_OS_WIN
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #endif
 
 using namespace store_rows;
+
+namespace {
+
+// A database made the way another program would make it.
+bool makeDatabase(const QString &path, const QStringList &statements)
+{
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("maker"));
+        db.setDatabaseName(path);
+        ok = db.open();
+        QSqlQuery query(db);
+        for (const QString &statement : statements)
+            ok = ok && query.exec(statement);
+        query.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("maker"));
+    return ok;
+}
+
+QVariant pragma(const QString &path, const QString &name)
+{
+    QVariant value;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("peek"));
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            QSqlQuery query(db);
+            if (query.exec(QStringLiteral("PRAGMA %1").arg(name)) && query.next())
+                value = query.value(0);
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("peek"));
+    return value;
+}
+
+} // namespace
 
 class HistoryStoreTest : public QObject
 {
@@ -112,6 +153,7 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString file = QDir(dir.path()).filePath(QStringLiteral("history.db"));
+        QVERIFY(emptyHistory(dir.path()));
         HistoryStore store(dir.path(), nullptr, testNow);
         QSignalSpy pruned(&store, &HistoryStore::pruned);
         QVERIFY(pruned.wait(5000));
@@ -317,6 +359,7 @@ private Q_SLOTS:
         QVERIFY(::mount("tmpfs", dir.path().toLocal8Bit().constData(), "tmpfs", 0, "size=256k") == 0);
         const auto unmount = qScopeGuard([&dir] { ::umount2(dir.path().toLocal8Bit().constData(), MNT_DETACH); });
         const QString data = QDir(dir.path()).filePath(QStringLiteral("data"));
+        QVERIFY(emptyHistory(data));
         AppLog log;
         auto store = std::make_unique<HistoryStore>(data, &log, testNow);
         QVERIFY(store->isOpen());
@@ -351,6 +394,112 @@ private Q_SLOTS:
         HistoryStore reopened(data, nullptr, testNow);
         QCOMPARE(reopened.steps(t0.addDays(-1), t0.addDays(3)).size(), written + 1);
 #endif
+    }
+
+    // What stands in the history's place and is not ours is renamed as it is, never
+    // opened for writing nor followed, and a new history starts beside it.
+    void foreignFileIsSetAsideUntouched_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("why");
+        const QString foreign = QStringLiteral("it belongs to another program");
+        QTest::newRow("another program's database") << QStringLiteral("foreign") << foreign;
+        QTest::newRow("one with its own application id") << QStringLiteral("foreign id") << foreign;
+        QTest::newRow("our tables and one of its own") << QStringLiteral("our tables and more") << foreign;
+        QTest::newRow("ours from a newer version") << QStringLiteral("newer") << QStringLiteral("it was written by a newer version");
+#ifndef Q_OS_WIN
+        QTest::newRow("a link to our own file elsewhere") << QStringLiteral("link") << QStringLiteral("it is a link");
+        QTest::newRow("a FIFO") << QStringLiteral("fifo") << QStringLiteral("it is not a regular file");
+#endif
+    }
+    void foreignFileIsSetAsideUntouched()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, why);
+        QTemporaryDir dir;
+        QTemporaryDir elsewhere;
+        const QString file = QDir(dir.path()).filePath(QStringLiteral("history.db"));
+        const QString target = QDir(elsewhere.path()).filePath(QStringLiteral("history.db"));
+        const QString table = QStringLiteral("CREATE TABLE moz_places(id INTEGER PRIMARY KEY, url TEXT)");
+        const QString row = QStringLiteral("INSERT INTO moz_places VALUES(1, 'x')");
+        if (kind == QLatin1String("foreign")) {
+            QVERIFY(makeDatabase(file, {table, row, QStringLiteral("PRAGMA user_version = 1")}));
+        } else if (kind == QLatin1String("foreign id")) {
+            QVERIFY(makeDatabase(file, {table, row, QStringLiteral("PRAGMA application_id = 1095983420")}));
+        } else if (kind == QLatin1String("our tables and more") || kind == QLatin1String("newer")) {
+            {
+                HistoryStore ours(dir.path(), nullptr, testNow);
+                ours.addStep(stepAt(t0));
+                QVERIFY(ours.flush());
+            }
+            QVERIFY(makeDatabase(file, kind == QLatin1String("newer")
+                                           ? QStringList{QStringLiteral("PRAGMA user_version = 9")}
+                                           : QStringList{QStringLiteral("PRAGMA application_id = 0"), table, row}));
+        } else if (kind == QLatin1String("link")) {
+            {
+                HistoryStore ours(elsewhere.path(), nullptr, testNow);
+                ours.addStep(stepAt(t0));
+                QVERIFY(ours.flush());
+            }
+            QVERIFY(QFile::link(target, file));
+        } else {
+#ifndef Q_OS_WIN
+            QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+#endif
+        }
+        const bool fifo = kind == QLatin1String("fifo");
+        const QByteArray before = fifo ? QByteArray() : readAll(file);
+        const QStringList elsewhereBefore = QDir(elsewhere.path()).entryList(QDir::Files);
+
+        AppLog log;
+        HistoryStore store(dir.path(), &log, testNow);
+        QVERIFY(store.isOpen());
+        store.addStep(stepAt(t0.addDays(2)));
+        QVERIFY(store.flush());
+        QCOMPARE(store.steps(t0.addDays(-1), t0.addDays(3)).size(), 1);
+
+        const QStringList aside = keptAside(dir.path());
+        QCOMPARE(aside.size(), 1);
+        const QString kept = QDir(dir.path()).filePath(aside.first());
+        QCOMPARE(logLines(log, QStringLiteral("History file kept aside as %1 (%2); a new history was started.")
+                                   .arg(aside.first(), why)),
+                 1);
+        QCOMPARE(log.entries().size(), 1);
+        QVERIFY(!QFileInfo(file).isSymLink());
+        if (kind == QLatin1String("link")) {
+            QCOMPARE(QFileInfo(kept).symLinkTarget(), target);
+            QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files), elsewhereBefore);
+        }
+        if (fifo) {
+#ifndef Q_OS_WIN
+            struct stat st{};
+            QCOMPARE(::lstat(QFile::encodeName(kept).constData(), &st), 0);
+            QVERIFY(S_ISFIFO(st.st_mode));
+#endif
+        } else {
+            QCOMPARE(readAll(kept), before);
+        }
+    }
+
+    // A history written before files were given the id is ours by its schema: adopted
+    // with every row, and given the id.
+    void historyWithoutTheIdIsAdopted()
+    {
+        QTemporaryDir dir;
+        const QString file = QDir(dir.path()).filePath(QStringLiteral("history.db"));
+        {
+            HistoryStore store(dir.path(), nullptr, testNow);
+            store.addStep(stepAt(t0));
+            QVERIFY(store.flush());
+        }
+        QVERIFY(makeDatabase(file, {QStringLiteral("PRAGMA application_id = 0")}));
+        QCOMPARE(pragma(file, QStringLiteral("application_id")).toInt(), 0);
+        AppLog log;
+        HistoryStore store(dir.path(), &log, testNow);
+        QCOMPARE(store.steps(t0.addDays(-1), t0.addDays(1)).size(), 1);
+        QVERIFY(keptAside(dir.path()).isEmpty());
+        QVERIFY(log.entries().isEmpty());
+        QCOMPARE(pragma(file, QStringLiteral("application_id")).toInt(), history_sql::applicationId);
     }
 
     void unusableFolderKeepsNothingAndSaysSo()

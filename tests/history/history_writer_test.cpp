@@ -22,6 +22,10 @@
 
 #include <memory>
 
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 using namespace store_rows;
@@ -164,6 +168,7 @@ private Q_SLOTS:
         const QDateTime from = t0.addDays(-1);
         const QDateTime to = t0.addDays(1);
         QList<StepRecord> steps;
+        QVERIFY(emptyHistory(dir.path()));
         {
             AppLog log;
             auto store = withWriter(dir.path(), &log);
@@ -304,6 +309,7 @@ private Q_SLOTS:
         QFETCH(Act, signal);
         QFETCH(bool, restarted);
         QTemporaryDir dir;
+        QVERIFY(emptyHistory(dir.path()));
         AppLog log;
         auto store = withWriter(dir.path(), &log);
         QTRY_VERIFY(store->writerProcessId() != 0);
@@ -421,6 +427,7 @@ private Q_SLOTS:
     void stoppedWriterPastTheCapLosesTheOldest()
     {
         QTemporaryDir dir;
+        QVERIFY(emptyHistory(dir.path()));
         AppLog log;
         auto store = withWriter(dir.path(), &log);
         QTRY_VERIFY(store->writerProcessId() != 0);
@@ -457,6 +464,7 @@ private Q_SLOTS:
         QFETCH(Act, signal);
         QFETCH(QString, said);
         QTemporaryDir dir;
+        QVERIFY(emptyHistory(dir.path()));
         AppLog log;
         auto store = withWriter(dir.path(), &log);
         QTRY_VERIFY(store->writerProcessId() != 0);
@@ -560,6 +568,79 @@ private Q_SLOTS:
         QSqlDatabase::removeDatabase(QStringLiteral("other"));
     }
 
+    // A first start that records nothing leaves nothing behind: the file, its WAL and
+    // its writer come with the first row to keep.
+    void nothingIsMadeBeforeTheFirstRow()
+    {
+        QTemporaryDir dir;
+        const QString file = QDir(dir.path()).filePath(QStringLiteral("history.db"));
+        AppLog log;
+        auto store = withWriter(dir.path(), &log);
+        QVERIFY(store->isOpen());
+        store->setRetentionDays(7);
+        QVERIFY(store->steps(t0.addDays(-1), t0.addDays(1)).isEmpty());
+        QSignalSpy cleared(store.get(), &HistoryStore::cleared);
+        store->requestClear();
+        QVERIFY(cleared.wait(5000));
+        QCOMPARE(cleared.first().at(1).toBool(), true);
+        QTest::qWait(200);
+        QCOMPARE(store->writerProcessId(), 0);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System), QStringList());
+
+        store->addStep(stepAt(t0));
+        QVERIFY(store->flush());
+        QTRY_COMPARE(store->unacknowledged(), 0);
+        QVERIFY(store->writerProcessId() != 0);
+        QCOMPARE(store->steps(t0.addDays(-1), t0.addDays(1)).size(), 1);
+        QVERIFY(QFileInfo::exists(file));
+        QVERIFY(log.entries().isEmpty());
+    }
+
+#ifndef Q_OS_WIN
+    // The writer checks the file again when it starts: what took the history's place
+    // since the program looked (a FIFO, a link) is refused at once, never waited on nor
+    // followed, and stays as it was.
+    void writerRefusesWhatIsNotTheHistory_data()
+    {
+        QTest::addColumn<bool>("fifo");
+        QTest::newRow("a FIFO") << true;
+        QTest::newRow("a link to a history elsewhere") << false;
+    }
+    void writerRefusesWhatIsNotTheHistory()
+    {
+        QFETCH(bool, fifo);
+        QTemporaryDir dir;
+        QTemporaryDir elsewhere;
+        const QString file = QDir(dir.path()).filePath(QStringLiteral("history.db"));
+        const QString target = QDir(elsewhere.path()).filePath(QStringLiteral("history.db"));
+        if (fifo) {
+            QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        } else {
+            QVERIFY(emptyHistory(elsewhere.path()));
+            QVERIFY(QFile::link(target, file));
+        }
+        const QByteArray before = fifo ? QByteArray() : readAll(target);
+        QProcess writer;
+        writer.start(writerProgram, {file});
+        QVERIFY(writer.waitForStarted(5000));
+        writer.write(frame(hello()) + frame(oneStep(1, t0.toMSecsSinceEpoch())));
+        writer.closeWriteChannel();
+        QVERIFY(writer.waitForFinished(5000));
+        QCOMPARE(writer.exitCode(), 3);
+        history_wire::FrameReader answers;
+        answers.append(writer.readAllStandardOutput());
+        history_wire::Message answer;
+        QCOMPARE(answers.next(&answer), history_wire::FrameReader::Next::message);
+        QCOMPARE(answer.kind, history_wire::Kind::failed);
+        QCOMPARE(answer.trouble, history_sql::Trouble::foreign);
+        QCOMPARE(answer.text, fifo ? QStringLiteral("it is not a regular file") : QStringLiteral("it is a link"));
+        if (!fifo) {
+            QCOMPARE(readAll(target), before);
+            QVERIFY(!QFile::exists(target + QStringLiteral("-wal")));
+        }
+    }
+#endif
+
     // The writer run by hand: a sound greeting and batch, then bytes no store would send.
     // It says what was wrong, ends, and the file keeps what came before, undamaged.
     void hostileInputEndsTheWriter_data()
@@ -600,10 +681,7 @@ private Q_SLOTS:
         QFETCH(int, exitCode);
         QFETCH(QString, said);
         QTemporaryDir dir;
-        {
-            HistoryStore store(dir.path(), nullptr, testNow);
-            QVERIFY(store.isOpen());
-        }
+        QVERIFY(emptyHistory(dir.path()));
         const QString file = QDir(dir.path()).filePath(QStringLiteral("history.db"));
         QProcess writer;
         writer.start(writerProgram, {file});
@@ -637,10 +715,7 @@ private Q_SLOTS:
     void batchSentAgainIsWrittenOnce()
     {
         QTemporaryDir dir;
-        {
-            HistoryStore store(dir.path(), nullptr, testNow);
-            QVERIFY(store.isOpen());
-        }
+        QVERIFY(emptyHistory(dir.path()));
         const QString file = QDir(dir.path()).filePath(QStringLiteral("history.db"));
         const auto run = [&file](quint64 session, const QList<quint64> &batches) {
             history_wire::Message greeting = hello();
@@ -674,10 +749,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString file = QDir(dir.path()).filePath(QStringLiteral("history.db"));
         const QString otherFile = QDir(dir.path()).filePath(QStringLiteral("other/history.db"));
-        for (const QString &folder : {dir.path(), QFileInfo(otherFile).absolutePath()}) {
-            HistoryStore store(folder, nullptr, testNow);
-            QVERIFY(store.isOpen());
-        }
+        for (const QString &folder : {dir.path(), QFileInfo(otherFile).absolutePath()})
+            QVERIFY(emptyHistory(folder));
         // The program's stand-in: another writer, idle on its own file until it is ended.
         QProcess program;
         program.start(writerProgram, {otherFile});
@@ -710,10 +783,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, pipeLeaked);
         QTemporaryDir dir;
-        {
-            HistoryStore store(dir.path(), nullptr, testNow);
-            QVERIFY(store.isOpen());
-        }
+        QVERIFY(emptyHistory(dir.path()));
         const QString file = QDir(dir.path()).filePath(QStringLiteral("history.db"));
         // A parent that starts the writer, hands it a batch and is killed outright; with
         // a leak, a sleeping grandchild holds the writer's stdin too.

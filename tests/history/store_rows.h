@@ -3,10 +3,12 @@
 // What the store's tests write and look for: a step with its window statistics, a row of
 // every other kind, the log lines that contain a text, a file's bytes.
 #include "core/history/history_records.h"
+#include "core/history/history_sql.h"
 #include "core/models/app_log.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSqlDatabase>
 
 #include <optional>
 
@@ -76,11 +78,28 @@ inline QByteArray readAll(const QString &path)
 // The files kept aside, without their journals.
 inline QStringList keptAside(const QString &dir)
 {
-    QStringList files = QDir(dir).entryList({QStringLiteral("history.db.bad-*")}, QDir::Files, QDir::Name);
+    QStringList files = QDir(dir).entryList({QStringLiteral("history.db.bad-*")},
+                                             QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     files.removeIf([](const QString &name) {
         return name.endsWith(QLatin1String("-wal")) || name.endsWith(QLatin1String("-shm"));
     });
     return files;
+}
+
+// A history with its tables and no row yet, as a store leaves it once it has made the
+// file (a store makes none before its first row): for the tests of an existing file.
+inline bool emptyHistory(const QString &dir)
+{
+    bool ok = false;
+    QDir().mkpath(dir);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("empty-history"));
+        db.setDatabaseName(QDir(dir).filePath(QStringLiteral("history.db")));
+        ok = db.open() && history_sql::prepareSchema(db).type() == QSqlError::NoError;
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("empty-history"));
+    return ok;
 }
 
 } // namespace store_rows

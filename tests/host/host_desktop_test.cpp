@@ -1,15 +1,19 @@
 // The real PelinorDesk with the real app module on a real X server (run under xvfb-run):
-// the window appears at (10, 10) with 1280 x 720, shows the application, and a
+// the window appears centred with 1280 x 720, shows the application, and a
 // window-manager close ends the process with exit code 0. Its class and icon are what a
 // desktop uses to match it with the installed desktop entry.
 #include "x11_close.h"
 #include "x11_props.h"
 
 #include <QImage>
+#include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 
 namespace {
 
@@ -39,6 +43,88 @@ unsigned long visiblePelinorWindow()
                                 QStringLiteral("^Pelinor$")});
     const QList<QByteArray> ids = out.trimmed().split('\n');
     return ids.size() == 1 ? ids.first().toULong() : 0;
+}
+
+// A rectangle on the screen as xwininfo reports it ("Absolute upper-left X:", ...).
+struct ScreenRect
+{
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    QString text() const { return QStringLiteral("%1,%2 %3x%4").arg(x).arg(y).arg(width).arg(height); }
+};
+
+std::optional<ScreenRect> windowRect(unsigned long window)
+{
+    const QString info = QString::fromUtf8(run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)}));
+    const auto field = [&info](const QString &name) -> std::optional<int> {
+        const QRegularExpressionMatch m = QRegularExpression(name + QStringLiteral(":\\s+(-?\\d+)")).match(info);
+        return m.hasMatch() ? std::optional<int>(m.captured(1).toInt()) : std::nullopt;
+    };
+    const auto x = field(QStringLiteral("Absolute upper-left X"));
+    const auto y = field(QStringLiteral("Absolute upper-left Y"));
+    const auto w = field(QStringLiteral("Width"));
+    const auto h = field(QStringLiteral("Height"));
+    if (!x || !y || !w || !h)
+        return std::nullopt;
+    return ScreenRect{*x, *y, *w, *h};
+}
+
+// The window manager's frame round a client: its parent below the root.
+std::optional<ScreenRect> frameRect(unsigned long window)
+{
+    const QString tree = QString::fromUtf8(run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window), QStringLiteral("-tree")}));
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Parent window id: (0x[0-9a-f]+)")).match(tree);
+    if (!m.hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const unsigned long parent = m.captured(1).toULong(&ok, 16);
+    return ok ? windowRect(parent) : std::nullopt;
+}
+
+// One run of the program on the display, with its own home; stopped by its PID.
+class Desk
+{
+public:
+    explicit Desk(const QString &home, const QStringList &extra = {})
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home);
+        env.insert(QStringLiteral("HOME"), home);
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") + home + QStringLiteral("/no-bus"));
+        for (const QString &pair : extra)
+            env.insert(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
+        process.setProcessEnvironment(env);
+        process.start(desk, {});
+    }
+    ~Desk()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+    }
+    // The shown window, 0 when none came within 40 s.
+    unsigned long window()
+    {
+        unsigned long id = 0;
+        QTest::qWaitFor([&id] { return (id = visiblePelinorWindow()) != 0; }, 40000);
+        return id;
+    }
+    bool closeAndEnd(unsigned long id)
+    {
+        return requestWindowClose(id) && process.waitForFinished(20000) && process.exitCode() == 0;
+    }
+    QProcess process;
+};
+
+// Where a frame lies wholly inside the 1920 x 1080 screen.
+bool insideScreen(const ScreenRect &r)
+{
+    return r.x >= 0 && r.y >= 0 && r.x + r.width <= 1920 && r.y + r.height <= 1080;
 }
 
 } // namespace
@@ -83,10 +169,11 @@ private Q_SLOTS:
         unsigned long window = 0;
         QTRY_VERIFY_WITH_TIMEOUT((window = visiblePelinorWindow()) != 0, 40000);
 
-        // No window manager runs, so the position is exactly the one asked for.
+        // No window manager runs, so the position is exactly the one asked for: centred,
+        // with room for a frame's title bar above it inside the 1920 x 1080 screen.
         const QByteArray geometry = run(QStringLiteral("xdotool"),
                                         {QStringLiteral("getwindowgeometry"), QString::number(window)});
-        QVERIFY2(geometry.contains("Position: 10,10"), geometry.constData());
+        QVERIFY2(geometry.contains("Position: 320,200"), geometry.constData());
         QVERIFY2(geometry.contains("Geometry: 1280x720"), geometry.constData());
 
         // The class names the desktop entry's StartupWMClass; the icon is the logo.
@@ -123,7 +210,7 @@ private Q_SLOTS:
                 const QImage shot(screenshotPath);
                 if (shot.isNull())
                     return false;
-                const QImage area = shot.copy(10, 10, 1280, 720);
+                const QImage area = shot.copy(320, 200, 1280, 720);
                 if (area.pixelColor(20, 20) != QColor(0x08, 0x0B, 0x12))
                     return false;
                 for (int y = 0; y < area.height(); y += 2) {
@@ -143,6 +230,88 @@ private Q_SLOTS:
         const QByteArray out = process.readAllStandardOutput();
         QCOMPARE(out.count(readyLine), 1);
         QVERIFY(!process.readAllStandardError().contains("Failed"));
+    }
+
+    // Under a window manager (openbox): the frame, title bar included, inside the screen
+    // also at 200 %; size, place and maximised state kept for the next start beside the
+    // options; a remembered place on no screen ignored.
+    void underAWindowManagerTheWindowFitsAndIsRemembered()
+    {
+        QProcess wm;
+        wm.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        QVERIFY(wm.waitForStarted(10000));
+        const auto stopWm = qScopeGuard([&wm] {
+            wm.kill();
+            wm.waitForFinished(5000);
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(run(QStringLiteral("wmctrl"), {QStringLiteral("-m")}).contains("Openbox"), 15000);
+        QTemporaryDir scratch;
+        const QString memory = scratch.filePath(QStringLiteral(".config/Quillmark/window.json"));
+
+        ScreenRect moved;
+        {
+            Desk first(scratch.path());
+            const unsigned long id = first.window();
+            QVERIFY(id);
+            std::optional<ScreenRect> frame;
+            QTRY_VERIFY_WITH_TIMEOUT((frame = frameRect(id)) && frame->width > 1280, 10000);
+            QVERIFY2(insideScreen(*frame), qPrintable(frame->text()));
+            // Moved and sized as a user would, through the window manager.
+            run(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-r"), QString::number(id),
+                                           QStringLiteral("-e"), QStringLiteral("0,200,150,1000,600")});
+            std::optional<ScreenRect> client;
+            QTRY_VERIFY_WITH_TIMEOUT((client = windowRect(id)) && client->width == 1000 && client->height == 600, 10000);
+            moved = *client;
+            QVERIFY(first.closeAndEnd(id));
+        }
+        QVERIFY(QFile::exists(memory));
+        {
+            Desk second(scratch.path());
+            const unsigned long id = second.window();
+            QVERIFY(id);
+            std::optional<ScreenRect> client;
+            QTRY_VERIFY_WITH_TIMEOUT((client = windowRect(id)) && client->width == 1000, 10000);
+            QCOMPARE(client->height, 600);
+            QVERIFY2(qAbs(client->x - moved.x) <= 2 && qAbs(client->y - moved.y) <= 2,
+                     qPrintable(client->text() + QStringLiteral(" after ") + moved.text()));
+            run(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-r"), QString::number(id),
+                                           QStringLiteral("-b"), QStringLiteral("add,maximized_vert,maximized_horz")});
+            QTRY_VERIFY_WITH_TIMEOUT(run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(id),
+                                                                   QStringLiteral("_NET_WM_STATE")})
+                                         .contains("MAXIMIZED_HORZ"),
+                                     10000);
+            QVERIFY(second.closeAndEnd(id));
+        }
+        {
+            Desk third(scratch.path());
+            const unsigned long id = third.window();
+            QVERIFY(id);
+            QTRY_VERIFY_WITH_TIMEOUT(run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(id),
+                                                                   QStringLiteral("_NET_WM_STATE")})
+                                         .contains("MAXIMIZED_HORZ"),
+                                     10000);
+            QVERIFY(third.closeAndEnd(id));
+        }
+        // Kept un-maximised as it was before: the size to go back to.
+        QFile kept(memory);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        const QByteArray saved = kept.readAll();
+        QVERIFY2(saved.contains("\"maximised\": true") && saved.contains("\"width\": 1000"), saved.constData());
+        kept.close();
+
+        // A place from a screen that is gone, at 200 %: the first-start place instead.
+        QVERIFY(kept.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        kept.write(R"({"x": 5000, "y": 3000, "width": 1000, "height": 600, "maximised": false})");
+        kept.close();
+        {
+            Desk fourth(scratch.path(), {QStringLiteral("QT_SCALE_FACTOR=2")});
+            const unsigned long id = fourth.window();
+            QVERIFY(id);
+            std::optional<ScreenRect> frame;
+            QTRY_VERIFY_WITH_TIMEOUT((frame = frameRect(id)) && frame->width > 1000, 10000);
+            QVERIFY2(insideScreen(*frame), qPrintable(frame->text()));
+            QVERIFY(fourth.closeAndEnd(id));
+        }
     }
 };
 

@@ -7,10 +7,16 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QCryptographicHash>
+#include <QDirIterator>
+
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -77,6 +83,34 @@ QList<QByteArray> lines(const QByteArray &text)
     return result;
 }
 
+// Another user on the machine, given a shared runtime folder: holds the program's lock
+// file there and listens on its socket path, saying what reaches it.
+const char strangerScript[] = R"(
+import fcntl, os, select, socket, sys
+folder, key = sys.argv[1], sys.argv[2]
+lock = open(os.path.join(folder, "pelinor-%s.lock" % key), "w")
+lock.write("%d\nPelinorDesk\n%s\n" % (os.getpid(), os.uname().nodename)); lock.flush()
+fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+server = socket.socket(socket.AF_UNIX)
+path = os.path.join(folder, "pelinor-%s.socket" % key)
+server.bind(path); os.chmod(path, 0o777); server.listen(4)
+print("ready", flush=True)
+while select.select([server], [], [], 20)[0]:
+    peer, _ = server.accept(); peer.settimeout(2)
+    try: print("got %r" % peer.recv(64), flush=True)
+    except OSError: print("got nothing", flush=True)
+)";
+
+constexpr uid_t strangerUid = 65533;
+constexpr uid_t userUid = 65532;
+
+QStringList asUser(uid_t uid, const QStringList &command)
+{
+    return QStringList{QStringLiteral("--reuid=%1").arg(uid), QStringLiteral("--regid=%1").arg(uid),
+                       QStringLiteral("--clear-groups")}
+           + command;
+}
+
 } // namespace
 
 class HostProcessTest : public QObject
@@ -131,7 +165,8 @@ private Q_SLOTS:
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), 0);
         QVERIFY2(out.contains("probe: visible before first frame no\n"), out.constData());
-        QVERIFY2(out.contains("probe: shown \"Pelinor\" 10,10 1280x720\n"), out.constData());
+        // The offscreen screen is 800 x 800: the window is narrowed to fit it with a frame.
+        QVERIFY2(out.contains("probe: shown \"Pelinor\" 16,60 768x720\n"), out.constData());
         // The view is torn down (the module stops its work) before the process ends.
         QVERIFY2(out.endsWith("probe: detached\n"), out.constData());
     }
@@ -209,6 +244,97 @@ private Q_SLOTS:
         QVERIFY(first.waitForFinished(10000));
         // The lock went with it: the next start runs the program again.
         startsAndEnds(scratch.path());
+    }
+
+    // A runtime folder another user can write to is not used: the stranger's lock file
+    // and listener there neither stop the program nor hear from it, and the program's own
+    // lock and socket (in a private folder) are the user's alone.
+    void strangerInASharedRuntimeFolderCannotStopTheProgram()
+    {
+        if (::geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+            QSKIP("needs root and setpriv to act as two other users");
+        QTemporaryDir shared;
+        QTemporaryDir home;
+        QCOMPARE(::chmod(QFile::encodeName(shared.path()).constData(), 01777), 0);
+        QCOMPARE(::chown(QFile::encodeName(home.path()).constData(), userUid, userUid), 0);
+        // The program's key as it computes it: a hash of its settings folder's parent.
+        const QString config = home.filePath(QStringLiteral(".config"));
+        const QString key = QString::fromLatin1(
+            QCryptographicHash::hash(config.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
+
+        QProcess stranger;
+        stranger.start(QStringLiteral("setpriv"),
+                       asUser(strangerUid, {QStringLiteral("/usr/bin/python3"), QStringLiteral("-c"),
+                                            QString::fromLatin1(strangerScript), shared.path(), key}));
+        QVERIFY(stranger.waitForStarted(5000));
+        QByteArray heard;
+        QTRY_VERIFY_WITH_TIMEOUT((heard += stranger.readAllStandardOutput()).contains("ready"), 10000);
+
+        QProcess user;
+        QProcessEnvironment env = environment(shared.path());
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+        env.insert(QStringLiteral("TMPDIR"), home.path());
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent"));
+        user.setProcessEnvironment(env);
+        user.start(QStringLiteral("setpriv"), asUser(userUid, {desk}));
+        QVERIFY(user.waitForStarted(5000));
+        QByteArray out;
+        QTRY_VERIFY_WITH_TIMEOUT((out += user.readAllStandardOutput()).contains(readyLine)
+                                     || user.state() == QProcess::NotRunning,
+                                 20000);
+        out += user.readAllStandardOutput();
+        QVERIFY2(out.contains(readyLine), out.constData());
+        QCOMPARE(user.state(), QProcess::Running);
+        heard += stranger.readAllStandardOutput();
+        QVERIFY2(!heard.contains("got"), heard.constData());
+
+        // Its own lock and socket: in its private runtime folder, 0600.
+        const QString own = home.filePath(QStringLiteral("pelinor-runtime-%1").arg(userUid));
+        struct stat st{};
+        QCOMPARE(::lstat(QFile::encodeName(own).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 07777, 0700u);
+        for (const QString &suffix : {QStringLiteral(".lock"), QStringLiteral(".socket")}) {
+            const QString file = QStringLiteral("%1/pelinor-%2%3").arg(own, key, suffix);
+            QCOMPARE(::lstat(QFile::encodeName(file).constData(), &st), 0);
+            QCOMPARE(st.st_mode & 0777, 0600u);
+            QCOMPARE(st.st_uid, userUid);
+        }
+        user.terminate();
+        QVERIFY(user.waitForFinished(10000));
+        stranger.kill();
+        stranger.waitForFinished(5000);
+    }
+
+    // With HOME unset the data folder is the temporary folder's, which any user may make
+    // first: one of another user's is not used, which the log says once, and the program
+    // runs without writing there.
+    void strangersDataFolderIsNotUsed()
+    {
+        if (::geteuid() != 0)
+            QSKIP("needs root to give a folder to another user");
+        QTemporaryDir tmp;
+        const QString planted = tmp.filePath(QStringLiteral("Quillmark"));
+        QVERIFY(QDir().mkdir(planted));
+        QCOMPARE(::chmod(QFile::encodeName(planted).constData(), 0777), 0);
+        QCOMPARE(::chown(QFile::encodeName(planted).constData(), strangerUid, strangerUid), 0);
+        QTemporaryDir runtime;
+        QProcessEnvironment env = environment(runtime.path());
+        env.remove(QStringLiteral("HOME"));
+        env.remove(QStringLiteral("XDG_CONFIG_HOME"));
+        env.insert(QStringLiteral("TMPDIR"), tmp.path());
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.start(desk, {});
+        QByteArray out;
+        QTRY_VERIFY_WITH_TIMEOUT((out += process.readAllStandardOutput()).contains(readyLine), 20000);
+        process.terminate();
+        QVERIFY(process.waitForFinished(10000));
+        out += process.readAllStandardOutput();
+        const QByteArray said = "[warn] Settings and history are not saved: " + QFile::encodeName(planted)
+                                + " belongs to another user.";
+        QCOMPARE(out.count(said), 1);
+        QCOMPARE(QDir(planted).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System), QStringList());
     }
 
     // --help and --version answer at once, without a display or a window; without a

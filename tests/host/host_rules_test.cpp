@@ -1,8 +1,10 @@
 // The host's plain rules: the DPI-scaled window rectangle, the launch paths and how
 // command-line arguments are decoded.
 #include "launch_paths.h"
+#include "window_memory.h"
 #include "window_rect.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -34,6 +36,105 @@ private Q_SLOTS:
         QCOMPARE(actual.y, expected.y);
         QCOMPARE(actual.width, expected.width);
         QCOMPARE(actual.height, expected.height);
+    }
+
+    // The first window with a window manager: the frame, title bar included, inside the
+    // screen's free area, the size held to what fits.
+    void fittedRect_data()
+    {
+        QTest::addColumn<WindowRect>("available");
+        QTest::addColumn<WindowRect>("expected");
+        QTest::newRow("full HD: the wanted size, centred")
+            << WindowRect{0, 0, 1920, 1080} << WindowRect{320, 200, 1280, 720};
+        QTest::newRow("a panel on top") << WindowRect{0, 32, 1920, 1048} << WindowRect{320, 216, 1280, 720};
+        QTest::newRow("200 % of 1920 x 1080: 960 x 540 logical")
+            << WindowRect{0, 0, 960, 540} << WindowRect{16, 56, 928, 468};
+        QTest::newRow("small laptop") << WindowRect{0, 0, 1366, 736} << WindowRect{43, 56, 1280, 664};
+        QTest::newRow("second screen to the right") << WindowRect{1920, 0, 1920, 1080}
+                                                    << WindowRect{2240, 200, 1280, 720};
+    }
+    void fittedRect()
+    {
+        QFETCH(WindowRect, available);
+        QFETCH(WindowRect, expected);
+        const WindowRect actual = fittedWindowRect(available, 1280, 720);
+        QCOMPARE(actual, expected);
+        // The frame's title bar and margins stay inside.
+        QVERIFY(actual.y - frameTitleRoom >= available.y);
+        QVERIFY(actual.x - frameMargin >= available.x);
+        QVERIFY(actual.x + actual.width + frameMargin <= available.x + available.width);
+        QVERIFY(actual.y + actual.height + frameMargin <= available.y + available.height);
+    }
+
+    // The remembered window: what is written is read back; a damaged or implausible file
+    // is no memory at all.
+    void rememberedWindowFile_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("written by the program") << QByteArray() << true;
+        QTest::newRow("not JSON") << QByteArray("{\"x\": 1, ") << false;
+        QTest::newRow("a size missing") << QByteArray(R"({"x":1,"y":2,"width":900})") << false;
+        QTest::newRow("text for a number") << QByteArray(R"({"x":"1","y":2,"width":900,"height":600})") << false;
+        QTest::newRow("a fraction") << QByteArray(R"({"x":1.5,"y":2,"width":900,"height":600})") << false;
+        QTest::newRow("too small to use") << QByteArray(R"({"x":1,"y":2,"width":20,"height":10})") << false;
+        QTest::newRow("absurdly far") << QByteArray(R"({"x":1e12,"y":2,"width":900,"height":600})") << false;
+    }
+    void rememberedWindowFile()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, readable);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("window.json"));
+        const RememberedWindow written{WindowRect{-1900, 40, 1100, 700}, true};
+        if (content.isEmpty()) {
+            QVERIFY(writeRememberedWindow(file, written));
+        } else {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+        const std::optional<RememberedWindow> read = readRememberedWindow(file);
+        QCOMPARE(read.has_value(), readable);
+        if (readable)
+            QVERIFY(*read == written);
+        QVERIFY(!readRememberedWindow(dir.filePath(QStringLiteral("missing.json"))));
+        // A folder where the file should be is no memory either.
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.json")));
+        QVERIFY(!readRememberedWindow(dir.filePath(QStringLiteral("folder.json"))));
+    }
+
+    // A remembered place is used only where its title bar can still be grabbed.
+    void rememberedPlaceOnTheScreens_data()
+    {
+        QTest::addColumn<WindowRect>("rect");
+        QTest::addColumn<bool>("reachable");
+        QTest::newRow("on the screen") << WindowRect{320, 200, 1280, 720} << true;
+        QTest::newRow("title bar at the top edge") << WindowRect{0, 30, 1280, 720} << true;
+        QTest::newRow("partly off to the right") << WindowRect{1700, 100, 1280, 720} << true;
+        QTest::newRow("on the second screen") << WindowRect{2200, 300, 1280, 720} << true;
+        QTest::newRow("where a third screen was") << WindowRect{4000, 300, 1280, 720} << false;
+        QTest::newRow("title bar above every screen") << WindowRect{300, -100, 1280, 720} << false;
+        QTest::newRow("below every screen") << WindowRect{300, 1200, 1280, 720} << false;
+    }
+    void rememberedPlaceOnTheScreens()
+    {
+        QFETCH(WindowRect, rect);
+        QFETCH(bool, reachable);
+        const QList<WindowRect> screens{WindowRect{0, 0, 1920, 1080}, WindowRect{1920, 0, 1920, 1080}};
+        QCOMPARE(placeReachable(rect, screens), reachable);
+        QCOMPARE(usableRememberedRect(rect, screens).has_value(), reachable);
+    }
+
+    // A remembered size too large for its screen now (a larger scale since) is refitted there.
+    void rememberedRectRefittedWhenTooLarge()
+    {
+        const QList<WindowRect> halfScale{WindowRect{0, 0, 960, 540}};
+        QCOMPARE(usableRememberedRect(WindowRect{320, 200, 1280, 720}, halfScale),
+                 std::optional<WindowRect>(WindowRect{16, 56, 928, 468}));
+        const QList<WindowRect> full{WindowRect{0, 0, 1920, 1080}};
+        QCOMPARE(usableRememberedRect(WindowRect{100, 90, 1000, 600}, full),
+                 std::optional<WindowRect>(WindowRect{100, 90, 1000, 600}));
     }
 
     void launchPathsResolveAgainstTheExecutableFolder()

@@ -18,12 +18,18 @@ check_answers() {
 
 # Starts the program on the offscreen platform with its own settings and runtime folders
 # under $2, waits (at most 30 s) for the log's Ready line, then stops it. With $3, the
-# history writer the program must have started (and that must end with it).
+# history writer the program must have started (and that must end with it): a history
+# exists for it (an empty file, which it makes its own), since a program that has
+# recorded nothing yet makes none.
 check_starts() {
   local program=$1 scratch=$2 writer=${3:-} pid i child
   local ready="[info] Ready. Press START BOOST to begin monitoring."
   mkdir -p "$scratch/home" "$scratch/run"
   chmod 700 "$scratch/run"
+  if [ -n "$writer" ]; then
+    mkdir -p "$scratch/home/.config/Quillmark"
+    : >"$scratch/home/.config/Quillmark/history.db"
+  fi
   : >"$scratch/out.txt"
   env HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/home/.config" XDG_RUNTIME_DIR="$scratch/run" \
     QT_QPA_PLATFORM=offscreen "$program" >"$scratch/out.txt" 2>"$scratch/err.txt" &

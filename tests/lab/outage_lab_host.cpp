@@ -5,6 +5,8 @@
 // only the current (lab) resolver and the speed test is not wired.
 //
 //   outage_lab_host ROUTER_ADDRESS FIRST_TARGET_PORT CHECK_PORT
+//   outage_lab_host --scripted    no lab: the checks answer from a script, and sending
+//                                 nothing anywhere (for the desktop on Xvfb)
 //
 // outage_lab_test drives it through its standard streams, one line each way:
 //   in:  "start"              press START BOOST
@@ -12,6 +14,7 @@
 //                             to PNG (and the whole page to PNG-page.png), save the
 //                             report to PDF through the page's own Save report button
 //                             and file dialog
+//        "lose"               (scripted) from now on every second check goes unanswered
 //        "close"              close the window as its close button does
 //   out: "ready"              the window is shown
 //        "state FROM TO MS REASON"   each state change (MS: milliseconds since the epoch)
@@ -78,6 +81,60 @@ EngineWiring labWiring(const QString &router, quint16 firstTargetPort, quint16 c
     wiring.dnsBenchmark = [](QStringList servers) { return benchmarkDns(std::move(servers), {}, QList<DnsProvider>{}); };
     wiring.dnsBenchmark6 = wiring.dnsBenchmark;
     wiring.speedTest = noSpeedTest;
+    return wiring;
+}
+
+// The scripted checks: the handshake to the first target answers in about 20 ms, and
+// once `losing` is set every second one goes unanswered (the fallbacks always answer,
+// so the link stays up but lossy); the HTTP check always passes.
+struct CheckScript
+{
+    bool losing = false;
+    int primaryChecks = 0;
+};
+
+CheckScript &checkScript()
+{
+    static CheckScript script;
+    return script;
+}
+
+constexpr quint16 kScriptedFirstPort = 9;
+
+QCoro::Task<std::optional<double>> scriptedHandshake(ProbeTarget target, std::chrono::milliseconds)
+{
+    CheckScript &script = checkScript();
+    if (target.port != kScriptedFirstPort)
+        co_return 21.0;
+    ++script.primaryChecks;
+    if (script.losing && script.primaryChecks % 2 == 0)
+        co_return std::nullopt;
+    co_return 20.0 + script.primaryChecks % 3;
+}
+
+QCoro::Task<HttpCheck> scriptedHttpCheck()
+{
+    co_return HttpCheck::ok;
+}
+
+QCoro::Task<std::optional<PingResult>> scriptedPing(QString, int count)
+{
+    co_return PingResult{count, QList<double>(count, 1.0)};
+}
+
+QCoro::Task<std::optional<double>> scriptedLookup(QString, QString)
+{
+    co_return 5.0;
+}
+
+EngineWiring scriptedWiring()
+{
+    EngineWiring wiring = labWiring(QStringLiteral("127.0.0.1"), kScriptedFirstPort, 9);
+    wiring.tcpProbe = scriptedHandshake;
+    wiring.httpProbe = scriptedHttpCheck;
+    wiring.ping = scriptedPing;
+    wiring.dnsLookup = scriptedLookup;
+    wiring.dnsLookup6 = scriptedLookup;
     return wiring;
 }
 
@@ -206,6 +263,10 @@ QJsonObject showHistory(LabWindow &window, const QString &png, const QString &pd
     answer.stop();
     giveUp.stop();
     shown[QStringLiteral("dialogAnswered")] = typed;
+    // The report is written a slice at a time after the dialog closes: the files are
+    // only read once the page says it is done.
+    if (!QTest::qWaitFor([history] { return !history->isSavingReport(); }, 30000))
+        shown[QStringLiteral("error")] = QStringLiteral("the report was not saved within 30 s");
     return shown;
 }
 
@@ -216,12 +277,14 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Pelinor"));
     const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() != 4) {
-        std::fputs("usage: outage_lab_host ROUTER_ADDRESS FIRST_TARGET_PORT CHECK_PORT\n", stderr);
+    const bool scripted = arguments.size() == 2 && arguments[1] == QLatin1String("--scripted");
+    if (arguments.size() != 4 && !scripted) {
+        std::fputs("usage: outage_lab_host ROUTER_ADDRESS FIRST_TARGET_PORT CHECK_PORT | --scripted\n", stderr);
         return 2;
     }
-    QWidget *view =
-        createRootView(labWiring(arguments[1], quint16(arguments[2].toUInt()), quint16(arguments[3].toUInt())));
+    QWidget *view = createRootView(
+        scripted ? scriptedWiring()
+                 : labWiring(arguments[1], quint16(arguments[2].toUInt()), quint16(arguments[3].toUInt())));
     LabWindow window(view);
     QObject::connect(view, SIGNAL(firstFrameReady()), &window, SLOT(show()), Qt::QueuedConnection);
     QObject::connect(view, SIGNAL(startFailed()), &application, SLOT(quit()), Qt::QueuedConnection);
@@ -263,6 +326,8 @@ int main(int argc, char *argv[])
             } else if (command.first() == QLatin1String("history") && command.size() == 3) {
                 const QJsonObject shown = showHistory(window, command[1], command[2]);
                 say(QStringLiteral("history ") + QString::fromUtf8(QJsonDocument(shown).toJson(QJsonDocument::Compact)));
+            } else if (command.first() == QLatin1String("lose")) {
+                checkScript().losing = true;
             } else if (command.first() == QLatin1String("close")) {
                 window.close();
             }

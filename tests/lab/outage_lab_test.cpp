@@ -13,6 +13,7 @@
 // process left in the lab is stopped by PID and the namespaces removed, however it ends.
 #include "check_servers.h"
 #include "lab_net.h"
+#include "line_process.h"
 #include "mock_session_bus.h"
 
 #include "core/format/duration_text.h"
@@ -60,67 +61,17 @@ QDateTime utc(qint64 ms)
 }
 
 // One run of outage_lab_host under test: what it says, line by line, and what it is told.
-class LabHost
+class LabHost : public testing_support::LineProcess
 {
 public:
-    explicit LabHost(const QProcessEnvironment &environment)
-    {
-        m_process.setProcessEnvironment(environment);
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        QObject::connect(&m_process, &QProcess::readyReadStandardOutput, &m_process, [this] {
-            while (m_process.canReadLine())
-                m_lines.append(QString::fromUtf8(m_process.readLine()).chopped(1));
-        });
-    }
-    // Stopped by its PID whatever happened.
-    ~LabHost()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
+    using LineProcess::LineProcess;
 
     bool start()
     {
-        m_process.start(QStringLiteral(OUTAGE_LAB_HOST),
-                        {QLatin1String(lab::routerAddress), QString::number(kFirstTargetPort), QString::number(kCheckPort)});
-        return m_process.waitForStarted(5000);
+        return LineProcess::start(QStringLiteral(OUTAGE_LAB_HOST),
+                                  {QLatin1String(lab::routerAddress), QString::number(kFirstTargetPort),
+                                   QString::number(kCheckPort)});
     }
-    void send(const QString &command) { m_process.write(command.toUtf8() + '\n'); }
-
-    // The first line from `from` on that matches, waiting up to `limit` for it.
-    std::optional<QString> waitForLine(const QRegularExpression &pattern, std::chrono::milliseconds limit, qsizetype from = 0)
-    {
-        std::optional<QString> found;
-        const bool ended = QTest::qWaitFor(
-            [&] {
-                for (qsizetype i = from; i < m_lines.size() && !found; ++i) {
-                    if (pattern.match(m_lines.at(i)).hasMatch())
-                        found = m_lines.at(i);
-                }
-                return found.has_value() || m_process.state() == QProcess::NotRunning;
-            },
-            int(limit.count()));
-        Q_UNUSED(ended) // a line, or the program's end, or the limit
-        return found;
-    }
-    // Its exit code once it ended by itself within `limit`; -1 otherwise.
-    int waitForExit(std::chrono::milliseconds limit)
-    {
-        const bool ended =
-            QTest::qWaitFor([this] { return m_process.state() == QProcess::NotRunning; }, int(limit.count()));
-        if (!ended || m_process.exitStatus() != QProcess::NormalExit)
-            return -1;
-        return m_process.exitCode();
-    }
-
-    const QStringList &lines() const { return m_lines; }
-    QByteArray said() const { return m_lines.join(QLatin1Char('\n')).toUtf8(); }
-
-private:
-    QProcess m_process;
-    QStringList m_lines;
 };
 
 // "state FROM TO MS REASON" as the host says it.

@@ -7,6 +7,7 @@
 
 #include "shown_widget.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -84,6 +85,15 @@ private Q_SLOTS:
         // Buttons in order: Cancel left of the filled confirming button.
         QVERIFY(dialog->cancelButton()->mapTo(dialog, QPoint()).x() < dialog->okButton()->mapTo(dialog, QPoint()).x());
         QCOMPARE(dialog->message(), QStringLiteral("Line one\nLine two"));
+        // A screen reader meets a dialog named by its title, with the question as the
+        // description of the dialog and of the button the keyboard starts on.
+        QAccessibleInterface *spoken = QAccessible::queryAccessibleInterface(dialog);
+        QCOMPARE(spoken->role(), QAccessible::Dialog);
+        QCOMPARE(spoken->text(QAccessible::Name), QStringLiteral("Use mobile data?"));
+        QCOMPARE(spoken->text(QAccessible::Description), QStringLiteral("Line one\nLine two"));
+        QCOMPARE(QApplication::focusWidget(), dialog->cancelButton());
+        QCOMPARE(QAccessible::queryAccessibleInterface(dialog->cancelButton())->text(QAccessible::Description),
+                 QStringLiteral("Line one\nLine two"));
         QVERIFY(dialog->messageLabel()->text().contains(QStringLiteral("line-height:145%")));
         QVERIFY(dialog->messageLabel()->text().contains(QStringLiteral("Line one<br>Line two")));
         // Both lines fit at the taller line height: the last one is not cut off.

@@ -3,12 +3,17 @@
 #include "pages_rig.h"
 
 #include "http_test_server.h"
+#include "shown_widget.h"
 #include "net/probe/http204.h"
+#include "ui/dialogs/confirm.h"
 #include "ui/dialogs/diagnostics_dialog.h"
 #include "ui/dialogs/toast.h"
 #include "ui/platform_words.h"
 #include "ui/widgets/fonts.h"
 
+#include <QAccessible>
+#include <QDir>
+#include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -145,6 +150,7 @@ private Q_SLOTS:
         QVERIFY(!dialog->isWindow());
         QCOMPARE(dialog->geometry(), dialog->parentWidget()->rect());
         QCOMPARE(dialog->windowTitle(), diagnosticsTitle());
+        QCOMPARE(QAccessible::queryAccessibleInterface(dialog)->text(QAccessible::Name), diagnosticsTitle());
         const QStringList expected = {"Connection", "Name", "Details", "Signal", "Link rate", "Metered",
                                       "Local IP", "Gateway (router)", "DNS servers", "DNS mode",
                                       "OS says internet", "Router ping", "HTTP check"};
@@ -169,6 +175,44 @@ private Q_SLOTS:
 
         QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
         QTRY_VERIFY(*opened->done);
+    }
+
+    // A DNS change in force can be undone from here too, next to the DNS servers; once
+    // undone (or with nothing changed) there is no such button.
+    void restoreDnsBesideTheServers()
+    {
+        Settings settings;
+        settings.dnsBackup = QJsonObject{{QStringLiteral("index"), 4},
+                                         {QStringLiteral("static"), false},
+                                         {QStringLiteral("servers"), QJsonArray{QStringLiteral("10.0.0.53")}}};
+        PagesRig rig(settings);
+        NetworkInfo changed = samples::officeEthernet();
+        changed.dnsServers = {QStringLiteral("9.9.9.9"), QStringLiteral("149.112.112.112")};
+        rig.setInfo(changed);
+        rig.bridge.automaticDns = {QStringLiteral("10.0.0.53")};
+        auto opened = open(rig);
+        QVERIFY(opened->dialog);
+        QPushButton *restore = opened->dialog->restoreDnsButton();
+        QVERIFY(restore->isVisible());
+        QCOMPARE(restore->text(), QStringLiteral("Restore previous DNS"));
+        if (const QString folder = qEnvironmentVariable("PELINOR_SHOTS"); !folder.isEmpty())
+            QVERIFY(opened->dialog->grab().save(QDir(folder).filePath(QStringLiteral("diagnostics-restore-dns.png"))));
+        // On the row of the DNS servers.
+        const QLabel *servers = opened->dialog->valueLabel(QStringLiteral("DNS servers"));
+        const int rowMiddle = servers->mapTo(opened->dialog, servers->rect().topLeft()).y();
+        const int buttonTop = restore->mapTo(opened->dialog, QPoint()).y();
+        QVERIFY2(qAbs(buttonTop - rowMiddle) < 12, qPrintable(QStringLiteral("%1 %2").arg(buttonTop).arg(rowMiddle)));
+
+        QTest::mouseClick(restore, Qt::LeftButton);
+        ConfirmDialog *question = waitForShown<ConfirmDialog>(opened->window.get());
+        QVERIFY(question);
+        QCOMPARE(question->windowTitle(), QStringLiteral("Restore previous DNS?"));
+        QTest::mouseClick(question->okButton(), Qt::LeftButton);
+        QTRY_COMPARE(rig.bridge.calls.size(), 1);
+        QCOMPARE(rig.bridge.calls.first().op, QStringLiteral("resetDns"));
+        QTRY_VERIFY(!restore->isVisible());
+        QVERIFY(!rig.engine->settings().dnsBackup);
+        QCOMPARE(toasts::history(), QStringList{QStringLiteral("Previous DNS settings restored.")});
     }
 
     void escapeAndClickOutsideClose()

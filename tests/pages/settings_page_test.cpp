@@ -14,6 +14,7 @@
 #include "settle.h"
 #include "shown_widget.h"
 
+#include <QAccessible>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -171,6 +172,29 @@ private Q_SLOTS:
         QCOMPARE(page->resetButton()->text(), QStringLiteral("Reset settings"));
         QCOMPARE(page->saveButton()->text(), QStringLiteral("Save"));
         QVERIFY(page->resetButton()->x() < page->saveButton()->x());
+    }
+
+    // A screen reader hears each input's hint, unit and range with its name.
+    void inputsDescribeHintUnitAndRange_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("interval") << "idleSec" << "Network quiet. In seconds, from 2 to 600.";
+        QTest::newRow("kbps") << "busyKbps" << "Other traffic that counts as busy. In kbps, from 50 to 1000000.";
+        QTest::newRow("ms") << "jitterThresholdMs" << "Unstable above this jitter. In milliseconds, from 5 to 1000.";
+        QTest::newRow("percent") << "lossThresholdPct" << "Unstable at or above this loss. In percent, from 1 to 100.";
+        QTest::newRow("megabytes") << "speedBudgetMb" << "Max per test on unmetered links. In megabytes, from 2 to 500.";
+    }
+    void inputsDescribeHintUnitAndRange()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, description);
+        PagesRig rig;
+        auto page = showPage(rig);
+        auto *edit = page->findChild<QLineEdit *>(key);
+        QVERIFY(edit);
+        QAccessibleInterface *spoken = QAccessible::queryAccessibleInterface(edit);
+        QCOMPARE(spoken->text(QAccessible::Description), description);
     }
 
     void pageHasTheWindowBackground()

@@ -91,6 +91,11 @@ QCoro::Task<std::optional<QString>> FakeBridge::dnsChangeNote(int interfaceIndex
     co_return std::optional<QString>(changeNote);
 }
 
+QCoro::Task<std::optional<QString>> FakeBridge::dnsChangeBlocker(int)
+{
+    co_return std::optional<QString>(changeBlocker);
+}
+
 QCoro::Task<std::optional<QString>> FakeBridge::changeDns(QStringList servers, bool manual)
 {
     if (auto gate = std::exchange(changeGate, nullptr))

@@ -67,6 +67,8 @@ public:
     // calls it to play the system reporting a change.
     std::function<void()> networkChanged;
 
+    // What dnsChangeBlocker answers.
+    std::optional<QString> changeBlocker;
     // What dnsChangeNote answers, and the interfaces it was asked about.
     std::optional<QString> changeNote;
     QList<int> notesAsked;
@@ -102,6 +104,7 @@ public:
     QCoro::Task<std::optional<QString>> setDns(int interfaceIndex, QStringList servers) override;
     QCoro::Task<std::optional<QString>> resetDns(int interfaceIndex) override;
     QCoro::Task<std::optional<QString>> dnsChangeNote(int interfaceIndex) override;
+    QCoro::Task<std::optional<QString>> dnsChangeBlocker(int interfaceIndex) override;
     QCoro::Task<std::optional<QString>> flushDns() override;
     QCoro::Task<> openNetworkSettings() override;
 

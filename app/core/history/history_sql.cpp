@@ -1,8 +1,19 @@
 #include "core/history/history_sql.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
+#include <QtEndian>
 
+#include <atomic>
 #include <iterator>
+
+#ifndef Q_OS_WIN
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace history_sql {
 
@@ -31,6 +42,105 @@ const char *const schema[] = {
     "CREATE TABLE IF NOT EXISTS writer_mark(id INTEGER PRIMARY KEY CHECK(id = 1), session INTEGER NOT NULL, "
     "sequence INTEGER NOT NULL)",
 };
+
+// SQLite keeps a statement's text without its IF NOT EXISTS: how our objects read in
+// sqlite_master.
+QString storedText(const char *statement)
+{
+    return QString::fromLatin1(statement).replace(QLatin1String(" IF NOT EXISTS "), QLatin1String(" "));
+}
+
+// The first bytes of a file (SQLite's header is 100), read without following a link or
+// waiting on a FIFO; `why` says what else stands there.
+struct Header
+{
+    QByteArray bytes;
+    QString why;
+};
+
+Header readHeader(const QString &file)
+{
+    constexpr int headerBytes = 100;
+    Header header;
+    const QString link = QStringLiteral("it is a link");
+    const QString special = QStringLiteral("it is not a regular file");
+#ifdef Q_OS_WIN
+    const QFileInfo info(file);
+    if (info.isSymLink() || info.isJunction())
+        header.why = link;
+    else if (info.exists() && !info.isFile())
+        header.why = special;
+    else if (QFile in(file); info.exists() && in.open(QIODevice::ReadOnly))
+        header.bytes = in.read(headerBytes);
+#else
+    const QByteArray path = QFile::encodeName(file);
+    struct stat named{};
+    // Missing or out of reach: SQLite creates it, or says why it cannot.
+    if (::lstat(path.constData(), &named) != 0)
+        return header;
+    if (S_ISLNK(named.st_mode)) {
+        header.why = link;
+        return header;
+    }
+    // Non-blocking and checked once open: a FIFO put there meanwhile never holds us.
+    const int fd = S_ISREG(named.st_mode) ? ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC) : -1;
+    struct stat opened{};
+    if (fd >= 0 && ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode)) {
+        header.bytes.resize(headerBytes);
+        ssize_t n = -1;
+        do
+            n = ::read(fd, header.bytes.data(), headerBytes);
+        while (n < 0 && errno == EINTR);
+        header.bytes.resize(n > 0 ? qsizetype(n) : 0);
+    } else if (!S_ISREG(named.st_mode) || fd >= 0) {
+        header.why = special;
+    }
+    if (fd >= 0)
+        ::close(fd);
+#endif
+    return header;
+}
+
+const char *const foreignWords = "it belongs to another program";
+
+// What a database without our id in its page-1 header holds, read through a read-only
+// connection (the header may be behind the WAL). Nothing when it is ours, new and empty,
+// or cannot be read (the open that follows tells why).
+std::optional<QString> judgeDatabase(QSqlDatabase db)
+{
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("PRAGMA application_id")) || !query.next())
+        return std::nullopt;
+    const qint32 id = query.value(0).toInt();
+    if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next())
+        return std::nullopt;
+    const int version = query.value(0).toInt();
+    if (id == applicationId)
+        return version > schemaVersion ? std::optional<QString>(QStringLiteral("it was written by a newer version"))
+                                       : std::nullopt;
+    if (id != 0)
+        return QString::fromLatin1(foreignWords);
+    // A file without the id: ours when written before the id was given (our version and
+    // nothing but our tables, exactly as we create them, steps among them), or a new one.
+    if (!query.exec(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'")))
+        return std::nullopt;
+    QStringList ours;
+    for (const char *statement : schema)
+        ours.append(storedText(statement));
+    int objects = 0;
+    bool steps = false;
+    while (query.next()) {
+        ++objects;
+        steps = steps || query.value(0).toString() == QLatin1String("steps");
+        if (!ours.contains(query.value(1).toString()))
+            return QString::fromLatin1(foreignWords);
+    }
+    if (objects == 0 && version == 0)
+        return std::nullopt;
+    if (version != schemaVersion || !steps)
+        return QString::fromLatin1(foreignWords);
+    return std::nullopt;
+}
 
 // Tables pruned by time and the column that dates each row.
 const char *const prunedTables[][2] = {
@@ -143,8 +253,37 @@ Trouble troubleOf(const QSqlError &error)
 
 QString troubleWords(Trouble trouble)
 {
+    if (trouble == Trouble::foreign)
+        return QString::fromLatin1(foreignWords);
     return trouble == Trouble::locked ? QStringLiteral("it is locked by another program")
                                       : QStringLiteral("it is damaged");
+}
+
+std::optional<QString> refusalOf(const QString &file)
+{
+    const Header header = readHeader(file);
+    if (!header.why.isEmpty())
+        return header.why;
+    // Missing, empty, unreadable or no database at all: what SQLite says of it decides.
+    static const QByteArray magic("SQLite format 3", 16);
+    if (header.bytes.size() < 100 || !header.bytes.startsWith(magic))
+        return std::nullopt;
+    const qint32 id = qFromBigEndian<qint32>(header.bytes.constData() + 68);
+    if (id != 0 && id != applicationId)
+        return QString::fromLatin1(foreignWords);
+    static std::atomic<int> checks{0};
+    const QString name = QStringLiteral("pelinor-history-check-%1").arg(++checks);
+    std::optional<QString> why;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=0"));
+        if (db.open())
+            why = judgeDatabase(db);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return why;
 }
 
 QSqlError prepareConnection(QSqlDatabase db)
@@ -189,6 +328,13 @@ QSqlError prepareSchema(QSqlDatabase db)
         }
     }
     if (version == 0 && !query.exec(QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion)))
+        return query.lastError();
+    // A file written before the id was given gets it now (see refusalOf()).
+    if (!query.exec(QStringLiteral("PRAGMA application_id")) || !query.next())
+        return query.lastError();
+    const bool marked = query.value(0).toInt() == applicationId;
+    query.finish();
+    if (!marked && !query.exec(QStringLiteral("PRAGMA application_id = %1").arg(applicationId)))
         return query.lastError();
     return query.exec(QStringLiteral("COMMIT")) ? QSqlError() : query.lastError();
 }

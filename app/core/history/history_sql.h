@@ -2,6 +2,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QString>
 #include <QVariantList>
 
 #include <optional>
@@ -31,11 +32,23 @@ QByteArray valueKinds(int id);
 // real, a text, or a null where the column allows one.
 bool fits(const Item &item);
 
-// SQLite's primary result codes, as the Qt driver reports them.
-enum class Trouble : quint8 { none, damaged, locked, other };
+// SQLite's primary result codes, as the Qt driver reports them; `foreign` is a file that
+// is not a history of this program (see refusalOf()).
+enum class Trouble : quint8 { none, damaged, locked, other, foreign };
 Trouble troubleOf(const QSqlError &error);
 // The words the log uses for a file kept aside for `trouble`.
 QString troubleWords(Trouble trouble);
+
+// The id every history file carries in its header (PRAGMA application_id).
+constexpr qint32 applicationId = 0x506c6e52;
+
+// Why the file at `file` must not be opened as the history, in the log's words, or
+// nothing when it may be: it is missing, empty, or a history of this program. Told
+// without following a link and without writing: a link, a FIFO, a device or a folder,
+// a database with another application id, one of ours from a newer schema, and one
+// without an id whose tables are not exactly ours are all refused. A file whose header
+// is not SQLite's is left to SQLite, which finds it damaged on the first read.
+std::optional<QString> refusalOf(const QString &file);
 
 // The tables, WAL journal and pragmas of a connection that writes; the error that stopped
 // it. Takes the write lock once, so a file held by another program shows now.

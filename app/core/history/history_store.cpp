@@ -14,6 +14,7 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <filesystem>
 #include <cmath>
 #include <map>
 
@@ -97,7 +98,7 @@ HistoryStore::HistoryStore(const QString &dataDir, const QString &writer, AppLog
                            std::function<QDateTime()> clock, QObject *parent)
     : QObject(parent)
     , m_dir(dataDir)
-    , m_file(QDir(dataDir).filePath(QStringLiteral("history.db")))
+    , m_file(dataDir.isEmpty() ? QString() : QDir(dataDir).filePath(QStringLiteral("history.db")))
     , m_connection(QStringLiteral("pelinor-history-%1").arg(quintptr(this)))
     , m_log(log)
     , m_clock(std::move(clock))
@@ -123,7 +124,7 @@ HistoryStore::HistoryStore(const QString &dataDir, const QString &writer, AppLog
     connect(&m_periodicPrune, &QTimer::timeout, this, [this] { prune(); });
     m_periodicPrune.start();
     m_session = QRandomGenerator::system()->generate64() | 1;
-    openFile();
+    openFile(false);
     if (usesWriter() && m_open)
         startWriter();
 }
@@ -137,8 +138,25 @@ HistoryStore::~HistoryStore()
 
 // ---------------------------------------------------------------- the file
 
-void HistoryStore::openFile()
+void HistoryStore::openFile(bool create)
 {
+    // No folder to keep it in: the program runs without a history (it says why).
+    if (m_file.isEmpty())
+        return;
+    // Another program's database, a link or a FIFO in our place is set aside untouched.
+    if (const std::optional<QString> why = history_sql::refusalOf(m_file)) {
+        QDir().mkpath(m_dir);
+        keepAsideAndRestart(*why);
+        return;
+    }
+    std::error_code missing;
+    const QFileInfo folder(m_dir);
+    if (!create && (folder.isDir() || !folder.exists())
+        && !std::filesystem::exists(std::filesystem::symlink_status(m_file.toStdU16String(), missing))) {
+        // Nothing recorded yet: the file (its WAL, its writer) comes with the first row.
+        m_deferred = true;
+        return;
+    }
     QDir().mkpath(m_dir);
     QSqlError failure;
     if (openConnection(&failure) && prepareSchema(&failure)) {
@@ -192,11 +210,21 @@ void HistoryStore::keepAsideAndRestart(const QString &why)
     closeConnection();
     const QString aside =
         m_file + QStringLiteral(".bad-") + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
-    bool moved = QFile::rename(m_file, aside);
+    // A link is renamed itself, never what it points to.
+    const auto renamed = [](const QString &from, const QString &to) {
+        std::error_code error;
+        std::filesystem::rename(std::filesystem::path(from.toStdU16String()), std::filesystem::path(to.toStdU16String()),
+                                error);
+        return !error;
+    };
+    const bool moved = renamed(m_file, aside);
     // The journals belong to the file kept aside; left here they would be applied to
     // the new one.
     for (const QString &suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")}) {
-        if (QFile::exists(m_file + suffix) && !QFile::rename(m_file + suffix, aside + suffix))
+        std::error_code error;
+        const bool present = std::filesystem::exists(
+            std::filesystem::symlink_status(std::filesystem::path((m_file + suffix).toStdU16String()), error));
+        if (present && !renamed(m_file + suffix, aside + suffix))
             QFile::remove(m_file + suffix);
     }
     if (!moved) {
@@ -226,9 +254,31 @@ void HistoryStore::closeLeftOpenOutage()
 
 // ---------------------------------------------------------------- writing
 
+bool HistoryStore::ensureFile()
+{
+    if (!std::exchange(m_deferred, false))
+        return m_open;
+    openFile(true);
+    if (usesWriter() && m_open)
+        startWriter();
+    return m_open;
+}
+
+bool HistoryStore::readable()
+{
+    // Another store (another program's run) may have made the file meanwhile.
+    if (m_deferred && QFileInfo::exists(m_file)) {
+        m_deferred = false;
+        openFile(false);
+        if (usesWriter() && m_open)
+            startWriter();
+    }
+    return m_open;
+}
+
 void HistoryStore::queue(Statement statement, QVariantList values)
 {
-    if (!m_open)
+    if (!ensureFile())
         return;
     m_pending.push_back(history_sql::Item{statement, std::move(values)});
     if (!m_flushTimer.isActive())
@@ -455,10 +505,11 @@ void HistoryStore::handleAnswer(const history_wire::Message &answer)
             logLine(QStringLiteral("History is written again."), false);
         return;
     case Kind::failed:
-        if (answer.trouble == Trouble::damaged || answer.trouble == Trouble::locked) {
+        if (answer.trouble == Trouble::damaged || answer.trouble == Trouble::locked
+            || answer.trouble == Trouble::foreign) {
             // The batch stays for the new file; the writer ends next, and then the file
             // goes aside.
-            m_setAsideWhy = history_sql::troubleWords(answer.trouble);
+            m_setAsideWhy = answer.trouble == Trouble::foreign ? answer.text : history_sql::troubleWords(answer.trouble);
             return;
         }
         acknowledge(answer.sequence);
@@ -642,7 +693,7 @@ QList<StepRecord> HistoryStore::steps(const QDateTime &from, const QDateTime &to
 {
     flush();
     return readRows<StepRecord>(
-        m_connection, m_open,
+        m_connection, readable(),
         QStringLiteral("SELECT at, state, probed, sample_us, sent, answered, median_us, min_us, max_us, jitter_us "
                        "FROM steps WHERE at >= ? AND at < ? ORDER BY at"),
         from, to, [](const QSqlQuery &q) {
@@ -665,7 +716,7 @@ QList<StateChangeRecord> HistoryStore::stateChanges(const QDateTime &from, const
 {
     flush();
     return readRows<StateChangeRecord>(
-        m_connection, m_open,
+        m_connection, readable(),
         QStringLiteral("SELECT at, from_state, to_state, reason FROM state_changes WHERE at >= ? AND at < ? "
                        "ORDER BY at, rowid"),
         from, to, [](const QSqlQuery &q) {
@@ -678,7 +729,7 @@ QList<DiagnosisRecord> HistoryStore::diagnoses(const QDateTime &from, const QDat
 {
     flush();
     return readRows<DiagnosisRecord>(
-        m_connection, m_open,
+        m_connection, readable(),
         QStringLiteral("SELECT at, router, dns, recommendations, beyond_home FROM diagnoses WHERE at >= ? AND at < ? "
                        "ORDER BY at, rowid"),
         from, to, [](const QSqlQuery &q) {
@@ -693,7 +744,7 @@ QList<SpeedRecord> HistoryStore::speeds(const QDateTime &from, const QDateTime &
 {
     flush();
     return readRows<SpeedRecord>(
-        m_connection, m_open,
+        m_connection, readable(),
         QStringLiteral("SELECT at, down_mbps, up_mbps, bytes_used, error FROM speed_tests WHERE at >= ? AND at < ? "
                        "ORDER BY at, rowid"),
         from, to, [](const QSqlQuery &q) {
@@ -706,7 +757,7 @@ QList<DnsTestRecord> HistoryStore::dnsTests(const QDateTime &from, const QDateTi
 {
     flush();
     return readRows<DnsTestRecord>(
-        m_connection, m_open,
+        m_connection, readable(),
         QStringLiteral("SELECT at, label, server, median_ms, failures FROM dns_tests WHERE at >= ? AND at < ? "
                        "ORDER BY at, rowid"),
         from, to, [](const QSqlQuery &q) {
@@ -719,7 +770,7 @@ QList<OutageRecord> HistoryStore::outages(const QDateTime &from, const QDateTime
 {
     flush();
     QList<OutageRecord> rows;
-    if (!m_open)
+    if (!readable())
         return rows;
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
     query.setForwardOnly(true);
@@ -743,7 +794,7 @@ QList<StepRecord> HistoryStore::lightSteps(const QDateTime &from, const QDateTim
     flush();
     // `at` is the row id: each slice starts with a seek, however far into the range.
     return readRows<StepRecord>(
-        m_connection, m_open,
+        m_connection, readable(),
         QStringLiteral("SELECT at, state, probed, sample_us FROM steps WHERE at >= ? AND at < ? ORDER BY at LIMIT ?"),
         from, to,
         [](const QSqlQuery &q) {
@@ -822,6 +873,9 @@ void HistoryStore::pruneSlice()
 
 bool HistoryStore::clear()
 {
+    // No file yet: nothing was ever recorded.
+    if (m_deferred)
+        return true;
     if (usesWriter()) {
         if (!m_open)
             return false;

@@ -59,8 +59,9 @@ public:
     static constexpr int lowestRetentionDays = LocalOptions::lowestHistoryDays;
     static constexpr int highestRetentionDays = LocalOptions::highestHistoryDays;
 
-    // Opens (or creates) `dataDir`/history.db. `log` may be null; `clock` gives the time
-    // pruning counts from (the local clock when empty).
+    // Opens (or creates) `dataDir`/history.db; with an empty `dataDir` nothing is kept
+    // (isOpen() is false). `log` may be null; `clock` gives the time pruning counts from
+    // (the local clock when empty).
     explicit HistoryStore(const QString &dataDir, AppLog *log = nullptr,
                           std::function<QDateTime()> clock = {}, QObject *parent = nullptr);
     // The same, writing through the writer program at `writer` (an absolute path); in this
@@ -70,8 +71,10 @@ public:
     ~HistoryStore() override;
 
     QString file() const { return m_file; }
-    // False when even a new file could not be made; then every call does nothing.
-    bool isOpen() const { return m_open; }
+    // False when even a new file could not be made; then every call does nothing. A
+    // history that does not exist yet is made (and its writer started) with the first
+    // row to keep, never at the start: until then it reads as empty and counts as open.
+    bool isOpen() const { return m_open || m_deferred; }
 
     // --- writing (queued) ---
     void addStep(const StepRecord &step);
@@ -141,7 +144,13 @@ private:
         bool batch;
     };
 
-    void openFile();
+    // Opens the file; a missing one is made only when `create` (else it waits for the
+    // first row: see ensureFile()).
+    void openFile(bool create);
+    // Makes the file that was waiting for its first row; whether it is open.
+    bool ensureFile();
+    // Whether there is a file to read: one made meanwhile by another store is opened.
+    bool readable();
     bool openConnection(QSqlError *error);
     void closeConnection();
     bool prepareSchema(QSqlError *error);
@@ -181,6 +190,7 @@ private:
     AppLog *m_log;
     std::function<QDateTime()> m_clock;
     bool m_open = false;
+    bool m_deferred = false;
     bool m_writeFailing = false;
     int m_retentionDays = defaultRetentionDays;
     std::vector<history_sql::Item> m_pending;

@@ -211,7 +211,7 @@ FrameReader::Next FrameReader::next(Message *out)
     case Kind::failed: {
         quint8 trouble = 0;
         in >> message.sequence >> trouble >> message.text;
-        if (trouble > quint8(history_sql::Trouble::other))
+        if (trouble > quint8(history_sql::Trouble::foreign))
             return fail(QStringLiteral("an unknown failure %1").arg(trouble));
         message.trouble = history_sql::Trouble(trouble);
         break;

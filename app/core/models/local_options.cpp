@@ -1,5 +1,7 @@
 #include "core/models/local_options.h"
 
+#include "core/models/own_file.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,23 +12,34 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+// Far more than the options ever take, read whole.
+constexpr qint64 maxFileBytes = 1024 * 1024;
+} // namespace
+
 LocalOptionsStore::LocalOptionsStore(const QString &dataDir)
-    : m_file(QDir(dataDir).filePath(QStringLiteral("options.json")))
+    : m_file(dataDir.isEmpty() ? QString() : QDir(dataDir).filePath(QStringLiteral("options.json")))
 {
 }
 
 LocalOptions LocalOptionsStore::load()
 {
     LocalOptions options;
-    QFile file(m_file);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+    m_setAside.clear();
+    if (m_file.isEmpty())
+        return options;
+    const OwnFileRead read = readOwnFile(m_file, maxFileBytes);
+    if (read.outcome == OwnFileRead::Outcome::missing || read.outcome == OwnFileRead::Outcome::unreadable)
         return options;
     QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(file.read(64 * 1024), &error);
-    file.close();
-    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
-        QFile::remove(m_file + QStringLiteral(".bad"));
-        QFile::rename(m_file, m_file + QStringLiteral(".bad"));
+    const QJsonDocument doc = read.outcome == OwnFileRead::Outcome::read ? QJsonDocument::fromJson(read.bytes, &error)
+                                                                        : QJsonDocument();
+    if (read.outcome != OwnFileRead::Outcome::read || error.error != QJsonParseError::NoError || !doc.isObject()) {
+        const QString why = read.outcome == OwnFileRead::Outcome::notRegular ? QStringLiteral("it is not a regular file")
+                            : read.outcome == OwnFileRead::Outcome::tooLarge ? QStringLiteral("it is too large")
+                                                                              : QStringLiteral("it is damaged");
+        if (keepAsideAsBad(m_file))
+            m_setAside = QStringLiteral("options.json kept aside as options.json.bad (%1); the defaults are used.").arg(why);
         return options;
     }
     const QJsonObject map = doc.object();
@@ -42,6 +55,8 @@ LocalOptions LocalOptionsStore::load()
 
 bool LocalOptionsStore::save(const LocalOptions &options)
 {
+    if (m_file.isEmpty())
+        return false;
     QDir().mkpath(QFileInfo(m_file).absolutePath());
     QSaveFile file(m_file);
     if (!file.open(QIODevice::WriteOnly))

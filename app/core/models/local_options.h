@@ -18,19 +18,25 @@ struct LocalOptions
 };
 
 // Reads and writes options.json. Reading never fails: a missing file gives the
-// defaults, a damaged one the defaults too (it is kept as options.json.bad), values out
-// of range are held to it and a value of the wrong type takes its default. Writing
+// defaults, a damaged one the defaults too (it is kept as options.json.bad, earlier
+// copies moving down), values out of range are held to it and a value of the wrong type
+// takes its default. Only a regular file is read (up to 1 MB, whole): a FIFO, a device
+// or a folder in its place is set aside the same way, never waited on. Writing
 // replaces the file in one step.
 class LocalOptionsStore
 {
 public:
+    // An empty `dataDir` keeps nothing: load() gives the defaults and save() fails.
     explicit LocalOptionsStore(const QString &dataDir);
 
     QString file() const { return m_file; }
     LocalOptions load();
     // False when the file could not be written.
     bool save(const LocalOptions &options);
+    // The log line for what the last load() set aside; empty when it set nothing aside.
+    QString setAside() const { return m_setAside; }
 
 private:
     QString m_file;
+    QString m_setAside;
 };

@@ -1,5 +1,7 @@
 #include "core/models/settings_store.h"
 
+#include "core/models/own_file.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +18,9 @@
 #endif
 
 namespace {
+// Far more than a settings file of ours ever holds.
+constexpr qint64 maxFileBytes = 1024 * 1024;
+
 bool flushToDisk(QFile &file)
 {
     if (!file.flush())
@@ -48,29 +53,32 @@ Replaced replaceFile(const QString &from, const QString &to)
 } // namespace
 
 SettingsStore::SettingsStore(const QString &dataDir)
-    : m_file(QDir(dataDir).filePath(QStringLiteral("settings.json")))
+    : m_file(dataDir.isEmpty() ? QString() : QDir(dataDir).filePath(QStringLiteral("settings.json")))
 {
 }
 
 QCoro::Task<Settings> SettingsStore::load()
 {
     m_unreadableFileOnDisk = false;
-    if (!QFileInfo::exists(m_file))
+    if (m_file.isEmpty())
         co_return Settings{};
-
-    if (!QFileInfo(m_file).isFile()) {
-        // A directory or device in our place: nothing to keep aside, and save() will
-        // report the failure if it is still in the way.
+    const OwnFileRead read = readOwnFile(m_file, maxFileBytes);
+    switch (read.outcome) {
+    case OwnFileRead::Outcome::missing:
+    case OwnFileRead::Outcome::notRegular:
+        // A FIFO, a folder or a device in our place: nothing to keep aside, and save()
+        // replaces it or reports the failure if it is still in the way.
         co_return Settings{};
-    }
-    QFile file(m_file);
-    if (!file.open(QIODevice::ReadOnly)) {
-        // A file we may not open (another owner, mode 000) may still hold the user's
-        // DNS backup: it is kept aside like one we cannot parse.
+    case OwnFileRead::Outcome::unreadable:
+    case OwnFileRead::Outcome::tooLarge:
+        // A file we may not open (another owner, mode 000) or one far larger than ours
+        // may still hold the user's DNS backup: it is kept aside like one we cannot parse.
         m_unreadableFileOnDisk = true;
         co_return Settings{};
+    case OwnFileRead::Outcome::read:
+        break;
     }
-    const QByteArray text = file.readAll();
+    const QByteArray &text = read.bytes;
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject()) {
@@ -100,14 +108,17 @@ void SettingsStore::keepUnreadableFileAside()
         return;
     // A rename needs no permission to read the file, and a file that has gone since
     // the load needs no copy.
+    // Every earlier copy stays (see keepAsideAsBad()): each may hold a DNS backup.
     const QString bad = m_file + QStringLiteral(".bad");
-    if (replaceFile(m_file, bad) == Replaced::Failed)
+    if (!keepAsideAsBad(m_file))
         throw SettingsSaveError("could not keep the unreadable settings file as " + bad.toStdString());
     m_unreadableFileOnDisk = false;
 }
 
 void SettingsStore::saveNow(const Settings &settings)
 {
+    if (m_file.isEmpty())
+        throw SettingsSaveError("there is no private folder to save the settings in");
     const QFileInfo target(m_file);
     if (!QDir().mkpath(target.absolutePath()))
         throw SettingsSaveError("could not create " + target.absolutePath().toStdString());

@@ -21,6 +21,7 @@ public:
 class SettingsStore
 {
 public:
+    // An empty `dataDir` keeps nothing: load() gives the defaults and save() fails.
     explicit SettingsStore(const QString &dataDir);
 
     QString file() const { return m_file; }

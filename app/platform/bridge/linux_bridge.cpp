@@ -90,7 +90,11 @@ QString LinuxBridge::classNetDir() const
 
 QCoro::Task<QString> LinuxBridge::dataDir()
 {
-    co_return linuxDataDir(environmentValue("XDG_CONFIG_HOME"), environmentValue("HOME"), QDir::tempPath());
+    const QString dir = linuxDataDir(environmentValue("XDG_CONFIG_HOME"), environmentValue("HOME"), QDir::tempPath());
+    // Never a folder someone else owns or may write to (the temporary folder's is
+    // anyone's to make first).
+    m_dataDirRefusal = preparePrivateDataDir(dir);
+    co_return m_dataDirRefusal.isEmpty() ? dir : QString();
 }
 
 QCoro::Task<std::optional<QString>> LinuxBridge::read(QString program, QStringList arguments)
@@ -324,6 +328,19 @@ QCoro::Task<std::optional<QString>> LinuxBridge::dnsChangeNote(int interfaceInde
     if (nm && nm->interfaceName == *ifname && nm->staticDns.has_value())
         co_return std::nullopt;
     co_return untilReconnectNote();
+}
+
+QCoro::Task<std::optional<QString>> LinuxBridge::dnsChangeBlocker(int interfaceIndex)
+{
+    const auto ifname = interfaceNameForIndex(classNetDir(), interfaceIndex);
+    if (!ifname)
+        co_return noInterfaceMessage(interfaceIndex);
+    const auto nm = co_await readNetworkManager(bus(), *ifname, m_hooks.busLimit);
+    if (nm && nm->interfaceName == *ifname)
+        co_return std::nullopt;
+    if (co_await resolvedLinkServers(bus(), interfaceIndex, m_hooks.busLimit))
+        co_return std::nullopt;
+    co_return noDnsServiceMessage();
 }
 
 QCoro::Task<std::optional<QString>> LinuxBridge::flushDns()

@@ -53,6 +53,7 @@ public:
     void setNetworkChangedHandler(std::function<void()> handler) override;
 
     QCoro::Task<QString> dataDir() override;
+    QString dataDirRefusal() const override { return m_dataDirRefusal; }
     QCoro::Task<NetworkInfo> networkInfo() override;
     QCoro::Task<> startBackgroundNotification() override;
     QCoro::Task<> stopBackgroundNotification() override;
@@ -66,8 +67,12 @@ public:
     // Absent when the change is stored with the connection, untilReconnectNote() when
     // only systemd-resolved can make it.
     QCoro::Task<std::optional<QString>> dnsChangeNote(int interfaceIndex) override;
+    // The reason when neither NetworkManager (for this interface) nor systemd-resolved
+    // is there to make the change, as the change itself would end.
+    QCoro::Task<std::optional<QString>> dnsChangeBlocker(int interfaceIndex) override;
 
 private:
+    QString m_dataDirRefusal;
     QString path(const QString &relative) const;
     QString classNetDir() const;
     // Standard output of a reading program that exited 0 within the limit; absent otherwise.

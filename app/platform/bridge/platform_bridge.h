@@ -45,8 +45,11 @@ public:
     // The bridge of the platform the program was built for.
     static std::unique_ptr<PlatformBridge> create();
 
-    // The per-user data directory, without a trailing separator. Never fails; not created here.
+    // The per-user data directory, without a trailing separator. Empty when there is no
+    // folder of the user's own to save in: the program then runs without saving, and
+    // dataDirRefusal() says why.
     virtual QCoro::Task<QString> dataDir() = 0;
+    virtual QString dataDirRefusal() const { return {}; }
     // The active connection; noneInfo() when nothing is up, unknownInfo() when reading failed.
     virtual QCoro::Task<NetworkInfo> networkInfo() = 0;
     virtual QCoro::Task<> startBackgroundNotification() = 0;
@@ -64,6 +67,14 @@ public:
     // A sentence the user should read before confirming a DNS change on this interface,
     // where the change behaves unlike a lasting one; absent otherwise. Never fails.
     virtual QCoro::Task<std::optional<QString>> dnsChangeNote(int interfaceIndex)
+    {
+        Q_UNUSED(interfaceIndex);
+        co_return std::nullopt;
+    }
+    // Why no DNS change can be made on this interface at all (nothing on the system could
+    // make it), for the user; absent when one may be tried. Asked before the user is, so
+    // that nobody is asked about a change that cannot happen. Never fails.
+    virtual QCoro::Task<std::optional<QString>> dnsChangeBlocker(int interfaceIndex)
     {
         Q_UNUSED(interfaceIndex);
         co_return std::nullopt;

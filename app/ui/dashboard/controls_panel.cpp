@@ -71,9 +71,10 @@ ControlsPanel::ControlsPanel(AppServices services, QWidget *screen, QWidget *par
     connect(m_capsule->toggle(), &QAbstractButton::clicked, this, &ControlsPanel::switchBackgroundChecks);
     connect(m_speed, &QAbstractButton::clicked, this,
             [this] { launch(runSpeedTestFlow, QStringLiteral("Speed test")); });
-    connect(m_dns, &QAbstractButton::clicked, this, [this] { launch(runDnsFlow, QStringLiteral("DNS test")); });
+    connect(m_dns, &QAbstractButton::clicked, this,
+            [this] { launch(runDnsFlow, QStringLiteral("DNS test"), m_dns); });
     connect(m_diagnostics, &QAbstractButton::clicked, this,
-            [this] { launch(showDiagnostics, QStringLiteral("Diagnostics")); });
+            [this] { launch(showDiagnostics, QStringLiteral("Diagnostics"), m_diagnostics); });
 
     connect(m_services.engine, &NetworkEngine::changed, this, &ControlsPanel::refresh);
     refresh();
@@ -119,8 +120,20 @@ void ControlsPanel::switchBackgroundChecks(bool on)
     m_services.log->add(backgroundChecksLine(on));
 }
 
-void ControlsPanel::launch(FlowStarter flow, const QString &what)
+namespace {
+QCoro::Task<> runThenRefocus(QCoro::Task<> flow, QPointer<QAbstractButton> opener)
+{
+    co_await std::move(flow);
+    if (opener && opener->isVisible() && opener->isEnabled())
+        opener->setFocus(Qt::OtherFocusReason);
+}
+} // namespace
+
+void ControlsPanel::launch(FlowStarter flow, const QString &what, QAbstractButton *opener)
 {
     QWidget *screen = m_screen ? m_screen.data() : this;
-    runUnawaited(flow(screen, m_services), this, m_services.log, what + QStringLiteral(" failed: "));
+    QCoro::Task<> started = flow(screen, m_services);
+    if (opener)
+        started = runThenRefocus(std::move(started), QPointer<QAbstractButton>(opener));
+    runUnawaited(std::move(started), this, m_services.log, what + QStringLiteral(" failed: "));
 }

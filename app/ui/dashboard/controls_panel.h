@@ -11,6 +11,7 @@
 #include <optional>
 
 class ActionButton;
+class QAbstractButton;
 class ModeSelector;
 class SwitchCapsule;
 class ToggleSwitch;
@@ -54,7 +55,9 @@ public:
 private:
     void chooseMode(bool adaptive);
     void switchBackgroundChecks(bool on);
-    void launch(FlowStarter flow, const QString &what);
+    // `opener`, when given, gets the keyboard back once the flow ends (its dialog closed):
+    // the button may have been disabled meanwhile, which moved the focus on.
+    void launch(FlowStarter flow, const QString &what, QAbstractButton *opener = nullptr);
 
     AppServices m_services;
     QPointer<QWidget> m_screen;

@@ -4,6 +4,7 @@
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/palette.h"
 
+#include <QAccessibleWidget>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
@@ -20,12 +21,66 @@ QFont segmentFont()
 {
     return uiFont(13, QFont::DemiBold);
 }
+
+// The segments are one choice of two: radio buttons for a screen reader, in a group
+// named by the selector, not check boxes of their own.
+class SegmentAccessible final : public QAccessibleWidget
+{
+public:
+    explicit SegmentAccessible(SegmentButton *segment)
+        : QAccessibleWidget(segment, QAccessible::RadioButton)
+    {
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.checkable = true;
+        s.checked = static_cast<const QAbstractButton *>(widget())->isChecked();
+        return s;
+    }
+
+    QStringList actionNames() const override { return {QAccessibleActionInterface::pressAction()}; }
+    void doAction(const QString &action) override
+    {
+        if (action == QAccessibleActionInterface::pressAction())
+            static_cast<QAbstractButton *>(widget())->click();
+    }
+};
+
+class SelectorAccessible final : public QAccessibleWidget
+{
+public:
+    explicit SelectorAccessible(QWidget *selector)
+        : QAccessibleWidget(selector, QAccessible::Grouping)
+    {
+    }
+};
+
+QAccessibleInterface *selectorFactory(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("SegmentButton"))
+        return new SegmentAccessible(static_cast<SegmentButton *>(object));
+    if (className == QLatin1String("ModeSelector"))
+        return new SelectorAccessible(static_cast<QWidget *>(object));
+    return nullptr;
+}
+
+void installSelectorFactory()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(selectorFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
 } // namespace
 
 SegmentButton::SegmentButton(const QString &icon, const QString &label, QWidget *parent)
     : QAbstractButton(parent)
     , m_icon(icon)
 {
+    installSelectorFactory();
     setText(label);
     setAccessibleName(label);
     setCheckable(true);

@@ -34,6 +34,10 @@ ConfirmDialog::ConfirmDialog(QWidget *window, const QString &title, const QStrin
     , m_ok(new QPushButton(QString(ok).replace(QLatin1Char('&'), QLatin1String("&&"))))
 {
     setWindowTitle(title);
+    // The question is told with the dialog, and again with the button the keyboard
+    // starts on: that is what a screen reader says first.
+    setAccessibleDescription(message);
+    m_cancel->setAccessibleDescription(message);
     QVBoxLayout *layout = cardLayout();
     layout->addWidget(m_title);
     layout->addSpacing(14);

@@ -5,6 +5,7 @@
 #include "ui/widgets/flow_layout.h"
 #include "ui/dialogs/button_styles.h"
 #include "ui/dialogs/dialog_title.h"
+#include "ui/dialogs/dns_results_dialog.h"
 #include "ui/dialogs/modal.h"
 #include "net/probe/http204.h"
 #include "platform/bridge/dns_change.h"
@@ -118,6 +119,7 @@ DiagnosticsDialog::DiagnosticsDialog(AppServices services, QWidget *window)
     , m_flush(new QPushButton(QStringLiteral("Flush DNS cache")))
     , m_settings(new QPushButton(networkSettingsLabel()))
     , m_close(new QPushButton(QStringLiteral("Close")))
+    , m_restoreDns(new QPushButton(QStringLiteral("Restore previous DNS")))
 {
     setWindowTitle(diagnosticsTitle());
     QVBoxLayout *layout = cardLayout();
@@ -160,7 +162,21 @@ DiagnosticsDialog::DiagnosticsDialog(AppServices services, QWidget *window)
         grid->addWidget(label, i, 0);
         grid->addWidget(value, i, 1);
         m_rows.append(qMakePair(label, value));
+        if (rows[i].first == QLatin1String("DNS servers"))
+            grid->addWidget(m_restoreDns, i, 2, Qt::AlignRight | Qt::AlignTop);
     }
+    styleTextButton(m_restoreDns);
+    // As tall as a line of the table, so the row keeps its height.
+    m_restoreDns->setFont(uiFont(13, QFont::DemiBold));
+    m_restoreDns->setStyleSheet(m_restoreDns->styleSheet().replace(QStringLiteral("padding: 8px 14px"),
+                                                                   QStringLiteral("padding: 0px 8px")));
+    m_restoreDns->setAutoDefault(false);
+    connect(m_restoreDns, &QPushButton::clicked, this,
+            [this] { runUnawaited(restorePreviousDnsFlow(this, m_services), this, m_services.log, {}); });
+    // A restore ends with the network read again, and then there is nothing to restore.
+    connect(m_services.engine, &NetworkEngine::changed, this, [this] {
+        m_restoreDns->setVisible(dnsRestoreOffered(m_services.engine->settings(), m_services.engine->info()));
+    });
 
     m_scroll->setWidget(table);
     m_scroll->setWidgetResizable(true);
@@ -217,6 +233,7 @@ void DiagnosticsDialog::redraw()
     // "&&": a lone ampersand would underline the next letter as a shortcut.
     m_test->setText(m_busy ? QStringLiteral("Testing...") : QStringLiteral("Test router && HTTP"));
     m_test->setEnabled(!m_busy && info.gateway.has_value());
+    m_restoreDns->setVisible(dnsRestoreOffered(m_services.engine->settings(), info));
     m_scroll->updateGeometry();
 }
 

@@ -59,6 +59,8 @@ public:
     QPushButton *settingsButton() const { return m_settings; }
     QPushButton *closeButton() const { return m_close; }
     CheckupPanel *checkupPanel() const { return m_checkup; }
+    // Beside the DNS servers, shown while a DNS change of the program's is in force.
+    QPushButton *restoreDnsButton() const { return m_restoreDns; }
 
     // The dialog's two actions, as its buttons start them.
     QCoro::Task<> runTest();
@@ -86,6 +88,7 @@ private:
     QPushButton *m_settings;
     QPushButton *m_close;
     CheckupPanel *m_checkup = nullptr;
+    QPushButton *m_restoreDns;
 };
 
 // Opens the diagnostics dialog modally over the window of `screen` and completes when

@@ -8,6 +8,7 @@
 #include "ui/dialogs/modal.h"
 #include "ui/dialogs/toast.h"
 #include "ui/platform_words.h"
+#include "ui/widgets/announce.h"
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/formatters.h"
 #include "ui/widgets/palette.h"
@@ -22,6 +23,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 
 namespace {
 
@@ -138,7 +140,30 @@ QColor dnsRecommendationColor(const QList<DnsResult> &results)
     return dnsRecommendation(results) ? C::green : C::textColor;
 }
 
-DnsQuestion applyQuestion(const DnsProvider &provider, const NetworkInfo &info, const std::optional<QString> &note)
+QString switchButtonText(const DnsProvider &provider)
+{
+    return QStringLiteral("Use ") + provider.name;
+}
+
+QString switchButtonTip(const DnsProvider &provider)
+{
+    return QStringLiteral("Set DNS to %1 and %2").arg(provider.primary, provider.secondary);
+}
+
+QString dnsResultsSpoken(const QList<DnsResult> &results)
+{
+    QStringList lines;
+    for (const DnsResult &r : results) {
+        QString line = r.label + QStringLiteral(", ") + r.server + QStringLiteral(": ") + dnsMedianText(r);
+        if (const QString failed = dnsFailuresText(r); !failed.isEmpty())
+            line += QStringLiteral(", ") + failed;
+        lines << line;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+DnsQuestion applyQuestion(const DnsProvider &provider, const NetworkInfo &info, const std::optional<QString> &note,
+                          bool againstKeeping)
 {
     const QString adapter = info.name.value_or(QStringLiteral("active adapter"));
     const QString current = info.staticDns.value_or(false)
@@ -147,7 +172,10 @@ DnsQuestion applyQuestion(const DnsProvider &provider, const NetworkInfo &info, 
     DnsQuestion q;
     q.title = QStringLiteral("Change DNS to ") + provider.name + QStringLiteral("?");
     q.ok = QStringLiteral("Change DNS");
-    q.message = QStringLiteral("This sets DNS on \"") + adapter + QStringLiteral("\" to ") + provider.primary
+    q.message = (againstKeeping ? QStringLiteral("The test recommends keeping your current DNS: no server was "
+                                                 "meaningfully faster.\n\n")
+                                : QString())
+        + QStringLiteral("This sets DNS on \"") + adapter + QStringLiteral("\" to ") + provider.primary
         + QStringLiteral(" and ") + provider.secondary + QStringLiteral(".")
         + (note ? QLatin1Char(' ') + *note : QString()) + QStringLiteral("\n\n") + adminPermissionSentence()
         + QStringLiteral(" Your current settings (") + current
@@ -180,6 +208,7 @@ DnsDialog::DnsDialog(QWidget *window, AppServices services, QList<DnsResult> res
     , m_scroll(new QScrollArea)
     , m_recommendation(plainLabel(dnsRecommendationText(m_results), uiFont(14, QFont::DemiBold),
                                   dnsRecommendationColor(m_results)))
+    , m_blocked(plainLabel(QString(), uiFont(13), C::amber))
     , m_restore(new QPushButton(QStringLiteral("Restore previous DNS")))
     , m_close(new QPushButton(QStringLiteral("Close")))
 {
@@ -197,13 +226,14 @@ DnsDialog::DnsDialog(QWidget *window, AppServices services, QList<DnsResult> res
     auto *body = new QWidget;
     body->setAutoFillBackground(false);
     auto *grid = new QGridLayout(body);
-    grid->setContentsMargins(0, 0, 0, 0);
+    // Room inside the focus mark drawn round the list.
+    grid->setContentsMargins(8, 6, 8, 6);
     grid->setHorizontalSpacing(columnGap);
     grid->setVerticalSpacing(rowGap);
     grid->setColumnMinimumWidth(0, labelColumn);
     grid->setColumnStretch(1, 1);
     grid->setColumnMinimumWidth(2, valueColumn);
-    grid->setColumnMinimumWidth(3, 32);
+    grid->setColumnMinimumWidth(3, 0);
     for (int i = 0; i < m_results.size(); ++i) {
         const DnsResult &result = m_results.at(i);
         const bool isRecommended = recommended && *recommended == result;
@@ -231,21 +261,23 @@ DnsDialog::DnsDialog(QWidget *window, AppServices services, QList<DnsResult> res
         row.value->setFixedWidth(valueColumn);
         grid->addWidget(row.value, i, 2);
 
-        if (const std::optional<DnsProvider> provider = providerForPrimary(result.server)) {
+        // A resolver that never answered is no choice to offer.
+        const std::optional<DnsProvider> provider = providerForPrimary(result.server);
+        if (provider && result.medianMs()) {
             auto *button = new QToolButton;
-            const QString tip = QStringLiteral("Use ") + result.label + QStringLiteral(" DNS");
-            button->setText(Icon::check);
-            button->setFont(iconFont(20));
-            button->setToolTip(tip);
-            button->setAccessibleName(tip);
+            button->setText(switchButtonText(*provider));
+            button->setFont(uiFont(12, QFont::DemiBold));
+            button->setToolTip(switchButtonTip(*provider));
+            button->setAccessibleName(switchButtonText(*provider) + QStringLiteral(" DNS"));
+            button->setAccessibleDescription(switchButtonTip(*provider));
             button->setCursor(Qt::PointingHandCursor);
             button->setFocusPolicy(Qt::StrongFocus);
             button->setStyleSheet(QStringLiteral(
-                "QToolButton { outline: none; color: #22D3EE; background: transparent; border: 1px solid transparent;"
-                " border-radius: 8px; padding: 3px; }"
+                "QToolButton { outline: none; color: #22D3EE; background: transparent; border: 1px solid #2F6B78;"
+                " border-radius: 8px; padding: 4px 10px; }"
                 "QToolButton:hover { background: rgba(34, 211, 238, 28); }"
-                "QToolButton:focus { border-color: #22D3EE; }"
-                "QToolButton:disabled { color: #4B5568; }"));
+                "QToolButton:focus { border-color: #22D3EE; background: rgba(34, 211, 238, 20); }"
+                "QToolButton:disabled { color: #4B5568; border-color: #2A3447; }"));
             const DnsProvider chosen = *provider;
             connect(button, &QToolButton::clicked, this, [this, chosen] {
                 if (!m_busy)
@@ -262,10 +294,15 @@ DnsDialog::DnsDialog(QWidget *window, AppServices services, QList<DnsResult> res
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->setAutoFillBackground(false);
-    // Tab goes to the controls, and the list scrolls to each; the list is no stop of its own.
-    m_scroll->setFocusPolicy(Qt::NoFocus);
+    // The keyboard starts on the results, which a screen reader reads out as one text,
+    // and the arrow keys scroll them; Tab goes on to the buttons.
+    m_scroll->setFocusPolicy(Qt::StrongFocus);
+    m_scroll->setAccessibleName(QStringLiteral("DNS results"));
+    m_scroll->setAccessibleDescription(dnsResultsSpoken(m_results) + QLatin1Char('\n') + m_recommendation->text());
     body->setStyleSheet(QStringLiteral("background: transparent;"));
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: 1px solid transparent;"
+                                           " border-radius: 8px; }"
+                                           "QScrollArea:focus { border-color: #22D3EE; }"));
     // As wide as the card allows, at most the body width: a narrow window gets a
     // narrower list rather than a dialog that spills past its edges.
     m_scroll->setMaximumWidth(bodyWidth);
@@ -281,7 +318,12 @@ DnsDialog::DnsDialog(QWidget *window, AppServices services, QList<DnsResult> res
 
     m_recommendation->setWordWrap(true);
     layout->addWidget(m_recommendation);
-    layout->addSpacing(20);
+    m_blocked->setWordWrap(true);
+    m_blocked->setObjectName(QStringLiteral("dnsBlocked"));
+    m_blocked->hide();
+    layout->addSpacing(10);
+    layout->addWidget(m_blocked);
+    layout->addSpacing(10);
 
     styleTextButton(m_restore);
     styleFilledButton(m_close);
@@ -300,6 +342,53 @@ DnsDialog::DnsDialog(QWidget *window, AppServices services, QList<DnsResult> res
             start(restore(), QStringLiteral("DNS restore failed: "));
     });
     redraw();
+    // Known at once where nothing could make the change: said once, in place of the buttons.
+    if (const std::optional<int> index = m_services.engine->info().interfaceIndex) {
+        const bool anySwitch = std::any_of(m_rows.cbegin(), m_rows.cend(), [](const Row &r) { return r.switchButton; });
+        if (anySwitch)
+            runUnawaited(tellIfBlocked(*index), this, m_services.log, QStringLiteral("DNS test: "));
+    }
+}
+
+QWidget *DnsDialog::firstFocus() const
+{
+    return m_scroll;
+}
+
+QCoro::Task<> DnsDialog::tellIfBlocked(int interfaceIndex)
+{
+    co_await checkBlocked(interfaceIndex);
+}
+
+QCoro::Task<bool> DnsDialog::checkBlocked(int interfaceIndex)
+{
+    const QPointer<DnsDialog> self(this);
+    PlatformBridge *bridge = m_services.bridge;
+    std::optional<QString> reason;
+    try {
+        reason = co_await bridge->dnsChangeBlocker(interfaceIndex);
+    } catch (const std::exception &) {
+        // Unknown: the switch is tried, and its own outcome tells.
+    }
+    if (!self || !reason)
+        co_return false;
+    self->showBlocked(*reason);
+    co_return true;
+}
+
+void DnsDialog::showBlocked(const QString &reason)
+{
+    if (m_blocked->isVisibleTo(this) && m_blocked->text() == reason)
+        return;
+    m_blocked->setText(reason);
+    m_blocked->show();
+    for (const Row &row : std::as_const(m_rows))
+        if (row.switchButton)
+            row.switchButton->hide();
+    fitRows();
+    m_blocked->setFixedHeight(m_blocked->heightForWidth(isVisible() ? qMin<int>(bodyWidth, cardBodyWidth()) : bodyWidth));
+    if (isVisible() && m_blocked->isVisible())
+        announce(m_blocked, reason);
 }
 
 void DnsDialog::start(QCoro::Task<> action, const QString &failurePrefix)
@@ -318,7 +407,7 @@ void DnsDialog::fitRows()
 {
     // Short lists take just their height; long ones scroll inside the card, which never
     // grows past its window.
-    const int rowsHeight = m_scroll->widget()->sizeHint().height();
+    const int rowsHeight = m_scroll->widget()->sizeHint().height() + 2 * m_scroll->frameWidth();
     m_scroll->setFixedHeight(qMin(rowsHeight, maxRowsHeight));
     // The wrapped texts are as tall as they are at the body's width, whatever width the
     // dialog's outer layout asks them about: the card never gets wider than that.
@@ -350,7 +439,7 @@ void DnsDialog::redraw()
     for (const Row &row : std::as_const(m_rows))
         if (row.switchButton)
             row.switchButton->setEnabled(!m_busy);
-    m_restore->setVisible(m_services.engine->settings().dnsBackup.has_value());
+    m_restore->setVisible(dnsRestoreOffered(m_services.engine->settings(), m_services.engine->info()));
     m_restore->setEnabled(!m_busy);
 }
 
@@ -394,10 +483,17 @@ QCoro::Task<> DnsDialog::apply(DnsProvider provider)
         finish(*refused);
         co_return;
     }
+    setBusy(true);
+    const bool blocked = co_await checkBlocked(*info.interfaceIndex);
+    if (!self)
+        co_return;
+    self->setBusy(false);
+    if (blocked || !self->stillShown())
+        co_return;
     const std::optional<QString> note = co_await changeNote(*info.interfaceIndex);
     if (!self || !self->stillShown())
         co_return;
-    const DnsQuestion question = applyQuestion(provider, info, note);
+    const DnsQuestion question = applyQuestion(provider, info, note, !dnsRecommendation(self->m_results).has_value());
     const bool confirmed = co_await confirm(self, question.title, question.message, question.ok);
     if (!confirmed || !self || self->m_busy)
         co_return;
@@ -407,32 +503,65 @@ QCoro::Task<> DnsDialog::apply(DnsProvider provider)
         self->finish(outcome);
 }
 
-QCoro::Task<> DnsDialog::restore()
+namespace {
+
+// The restore as every screen that offers it runs it. `setBusy` is told while its
+// buttons must wait (the bridge's note, the change); the question and the outcome go to
+// `screen` while it is shown.
+QCoro::Task<> askAndRestore(QPointer<QWidget> screen, AppServices services, std::function<void(bool)> setBusy)
 {
-    const QPointer<DnsDialog> self(this);
-    const AppServices services = m_services;
     const std::optional<QJsonObject> stored = services.engine->settings().dnsBackup;
-    if (!stored)
+    if (!stored || !screen)
         co_return;
+    const auto tell = [&screen, &services, &setBusy](const DnsChangeOutcome &outcome) {
+        setBusy(false);
+        if (!screen || !screen->isVisible())
+            return;
+        outcome.writeTo(services.log);
+        toast(screen, outcome.notice);
+    };
     const DnsBackupView backup = readDnsBackup(*stored);
     if (const std::optional<DnsChangeOutcome> refused = restoreRefusedAtOnce(backup)) {
-        finish(*refused);
+        tell(*refused);
         co_return;
     }
     std::optional<QString> note;
-    if (backup.restorable() && backup.toManual()) {
-        note = co_await changeNote(*backup.index);
-        if (!self || !self->stillShown())
+    if (backup.toManual()) {
+        setBusy(true);
+        try {
+            note = co_await services.bridge->dnsChangeNote(*backup.index);
+        } catch (const std::exception &) {
+            // Only a sentence of the question is missing then.
+        }
+        setBusy(false);
+        if (!screen || !screen->isVisible())
             co_return;
     }
     const DnsQuestion question = restoreQuestion(backup, note);
-    const bool confirmed = co_await confirm(self, question.title, question.message, question.ok);
-    if (!confirmed || !self || self->m_busy)
+    const bool confirmed = co_await confirm(screen, question.title, question.message, question.ok);
+    if (!confirmed || !screen)
         co_return;
-    self->setBusy(true);
+    setBusy(true);
     const DnsChangeOutcome outcome = co_await restoreDns(services, backup);
-    if (self && self->stillShown())
-        self->finish(outcome);
+    tell(outcome);
+}
+
+} // namespace
+
+QCoro::Task<> DnsDialog::restore()
+{
+    const QPointer<DnsDialog> self(this);
+    const std::function<void(bool)> busy = [self](bool on) {
+        if (self)
+            self->setBusy(on);
+    };
+    co_await askAndRestore(QPointer<QWidget>(this), m_services, busy);
+}
+
+QCoro::Task<> restorePreviousDnsFlow(QWidget *screen, AppServices services)
+{
+    const std::function<void(bool)> noButtons = [](bool) {};
+    co_await askAndRestore(QPointer<QWidget>(screen), services, noButtons);
 }
 
 QCoro::Task<> showDnsResultsDialog(QWidget *screen, AppServices services, QList<DnsResult> results)

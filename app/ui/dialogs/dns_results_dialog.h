@@ -45,9 +45,17 @@ struct DnsQuestion
     QString message;
     QString ok;
 };
-// `note` is the bridge's sentence about the change (dnsChangeNote), if it has one.
+// `note` is the bridge's sentence about the change (dnsChangeNote), if it has one;
+// `againstKeeping` adds that the test recommended keeping the current DNS.
 DnsQuestion applyQuestion(const DnsProvider &provider, const NetworkInfo &info,
-                          const std::optional<QString> &note = std::nullopt);
+                          const std::optional<QString> &note = std::nullopt, bool againstKeeping = false);
+
+// What a switch button says and does: "Use Quad9", and "Set DNS to 9.9.9.9 and 149.112.112.112".
+QString switchButtonText(const DnsProvider &provider);
+QString switchButtonTip(const DnsProvider &provider);
+
+// The results read out as one text, a line per resolver: "Google, 8.8.8.8: 12 ms".
+QString dnsResultsSpoken(const QList<DnsResult> &results);
 
 // The bridge's `note` is told only before a restore to fixed servers: going back to
 // automatic DNS lasts whatever the system.
@@ -74,7 +82,8 @@ public:
     const QList<DnsResult> &results() const { return m_results; }
     bool busy() const { return m_busy; }
 
-    // One row's widgets; `switchButton` is null for an address no provider uses.
+    // One row's widgets; `switchButton` is null for an address no provider uses and
+    // for a resolver that gave no answer.
     struct Row
     {
         QLabel *label = nullptr;
@@ -85,6 +94,9 @@ public:
     };
     const QList<Row> &rows() const { return m_rows; }
     QLabel *noteLabel() const { return m_note; }
+    // Why no switch can be made here, shown in place of the switch buttons; hidden
+    // while a switch may be tried.
+    QLabel *blockedLabel() const { return m_blocked; }
     QLabel *recommendationLabel() const { return m_recommendation; }
     QPushButton *restoreButton() const { return m_restore; }
     QPushButton *closeButton() const { return m_close; }
@@ -96,6 +108,7 @@ public:
 
 protected:
     void cardWidthChanged() override;
+    QWidget *firstFocus() const override;
 
 private:
     void fitRows();
@@ -107,6 +120,10 @@ private:
     QCoro::Task<std::optional<QString>> changeNote(int interfaceIndex);
     // Frees the buttons and tells how a switch or a restore ended.
     void finish(const DnsChangeOutcome &outcome);
+    // Asks the bridge whether a switch can be made at all, and says why not in the dialog.
+    QCoro::Task<bool> checkBlocked(int interfaceIndex);
+    QCoro::Task<> tellIfBlocked(int interfaceIndex);
+    void showBlocked(const QString &reason);
 
     AppServices m_services;
     QList<DnsResult> m_results;
@@ -115,9 +132,15 @@ private:
     QLabel *m_note;
     QScrollArea *m_scroll;
     QLabel *m_recommendation;
+    QLabel *m_blocked;
     QPushButton *m_restore;
     QPushButton *m_close;
 };
+
+// Asks over `screen` before putting the saved DNS settings back, and does it; the outcome
+// is logged and told there while `screen` is shown (a restore still running when it
+// closes ends quietly). Nothing happens without a backup.
+QCoro::Task<> restorePreviousDnsFlow(QWidget *screen, AppServices services);
 
 // Opens the results dialog modally over the window of `screen` and completes when the
 // user has closed it. A null or deleted screen opens nothing.

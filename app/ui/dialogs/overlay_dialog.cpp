@@ -39,6 +39,9 @@ OverlayDialog::OverlayDialog(QWidget *window, int cardWidth)
     outer->addStretch(1);
     if (m_owner)
         m_owner->installEventFilter(this);
+    // A title names only a window for a screen reader; this dialog is not one, so its
+    // title becomes its name.
+    connect(this, &QWidget::windowTitleChanged, this, [this](const QString &title) { setAccessibleName(title); });
 }
 
 void OverlayDialog::coverOwner()

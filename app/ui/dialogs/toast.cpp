@@ -162,7 +162,7 @@ private:
             card->placeOver(next.window);
             card->show();
             card->raise();
-            raiseAlert(card);
+            announce(card, next.message);
             m_card = card;
             m_shownText = next.message;
             m_timer.start(duration);

@@ -162,6 +162,14 @@ HistoryPage::HistoryPage(AppServices services, QWidget *parent)
                                 .arg(C::background.name()));
     m_scroll->verticalScrollBar()->setStyleSheet(C::scrollBarStyle());
     outer->addWidget(m_scroll, 1);
+    keepFocusInView(m_scroll);
+    // The texts of the page take the keyboard in turn, so the lists below the fold are
+    // reached with Tab and read out as they get the focus.
+    for (QLabel *text : {m_summary, m_periods, m_dnsTests}) {
+        // In this order: the label picks a focus policy of its own for the flags.
+        text->setTextInteractionFlags(text->textInteractionFlags() | Qt::TextSelectableByKeyboard);
+        text->setFocusPolicy(Qt::StrongFocus);
+    }
 
     connect(m_back, &QToolButton::clicked, this, &QWidget::close);
     connect(m_ranges, &QButtonGroup::idClicked, this, [this](int id) { setRange(HistoryRange(id)); });
@@ -311,7 +319,7 @@ void HistoryPage::keyPressEvent(QKeyEvent *event)
         close();
         return;
     }
-    if (!pressFocusedButton(this, event))
+    if (!pressFocusedButton(this, event) && !scrollByKey(m_scroll, event))
         QWidget::keyPressEvent(event);
 }
 

@@ -20,10 +20,12 @@
 
 #include <QDir>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
@@ -73,7 +75,7 @@ QPalette textPalette(const QColor &color)
     return pal;
 }
 
-QWidget *inputBlock(Field &f)
+QWidget *inputBlock(Field &f, const QString &sectionTitle)
 {
     auto *block = new QWidget;
     block->setFixedWidth(SettingsPage::fieldWidth);
@@ -89,6 +91,7 @@ QWidget *inputBlock(Field &f)
     auto *edit = new QLineEdit;
     edit->setObjectName(f.key);
     edit->setAccessibleName(f.label);
+    edit->setAccessibleDescription(fieldDescription(sectionTitle, f));
     edit->setFont(figureFont(15, QFont::Normal));
     edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     edit->setStyleSheet(QStringLiteral(
@@ -110,6 +113,22 @@ QWidget *inputBlock(Field &f)
 }
 
 } // namespace
+
+QString fieldDescription(const QString &sectionTitle, const Field &field)
+{
+    // The unit is in the label's brackets, or for the intervals in the section's title.
+    static const QRegularExpression bracketed(QStringLiteral("\\(([^)]+)\\)"));
+    const QRegularExpressionMatch inLabel = bracketed.match(field.label);
+    QString unit = inLabel.hasMatch()                                ? inLabel.captured(1)
+                   : sectionTitle.contains(QLatin1String("seconds")) ? QStringLiteral("seconds")
+                                                                     : QString();
+    static const QHash<QString, QString> spoken = {{QStringLiteral("ms"), QStringLiteral("milliseconds")},
+                                                   {QStringLiteral("%"), QStringLiteral("percent")},
+                                                   {QStringLiteral("MB"), QStringLiteral("megabytes")}};
+    unit = spoken.value(unit, unit);
+    const QString range = QStringLiteral("from %1 to %2.").arg(field.min).arg(field.max);
+    return field.help + QStringLiteral(". ") + (unit.isEmpty() ? QStringLiteral("A number ") + range : QStringLiteral("In ") + unit + QStringLiteral(", ") + range);
+}
 
 std::optional<qint64> parseSettingInteger(const QString &text)
 {
@@ -208,7 +227,7 @@ SettingsPage::SettingsPage(AppServices services, QWidget *parent)
         auto *content = new QWidget;
         auto *flow = new FlowLayout(16, 16, content);
         for (Field &f : section.fields)
-            flow->addWidget(inputBlock(f));
+            flow->addWidget(inputBlock(f, section.title));
         list->addWidget(new Panel(section.title, content));
     }
     if (m_services.options)
@@ -239,6 +258,7 @@ SettingsPage::SettingsPage(AppServices services, QWidget *parent)
                                 .arg(C::background.name()));
     m_scroll->verticalScrollBar()->setStyleSheet(C::scrollBarStyle());
     outer->addWidget(m_scroll, 1);
+    keepFocusInView(m_scroll);
 
     fillInputs();
 
@@ -264,7 +284,7 @@ QWidget *SettingsPage::optionsPanel()
         days.read = [this](const Settings &) { return m_options.historyDays; };
         days.write = [this](Settings &, int value) { m_options.historyDays = value; };
         section.fields.append(days);
-        flow->addWidget(inputBlock(section.fields.last()));
+        flow->addWidget(inputBlock(section.fields.last(), section.title));
     }
 #endif
     auto *notify = new SwitchCapsule(QStringLiteral("Desktop notifications"));
@@ -329,7 +349,7 @@ void SettingsPage::keyPressEvent(QKeyEvent *event)
         close();
         return;
     }
-    if (!pressFocusedButton(this, event))
+    if (!pressFocusedButton(this, event) && !scrollByKey(m_scroll, event))
         QWidget::keyPressEvent(event);
 }
 

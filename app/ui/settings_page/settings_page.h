@@ -52,6 +52,10 @@ struct SettingSection
     QList<Field> fields;
 };
 
+// What a screen reader says of a field beside its name: its hint, its unit and its range,
+// as "Network quiet. In seconds, from 2 to 600."
+QString fieldDescription(const QString &sectionTitle, const Field &field);
+
 // The sections and fields of the page in display and checking order, without inputs.
 QList<SettingSection> settingSections();
 

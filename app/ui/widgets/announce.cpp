@@ -6,25 +6,32 @@
 #include <QWidget>
 
 namespace {
-std::function<void(QWidget *)> &alertObserver()
+std::function<void(QWidget *, const QString &)> &alertObserver()
 {
-    static std::function<void(QWidget *)> observer;
+    static std::function<void(QWidget *, const QString &)> observer;
     return observer;
 }
 } // namespace
 
-void raiseAlert(QWidget *source)
+void announce(QWidget *source, const QString &text)
 {
+    if (!source)
+        return;
     QAccessibleEvent event(source, QAccessible::Alert);
     QAccessible::updateAccessibility(&event);
-    announceOnPlatform(source, alertText(source));
+    announceOnPlatform(source, text);
     if (alertObserver())
-        alertObserver()(source);
+        alertObserver()(source, text);
+}
+
+void raiseAlert(QWidget *source)
+{
+    announce(source, alertText(source));
 }
 
 QString alertText(QWidget *source)
 {
-    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(source);
+    QAccessibleInterface *iface = source ? QAccessible::queryAccessibleInterface(source) : nullptr;
     if (!iface)
         return {};
     QString text = iface->text(QAccessible::Name);
@@ -34,7 +41,7 @@ QString alertText(QWidget *source)
     return text;
 }
 
-void observeAlerts(std::function<void(QWidget *source)> observer)
+void observeAlerts(std::function<void(QWidget *source, const QString &text)> observer)
 {
     alertObserver() = std::move(observer);
 }

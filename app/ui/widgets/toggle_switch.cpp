@@ -54,6 +54,20 @@ void ToggleSwitch::hideEvent(QHideEvent *event)
     }
 }
 
+void ToggleSwitch::focusInEvent(QFocusEvent *event)
+{
+    QAbstractButton::focusInEvent(event);
+    if (parentWidget())
+        parentWidget()->update();
+}
+
+void ToggleSwitch::focusOutEvent(QFocusEvent *event)
+{
+    QAbstractButton::focusOutEvent(event);
+    if (parentWidget())
+        parentWidget()->update();
+}
+
 void ToggleSwitch::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
@@ -101,7 +115,9 @@ void SwitchCapsule::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    drawCapsuleOutline(p, rect(), C::border);
+    // The focus mark: the whole capsule outlined in the accent, which reads whether the
+    // switch is on (its track is then the accent colour itself) or off.
+    drawCapsuleOutline(p, rect(), m_switch->hasFocus() ? C::accent : C::border);
 }
 
 void SwitchCapsule::mouseReleaseEvent(QMouseEvent *event)

@@ -1,0 +1,171 @@
+// What a blind user hears from the real program: its own start-up (outage_lab_host, with
+// scripted checks that send nothing) on the X server of xvfb-run, a private accessibility
+// bus (at-spi-bus-launcher on a private session bus) and a
+// listener on it (spoken_events.py, python3-pyatspi) that reads every event as a screen
+// reader does. A change of state and a notice must each arrive as a notification object
+// becoming showing, with the text as its name: the event a screen reader speaks a
+// notification on, wherever the keyboard focus is.
+//
+// Every process is started here and stopped by its PID.
+#include "line_process.h"
+#include "mock_session_bus.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace std::chrono_literals;
+using testing_support::LineProcess;
+using testing_support::MockSessionBus;
+
+namespace {
+
+// A server started here, stopped by its PID: asked first, so that it stops what it
+// started itself (the launcher its bus), then made to.
+class Daemon
+{
+public:
+    ~Daemon()
+    {
+        if (process.state() == QProcess::NotRunning)
+            return;
+        process.terminate();
+        if (!process.waitForFinished(5000)) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+    }
+    QProcess process;
+};
+
+// The objects that became showing with the notification role, by name, as the listener
+// reported them.
+QStringList shownNotifications(const QStringList &events)
+{
+    QStringList names;
+    for (const QString &line : events) {
+        const QJsonObject event = QJsonDocument::fromJson(line.toUtf8()).object();
+        if (event.value(QStringLiteral("type")).toString() == QLatin1String("object:state-changed:showing")
+            && event.value(QStringLiteral("detail1")).toInt() == 1
+            && event.value(QStringLiteral("role")).toString() == QLatin1String("notification"))
+            names << event.value(QStringLiteral("name")).toString();
+    }
+    return names;
+}
+
+} // namespace
+
+class ScreenReaderTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<MockSessionBus> m_session;
+    Daemon m_launcher;
+
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        const QString home = m_dir->filePath(QStringLiteral("home"));
+        env.insert(QStringLiteral("HOME"), home);
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir->filePath(QStringLiteral("runtime")));
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_session->address());
+        env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"),
+                   QStringLiteral("unix:path=") + m_dir->filePath(QStringLiteral("no-system-bus")));
+        env.remove(QStringLiteral("AT_SPI_BUS_ADDRESS"));
+        env.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORMTHEME"), QString());
+        env.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("1"));
+        env.remove(QStringLiteral("SESSION_MANAGER"));
+        return env;
+    }
+
+    bool accessibilityBusUp() const
+    {
+        QProcess ask;
+        ask.start(QStringLiteral("dbus-send"),
+                  {QStringLiteral("--bus=") + m_session->address(), QStringLiteral("--print-reply"),
+                   QStringLiteral("--dest=org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                   QStringLiteral("org.a11y.Bus.GetAddress")});
+        return ask.waitForFinished(5000) && ask.readAllStandardOutput().contains("unix:");
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY"))
+            QSKIP("needs an X server: run under xvfb-run");
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        const QString runtime = m_dir->filePath(QStringLiteral("runtime"));
+        QVERIFY(QDir().mkpath(runtime));
+        QVERIFY(QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+
+        m_session = std::make_unique<MockSessionBus>(m_dir->path());
+        QVERIFY2(m_session->start(), "no session bus with the mock notification daemon");
+
+        // The accessibility bus as a desktop starts it: the launcher owns org.a11y.Bus on
+        // the session bus and runs the bus itself, which starts the registry; both end with it.
+        m_launcher.process.setProcessEnvironment(environment());
+        m_launcher.process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_launcher.process.start(QStringLiteral("/usr/libexec/at-spi-bus-launcher"),
+                                 {QStringLiteral("--launch-immediately")});
+        QVERIFY(m_launcher.process.waitForStarted(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(accessibilityBusUp(), 15000);
+
+        QVERIFY(QDir().mkpath(m_dir->filePath(QStringLiteral("home/.config/Quillmark"))));
+        QFile settings(m_dir->filePath(QStringLiteral("home/.config/Quillmark/settings.json")));
+        QVERIFY(settings.open(QIODevice::WriteOnly));
+        settings.write(R"({"adaptive":false,"manualIntervalSec":2})");
+    }
+
+    void aStateChangeAndANoticeAreSpoken()
+    {
+        LineProcess listener(environment());
+        QVERIFY(listener.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(SPOKEN_EVENTS), QStringLiteral("90")}));
+        QVERIFY2(listener.waitForLine(QRegularExpression(QStringLiteral("\"listening\"")), 15s), "no listener");
+
+        LineProcess host(environment());
+        QVERIFY(host.start(QStringLiteral(OUTAGE_LAB_HOST), {QStringLiteral("--scripted")}));
+        QVERIFY2(host.waitForLine(QRegularExpression(QStringLiteral("^ready$")), 40s), host.said().constData());
+        host.send(QStringLiteral("start"));
+        host.send(QStringLiteral("lose"));
+        const std::optional<QString> unstable =
+            host.waitForLine(QRegularExpression(QStringLiteral("^state \\w+ UNSTABLE ")), 40s);
+        QVERIFY2(unstable, host.said().constData());
+        const QString from = unstable->split(QLatin1Char(' ')).value(1);
+
+        const QString change = QStringLiteral("State %1 -> UNSTABLE. Loss or jitter detected. Running controlled "
+                                              "diagnostics.")
+                                   .arg(from);
+        QTRY_VERIFY2_WITH_TIMEOUT(shownNotifications(listener.lines()).contains(change),
+                                  listener.said().right(6000).constData(), 10000);
+
+        host.send(QStringLiteral("history %1 %2").arg(m_dir->filePath(QStringLiteral("history.png")), m_dir->filePath(QStringLiteral("report.pdf"))));
+        const std::optional<QString> history = host.waitForLine(QRegularExpression(QStringLiteral("^history ")), 40s);
+        QVERIFY2(history && history->contains(QLatin1String("\"dialogAnswered\":true")), host.said().constData());
+        QTRY_VERIFY2_WITH_TIMEOUT(shownNotifications(listener.lines()).contains(QStringLiteral("Report saved.")),
+                                  listener.said().right(6000).constData(), 10000);
+
+        host.send(QStringLiteral("close"));
+        QCOMPARE(host.waitForExit(20s), 0);
+        // What arrived, for a look when something reads wrong.
+        QFile heard(QDir::current().filePath(QStringLiteral("spoken-events.jsonl")));
+        if (heard.open(QIODevice::WriteOnly))
+            heard.write(listener.said());
+    }
+};
+
+QTEST_GUILESS_MAIN(ScreenReaderTest)
+#include "screen_reader_test.moc"
