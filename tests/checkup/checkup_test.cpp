@@ -3,6 +3,7 @@
 #include "net/checkup/link_check.h"
 #include "net/checkup/mtu_check.h"
 #include "net/checkup/plugin_check.h"
+#include "net/checkup/router_check.h"
 
 #include "core/tasks/wakeup.h"
 #include "net/dns/dns_query.h"
@@ -21,6 +22,8 @@ using namespace std::chrono_literals;
 
 Q_DECLARE_METATYPE(CheckFinding)
 Q_DECLARE_METATYPE(NetworkInfo)
+Q_DECLARE_METATYPE(std::optional<PingResult>)
+Q_DECLARE_METATYPE(std::optional<bool>)
 Q_DECLARE_METATYPE(std::optional<WifiNeighbours>)
 
 namespace {
@@ -424,6 +427,64 @@ private Q_SLOTS:
                                                 : sentence);
         if (status == int(CheckStatus::fine))
             QCOMPARE(finding.finding, sentence);
+    }
+
+    void routerFindings_data()
+    {
+        QTest::addColumn<std::optional<PingResult>>("ping");
+        QTest::addColumn<std::optional<bool>>("dns");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("finding");
+        QTest::newRow("steady, DNS answers") << std::optional(PingResult{4, {1.2, 0.9, 1.0, 3.5}}) << std::optional(true)
+                                             << int(CheckStatus::fine)
+                                             << "The router answers: 0% lost, 1.1 ms typical, 3.5 ms at worst. Its DNS server answers.";
+        QTest::newRow("one lost") << std::optional(PingResult{4, {2.0, 2.0, 4.0}}) << std::optional<bool>()
+                                  << int(CheckStatus::worthALook)
+                                  << "The way to the router is uneven: 25% lost, 2.0 ms typical, 4.0 ms at worst.";
+        QTest::newRow("a slow reply") << std::optional(PingResult{3, {2.0, 150.0, 3.0}}) << std::optional<bool>()
+                                      << int(CheckStatus::worthALook)
+                                      << "The way to the router is uneven: 0% lost, 3.0 ms typical, 150 ms at worst.";
+        QTest::newRow("half lost") << std::optional(PingResult{4, {2.0, 3.0}}) << std::optional(true)
+                                   << int(CheckStatus::problem)
+                                   << "The way to the router loses packets: 50% lost, 2.5 ms typical, 3.0 ms at worst. "
+                                      "Its DNS server answers.";
+        QTest::newRow("silent router") << std::optional(PingResult{4, {}}) << std::optional<bool>()
+                                       << int(CheckStatus::problem) << "The router does not answer.";
+        QTest::newRow("router DNS silent") << std::optional(PingResult{2, {1.0, 1.0}}) << std::optional(false)
+                                           << int(CheckStatus::worthALook)
+                                           << "The router answers: 0% lost, 1.0 ms typical, 1.0 ms at worst. Its DNS "
+                                              "server does not answer.";
+        QTest::newRow("no router") << std::optional<PingResult>() << std::optional<bool>()
+                                   << int(CheckStatus::couldNotCheck) << "The computer knows no router to ask.";
+    }
+    void routerFindings()
+    {
+        QFETCH(std::optional<PingResult>, ping);
+        QFETCH(std::optional<bool>, dns);
+        QFETCH(int, status);
+        QFETCH(QString, finding);
+        const CheckFinding result = routerFinding(ping, dns);
+        QCOMPARE(int(result.status), status);
+        QCOMPARE(result.finding, finding);
+    }
+
+    void portalFindings_data()
+    {
+        QTest::addColumn<int>("check");
+        QTest::addColumn<std::optional<bool>>("os");
+        QTest::addColumn<int>("status");
+        QTest::newRow("open, system agrees") << int(HttpCheck::ok) << std::optional(true) << int(CheckStatus::fine);
+        QTest::newRow("open, system gives no verdict") << int(HttpCheck::ok) << std::optional<bool>() << int(CheckStatus::fine);
+        QTest::newRow("open, system disagrees") << int(HttpCheck::ok) << std::optional(false) << int(CheckStatus::worthALook);
+        QTest::newRow("sign-in page") << int(HttpCheck::captivePortal) << std::optional(true) << int(CheckStatus::problem);
+        QTest::newRow("nothing loads") << int(HttpCheck::failed) << std::optional(false) << int(CheckStatus::problem);
+    }
+    void portalFindings()
+    {
+        QFETCH(int, check);
+        QFETCH(std::optional<bool>, os);
+        QFETCH(int, status);
+        QCOMPARE(int(portalFinding(HttpCheck(check), os).status), status);
     }
 
     void mtuFindings_data()
