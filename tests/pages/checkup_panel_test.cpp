@@ -3,6 +3,7 @@
 // checks send counts in the engine's figures.
 #include "ui/dialogs/checkup_panel.h"
 #include "ui/dialogs/confirm.h"
+#include "ui/dialogs/diagnostics_dialog.h"
 
 #include "core/tasks/wakeup.h"
 #include "pages_rig.h"
@@ -134,6 +135,27 @@ private Q_SLOTS:
         QTest::qWait(50);
         QCOMPARE(started, 0);
         QVERIFY(!panel->running());
+    }
+
+    void shortWindowPicture()
+    {
+        PagesRig rig;
+        QWidget window;
+        window.resize(900, 420);
+        window.show();
+        auto *dialog = new DiagnosticsDialog(rig.services(), &window);
+        dialog->checkupPanel()->setSteps(crowdedLab);
+        dialog->show();
+        QSignalSpy finished(dialog->checkupPanel(), &CheckupPanel::checkupFinished);
+        QTest::mouseClick(dialog->checkupPanel()->runButton(), Qt::LeftButton);
+        QVERIFY(finished.wait(5000));
+        QTest::qWait(50);
+        // Every button of the dialog stays inside the window.
+        QVERIFY(window.rect().contains(QRect(dialog->closeButton()->mapTo(&window, QPoint()), dialog->closeButton()->size())));
+        const QString out = qEnvironmentVariable("PELINOR_PICTURES");
+        if (!out.isEmpty())
+            QVERIFY(window.grab().save(out + QStringLiteral("/checkup_short_window.png")));
+        delete dialog;
     }
 
     void picture()

@@ -125,9 +125,6 @@ DiagnosticsDialog::DiagnosticsDialog(AppServices services, QWidget *window)
     QVBoxLayout *layout = cardLayout();
     layout->addWidget(dialogTitle(diagnosticsTitle()));
     layout->addSpacing(16);
-    m_checkup = new CheckupPanel(m_services);
-    layout->addWidget(m_checkup);
-    layout->addSpacing(16);
 
     auto *table = new QWidget;
     table->setObjectName(QStringLiteral("diagnosticsTable"));
@@ -178,7 +175,15 @@ DiagnosticsDialog::DiagnosticsDialog(AppServices services, QWidget *window)
         m_restoreDns->setVisible(dnsRestoreOffered(m_services.engine->settings(), m_services.engine->info()));
     });
 
-    m_scroll->setWidget(table);
+    // The checkup scrolls with the table, so its findings fit a short window too.
+    auto *body = new QWidget;
+    auto *bodyLayout = new QVBoxLayout(body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    bodyLayout->setSpacing(16);
+    m_checkup = new CheckupPanel(m_services);
+    bodyLayout->addWidget(m_checkup);
+    bodyLayout->addWidget(table);
+    m_scroll->setWidget(body);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
