@@ -41,7 +41,7 @@ QCoro::Task<std::optional<double>> instantProbe(ProbeTarget target, std::chrono:
     co_return 18.0 + double(n % 7);
 }
 
-QCoro::Task<HttpCheck> instantHttp() { co_return HttpCheck::ok; }
+QCoro::Task<HttpCheckResult> instantHttp() { co_return HttpCheck::ok; }
 QCoro::Task<std::optional<PingResult>> instantPing(QString, int count)
 {
     co_return PingResult{count, QList<double>(count, 3.0)};
@@ -76,7 +76,7 @@ double runSteps(NetworkEngine &engine, SimulatedTimeSource &time, int steps)
     clock.start();
     const int target = engine.tick() + steps;
     while (engine.tick() < target)
-        time.advance(intervalFor(engine.state(), engine.settings(), engine.unstableTicks()));
+        time.advance(engine.nextInterval());
     return double(clock.nsecsElapsed()) / 1000.0;
 }
 

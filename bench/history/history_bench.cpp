@@ -101,7 +101,7 @@ struct Run
         quint64 *counter = &calls;
         wiring.tcpProbe = [counter](ProbeTarget target, std::chrono::milliseconds) { return probe(counter, target); };
         wiring.targets = {{QStringLiteral("1.1.1.1"), 443}, {QStringLiteral("8.8.8.8"), 443}};
-        wiring.httpProbe = []() -> QCoro::Task<HttpCheck> { co_return HttpCheck::ok; };
+        wiring.httpProbe = []() -> QCoro::Task<HttpCheckResult> { co_return HttpCheck::ok; };
         wiring.ping = [](QString, int count) -> QCoro::Task<std::optional<PingResult>> {
             co_return PingResult{count, QList<double>(count, 3.0)};
         };
@@ -133,7 +133,7 @@ struct Run
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
             Usage before = usage();
             clock.start();
-            time->advance(intervalFor(engine->state(), engine->settings(), engine->unstableTicks()));
+            time->advance(engine->nextInterval());
             steps.push_back(double(clock.nsecsElapsed()) / 1000.0);
             stepWaits.note(steps.back(), before);
             before = usage();

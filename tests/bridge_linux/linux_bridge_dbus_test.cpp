@@ -290,6 +290,19 @@ private Q_SLOTS:
         QTest::newRow("hotspot marked metered") << QStringLiteral("Phone") << 1U << QStringLiteral("cellular");
         QTest::newRow("hotspot guessed metered") << QStringLiteral("Phone") << 3U << QStringLiteral("cellular");
     }
+    // The servers NetworkManager reports as text come from the network's DHCP server;
+    // only address literals are taken, the same rule the DNS change itself applies.
+    void pushedServersThatAreNoAddressesAreDropped()
+    {
+        QVariantMap scene;
+        scene.insert(QStringLiteral("pushed4"),
+                     QStringList{QStringLiteral("1.1.1.1; rm -rf ~"), QStringLiteral("192.0.2.54"),
+                                 QStringLiteral("8.8.8.8\n-Command x"), QStringLiteral("010.0.0.1"),
+                                 QStringLiteral("999.1.1.1"), QStringLiteral("\u202E1.1.1.1"), QStringLiteral("")});
+        startNetworkManager(scene);
+        QCOMPARE(readInfo().dnsServers, (QStringList{QStringLiteral("192.0.2.54"), QStringLiteral("2001:db8::53")}));
+    }
+
     void wifiFromNetworkManager()
     {
         QFETCH(QString, ssid);
@@ -459,7 +472,7 @@ private Q_SLOTS:
         EngineWiring wiring;
         wiring.tcpProbe = [](ProbeTarget, std::chrono::milliseconds) -> QCoro::Task<std::optional<double>> { co_return 20.0; };
         wiring.targets = {ProbeTarget{QStringLiteral("192.0.2.99"), 443}};
-        wiring.httpProbe = []() -> QCoro::Task<HttpCheck> { co_return HttpCheck::ok; };
+        wiring.httpProbe = []() -> QCoro::Task<HttpCheckResult> { co_return HttpCheck::ok; };
         wiring.time = std::make_shared<SimulatedTimeSource>();
         NetworkEngine engine(linux.get(), &log, Settings(), wiring);
         SettingsStore store(m_dir->filePath(QStringLiteral("config")));
@@ -626,14 +639,18 @@ private Q_SLOTS:
         QTest::addColumn<bool>("networkManager");
         QTest::addColumn<qint64>("received");
         QTest::addColumn<qint64>("sent");
-        QTest::newRow("NetworkManager's Wi-Fi and Ethernet") << true << qint64(3000) << qint64(300);
-        QTest::newRow("without NetworkManager: the route's interface") << false << qint64(1000) << qint64(100);
+        QTest::addColumn<QStringList>("interfaces");
+        QTest::newRow("NetworkManager's Wi-Fi and Ethernet")
+            << true << qint64(3000) << qint64(300) << QStringList{QStringLiteral("eth0"), QStringLiteral("wlan0")};
+        QTest::newRow("without NetworkManager: the route's interface")
+            << false << qint64(1000) << qint64(100) << QStringList{QStringLiteral("wlan0")};
     }
     void countersCountOutsideDevices()
     {
         QFETCH(bool, networkManager);
         QFETCH(qint64, received);
         QFETCH(qint64, sent);
+        QFETCH(QStringList, interfaces);
         for (const char *name : {"eth0", "docker0", "veth1", "tun0"})
             QVERIFY(writeFile(root(QStringLiteral("sys/class/net/") + QLatin1String(name) + QStringLiteral("/operstate")), "up\n"));
         QVERIFY(writeFile(root(QStringLiteral("proc/net/dev")),
@@ -651,7 +668,7 @@ private Q_SLOTS:
                                                    {QStringLiteral("dev1"), QStringLiteral("eth0"), 100});
             QVERIFY2(added.type() == QDBusMessage::ReplyMessage, qPrintable(added.errorMessage()));
         }
-        QCOMPARE(awaitTask(bridge()->trafficCounters()), std::optional<CounterPair>(CounterPair{received, sent}));
+        QCOMPARE(awaitTask(bridge()->trafficCounters()), std::optional<CounterPair>(CounterPair{received, sent, interfaces}));
     }
 
     void resolvedWithoutNetworkManager()
@@ -764,7 +781,7 @@ private Q_SLOTS:
         EngineWiring wiring;
         wiring.tcpProbe = [](ProbeTarget, std::chrono::milliseconds) -> QCoro::Task<std::optional<double>> { co_return 20.0; };
         wiring.targets = {ProbeTarget{QStringLiteral("192.0.2.99"), 443}};
-        wiring.httpProbe = []() -> QCoro::Task<HttpCheck> { co_return HttpCheck::ok; };
+        wiring.httpProbe = []() -> QCoro::Task<HttpCheckResult> { co_return HttpCheck::ok; };
         wiring.time = time;
         Settings settings;
         settings.adaptive = false;

@@ -279,7 +279,13 @@ private Q_SLOTS:
                                                       "docker0: 4800 9 0 0 0 0 0 0 4800 9 0 0 0 0 0 0\n"
                                                       "veth12ab: 4800 9 0 0 0 0 0 0 4800 9 0 0 0 0 0 0\n"
                                                       "  tun0: 400 3 0 0 0 0 0 0 60 1 0 0 0 0 0 0\n")
-            << std::optional<CounterPair>(CounterPair{505, 73});
+            << std::optional<CounterPair>(CounterPair{505, 73, {QStringLiteral("eth0"), QStringLiteral("eth1")}});
+        // Nothing that reaches the outside is in the table: no sum, rather than a sum of
+        // nothing that the next real one would follow as a flood.
+        QTest::newRow("no outside interface counted")
+            << std::optional<QByteArray>(kDevHeader + "    lo: 700 1 0 0 0 0 0 0 700 1 0 0 0 0 0 0\n"
+                                                      "docker0: 4800 9 0 0 0 0 0 0 4800 9 0 0 0 0 0 0\n")
+            << std::optional<CounterPair>();
         QTest::newRow("missing") << std::optional<QByteArray>() << std::optional<CounterPair>();
         QTest::newRow("garbage") << std::optional<QByteArray>(QByteArray("nonsense")) << std::optional<CounterPair>();
     }

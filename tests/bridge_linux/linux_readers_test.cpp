@@ -164,9 +164,9 @@ private Q_SLOTS:
             << header + QStringLiteral("    lo: 9999 10 0 0 0 0 0 0 9999 10 0 0 0 0 0 0\n"
                                        "  eth0: 500 5 0 0 0 0 0 0 70 1 0 0 0 0 0 0\n"
                                        " wlan0: 1000 5 0 0 0 0 0 0 30 1 0 0 0 0 0 0\n")
-            << OptCounters(CounterPair{1500, 100});
+            << OptCounters(CounterPair{1500, 100, {QStringLiteral("eth0"), QStringLiteral("wlan0")}});
         QTest::newRow("old glued form") << header + QStringLiteral("eth0:123 1 0 0 0 0 0 0 45 1 0 0 0 0 0 0\n")
-                                        << OptCounters(CounterPair{123, 45});
+                                        << OptCounters(CounterPair{123, 45, {QStringLiteral("eth0")}});
         QTest::newRow("only loopback") << header + QStringLiteral("    lo: 9 1 0 0 0 0 0 0 9 1 0 0 0 0 0 0\n")
                                        << OptCounters(CounterPair{0, 0});
         QTest::newRow("empty") << QString() << OptCounters();

@@ -77,6 +77,20 @@ private Q_SLOTS:
         QTest::newRow("values that are not numbers")
             << QStringLiteral("    Signal : strong\r\n    Receive rate (Mbps) : fast\r\n") << noText
             << noText << noText << noInt << noReal;
+        // The name is the access point owner's choice, as on Linux: what would end a line,
+        // drive a terminal or turn the text around is shown as U+FFFD.
+        QTest::newRow("controls and overrides in the name")
+            << QStringLiteral("    SSID : a\u001B[31mb\rc\u202Egnp.exe\r\n") << text("a\uFFFD[31mb\uFFFDc\uFFFDgnp.exe")
+            << noText << noText << noInt << noReal;
+        QTest::newRow("signal and rate out of range")
+            << QStringLiteral("    Signal : 250%\r\n    Receive rate (Mbps) : -5\r\n") << noText << noText << noText
+            << noInt << noReal;
+        QTest::newRow("signal and rate at their ends")
+            << QStringLiteral("    Signal : 100%\r\n    Receive rate (Mbps) : 0\r\n") << noText << noText << noText
+            << std::optional<int>(100) << std::optional<double>(0);
+        QTest::newRow("negative signal, absurd rate")
+            << QStringLiteral("    Signal : -1%\r\n    Receive rate (Mbps) : 1e300\r\n") << noText << noText << noText
+            << noInt << noReal;
         QTest::newRow("labels are case-sensitive")
             << QStringLiteral("    ssid : lower\r\n    RADIO TYPE : 802.11g\r\n") << noText << noText
             << noText << noInt << noReal;

@@ -23,6 +23,8 @@
 #include "ui/widgets/pulse_dot.h"
 #include "ui/widgets/pill.h"
 #include "ui/widgets/score_ring.h"
+#include "ui/widgets/web_address.h"
+#include "net/engine/recommendations.h"
 
 #include <QLabel>
 #include <QLayout>
@@ -366,10 +368,11 @@ private Q_SLOTS:
         QVERIFY(traffic->chart()->showsEmptyText());
         QCOMPARE(traffic->pairs()[0]->pair().value, QStringLiteral("N/A"));
         QCOMPARE(traffic->pairs()[1]->pair().value, QStringLiteral("N/A"));
-        // Counters that come back later fill the chart; the chip stays for the run.
+        // Counters that come back later (a link that had no carrier) fill the chart, and
+        // the chip goes with their return.
         noCounters->bridge.counters = CounterPair{0, 0};
         noCounters->runSteps(4);
-        QVERIFY(!traffic->unavailableChip()->isHidden());
+        QVERIFY(traffic->unavailableChip()->isHidden());
 
         std::unique_ptr<SceneRig> normal = scenes::makeScene(QStringLiteral("normal"));
         auto third = showDashboard(*normal, 1280);
@@ -386,6 +389,76 @@ private Q_SLOTS:
         QCOMPARE(fourth->hero()->stateChipWidget()->text(), QStringLiteral("OFFLINE"));
         QCOMPARE(fourth->hero()->figure()->text(), QStringLiteral("N/A"));
         QCOMPARE(fourth->hero()->tiles()->tiles()[2]->value(), QStringLiteral("1000"));
+    }
+
+    // A portal answering the check: the state line and the first advice say the network
+    // wants a sign-in, the portal's address is shown, and the button hands exactly that
+    // address to the browser; the check answering 204 again clears it all.
+    void signInPageFromTheDashboard()
+    {
+        QList<QUrl> opened;
+        setWebAddressOpener([&opened](const QUrl &url) {
+            opened << url;
+            return true;
+        });
+        SceneRig rig;
+        rig.bridge.info = scenes::sceneWifi();
+        rig.httpAnswer = HttpCheckResult(HttpCheck::captivePortal, QUrl(QStringLiteral("http://portal.test/login?from=check")));
+        rig.start();
+        rig.runSteps(2);
+        auto dashboard = showDashboard(rig, 1280);
+        RecommendationsPanel *advice = dashboard->recommendationsPanel();
+        QCOMPARE(dashboard->hero()->sentence()->text(),
+                 QStringLiteral("This network wants you to sign in before it lets traffic through."));
+        QCOMPARE(advice->shownRecommendations().value(0), signInAdvice());
+        QVERIFY(advice->signInAddress()->isVisible());
+        QCOMPARE(advice->signInAddress()->text(), QStringLiteral("Sign-in page: http://portal.test/login?from=check"));
+        QVERIFY(advice->signInButton()->isVisible());
+        QCOMPARE(advice->signInButton()->label(), QStringLiteral("Open sign-in page"));
+        dashboard->hero()->grab().save(QStringLiteral("sign-in-hero.png"));
+        advice->grab().save(QStringLiteral("sign-in-advice.png"));
+
+        QTest::mouseClick(advice->signInButton(), Qt::LeftButton);
+        QCOMPARE(opened, QList<QUrl>{QUrl(QStringLiteral("http://portal.test/login?from=check"))});
+
+        // A portal that names no address: the way to it is said, no button.
+        rig.httpAnswer = HttpCheckResult(HttpCheck::captivePortal);
+        rig.runSteps(1);
+        QCoreApplication::processEvents();
+        QVERIFY(advice->signInButton()->isHidden());
+        QVERIFY(advice->signInAddress()->text().startsWith(QLatin1String("The portal gave no address")));
+
+        rig.httpAnswer = HttpCheck::ok;
+        rig.runSteps(1);
+        QCoreApplication::processEvents();
+        QVERIFY(!advice->signInAddress()->isVisible());
+        QVERIFY(!advice->shownRecommendations().contains(signInAdvice()));
+        QCOMPARE(dashboard->hero()->sentence()->text(), stateSentence(rig.engine->state()));
+        QCOMPARE(opened.size(), 1);
+        setWebAddressOpener({});
+    }
+
+    // Only web addresses reach the browser.
+    void onlyWebAddressesAreOpened_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("http") << "http://portal.test/login" << true;
+        QTest::newRow("https") << "https://portal.test/" << true;
+        QTest::newRow("file") << "file:///etc/passwd" << false;
+        QTest::newRow("script") << "javascript:alert(1)" << false;
+        QTest::newRow("no host") << "http:///login" << false;
+        QTest::newRow("relative") << "/login" << false;
+    }
+    void onlyWebAddressesAreOpened()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, opens);
+        int calls = 0;
+        setWebAddressOpener([&calls](const QUrl &) { return ++calls > 0; });
+        QCOMPARE(openWebAddress(QUrl(address)), opens);
+        QCOMPARE(calls, opens ? 1 : 0);
+        setWebAddressOpener({});
     }
 
     void logPanelListsClearsAndScrolls()

@@ -44,6 +44,14 @@ QCoro::Task<std::optional<double>> fakeLookup(FakeResolvers *fake, QString serve
     co_return index < samples.size() ? samples[index] : std::nullopt;
 }
 
+// The same, with 127.0.0.10 taking 100 ms a lookup.
+QCoro::Task<std::optional<double>> slowFakeLookup(FakeResolvers *fake, QString server, QString name)
+{
+    if (server == QLatin1String("127.0.0.10"))
+        co_await QCoro::sleepFor(95ms);
+    co_return co_await fakeLookup(fake, server, name);
+}
+
 DnsLookup lookupWith(FakeResolvers *fake)
 {
     return [fake](QString server, QString name) { return fakeLookup(fake, server, name); };
@@ -146,6 +154,32 @@ private Q_SLOTS:
         }
         QCOMPARE(fake.names.size(), 5);
         QCOMPARE(fake.maxInFlightTotal, 5);
+    }
+
+    // The control hears each resolver as it is done; a cancel sends no further lookup
+    // and the benchmark completes with what was asked so far.
+    void progressAndCancel()
+    {
+        FakeResolvers fake;
+        const QList<DnsProvider> providers{{"Fast", "127.0.0.9", "", ""}, {"Slow", "127.0.0.10", "", ""}};
+        auto control = std::make_shared<DnsBenchmarkControl>();
+        QList<std::pair<int, int>> heard;
+        control->onProgress = [&heard](int done, int total) { heard.append({done, total}); };
+        FakeResolvers *resolvers = &fake;
+        DnsLookup lookup = [resolvers](QString server, QString name) {
+            return slowFakeLookup(resolvers, std::move(server), std::move(name));
+        };
+        auto task = benchmarkDns({}, lookup, providers, control);
+        QTRY_COMPARE(heard.size(), 2);
+        QCOMPARE(heard, (QList<std::pair<int, int>>{{0, 2}, {1, 2}}));
+        control->cancelled = true;
+        const Results results = awaitTask(std::move(task), 5s);
+        QCOMPARE(fake.names.value("127.0.0.9").size(), 5);
+        const qsizetype slowAsked = fake.names.value("127.0.0.10").size();
+        QVERIFY2(slowAsked >= 1 && slowAsked < 5, qPrintable(QString::number(slowAsked)));
+        QCOMPARE(results.size(), 2);
+        // No word of a resolver done after the cancel.
+        QCOMPARE(heard.size(), 2);
     }
 
     void injectedProvidersReplaceTheTable()

@@ -32,7 +32,7 @@ EngineWiring quietWiring()
         co_return std::optional<double>();
     };
     w.targets = {ProbeTarget{QStringLiteral("127.0.0.1"), 9}};
-    w.httpProbe = []() -> QCoro::Task<HttpCheck> { co_return HttpCheck::failed; };
+    w.httpProbe = []() -> QCoro::Task<HttpCheckResult> { co_return HttpCheck::failed; };
     w.ping = [](QString, int) -> QCoro::Task<std::optional<PingResult>> { co_return std::optional<PingResult>(); };
     w.dnsLookup = [](QString, QString) -> QCoro::Task<std::optional<double>> { co_return std::optional<double>(); };
     w.dnsBenchmark = [](QStringList) -> QCoro::Task<QList<DnsResult>> { co_return QList<DnsResult>(); };

@@ -64,7 +64,7 @@ EngineWiring loopbackWiring(QList<ProbeTarget> targets, quint16 httpPort)
     EngineWiring wiring = EngineWiring::production();
     wiring.targets = std::move(targets);
     const QUrl checkUrl(QStringLiteral("http://127.0.0.1:%1/generate_204").arg(httpPort));
-    wiring.httpProbe = [checkUrl] { return http204(checkUrl); };
+    wiring.httpProbe = [checkUrl] { return httpCheck(checkUrl); };
     // A lost primary makes the window unstable after five steps, and the diagnosis would
     // then ping the gateway and ask the public resolver: neither may leave loopback.
     wiring.ping = [](QString, int) -> QCoro::Task<std::optional<PingResult>> { co_return std::nullopt; };

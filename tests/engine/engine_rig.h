@@ -60,6 +60,8 @@ struct EngineRig
     int probesInFlight = 0;
 
     HttpCheck httpOutcome = HttpCheck::ok;
+    // Where a portal answer redirects the check.
+    QUrl httpLocation;
     int httpChecks = 0;
 
     std::optional<PingResult> pingResult = PingResult{4, {2, 2, 2, 2}};
@@ -80,6 +82,9 @@ struct EngineRig
     QList<qint64> speedBudgets;
     std::function<void(qint64)> speedOnBytes;
     std::function<void(QString)> speedOnPhase;
+    // The gate the running speed test waits on; a cancel opens it.
+    std::weak_ptr<Completion> speedWaiting;
+    int speedCancels = 0;
 
     // Every console line the log wrote, oldest first (the log itself keeps only 300).
     QStringList console;
@@ -107,6 +112,11 @@ struct EngineRig
         w.speedTest = [this](qint64 budget, std::function<void(qint64)> onBytes, std::function<void(QString)> onPhase) {
             return speed(budget, std::move(onBytes), std::move(onPhase));
         };
+        w.cancelSpeedTest = [this] {
+            ++speedCancels;
+            if (const std::shared_ptr<Completion> gate = speedWaiting.lock())
+                gate->complete();
+        };
         w.time = time;
         w.trafficPeriod = 3s;
         return w;
@@ -126,10 +136,10 @@ struct EngineRig
         co_return answerFn ? answerFn(target) : answers.value(target.host, std::nullopt);
     }
 
-    QCoro::Task<HttpCheck> http()
+    QCoro::Task<HttpCheckResult> http()
     {
         ++httpChecks;
-        co_return HttpCheck(httpOutcome);
+        co_return HttpCheckResult(httpOutcome, httpOutcome == HttpCheck::captivePortal ? httpLocation : QUrl());
     }
 
     QCoro::Task<std::optional<PingResult>> ping(QString host, int count)
@@ -162,8 +172,12 @@ struct EngineRig
         speedOnBytes = onBytes;
         speedOnPhase = onPhase;
         onPhase(QStringLiteral("download"));
-        if (auto gate = std::exchange(speedGate, nullptr))
+        if (auto gate = std::exchange(speedGate, nullptr)) {
+            speedWaiting = gate;
             co_await gate->wait();
+        }
+        if (speedCancels > 0)
+            co_return SpeedResult{1.0, std::nullopt, 0, QStringLiteral("cancelled"), time->now()};
         co_return SpeedResult(speedResult);
     }
 
@@ -173,13 +187,21 @@ struct EngineRig
     // The wait the loop took after its last step.
     std::chrono::milliseconds currentInterval() const
     {
-        return intervalFor(engine->state(), engine->settings(), engine->unstableTicks());
+        return engine->nextInterval();
     }
     // Lets `n` more steps run, each after the interval the previous one chose.
     void runSteps(int n)
     {
         for (int i = 0; i < n; ++i)
             time->advance(currentInterval());
+    }
+
+    // Steps on until `state` is reached, or `limit` steps went by.
+    bool stepUntil(NetState state, int limit = 20)
+    {
+        for (int i = 0; i < limit && engine->state() != state; ++i)
+            runSteps(1);
+        return engine->state() == state;
     }
 
     int linesContaining(const QString &text) const

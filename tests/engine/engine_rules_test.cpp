@@ -100,6 +100,34 @@ private Q_SLOTS:
         QCOMPARE(intervalFor(state, settings, unstableTicks), std::chrono::seconds(seconds));
     }
 
+    // After a lost check adaptive mode waits the unstable pace in every state but
+    // offline (and a long unstable spell keeps its normal pace); manual mode keeps its own.
+    void intervalAfterALostCheck_data()
+    {
+        QTest::addColumn<NetState>("state");
+        QTest::addColumn<bool>("adaptive");
+        QTest::addColumn<int>("unstableTicks");
+        QTest::addColumn<int>("seconds");
+        QTest::newRow("idle") << NetState::idle << true << 0 << 3;
+        QTest::newRow("busy") << NetState::busy << true << 0 << 3;
+        QTest::newRow("normal") << NetState::normal << true << 0 << 3;
+        QTest::newRow("unstable") << NetState::unstable << true << 4 << 3;
+        QTest::newRow("unstable, long spell") << NetState::unstable << true << 25 << 5;
+        QTest::newRow("offline keeps its pause") << NetState::offline << true << 0 << 10;
+        QTest::newRow("manual") << NetState::idle << false << 0 << 10;
+    }
+    void intervalAfterALostCheck()
+    {
+        QFETCH(NetState, state);
+        QFETCH(bool, adaptive);
+        QFETCH(int, unstableTicks);
+        QFETCH(int, seconds);
+        Settings settings;
+        settings.adaptive = adaptive;
+        settings.manualIntervalSec = 10;
+        QCOMPARE(intervalFor(state, settings, unstableTicks, true), std::chrono::seconds(seconds));
+    }
+
     void decide_data()
     {
         QTest::addColumn<OptReal>("baseline");

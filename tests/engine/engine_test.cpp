@@ -3,6 +3,7 @@
 // sampling, network refresh and the on-demand tests.
 #include "engine_rig.h"
 
+#include "net/engine/recommendations.h"
 #include "services/app_services.h"
 
 #include <QFile>
@@ -417,12 +418,141 @@ private Q_SLOTS:
         QCOMPARE(rig.engine->window().size(), 1);
     }
 
+    // Loss on a quiet line: every lost check is followed by one at the unstable pace,
+    // so half the checks lost turn the state unstable within half a minute, not after
+    // minutes at the idle pace.
+    void halfTheChecksLostOnAQuietLine()
+    {
+        EngineRig rig;
+        rig.bridge.trafficSteps.clear();
+        rig.start();
+        QVERIFY(rig.stepUntil(NetState::idle));
+        QCOMPARE(rig.engine->nextInterval(), 20s);
+
+        int n = 0;
+        rig.answerFn = [&n](const ProbeTarget &target) -> std::optional<double> {
+            if (target.host != primary.host)
+                return 30.0;
+            return n++ % 2 ? std::optional<double>(20.0) : std::nullopt;
+        };
+        rig.runSteps(1);
+        QVERIFY(rig.engine->lastCheckLost());
+        QCOMPARE(rig.engine->state(), NetState::idle);
+        QCOMPARE(rig.engine->nextInterval(), 3s);
+        const QDateTime firstLoss = rig.time->now();
+        QVERIFY(rig.stepUntil(NetState::unstable));
+        QVERIFY2(firstLoss.secsTo(rig.time->now()) <= 30, qPrintable(QString::number(firstLoss.secsTo(rig.time->now()))));
+    }
+
+    // The system reporting that no network is up turns the state offline at once; the
+    // network reported back ends the offline pause, and the next check runs at once.
+    void reportedLinkDownIsOfflineAtOnce()
+    {
+        EngineRig rig;
+        rig.bridge.info = infoOf(QStringLiteral("ethernet"), QStringLiteral("10.0.0.1"));
+        rig.start();
+        rig.runSteps(2);
+        QCOMPARE(rig.engine->state(), NetState::normal);
+
+        rig.answers.clear();
+        rig.bridge.info = noneInfo();
+        const QDateTime cutAt = rig.time->now();
+        rig.bridge.networkChanged();
+        QTRY_COMPARE(rig.engine->state(), NetState::offline);
+        QCOMPARE(rig.time->now(), cutAt);
+        QCOMPARE(rig.log.entries().first().message, QStringLiteral("Connection lost. Pausing checks to every 10s."));
+        QCOMPARE(*rig.engine->offlineSince(), cutAt);
+
+        // One failed check does not bring it back while the system reports no network.
+        rig.time->advance(5s);
+        QCOMPARE(rig.engine->consecutiveFailures(), 1);
+        QCOMPARE(rig.engine->state(), NetState::offline);
+        QCOMPARE(rig.engine->nextInterval(), 10s);
+
+        rig.time->advance(2s);
+        const int probes = rig.probed.size();
+        rig.answers = {{primary.host, 20.0}};
+        rig.bridge.info = infoOf(QStringLiteral("ethernet"), QStringLiteral("10.0.0.1"));
+        rig.bridge.networkChanged();
+        QTRY_COMPARE(rig.engine->state(), NetState::normal);
+        QCOMPARE(rig.probed.size(), probes + 1);
+        QVERIFY(rig.hasEntry(QStringLiteral("Connection restored after 7s."), LogLevel::good));
+    }
+
+    // A step under way when the system reports the network gone found the network
+    // before the report: it does not restore what the report said.
+    void stepUnderWayDoesNotUndoAReportedLoss()
+    {
+        EngineRig rig;
+        rig.bridge.info = infoOf(QStringLiteral("ethernet"), QStringLiteral("10.0.0.1"));
+        rig.start();
+        rig.runSteps(1);
+        auto gate = std::make_shared<Completion>();
+        rig.probeGate = gate;
+        rig.runSteps(1);
+        QCOMPARE(rig.probesInFlight, 1);
+        rig.bridge.info = noneInfo();
+        rig.bridge.networkChanged();
+        QTRY_COMPARE(rig.engine->state(), NetState::offline);
+        gate->complete();
+        QTRY_COMPARE(rig.probesInFlight, 0);
+        QCOMPARE(rig.engine->state(), NetState::offline);
+        QCOMPARE(rig.linesContaining(QStringLiteral("Connection restored")), 0);
+    }
+
     void captivePortalIsLogged()
     {
         EngineRig rig;
         rig.httpOutcome = HttpCheck::captivePortal;
         rig.start();
         QVERIFY(rig.hasEntry(QStringLiteral("Captive portal detected: sign in to this network."), LogLevel::warn));
+    }
+
+    // A portal answering the check makes the network want a sign-in, with the portal's
+    // address when it is a web address; while it lasts every step checks again, and the
+    // check answering 204 again ends it with a line in the log.
+    void signInWantedUntilTheCheckAnswersAgain_data()
+    {
+        QTest::addColumn<QUrl>("location");
+        QTest::addColumn<QUrl>("page");
+        const QUrl portal(QStringLiteral("http://portal.test/login"));
+        QTest::newRow("redirect") << portal << portal;
+        QTest::newRow("https redirect") << QUrl(QStringLiteral("https://portal.test/a?b=c")) << QUrl(QStringLiteral("https://portal.test/a?b=c"));
+        QTest::newRow("no redirect") << QUrl() << QUrl();
+        QTest::newRow("file address not kept") << QUrl(QStringLiteral("file:///etc/passwd")) << QUrl();
+        QTest::newRow("script address not kept") << QUrl(QStringLiteral("javascript:alert(1)")) << QUrl();
+    }
+    void signInWantedUntilTheCheckAnswersAgain()
+    {
+        QFETCH(QUrl, location);
+        QFETCH(QUrl, page);
+        EngineRig rig;
+        QSignalSpy changes(rig.engine.get(), &NetworkEngine::signInChanged);
+        rig.httpOutcome = HttpCheck::captivePortal;
+        rig.httpLocation = location;
+        rig.start();
+        QVERIFY(rig.engine->signInWanted());
+        QCOMPARE(rig.engine->signInPage(), page);
+        QCOMPARE(rig.engine->recommendations().value(0), signInAdvice());
+        QCOMPARE(changes.size(), 1);
+
+        const int checks = rig.httpChecks;
+        rig.runSteps(3);
+        QCOMPARE(rig.httpChecks, checks + 3);
+        QCOMPARE(changes.size(), 1);
+
+        rig.httpOutcome = HttpCheck::ok;
+        rig.runSteps(1);
+        QVERIFY(!rig.engine->signInWanted());
+        QVERIFY(rig.engine->signInPage().isEmpty());
+        QCOMPARE(rig.log.entries().first().message,
+                 QStringLiteral("Sign-in page gone: the network answers the check normally again."));
+        QCOMPARE(rig.log.entries().first().level, LogLevel::good);
+        QVERIFY(!rig.engine->recommendations().contains(signInAdvice()));
+        QCOMPARE(changes.size(), 2);
+        // Back to one check in twelve steps.
+        rig.runSteps(5);
+        QCOMPARE(rig.httpChecks, checks + 4);
     }
 
     void stepErrorIsRecovered()
@@ -574,6 +704,51 @@ private Q_SLOTS:
         rig.time->advance(3s);
         QCOMPARE(rig.engine->downKbps().items(), QList<double>{8.0});
         QCOMPARE(rig.engine->upKbps().items(), QList<double>{0.0});
+    }
+
+    // Whatever the counters did while they could not be followed is no rate: after a spell
+    // without counters (a link without carrier), a change of interfaces or a long pause,
+    // the next reading only sets the reference, and sampling goes on from there.
+    void breakInCountersStartsNewReference_data()
+    {
+        QTest::addColumn<QString>("gap");
+        QTest::newRow("counters gone for a while") << "absent";
+        QTest::newRow("another set of interfaces") << "interfaces";
+        QTest::newRow("reading long after the last") << "late";
+    }
+    void breakInCountersStartsNewReference()
+    {
+        QFETCH(QString, gap);
+        Settings passive;
+        passive.backgroundChecks = false;
+        EngineRig rig(passive);
+        const QStringList card{QStringLiteral("eth0")};
+        rig.bridge.counters = CounterPair{1000, 1000, card};
+        rig.bridge.trafficSteps.clear();
+        rig.start();
+        rig.time->advance(3s);
+
+        const qint64 flood = 1000000000000;
+        CounterPair after{1000 + flood, 1000 + flood, card};
+        if (gap == QLatin1String("absent")) {
+            rig.bridge.counters = std::nullopt;
+            rig.time->advance(3s);
+        } else if (gap == QLatin1String("interfaces")) {
+            after.interfaces.append(QStringLiteral("wlan0"));
+        } else {
+            rig.time->jumpTo(rig.time->now().addSecs(40));
+        }
+        rig.bridge.counters = after;
+        rig.time->advance(3s);
+        QVERIFY(rig.engine->downKbps().isEmpty());
+        QCOMPARE(rig.engine->trafficNow(), std::nullopt);
+
+        rig.bridge.counters->received += 3000;
+        rig.time->advance(3s);
+        QCOMPARE(rig.engine->downKbps().items(), QList<double>{8.0});
+        QVERIFY(rig.engine->countersAvailable());
+        QCOMPARE(rig.linesContaining(QStringLiteral("BUSY")), 0);
+        QCOMPARE(rig.linesContaining(QStringLiteral("unavailable")), 0);
     }
 
     void countersUnavailableWarnOnce()
@@ -915,6 +1090,128 @@ private Q_SLOTS:
         QCOMPARE(changes.count(), 1);
         QCOMPARE(rig.engine->bytesUsed(), 0);
         QCOMPARE(rig.engine->checksSent(), 0);
+    }
+
+    // A speed test on a quiet line: its bytes reach the counters beyond what the tester
+    // reports (the encryption's share, data still in flight when its streams close), also
+    // after the result is in. None of it is other programs' traffic: the state stays IDLE
+    // and the traffic figure quiet, during the test and for 10 s after it.
+    void ownSpeedTestNeverReadsAsOtherTraffic()
+    {
+        EngineRig rig;
+        rig.bridge.trafficSteps.clear();
+        rig.start();
+        QVERIFY(rig.stepUntil(NetState::idle));
+
+        double worst = 0;
+        bool busy = false;
+        const auto watch = [&rig, &worst, &busy] {
+            worst = std::max(worst, rig.engine->trafficNow().value_or(0));
+            busy = busy || rig.engine->state() == NetState::busy;
+        };
+        rig.speedGate = std::make_shared<Completion>();
+        const std::shared_ptr<Completion> gate = rig.speedGate;
+        rig.speedResult = SpeedResult{40.0, 38.0, 30000000, std::nullopt, rig.time->now()};
+        auto task = rig.engine->runSpeedTest();
+        for (int i = 0; i < 3; ++i) {
+            rig.bridge.counters->received += 12000000;
+            rig.speedOnBytes(10000000);
+            rig.time->advance(3s);
+            watch();
+        }
+        gate->complete();
+        QVERIFY(!rig.engine->speedTesting());
+        // What was in flight when the streams closed arrives within the next second.
+        rig.time->advance(400ms);
+        rig.bridge.counters->received += 2000000;
+        for (int i = 0; i < 20; ++i) {
+            rig.time->advance(500ms);
+            watch();
+        }
+        QVERIFY2(!busy, qPrintable(rig.console.join(QLatin1Char('\n'))));
+        QVERIFY2(worst < 30, qPrintable(QString::number(worst)));
+        QCOMPARE(rig.engine->state(), NetState::idle);
+        // The line's own traffic is read again after the tail.
+        QVERIFY(rig.engine->downKbps().size() >= 3);
+        QCOMPARE(rig.engine->downKbps().items().constLast(), 0.0);
+    }
+
+    // While a speed test runs the engine knows what it has moved and its rate over the
+    // last second; a cancel ends it at once, says so and keeps no result.
+    void speedTestProgressAndCancel()
+    {
+        EngineRig rig;
+        rig.start();
+        rig.speedGate = std::make_shared<Completion>();
+        QSignalSpy tested(rig.engine.get(), &NetworkEngine::speedTested);
+        std::optional<SpeedResult> outcome{SpeedResult{}};
+        bool done = false;
+        auto run = [](NetworkEngine *engine, std::optional<SpeedResult> *out, bool *finished) -> QCoro::Task<> {
+            *out = co_await engine->runSpeedTest();
+            *finished = true;
+        };
+        auto task = run(rig.engine.get(), &outcome, &done);
+        QCOMPARE(rig.engine->speedBytesSoFar(), 0);
+        QCOMPARE(rig.engine->speedRateMbps(), std::optional<double>());
+        // 1.25 MB every 100 ms: 100 Mbit/s.
+        for (int i = 0; i < 12; ++i) {
+            rig.speedOnBytes(1250000);
+            rig.time->advance(100ms);
+        }
+        rig.speedOnBytes(1250000);
+        QCOMPARE(rig.engine->speedBytesSoFar(), 13 * 1250000);
+        QVERIFY(rig.engine->speedRateMbps());
+        QVERIFY2(qAbs(*rig.engine->speedRateMbps() - 100.0) < 0.5, qPrintable(QString::number(*rig.engine->speedRateMbps())));
+        // A new phase has no rate until it has run a while.
+        rig.speedOnPhase(QStringLiteral("upload"));
+        QCOMPARE(rig.engine->speedRateMbps(), std::optional<double>());
+
+        rig.engine->cancelSpeedTest();
+        QTRY_VERIFY(done);
+        QCOMPARE(rig.speedCancels, 1);
+        QCOMPARE(outcome, std::optional<SpeedResult>());
+        QVERIFY(!rig.engine->speedTesting());
+        QVERIFY(!rig.engine->lastSpeed());
+        QVERIFY(rig.engine->speedHistory().isEmpty());
+        QCOMPARE(tested.size(), 0);
+        QCOMPARE(rig.log.entries().first().message, QStringLiteral("Speed test cancelled (used 15.5 MB). No result kept."));
+        QCOMPARE(rig.linesContaining(QStringLiteral("Speed: ")), 0);
+        // What it moved is still counted.
+        QVERIFY(rig.engine->bytesUsed() >= 13 * 1250000);
+        // Nothing to cancel now.
+        rig.engine->cancelSpeedTest();
+        QCOMPARE(rig.speedCancels, 1);
+    }
+
+    // A cancelled DNS test keeps no results and says so; the lookups it sent are counted.
+    void dnsTestCancel()
+    {
+        EngineRig rig;
+        rig.bridge.info = infoOf(QStringLiteral("wifi"), QStringLiteral("192.168.1.1"), {QStringLiteral("192.168.1.1")});
+        rig.start();
+        rig.benchmarkResults = {DnsResult{QStringLiteral("Google"), QStringLiteral("8.8.8.8"), {10, 10}}};
+        rig.benchmarkGate = std::make_shared<Completion>();
+        const std::shared_ptr<Completion> gate = rig.benchmarkGate;
+        QSignalSpy tested(rig.engine.get(), &NetworkEngine::dnsTested);
+        std::optional<QList<DnsResult>> outcome{QList<DnsResult>{}};
+        bool done = false;
+        auto run = [](NetworkEngine *engine, std::optional<QList<DnsResult>> *out, bool *finished) -> QCoro::Task<> {
+            *out = co_await engine->runDnsTest();
+            *finished = true;
+        };
+        auto task = run(rig.engine.get(), &outcome, &done);
+        QVERIFY(rig.engine->dnsTesting());
+        const qint64 bytes = rig.engine->bytesUsed();
+        rig.engine->cancelDnsTest();
+        QVERIFY(rig.engine->dnsCancelling());
+        gate->complete();
+        QTRY_VERIFY(done);
+        QCOMPARE(outcome, std::optional<QList<DnsResult>>());
+        QVERIFY(!rig.engine->dnsResults());
+        QCOMPARE(tested.size(), 0);
+        QVERIFY(!rig.engine->dnsTesting() && !rig.engine->dnsCancelling());
+        QCOMPARE(rig.log.entries().first().message, QStringLiteral("DNS test cancelled. No result kept."));
+        QCOMPARE(rig.engine->bytesUsed(), bytes + 2 * 160);
     }
 
     void speedTestPausesProbes()

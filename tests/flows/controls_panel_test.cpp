@@ -95,6 +95,43 @@ private Q_SLOTS:
         QCOMPARE(rig.speedBudgets, QList<qint64>{40LL * 1048576});
     }
 
+    // Beside the running speed test: what it has used of its allowance, its rate once
+    // known, and a Cancel that stops it; no result and no notice follow a cancel.
+    void speedTestProgressAndCancel()
+    {
+        FlowRig rig;
+        rig.speedGate = std::make_shared<Completion>();
+        ControlsPanel *panel = showPanel(rig);
+        QVERIFY(!panel->speedCancelButton()->isVisible());
+        QVERIFY(!panel->speedProgress()->isVisible());
+        QTest::mouseClick(panel->speedButton(), Qt::LeftButton, {}, centreOf(panel->speedButton()));
+        QTRY_VERIFY_WITH_TIMEOUT(rig.engine->speedTesting(), 2000);
+        QVERIFY(panel->speedCancelButton()->isVisible());
+        QVERIFY(panel->speedCancelButton()->isEnabled());
+        QCOMPARE(panel->speedCancelButton()->accessibleName(), QStringLiteral("Cancel speed test"));
+        QCOMPARE(panel->speedProgress()->text(), QStringLiteral("0.0 of 60 MB"));
+        // 625000 bytes every tenth of a second: 50 Mbit/s. The panel hears of the counts a
+        // few times a second; it reads them all when it redraws.
+        for (int i = 0; i < 5; ++i) {
+            rig.speedOnBytes(625000);
+            rig.time->advance(100ms);
+        }
+        rig.speedOnBytes(625000);
+        panel->refresh();
+        QCOMPARE(panel->speedProgress()->text(), QStringLiteral("50.0 Mbps · 3.6 of 60 MB"));
+        QCoreApplication::processEvents();
+        panel->grab().save(QStringLiteral("controls-speed-progress.png"));
+
+        QTest::mouseClick(panel->speedCancelButton(), Qt::LeftButton, {}, centreOf(panel->speedCancelButton()));
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.engine->speedTesting(), 2000);
+        QCOMPARE(rig.speedCancels, 1);
+        QVERIFY(!panel->speedCancelButton()->isVisible());
+        QVERIFY(!panel->speedProgress()->isVisible());
+        QCOMPARE(panel->speedButton()->label(), QStringLiteral("Test internet speed"));
+        QVERIFY(!rig.engine->lastSpeed());
+        QVERIFY(rig.log.entries().first().message.startsWith(QLatin1String("Speed test cancelled")));
+    }
+
     void dnsTestDisablesOnlyItsButton()
     {
         FlowRig rig;
@@ -119,6 +156,40 @@ private Q_SLOTS:
         QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(shownWindows<DnsDialog>().isEmpty(), 2000);
         QCOMPARE(rig.benchmarks, 1);
+    }
+
+    // Beside the running DNS test: how many resolvers are done, and a Cancel; a cancelled
+    // test opens no results.
+    void dnsTestProgressAndCancel()
+    {
+        FlowRig rig;
+        rig.benchmarkGate = std::make_shared<Completion>();
+        rig.benchmarkResults = {DnsResult{QStringLiteral("Google"), QStringLiteral("8.8.8.8"), {10, 10, 10, 10, 10}},
+                                DnsResult{QStringLiteral("Quad9"), QStringLiteral("9.9.9.9"), {12, 12, 12, 12, 12}}};
+        ControlsPanel *panel = showPanel(rig);
+        QTest::mouseClick(panel->dnsButton(), Qt::LeftButton, {}, centreOf(panel->dnsButton()));
+        QTRY_VERIFY_WITH_TIMEOUT(rig.engine->dnsTesting(), 2000);
+        QCOMPARE(panel->dnsProgress()->text(), QStringLiteral("1 of 3 resolvers done"));
+        QVERIFY(panel->dnsProgress()->isVisible());
+        QVERIFY(panel->dnsCancelButton()->isVisible());
+        QCOMPARE(panel->dnsCancelButton()->accessibleName(), QStringLiteral("Cancel DNS test"));
+        QCoreApplication::processEvents();
+        panel->grab().save(QStringLiteral("controls-dns-progress.png"));
+
+        QTest::mouseClick(panel->dnsCancelButton(), Qt::LeftButton, {}, centreOf(panel->dnsCancelButton()));
+        QVERIFY(rig.dnsControl->cancelled);
+        QCOMPARE(panel->dnsProgress()->text(), QStringLiteral("Cancelling..."));
+        QVERIFY(!panel->dnsCancelButton()->isEnabled());
+        // The lookups already out end by themselves.
+        if (const std::shared_ptr<Completion> gate = rig.benchmarkWaiting.lock())
+            gate->complete();
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.engine->dnsTesting(), 2000);
+        QVERIFY(!panel->dnsCancelButton()->isVisible());
+        QCOMPARE(panel->dnsButton()->label(), QStringLiteral("Test DNS"));
+        QVERIFY(!rig.engine->dnsResults());
+        QTest::qWait(100);
+        QVERIFY(shownWindows<DnsDialog>().isEmpty());
+        QCOMPARE(rig.log.entries().first().message, QStringLiteral("DNS test cancelled. No result kept."));
     }
 
     // The engine holds the new settings before the log line is added; exactly one line.

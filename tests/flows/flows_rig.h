@@ -62,6 +62,13 @@ struct FlowRig
     // The speed test's answer, the budgets it was given and its gate (used once).
     SpeedResult speedResult;
     std::shared_ptr<Completion> speedGate;
+    // The benchmark's control, as the program's has one; the gate it waits on.
+    std::shared_ptr<DnsBenchmarkControl> dnsControl = std::make_shared<DnsBenchmarkControl>();
+    std::weak_ptr<Completion> benchmarkWaiting;
+    // What the running speed test reports its bytes to; a cancel opens its gate.
+    std::function<void(qint64)> speedOnBytes;
+    std::weak_ptr<Completion> speedWaiting;
+    int speedCancels = 0;
     QList<qint64> speedBudgets;
     // The phase the speed test announces first; none when empty.
     QString firstPhase = QStringLiteral("download");
@@ -101,7 +108,7 @@ struct FlowRig
             co_return std::optional<double>(20.0);
         };
         w.targets = {ProbeTarget{QStringLiteral("127.0.0.1"), 443}};
-        w.httpProbe = []() -> QCoro::Task<HttpCheck> { co_return HttpCheck::ok; };
+        w.httpProbe = []() -> QCoro::Task<HttpCheckResult> { co_return HttpCheck::ok; };
         w.ping = [](QString, int) -> QCoro::Task<std::optional<PingResult>> {
             co_return std::optional<PingResult>();
         };
@@ -109,8 +116,14 @@ struct FlowRig
             co_return std::optional<double>(10.0);
         };
         w.dnsBenchmark = [this](QStringList) { return benchmark(); };
+        w.dnsControl = dnsControl;
         w.speedTest = [this](qint64 budget, std::function<void(qint64)> onBytes, std::function<void(QString)> onPhase) {
             return speed(budget, std::move(onBytes), std::move(onPhase));
+        };
+        w.cancelSpeedTest = [this] {
+            ++speedCancels;
+            if (const std::shared_ptr<Completion> gate = speedWaiting.lock())
+                gate->complete();
         };
         w.time = time;
         return w;
@@ -119,18 +132,29 @@ struct FlowRig
     QCoro::Task<QList<DnsResult>> benchmark()
     {
         ++benchmarks;
-        if (auto g = std::exchange(benchmarkGate, nullptr))
+        // One of the resolvers is done before the gate; a cancel opens the gate.
+        if (dnsControl->onProgress)
+            dnsControl->onProgress(1, int(benchmarkResults.size()) + 1);
+        if (auto g = std::exchange(benchmarkGate, nullptr)) {
+            benchmarkWaiting = g;
             co_await g->wait();
+        }
         co_return QList<DnsResult>(benchmarkResults);
     }
 
-    QCoro::Task<SpeedResult> speed(qint64 budget, std::function<void(qint64)>, std::function<void(QString)> onPhase)
+    QCoro::Task<SpeedResult> speed(qint64 budget, std::function<void(qint64)> onBytes,
+                                   std::function<void(QString)> onPhase)
     {
         speedBudgets << budget;
+        speedOnBytes = onBytes;
         if (!firstPhase.isEmpty())
             onPhase(firstPhase);
-        if (auto g = std::exchange(speedGate, nullptr))
+        if (auto g = std::exchange(speedGate, nullptr)) {
+            speedWaiting = g;
             co_await g->wait();
+        }
+        if (speedCancels > 0)
+            co_return SpeedResult{std::nullopt, std::nullopt, 0, QStringLiteral("cancelled"), QDateTime()};
         co_return SpeedResult(speedResult);
     }
 

@@ -11,14 +11,20 @@
 #include "check_servers.h"
 #include "coro_wait.h"
 #include "lab_net.h"
+#include "nginx_launcher.h"
 #include "core/models/app_log.h"
 #include "net/engine/network_engine.h"
+#include "net/engine/recommendations.h"
+#include "net/notify/connection_notifier.h"
 #include "net/probe/http204.h"
+#include "net/speed_test/speed_tester.h"
+#include "net/probe/tcp_rtt.h"
 #include "platform/bridge/linux_bridge.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -31,8 +37,10 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -43,6 +51,7 @@ constexpr auto kRouterAddress = lab::routerAddress;
 constexpr quint16 kPrimaryPort = 4431;
 constexpr quint16 kHttpPort = 80;
 constexpr quint16 kTrafficPort = 5001;
+constexpr quint16 kSpeedPort = 8443;
 
 QString env(const char *name)
 {
@@ -166,6 +175,68 @@ QString logText(const AppLog &log)
     return lines.join(QLatin1Char('\n'));
 }
 
+// One speed test against the lab's server; the tester lives in this frame for its run.
+QCoro::Task<SpeedResult> labSpeedTest(SpeedEndpoints endpoints, SpeedLimits limits, qint64 budgetBytes,
+                                      std::function<void(qint64)> onBytes, std::function<void(QString)> onPhase)
+{
+    SpeedTester tester(std::move(endpoints), limits);
+    co_return co_await tester.run(budgetBytes, std::move(onBytes), std::move(onPhase));
+}
+
+// What the desktop would have shown, with when.
+class RecordingSink : public NotificationSink
+{
+public:
+    struct Shown
+    {
+        qint64 atMs;
+        QString title;
+    };
+    QElapsedTimer clock;
+    QList<Shown> shown;
+    RecordingSink() { clock.start(); }
+    void show(const QString &title, const QString &) override { shown.append({clock.elapsed(), title}); }
+    std::optional<qint64> firstAt(const QString &title) const
+    {
+        for (const Shown &s : shown)
+            if (s.title == title)
+                return s.atMs;
+        return std::nullopt;
+    }
+};
+
+// The milliseconds from `from` to `at`, or absent.
+std::optional<qint64> since(qint64 from, const std::optional<qint64> &at)
+{
+    return at ? std::optional<qint64>(*at - from) : std::nullopt;
+}
+
+// Polls every 10 ms, for up to `limitMs`, until every condition has held once; for each,
+// the milliseconds until it first held, or absent.
+QList<std::optional<qint64>> msUntilEach(const QList<std::function<bool()>> &conditions, int limitMs)
+{
+    QList<std::optional<qint64>> first(conditions.size());
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < limitMs) {
+        bool all = true;
+        for (qsizetype i = 0; i < conditions.size(); ++i) {
+            if (!first[i] && conditions[i]())
+                first[i] = waited.elapsed();
+            all = all && first[i];
+        }
+        if (all)
+            break;
+        QTest::qWait(10);
+    }
+    return first;
+}
+
+QString figure(const std::optional<qint64> &ms)
+{
+    return ms ? QStringLiteral("%1 ms").arg(*ms) : QStringLiteral("never");
+}
+
 QRegularExpression exactly(const QString &text)
 {
     return QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(text) + QLatin1Char('$'));
@@ -187,7 +258,11 @@ class EngineLabTest : public QObject
 
     std::unique_ptr<AppLog> m_log;
     std::unique_ptr<LinuxBridge> m_bridge;
+    // A stopped engine does not wait for a network read it started; the bridge that runs
+    // it stays until the end, so the read never resumes on a bridge that is gone.
+    std::vector<std::unique_ptr<LinuxBridge>> m_retiredBridges;
     std::unique_ptr<NetworkEngine> m_engine;
+    std::unique_ptr<ConnectionNotifier> m_notifier;
 
     QString routerCommand(const QStringList &command)
     {
@@ -201,19 +276,27 @@ class EngineLabTest : public QObject
                            QStringLiteral("set"), m_routerLink, up ? QStringLiteral("up") : QStringLiteral("down")});
     }
 
-    void startEngine()
+    void startEngine(int intervalSec = 2)
     {
         Settings settings;
         settings.adaptive = false;
-        settings.manualIntervalSec = 2;
+        settings.manualIntervalSec = intervalSec;
+        startEngineWith(settings);
+        QVERIFY(hasLine(*m_log, exactly(QStringLiteral("Monitoring started (Manual %1s).").arg(intervalSec)),
+                        LogLevel::good));
+    }
 
+    void startEngineWith(const Settings &settings, EngineWiring::SpeedTest speedTest = {})
+    {
         EngineWiring wiring = EngineWiring::production();
         const QString router = QString::fromLatin1(kRouterAddress);
         wiring.targets = {ProbeTarget{router, kPrimaryPort}, ProbeTarget{router, kPrimaryPort + 1},
                           ProbeTarget{router, kPrimaryPort + 2}};
         const QUrl checkUrl(QStringLiteral("http://%1:%2/generate_204").arg(router).arg(kHttpPort));
-        wiring.httpProbe = [checkUrl] { return http204(checkUrl); };
+        wiring.httpProbe = [checkUrl] { return httpCheck(checkUrl); };
         wiring.diagnosisDomain = QStringLiteral("router.test");
+        if (speedTest)
+            wiring.speedTest = std::move(speedTest);
 
         m_log = std::make_unique<AppLog>();
         m_bridge = std::make_unique<LinuxBridge>();
@@ -222,7 +305,6 @@ class EngineLabTest : public QObject
         QCOMPARE(m_engine->info().type, QStringLiteral("ethernet"));
         QCOMPARE(m_engine->info().gateway, std::optional<QString>(router));
         QCOMPARE(m_engine->info().dnsServers, QStringList{router});
-        QVERIFY(hasLine(*m_log, exactly(QStringLiteral("Monitoring started (Manual 2s).")), LogLevel::good));
     }
 
 private Q_SLOTS:
@@ -259,8 +341,9 @@ private Q_SLOTS:
             testing_support::awaitVoid(m_engine->stop(), 5s);
             m_engine->dispose();
         }
+        m_notifier.reset();
         m_engine.reset();
-        m_bridge.reset();
+        m_retiredBridges.push_back(std::move(m_bridge));
         m_log.reset();
         // Each scenario starts from a healthy router.
         m_traffic.stop();
@@ -302,11 +385,11 @@ private Q_SLOTS:
         // Manual mode keeps its 2 s pace while offline, and the line says so.
         QVERIFY2(hasLine(*m_log, exactly(QStringLiteral("Connection lost. Pausing checks to every 2s.")), LogLevel::error),
                  qPrintable(logText(*m_log)));
-        // Three failed steps in a row, no fewer.
-        const QList<std::optional<double>> samples = m_engine->latencyHistory().items();
-        QVERIFY(samples.size() >= 4);
-        QVERIFY(!samples[samples.size() - 1] && !samples[samples.size() - 2] && !samples[samples.size() - 3]);
-        QCOMPARE(m_engine->consecutiveFailures(), 3);
+        // The kernel's report of the lost carrier, not three failed steps: the checks
+        // that fail meanwhile keep it offline.
+        QCOMPARE(m_engine->info().type, QStringLiteral("none"));
+        QTRY_VERIFY_WITH_TIMEOUT(m_engine->consecutiveFailures() >= 1, 12000);
+        QCOMPARE(m_engine->state(), NetState::offline);
 
         QCOMPARE(setRouterLink(true), QString());
         const QRegularExpression restored(QStringLiteral("^Connection restored after (\\d+)s\\.$"));
@@ -321,6 +404,174 @@ private Q_SLOTS:
         // Measured from the moment the state became offline, so below the whole outage.
         QVERIFY2(seconds >= 0 && seconds <= outage.elapsed() / 1000, qPrintable(QString::number(seconds)));
         QTRY_COMPARE_WITH_TIMEOUT(m_engine->info().type, QStringLiteral("ethernet"), 10000);
+    }
+
+    // A cut link with the default adaptive pace: the kernel's carrier report makes the
+    // state offline and tells the user at once, and the link back is checked and told at
+    // once. Prints each delay (the README's figures).
+    void cutLinkIsToldAtOnce()
+    {
+        startEngineWith(Settings());
+        RecordingSink sink;
+        m_notifier = std::make_unique<ConnectionNotifier>(m_engine.get(), &sink, makeSystemTimeSource());
+        QTRY_VERIFY_WITH_TIMEOUT(m_engine->tick() >= 2, 15000);
+        QCOMPARE(m_engine->state(), NetState::normal);
+
+        QCOMPARE(setRouterLink(false), QString());
+        const QList<std::optional<qint64>> cut = msUntilEach(
+            {[this] { return m_engine->info().type == QLatin1String("none"); },
+             [this] { return m_engine->state() == NetState::offline; },
+             [&sink] { return sink.firstAt(QStringLiteral("Connection lost")).has_value(); }},
+            40000);
+        qInfo("link cut -> \"Disconnected\" %s, offline %s, notification \"Connection lost\" %s",
+              qPrintable(figure(cut[0])), qPrintable(figure(cut[1])), qPrintable(figure(cut[2])));
+        QVERIFY2(cut[0] && cut[1] && cut[2], qPrintable(logText(*m_log)));
+        QVERIFY2(*cut[1] < 2000 && *cut[2] < 2000, qPrintable(logText(*m_log)));
+        QVERIFY(hasLine(*m_log, exactly(QStringLiteral("Connection lost. Pausing checks to every 10s.")), LogLevel::error));
+
+        // Back well within the minute of the loss notification, and in the middle of the
+        // offline pause.
+        QTest::qWait(3000);
+        QCOMPARE(setRouterLink(true), QString());
+        const QList<std::optional<qint64>> back = msUntilEach(
+            {[this] { return m_engine->info().type == QLatin1String("ethernet"); },
+             [this] { return m_engine->state() != NetState::offline; },
+             [&sink] { return sink.firstAt(QStringLiteral("Connection restored")).has_value(); }},
+            70000);
+        qInfo("link back -> \"Ethernet\" %s, state %s, notification \"Connection restored\" %s "
+              "(%s after \"Connection lost\")",
+              qPrintable(figure(back[0])), qPrintable(figure(back[1])), qPrintable(figure(back[2])),
+              qPrintable(figure(since(*sink.firstAt(QStringLiteral("Connection lost")),
+                                      sink.firstAt(QStringLiteral("Connection restored"))))));
+        QVERIFY2(back[0] && back[1] && back[2], qPrintable(logText(*m_log)));
+        QVERIFY2(*back[1] < 3000 && *back[2] < 3000, qPrintable(logText(*m_log)));
+        QVERIFY(hasLine(*m_log, QRegularExpression(QStringLiteral("^Connection restored after [34]s\\.$")), LogLevel::good));
+    }
+
+    // Every second check of the primary target lost on a quiet line (IDLE, 20 s pace):
+    // after each step the router drops, or stops dropping, the handshakes to the primary
+    // target (the fallbacks answer). Each lost check is followed by one at the unstable
+    // pace, so the loss is reported within seconds rather than minutes. Prints the delay.
+    void lossOnAQuietLineIsReportedSoon()
+    {
+        startEngineWith(Settings());
+        QTRY_VERIFY_WITH_TIMEOUT(m_engine->state() == NetState::idle, 20000);
+        const QStringList dropPrimary{QStringLiteral("INPUT"), QStringLiteral("-p"), QStringLiteral("tcp"),
+                                      QStringLiteral("--dport"), QString::number(kPrimaryPort), QStringLiteral("-j"),
+                                      QStringLiteral("DROP")};
+        bool dropping = true;
+        QCOMPARE(routerCommand(QStringList{QStringLiteral("iptables"), QStringLiteral("-A")} + dropPrimary), QString());
+        const QMetaObject::Connection toggle =
+            connect(m_engine.get(), &NetworkEngine::stepFinished, this, [this, &dropping, dropPrimary] {
+                dropping = !dropping;
+                routerCommand(QStringList{QStringLiteral("iptables"), dropping ? QStringLiteral("-A") : QStringLiteral("-D")}
+                              + dropPrimary);
+            });
+        const std::optional<qint64> unstable =
+            msUntilEach({[this] { return m_engine->state() == NetState::unstable; }}, 60000).constFirst();
+        disconnect(toggle);
+        QStringList samples;
+        for (const auto &sample : m_engine->window().items())
+            samples << (sample ? QStringLiteral("%1 ms").arg(*sample, 0, 'f', 1) : QStringLiteral("lost"));
+        qInfo("half the checks lost on an idle line -> UNSTABLE %s after the loss began (window: %s)",
+              qPrintable(figure(unstable)), qPrintable(samples.join(QStringLiteral(", "))));
+        QVERIFY2(unstable, qPrintable(logText(*m_log)));
+    }
+
+    // The program's own speed test through a shaped link (tbf, 40 Mbit/s each way, https
+    // to nginx in the router namespace): none of its bytes may show as other programs'
+    // traffic, during the test or in the 10 s after it, on a line that is otherwise quiet.
+    void ownSpeedTestIsNotOtherTraffic()
+    {
+        const qint64 budget = 40 * 1048576;
+        testing_support::Nginx nginx({m_routerNs, QString::fromLatin1(kRouterAddress), 8080, kSpeedPort});
+        QVERIFY(nginx.ok());
+        nginx.allowDownload(SpeedTester::shareOf(budget));
+        const QString shape = QStringLiteral("tbf rate 40mbit burst 32kb latency 400ms");
+        const QString appLink = env("PELINOR_LAB_APP_LINK");
+        QCOMPARE(lab::runOk(QStringList{QStringLiteral("tc"), QStringLiteral("qdisc"), QStringLiteral("replace"),
+                                        QStringLiteral("dev"), appLink, QStringLiteral("root")}
+                            + shape.split(QLatin1Char(' '))),
+                 QString());
+        QCOMPARE(routerCommand(QStringList{QStringLiteral("tc"), QStringLiteral("qdisc"), QStringLiteral("replace"),
+                                           QStringLiteral("dev"), m_routerLink, QStringLiteral("root")}
+                               + shape.split(QLatin1Char(' '))),
+                 QString());
+        const auto unshape = qScopeGuard([this, appLink] {
+            lab::run({QStringLiteral("tc"), QStringLiteral("qdisc"), QStringLiteral("del"), QStringLiteral("dev"), appLink,
+                      QStringLiteral("root")});
+            routerCommand({QStringLiteral("tc"), QStringLiteral("qdisc"), QStringLiteral("del"), QStringLiteral("dev"),
+                           m_routerLink, QStringLiteral("root")});
+        });
+
+        const SpeedEndpoints endpoints{nginx.url(true, QStringLiteral("/__down")), nginx.url(true, QStringLiteral("/__up")),
+                                       QByteArray(), nginx.trust()};
+        SpeedLimits limits;
+        limits.timeLimit = std::chrono::seconds(2);
+        auto speedTest = [endpoints, limits](qint64 budgetBytes, std::function<void(qint64)> onBytes,
+                                             std::function<void(QString)> onPhase) {
+            return labSpeedTest(endpoints, limits, budgetBytes, std::move(onBytes), std::move(onPhase));
+        };
+        Settings settings;
+        settings.speedBudgetMb = 40;
+        startEngineWith(settings, speedTest);
+        // A quiet line first: the state reads IDLE.
+        QTRY_VERIFY_WITH_TIMEOUT(m_engine->state() == NetState::idle, 20000);
+
+        double worst = 0;
+        bool busy = false;
+        const auto watch = [this, &worst, &busy] {
+            worst = std::max(worst, m_engine->trafficNow().value_or(0));
+            busy = busy || m_engine->state() == NetState::busy;
+        };
+        const QMetaObject::Connection watching = connect(m_engine.get(), &NetworkEngine::changed, this, watch);
+        const std::optional<std::optional<SpeedResult>> result = testing_support::awaitTask(m_engine->runSpeedTest(), 30s);
+        QVERIFY(result && *result);
+        const SpeedResult &speed = **result;
+        const double during = worst;
+        QElapsedTimer after;
+        after.start();
+        while (after.elapsed() < 10000) {
+            watch();
+            QTest::qWait(100);
+        }
+        disconnect(watching);
+        qInfo("speed test down %.1f Mbps, up %.1f Mbps, %lld bytes; other traffic at most %.0f kbps during it, "
+              "%.0f kbps in the 10 s after; state after: %s",
+              speed.downMbps.value_or(-1), speed.upMbps.value_or(-1), speed.bytesUsed, during, worst,
+              qPrintable(label(m_engine->state())));
+        QVERIFY2(speed.downMbps && speed.upMbps, qPrintable(speed.error.value_or(QString())));
+        QVERIFY2(!busy, qPrintable(logText(*m_log)));
+        // The probes and checks of the engine are taken off too: nothing is left.
+        QVERIFY2(worst < 30, qPrintable(QString::number(worst)));
+        QCOMPARE(m_engine->state(), NetState::idle);
+    }
+
+    // The link goes without carrier for 3 s between two probes: no probe fails, and the
+    // bytes the link carried before (all of them, to a reading after a spell without
+    // counters) are not taken for traffic of the moment.
+    void briefLinkCutIsNoTraffic()
+    {
+        QVERIFY(m_traffic.start(m_routerNs, 20000));
+        QTest::qWait(1000);
+        QVERIFY(m_traffic.start(m_routerNs, 200));
+        startEngine(4);
+        QTRY_VERIFY_WITH_TIMEOUT(m_engine->tick() >= 2, 10000);
+        const int tick = m_engine->tick();
+        QTRY_VERIFY_WITH_TIMEOUT(m_engine->tick() > tick, 10000);
+        QVERIFY(!m_engine->downKbps().isEmpty());
+
+        QCOMPARE(setRouterLink(false), QString());
+        QTest::qWait(3000);
+        QCOMPARE(setRouterLink(true), QString());
+        const int after = m_engine->tick();
+        QTRY_VERIFY_WITH_TIMEOUT(m_engine->tick() >= after + 2, 20000);
+
+        QVERIFY2(!hasLine(*m_log, QRegularExpression(QStringLiteral("BUSY|unavailable"))), qPrintable(logText(*m_log)));
+        QCOMPARE(m_engine->state(), NetState::normal);
+        QCOMPARE(m_engine->consecutiveFailures(), 0);
+        for (const double kbps : m_engine->downKbps().items())
+            QVERIFY2(kbps < 800, qPrintable(QString::number(kbps)));
     }
 
     void randomLossIsUnstableAndDiagnosed()
@@ -351,6 +602,35 @@ private Q_SLOTS:
         QCOMPARE(m_engine->gatewayPing()->timesMs.size(), 4);
     }
 
+    // The router drops the first SYN of every connection (every other SYN, and each probe
+    // sends two): each handshake completes only after the client's second SYN, about a
+    // second later, and that wait is what the probe must read.
+    void secondSynIsTimedFromTheFirst()
+    {
+        QCOMPARE(routerCommand({QStringLiteral("iptables"), QStringLiteral("-A"), QStringLiteral("INPUT"),
+                                QStringLiteral("-p"), QStringLiteral("tcp"), QStringLiteral("--dport"),
+                                QString::number(kPrimaryPort), QStringLiteral("--syn"), QStringLiteral("-m"),
+                                QStringLiteral("statistic"), QStringLiteral("--mode"), QStringLiteral("nth"),
+                                QStringLiteral("--every"), QStringLiteral("2"), QStringLiteral("--packet"),
+                                QStringLiteral("0"), QStringLiteral("-j"), QStringLiteral("DROP")}),
+                 QString());
+        const QString router = QString::fromLatin1(kRouterAddress);
+        for (int i = 0; i < 3; ++i) {
+            const auto ms = testing_support::awaitTask(tcpRtt({router, kPrimaryPort}), 5s);
+            QVERIFY2(ms && *ms > 900 && *ms < 2000, qPrintable(ms ? QString::number(*ms) : QStringLiteral("absent")));
+        }
+        // A target whose SYNs all pass reads as the link.
+        const auto clean = testing_support::awaitTask(tcpRtt({router, quint16(kPrimaryPort + 1)}), 5s);
+        QVERIFY2(clean && *clean < 100, qPrintable(clean ? QString::number(*clean) : QStringLiteral("absent")));
+        // Exactly the first SYN of each of the three was dropped.
+        const QString counts = QString::fromLocal8Bit(
+            lab::run({QStringLiteral("ip"), QStringLiteral("netns"), QStringLiteral("exec"), m_routerNs,
+                      QStringLiteral("iptables"), QStringLiteral("-L"), QStringLiteral("INPUT"), QStringLiteral("-v"),
+                      QStringLiteral("-n"), QStringLiteral("-x")})
+                .standardOutput);
+        QVERIFY2(counts.contains(QRegularExpression(QStringLiteral("\\n\\s*3\\s+\\d+\\s+DROP"))), qPrintable(counts));
+    }
+
     void heavyTrafficIsBusy()
     {
         startEngine();
@@ -361,14 +641,31 @@ private Q_SLOTS:
         QVERIFY(m_engine->trafficNow().value_or(0) > 10000);
     }
 
+    // The check redirected to a sign-in page: the network wants a sign-in, with the
+    // portal's address, told once; the check answering 204 again ends it.
     void portalAnswerIsReported()
     {
         m_check->portal = true;
         startEngine();
+        RecordingSink sink;
+        m_notifier = std::make_unique<ConnectionNotifier>(m_engine.get(), &sink, makeSystemTimeSource());
         QTRY_VERIFY_WITH_TIMEOUT(hasLine(*m_log, exactly(QStringLiteral("Captive portal detected: sign in to this network.")),
                                          LogLevel::warn),
                                  10000);
         QVERIFY(m_check->requestLines.contains(QStringLiteral("GET /generate_204 HTTP/1.1")));
+        QVERIFY(m_engine->signInWanted());
+        QCOMPARE(m_engine->signInPage(), QUrl(QStringLiteral("http://portal.test/login")));
+        QCOMPARE(m_engine->recommendations().value(0), signInAdvice());
+
+        // Signed in: the next step's check answers 204.
+        const qsizetype asked = m_check->requestLines.size();
+        QTRY_VERIFY_WITH_TIMEOUT(m_check->requestLines.size() > asked, 10000);
+        m_check->portal = false;
+        QTRY_VERIFY_WITH_TIMEOUT(!m_engine->signInWanted(), 10000);
+        QVERIFY(hasLine(*m_log, exactly(QStringLiteral("Sign-in page gone: the network answers the check normally again.")),
+                        LogLevel::good));
+        QCOMPARE(sink.shown.size(), 1);
+        QCOMPARE(sink.shown[0].title, QStringLiteral("Sign-in needed"));
     }
 };
 

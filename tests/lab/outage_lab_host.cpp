@@ -76,7 +76,7 @@ EngineWiring labWiring(const QString &router, quint16 firstTargetPort, quint16 c
     // Never the public IPv6 targets, whatever the bridge reads while the link is down.
     wiring.targets6 = wiring.targets;
     const QUrl checkUrl(QStringLiteral("http://%1:%2/generate_204").arg(router).arg(checkPort));
-    wiring.httpProbe = [checkUrl] { return http204(checkUrl); };
+    wiring.httpProbe = [checkUrl] { return httpCheck(checkUrl); };
     wiring.diagnosisDomain = QStringLiteral("router.test");
     wiring.dnsBenchmark = [](QStringList servers) { return benchmarkDns(std::move(servers), {}, QList<DnsProvider>{}); };
     wiring.dnsBenchmark6 = wiring.dnsBenchmark;
@@ -112,7 +112,7 @@ QCoro::Task<std::optional<double>> scriptedHandshake(ProbeTarget target, std::ch
     co_return 20.0 + script.primaryChecks % 3;
 }
 
-QCoro::Task<HttpCheck> scriptedHttpCheck()
+QCoro::Task<HttpCheckResult> scriptedHttpCheck()
 {
     co_return HttpCheck::ok;
 }

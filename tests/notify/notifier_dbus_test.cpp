@@ -19,7 +19,7 @@ class NotifierDbusTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void lossAndRestoreReachTheDesktopOnceAMinute()
+    void lossAndRestoreReachTheDesktopAtOnceThenOnceAMinute()
     {
         QTemporaryDir dir;
         MockSessionBus bus(dir.path());
@@ -27,23 +27,25 @@ private Q_SLOTS:
         FreedesktopNotifier sink(bus.connection());
         NotifierRig rig(&sink);
 
-        rig.phase = NotifierRig::Phase::down;
-        QVERIFY(rig.stepUntil(NetState::offline));
+        QVERIFY(rig.goOffline());
         QTRY_COMPARE(bus.notifications().size(), 1);
         QCOMPARE(bus.notifications().at(0).first, QStringLiteral("Connection lost"));
 
-        // Back within the minute: held.
-        rig.phase = NotifierRig::Phase::calm;
-        QVERIFY(rig.stepUntil(NetState::normal));
-        // A Notify sent by now leaves on this connection ahead of the question that
-        // notifications() asks the daemon on it, so the count below is final.
-        testing_support::settle();
-        QCOMPARE(bus.notifications().size(), 1);
-
-        rig.wait(60s);
+        // Back within the minute: told at once.
+        QVERIFY(rig.comeBack());
         QTRY_COMPARE(bus.notifications().size(), 2);
         QCOMPARE(bus.notifications().at(1).first, QStringLiteral("Connection restored"));
         QVERIFY(bus.notifications().at(1).second.startsWith(QLatin1String("The connection was down for ")));
+
+        // Lost again within the minute: held.
+        QVERIFY(rig.goOffline());
+        // A Notify sent by now leaves on this connection ahead of the question that
+        // notifications() asks the daemon on it, so the count below is final.
+        testing_support::settle();
+        QCOMPARE(bus.notifications().size(), 2);
+        rig.wait(60s);
+        QTRY_COMPARE(bus.notifications().size(), 3);
+        QCOMPARE(bus.notifications().at(2).first, QStringLiteral("Connection lost"));
     }
 
     // Without a notification service the monitoring goes on as before.
@@ -54,10 +56,8 @@ private Q_SLOTS:
                                                                    + QStringLiteral("/none"),
                                                                QStringLiteral("no-bus")));
         NotifierRig rig(&sink);
-        rig.phase = NotifierRig::Phase::down;
-        QVERIFY(rig.stepUntil(NetState::offline));
-        rig.phase = NotifierRig::Phase::calm;
-        QVERIFY(rig.stepUntil(NetState::normal));
+        QVERIFY(rig.goOffline());
+        QVERIFY(rig.comeBack());
         rig.wait(2min);
         QCOMPARE(rig.rig.engine->state(), NetState::normal);
         QDBusConnection::disconnectFromBus(QStringLiteral("no-bus"));

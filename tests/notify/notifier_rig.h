@@ -46,6 +46,17 @@ struct NotifierRig
             rig.runSteps(1);
         return rig.engine->state() == state;
     }
+    // The line goes down, or comes back, and steps run until the engine says so.
+    bool goOffline()
+    {
+        phase = Phase::down;
+        return stepUntil(NetState::offline);
+    }
+    bool comeBack()
+    {
+        phase = Phase::calm;
+        return stepUntil(NetState::normal);
+    }
     // Lets simulated time pass, steps included.
     void wait(std::chrono::milliseconds span) { rig.time->advance(span); }
 };

@@ -62,14 +62,12 @@ private Q_SLOTS:
         RecordingSink sink;
         NotifierRig rig(&sink);
         sink.clock = [&rig] { return rig.rig.time->now(); };
-        rig.phase = NotifierRig::Phase::down;
-        QVERIFY(rig.stepUntil(NetState::offline));
+        QVERIFY(rig.goOffline());
         QCOMPARE(sink.titles(), QStringList{QStringLiteral("Connection lost")});
         QCOMPARE(sink.shown[0].body, QStringLiteral("No answer from the internet since %1.")
                                          .arg(rig.rig.time->now().toLocalTime().toString(QStringLiteral("HH:mm"))));
         rig.wait(7min);
-        rig.phase = NotifierRig::Phase::calm;
-        QVERIFY(rig.stepUntil(NetState::normal));
+        QVERIFY(rig.comeBack());
         QCOMPARE(sink.titles(), (QStringList{QStringLiteral("Connection lost"), QStringLiteral("Connection restored")}));
         // The same duration as the log line.
         const QStringList restored = rig.rig.console.filter(QStringLiteral("Connection restored after "));
@@ -79,30 +77,64 @@ private Q_SLOTS:
         QCOMPARE(sink.shown[1].body, QStringLiteral("The connection was down for %1.").arg(::durationText(seconds)));
     }
 
-    // A restore within the minute after the loss is held, not dropped; of several held
-    // ones only the newest is shown, when the minute is over.
-    void oneAMinuteAndTheLastWordIsTrue()
+    // A restore right after a shown loss goes out at once, not when the minute is over;
+    // a second loss within the minute is held, and a restore of that one, while it is
+    // still held, leaves the true last word ("restored") alone.
+    void restoreAfterALossIsNotHeld()
     {
         RecordingSink sink;
         NotifierRig rig(&sink);
         sink.clock = [&rig] { return rig.rig.time->now(); };
-        rig.phase = NotifierRig::Phase::down;
-        QVERIFY(rig.stepUntil(NetState::offline));
+        QVERIFY(rig.goOffline());
         const QDateTime lostAt = rig.rig.time->now();
-        rig.phase = NotifierRig::Phase::calm;
-        QVERIFY(rig.stepUntil(NetState::normal));
-        rig.phase = NotifierRig::Phase::down;
-        QVERIFY(rig.stepUntil(NetState::offline));
-        rig.phase = NotifierRig::Phase::calm;
-        QVERIFY(rig.stepUntil(NetState::normal));
-        QVERIFY(lostAt.secsTo(rig.rig.time->now()) < 60);
-        QCOMPARE(sink.shown.size(), 1);
-        rig.wait(60s);
+        QVERIFY(rig.comeBack());
+        const QDateTime restoredAt = rig.rig.time->now();
+        QVERIFY(lostAt.secsTo(restoredAt) < 60);
         QCOMPARE(sink.titles(), (QStringList{QStringLiteral("Connection lost"), QStringLiteral("Connection restored")}));
-        QCOMPARE(lostAt.secsTo(sink.shown[1].at), 60);
+        QCOMPARE(sink.shown[1].at, restoredAt);
         QVERIFY(sink.shown[1].body.startsWith(QLatin1String("The connection was down for ")));
+
+        QVERIFY(rig.goOffline());
+        QVERIFY(rig.comeBack());
+        QVERIFY(restoredAt.secsTo(rig.rig.time->now()) < 60);
         rig.wait(10min);
         QCOMPARE(sink.shown.size(), 2);
+    }
+
+    // A loss within the minute after a restore is held and shown when the minute is over.
+    void secondLossWaitsForTheMinute()
+    {
+        RecordingSink sink;
+        NotifierRig rig(&sink);
+        sink.clock = [&rig] { return rig.rig.time->now(); };
+        QVERIFY(rig.goOffline());
+        QVERIFY(rig.comeBack());
+        const QDateTime restoredAt = rig.rig.time->now();
+        QVERIFY(rig.goOffline());
+        QCOMPARE(sink.shown.size(), 2);
+        rig.wait(60s);
+        QCOMPARE(sink.titles(), (QStringList{QStringLiteral("Connection lost"), QStringLiteral("Connection restored"),
+                                             QStringLiteral("Connection lost")}));
+        QCOMPARE(restoredAt.secsTo(sink.shown[2].at), 60);
+    }
+
+    // One notification each time the network begins to want a sign-in.
+    void signInNeededOnce()
+    {
+        RecordingSink sink;
+        NotifierRig rig(&sink);
+        sink.clock = [&rig] { return rig.rig.time->now(); };
+        rig.rig.httpOutcome = HttpCheck::captivePortal;
+        rig.rig.httpLocation = QUrl(QStringLiteral("http://portal.test/login"));
+        rig.wait(10min);
+        QCOMPARE(sink.titles(), QStringList{QStringLiteral("Sign-in needed")});
+        QCOMPARE(sink.shown[0].body, QStringLiteral("This network wants you to sign in before it lets traffic "
+                                                    "through. Open the sign-in page from the Pelinor window."));
+        rig.rig.httpOutcome = HttpCheck::ok;
+        rig.wait(5min);
+        rig.rig.httpOutcome = HttpCheck::captivePortal;
+        rig.wait(5min);
+        QCOMPARE(sink.titles(), (QStringList{QStringLiteral("Sign-in needed"), QStringLiteral("Sign-in needed")}));
     }
 
     void unstableOnlyWhenTheHomeNetworkIsFine_data()
@@ -137,35 +169,41 @@ private Q_SLOTS:
         }
     }
 
-    // A restore held back by the minute is still the last word when monitoring stops or
-    // the program closes inside that minute; a held loss is not.
+    // A restore held back by the minute (behind an unstable notice) is still the last
+    // word when monitoring stops or the program closes inside that minute; a held loss is not.
     void whatIsHeldWhenMonitoringEnds_data()
     {
-        QTest::addColumn<int>("outages");
+        QTest::addColumn<bool>("afterUnstable");
         QTest::addColumn<bool>("closeProgram");
         QTest::addColumn<QStringList>("titles");
+        const QStringList unstableRestored{QStringLiteral("Connection unstable"), QStringLiteral("Connection restored")};
         const QStringList lostRestored{QStringLiteral("Connection lost"), QStringLiteral("Connection restored")};
-        QTest::newRow("restore held, monitoring stopped") << 1 << false << lostRestored;
-        QTest::newRow("restore held, program closed") << 1 << true << lostRestored;
-        QTest::newRow("second loss held, monitoring stopped") << 2 << false << QStringList{QStringLiteral("Connection lost")};
+        QTest::newRow("restore held, monitoring stopped") << true << false << unstableRestored;
+        QTest::newRow("restore held, program closed") << true << true << unstableRestored;
+        QTest::newRow("second loss held, monitoring stopped") << false << false << lostRestored;
+        QTest::newRow("second loss held, program closed") << false << true << lostRestored;
     }
     void whatIsHeldWhenMonitoringEnds()
     {
-        QFETCH(int, outages);
+        QFETCH(bool, afterUnstable);
         QFETCH(bool, closeProgram);
         QFETCH(QStringList, titles);
         RecordingSink sink;
         NotifierRig rig(&sink);
         sink.clock = [&rig] { return rig.rig.time->now(); };
-        rig.phase = NotifierRig::Phase::down;
-        QVERIFY(rig.stepUntil(NetState::offline));
-        rig.phase = NotifierRig::Phase::calm;
-        QVERIFY(rig.stepUntil(NetState::normal));
-        if (outages == 2) {
-            rig.phase = NotifierRig::Phase::down;
-            QVERIFY(rig.stepUntil(NetState::offline)); // replaces the held restore
+        if (afterUnstable) {
+            rig.phase = NotifierRig::Phase::jittery;
+            QVERIFY(rig.stepUntil(NetState::unstable));
+            QTRY_COMPARE(sink.shown.size(), 1);
+            QVERIFY(rig.goOffline());
+            QVERIFY(rig.comeBack()); // replaces the held loss
+            QCOMPARE(sink.shown.size(), 1);
+        } else {
+            QVERIFY(rig.goOffline());
+            QVERIFY(rig.comeBack());
+            QVERIFY(rig.goOffline());
+            QCOMPARE(sink.shown.size(), 2);
         }
-        QCOMPARE(sink.shown.size(), 1);
         if (closeProgram)
             rig.notifier.reset();
         else
@@ -179,19 +217,17 @@ private Q_SLOTS:
         RecordingSink sink;
         NotifierRig rig(&sink);
         sink.clock = [&rig] { return rig.rig.time->now(); };
-        rig.phase = NotifierRig::Phase::down;
-        QVERIFY(rig.stepUntil(NetState::offline));
-        rig.phase = NotifierRig::Phase::calm;
-        QVERIFY(rig.stepUntil(NetState::normal));
-        QCOMPARE(sink.shown.size(), 1); // the restore is held
+        QVERIFY(rig.goOffline());
+        QVERIFY(rig.comeBack());
+        QVERIFY(rig.goOffline());
+        QCOMPARE(sink.shown.size(), 2); // the second loss is held
         rig.notifier->setEnabled(false);
         rig.wait(2min);
-        rig.phase = NotifierRig::Phase::down;
-        QVERIFY(rig.stepUntil(NetState::offline));
-        QCOMPARE(sink.shown.size(), 1);
+        QVERIFY(rig.comeBack());
+        QCOMPARE(sink.shown.size(), 2);
         rig.notifier->setEnabled(true);
         rig.wait(2min);
-        QCOMPARE(sink.shown.size(), 1);
+        QCOMPARE(sink.shown.size(), 2);
     }
 };
 

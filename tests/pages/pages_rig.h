@@ -49,7 +49,7 @@ struct PagesRig
         EngineWiring w;
         w.tcpProbe = [](ProbeTarget, std::chrono::milliseconds) { return ready(std::optional<double>(10.0)); };
         w.targets = {{QStringLiteral("127.0.0.1"), 9}};
-        w.httpProbe = [] { return ready(HttpCheck::ok); };
+        w.httpProbe = [] { return ready(HttpCheckResult(HttpCheck::ok)); };
         w.ping = [this](QString host, int count) {
             pinged.append(QStringLiteral("%1 x%2").arg(host).arg(count));
             return ready(std::optional<PingResult>(pingResult));

@@ -33,6 +33,21 @@ const char iputilsReport[] = "PING 127.0.0.1 (127.0.0.1) 56(84) bytes of data.\n
                              "2 packets transmitted, 2 received, 0% packet loss, time 1001ms\n"
                              "rtt min/avg/max/mdev = 0.045/10.372/20.700/10.327 ms\n";
 
+// A stand-in `ping` in `dir` that appends each argument to `log` and prints `report`;
+// its path, or empty when it cannot be written.
+QString writeStandIn(const QTemporaryDir &dir, const QString &log, const QString &report)
+{
+    QFile script(dir.filePath(QStringLiteral("ping")));
+    if (!script.open(QIODevice::WriteOnly))
+        return {};
+    script.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '%1'; done\n/bin/cat '%2'\n")
+                     .arg(log, report)
+                     .toUtf8());
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return script.fileName();
+}
+
 // IP_REQ_TIMED_OUT, IP_DEST_HOST_UNREACHABLE, ERROR_NOT_SUPPORTED, ERROR_ACCESS_DENIED.
 constexpr quint32 timedOut = 11010;
 constexpr quint32 hostUnreachable = 11003;
@@ -118,6 +133,39 @@ private Q_SLOTS:
         QCOMPARE(parsed, ok);
     }
 
+    // Only replies to the requests that were sent count, each once, and a reply time no
+    // network gives is no reply: forged replies must not hide loss or blow up the mean.
+    void repliesMatchTheRequests_data()
+    {
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<int>("requests");
+        QTest::addColumn<Times>("times");
+        const auto reply = [](qint64 seq, const char *time) {
+            return QStringLiteral("64 bytes from 10.0.0.1: icmp_seq=%1 ttl=64 time=%2 ms\n").arg(seq).arg(QLatin1String(time));
+        };
+        QTest::newRow("2 sent, 4 received") << reply(1, "1.5") + reply(2, "2.5") + reply(3, "3.5") + reply(4, "4.5")
+                                            << 2 << Times{1.5, 2.5};
+        QTest::newRow("a request answered twice without a DUP mark")
+            << reply(1, "1.5") + reply(1, "0.5") + reply(2, "2.5") << 3 << Times{1.5, 2.5};
+        QTest::newRow("sequence numbers never sent") << reply(0, "1") + reply(7, "2") + reply(99999999999, "3") << 5
+                                                     << Times{};
+        QTest::newRow("forged reply time") << reply(1, "1798986198840.5") + reply(2, "2.0") << 2 << Times{2.0};
+        QTest::newRow("a minute is still a reply") << reply(1, "60000") << 1 << Times{60000};
+        QTest::newRow("windows lines name no request: no more than were sent")
+            << "time=3ms TTL=64\ntime=4ms TTL=64\ntime=5ms TTL=64\n"
+            << 2 << Times{3, 4};
+        QTest::newRow("requests unknown") << reply(1, "1.5") + reply(9, "9.5") << -1 << Times{1.5, 9.5};
+    }
+    void repliesMatchTheRequests()
+    {
+        QFETCH(QString, output);
+        QFETCH(int, requests);
+        QFETCH(Times, times);
+        bool ok = false;
+        QCOMPARE(parsePingTimes(output, &ok, requests), times);
+        QVERIFY(ok);
+    }
+
     void averageAndLoss()
     {
         const PingResult result{4, {2, 4, 6}};
@@ -126,8 +174,8 @@ private Q_SLOTS:
         QCOMPARE(PingResult{}.avgMs(), std::nullopt);
     }
 
-    // A stand-in ping on PATH records its arguments, so the tests see exactly what would
-    // reach the real program, and whether anything ran at all.
+    // A stand-in ping records its arguments, so the tests see exactly what would reach the
+    // real program, and whether anything ran at all.
     void fakePing_data()
     {
         QTest::addColumn<QString>("host");
@@ -147,11 +195,16 @@ private Q_SLOTS:
         QTest::newRow("count zero runs nothing") << "127.0.0.1" << 0 << "" << OptPing() << none;
         QTest::newRow("unparsable reply time") << "10.0.0.1" << 2 << "time=1..2ms" << OptPing()
                                                << pingArguments(QStringLiteral("10.0.0.1"), 2);
+        QTest::newRow("more replies than requests")
+            << "10.0.0.1" << 2
+            << "64 bytes from 10.0.0.1: icmp_seq=1 ttl=64 time=1 ms\n64 bytes from 10.0.0.1: icmp_seq=2 ttl=64 time=2 ms\n"
+               "64 bytes from 10.0.0.1: icmp_seq=3 ttl=64 time=3 ms\n64 bytes from 10.0.0.1: icmp_seq=4 ttl=64 time=4 ms\n"
+            << OptPing(PingResult{2, {1, 2}}) << pingArguments(QStringLiteral("10.0.0.1"), 2);
     }
     void fakePing()
     {
 #ifdef Q_OS_WIN
-        QSKIP("the stand-in ping is a shell script found through PATH; Windows starts ping by its full path");
+        QSKIP("the stand-in ping is a shell script");
 #endif
         QFETCH(QString, host);
         QFETCH(int, count);
@@ -166,18 +219,9 @@ private Q_SLOTS:
         QVERIFY(output.open(QIODevice::WriteOnly));
         output.write(report.toUtf8());
         output.close();
-        QFile script(dir.filePath(QStringLiteral("ping")));
-        QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '%1'; done\n/bin/cat '%2'\n")
-                         .arg(log, output.fileName())
-                         .toUtf8());
-        script.close();
-        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-
-        const QByteArray savedPath = qgetenv("PATH");
-        qputenv("PATH", dir.path().toLocal8Bit());
-        const auto result = awaitTask(systemPing(host, count));
-        qputenv("PATH", savedPath);
+        const QString script = writeStandIn(dir, log, output.fileName());
+        QVERIFY(!script.isEmpty());
+        const auto result = awaitTask(systemPing(host, count, script));
 
         QCOMPARE(result, expected);
         QFile recorded(log);
@@ -202,21 +246,47 @@ private Q_SLOTS:
         QVERIFY(QDir::isAbsolutePath(pingProgram()));
         QVERIFY(pingProgram().endsWith(QLatin1String("\\PING.EXE")));
 #else
-        QCOMPARE(pingProgram(), QStringLiteral("ping"));
+        if (!pingProgram().isEmpty())
+            QVERIFY(QDir::isAbsolutePath(pingProgram()));
 #endif
     }
 
     void missingProgramIsAbsent()
     {
-#ifdef Q_OS_WIN
-        QSKIP("ping is started by its full path there, whatever PATH says");
-#endif
         QTemporaryDir empty;
+        const QString missing = empty.filePath(QStringLiteral("ping"));
+        QCOMPARE(awaitTask(systemPingWith(nullptr, QStringLiteral("127.0.0.1"), 1, std::chrono::milliseconds(0), missing)),
+                 std::nullopt);
+    }
+
+    // A ping placed first on PATH (by anything running as the user) is never started: its
+    // made-up replies would be believed.
+    void pingOnPathIsNotStarted()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("the stand-in ping is a shell script");
+#endif
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString log = dir.filePath(QStringLiteral("arguments"));
+        QFile output(dir.filePath(QStringLiteral("report")));
+        QVERIFY(output.open(QIODevice::WriteOnly));
+        output.write("64 bytes from 127.0.0.1: icmp_seq=1 ttl=64 time=4242 ms\n");
+        output.close();
+        QVERIFY(!writeStandIn(dir, log, output.fileName()).isEmpty());
+
         const QByteArray savedPath = qgetenv("PATH");
-        qputenv("PATH", empty.path().toLocal8Bit());
-        const auto result = awaitTask(systemPing(QStringLiteral("127.0.0.1"), 1));
+        qputenv("PATH", dir.path().toLocal8Bit() + ':' + savedPath);
+        const QString program = pingProgram();
+        const auto result = awaitTask(systemPing(QStringLiteral("127.0.0.1"), 1), std::chrono::seconds(15));
         qputenv("PATH", savedPath);
-        QCOMPARE(result, std::nullopt);
+
+        QVERIFY2(!QFile::exists(log), "the ping on PATH ran");
+        QVERIFY(!program.startsWith(dir.path()));
+        if (program.isEmpty())
+            QCOMPARE(result, std::nullopt);
+        else
+            QVERIFY(!result || !result->timesMs.contains(4242));
     }
 
     void realPingOfLoopback()

@@ -55,8 +55,9 @@ SpeedLimits shortLimits(std::chrono::milliseconds timeLimit = 5s)
 #ifdef Q_OS_LINUX
 namespace {
 // Connections of this process, in any state, to the given port on loopback (the kernel's
-// own table: a connection left draining its queue would still be listed).
-int clientSocketsTo(int port)
+// own table: a connection left draining its queue would still be listed). A closed one
+// waiting out TIME_WAIT carries nothing and is left out when `closedToo` is false.
+int clientSocketsTo(int port, bool closedToo = true)
 {
     QFile table(QStringLiteral("/proc/net/tcp"));
     if (!table.open(QIODevice::ReadOnly))
@@ -66,7 +67,7 @@ int clientSocketsTo(int port)
     const QList<QByteArray> lines = table.readAll().split('\n');
     for (const QByteArray &line : lines) {
         const QList<QByteArray> fields = line.simplified().split(' ');
-        if (fields.size() > 3 && fields[2].endsWith(remote))
+        if (fields.size() > 3 && fields[2].endsWith(remote) && (closedToo || fields[3] != "06"))
             ++count;
     }
     return count;
@@ -183,6 +184,47 @@ private Q_SLOTS:
         QVERIFY(qAbs(result.at.secsTo(QDateTime::currentDateTime())) < 5);
         // On Linux the system says what the server acknowledged.
         QVERIFY(!result.upCountedAsSent);
+    }
+
+    // A cancel in the middle of the download closes every connection at once: run()
+    // completes within moments with error "cancelled", nothing more is counted and the
+    // upload never begins.
+    void cancelStopsTheTrafficAtOnce()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("nginx is a Linux program; the Windows build cannot start it");
+#endif
+        Nginx nginx;
+        QVERIFY(nginx.ok());
+        const qint64 budget = 32 * MiB;
+        nginx.allowDownload(SpeedTester::shareOf(budget));
+        SpeedTester tester({nginx.url(false, "/slow/__down"), nginx.url(false, "/__up"), {}, nginx.trust()},
+                           shortLimits(10s));
+        Observed seen;
+        bool done = false;
+        SpeedResult result;
+        auto run = [](SpeedTester *t, qint64 b, Observed *o, SpeedResult *out, bool *finished) -> QCoro::Task<> {
+            auto onBytes = [o](qint64 n) { o->counts[o->phases.value(o->phases.size() - 1)].append(n); };
+            auto onPhase = [o](const QString &phase) { o->phases.append(phase); };
+            *out = co_await t->run(b, onBytes, onPhase);
+            *finished = true;
+        };
+        auto task = run(&tester, budget, &seen, &result, &done);
+        QTRY_VERIFY_WITH_TIMEOUT(seen.total("download") > 256 * 1024, 5000);
+        QElapsedTimer sinceCancel;
+        sinceCancel.start();
+        tester.cancel();
+        const qint64 atCancel = seen.total("download");
+        QTRY_VERIFY_WITH_TIMEOUT(done, 2000);
+        QVERIFY2(sinceCancel.elapsed() < 500, qPrintable(QString::number(sinceCancel.elapsed())));
+        QCOMPARE(result.error, std::optional<QString>(QStringLiteral("cancelled")));
+        QCOMPARE(seen.phases, QStringList{QStringLiteral("download")});
+        QTest::qWait(300);
+        QCOMPARE(seen.total("download"), atCancel);
+        QCOMPARE(result.bytesUsed, atCancel);
+#ifdef Q_OS_LINUX
+        QTRY_COMPARE_WITH_TIMEOUT(clientSocketsTo(nginx.url(false, "/").port(), false), 0, 1000);
+#endif
     }
 
     // The smallest metered budget: 262144 bytes per download stream, two pieces of 64 KiB

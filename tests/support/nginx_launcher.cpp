@@ -4,11 +4,32 @@
 
 #include <QDir>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QSslCertificate>
+#include <QTcpSocket>
+#include <QThread>
 
 namespace testing_support {
 
-Nginx::Nginx()
+namespace {
+// A listener at `address` answers, from this namespace, within `limit`.
+bool answers(const QString &address, quint16 port, std::chrono::milliseconds limit)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < limit.count()) {
+        QTcpSocket probe;
+        probe.connectToHost(address, port);
+        if (probe.waitForConnected(200))
+            return true;
+        QThread::msleep(50);
+    }
+    return false;
+}
+} // namespace
+
+Nginx::Nginx(NginxPlace place)
+    : m_address(place.address)
 {
     const QString d = m_dir.path();
     QDir().mkpath(d + QStringLiteral("/www/blobs"));
@@ -20,12 +41,12 @@ Nginx::Nginx()
                    QStringLiteral("2"), QStringLiteral("-keyout"), d + QStringLiteral("/key.pem"),
                    QStringLiteral("-out"), d + QStringLiteral("/cert.pem"), QStringLiteral("-subj"),
                    QStringLiteral("/CN=localhost"), QStringLiteral("-addext"),
-                   QStringLiteral("subjectAltName=DNS:localhost,IP:127.0.0.1")});
+                   QStringLiteral("subjectAltName=DNS:localhost,IP:") + m_address});
     if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0)
         return;
 
-    m_httpPort = freePort();
-    m_httpsPort = freePort();
+    m_httpPort = place.httpPort ? place.httpPort : freePort();
+    m_httpsPort = place.httpsPort ? place.httpsPort : freePort();
     // "user": nginx run as root hands its temporary folders to "nobody", which a
     // root mapped into a user namespace cannot; they stay with the user running it.
     const QString conf = QStringLiteral(R"(master_process off;
@@ -40,13 +61,15 @@ http {
   fastcgi_temp_path %1/tmp/fcgi; uwsgi_temp_path %1/tmp/uwsgi; scgi_temp_path %1/tmp/scgi;
   sendfile on;
   server {
-listen 127.0.0.1:%2;
-listen 127.0.0.1:%3 ssl;
+listen %4:%2;
+listen %4:%3 ssl;
 ssl_certificate %1/cert.pem;
 ssl_certificate_key %1/key.pem;
 root %1/www;
 location = /__down { rewrite ^ /blobs/$arg_bytes last; }
 location /blobs/ { internal; default_type application/octet-stream; }
+location = /slow/__down { rewrite ^ /slowblobs/$arg_bytes last; }
+location /slowblobs/ { internal; alias %1/www/blobs/; limit_rate 1m; default_type application/octet-stream; }
 location = /__up { client_max_body_size 0; return 200 "ok"; }
 location = /fail/__down { return 503; }
 location = /moved/__up { client_max_body_size 0; return 302 /elsewhere; }
@@ -56,17 +79,21 @@ location = /small/__up { client_max_body_size 1k; return 200; }
 )")
                              .arg(d)
                              .arg(m_httpPort)
-                             .arg(m_httpsPort);
+                             .arg(m_httpsPort)
+                             .arg(m_address);
     QFile file(d + QStringLiteral("/nginx.conf"));
     if (!file.open(QIODevice::WriteOnly) || file.write(conf.toUtf8()) < 0)
         return;
     file.close();
 
     m_process.setProcessChannelMode(QProcess::ForwardedChannels);
-    m_process.start(QStringLiteral("nginx"), {QStringLiteral("-c"), d + QStringLiteral("/nginx.conf"),
-                                              QStringLiteral("-p"), d + QStringLiteral("/")});
-    m_ok = m_process.waitForStarted(5000) && waitForPort(m_httpPort, std::chrono::seconds(5))
-           && waitForPort(m_httpsPort, std::chrono::seconds(5));
+    QStringList command{QStringLiteral("nginx"), QStringLiteral("-c"), d + QStringLiteral("/nginx.conf"),
+                        QStringLiteral("-p"), d + QStringLiteral("/")};
+    if (!place.netns.isEmpty())
+        command = QStringList{QStringLiteral("ip"), QStringLiteral("netns"), QStringLiteral("exec"), place.netns} + command;
+    m_process.start(command.takeFirst(), command);
+    m_ok = m_process.waitForStarted(5000) && answers(m_address, m_httpPort, std::chrono::seconds(5))
+        && answers(m_address, m_httpsPort, std::chrono::seconds(5));
 }
 
 Nginx::~Nginx()
@@ -91,7 +118,7 @@ QUrl Nginx::url(bool secure, const QString &path) const
 {
     QUrl u;
     u.setScheme(secure ? QStringLiteral("https") : QStringLiteral("http"));
-    u.setHost(QStringLiteral("127.0.0.1"));
+    u.setHost(m_address);
     u.setPort(secure ? m_httpsPort : m_httpPort);
     u.setPath(path);
     return u;

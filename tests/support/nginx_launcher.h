@@ -10,15 +10,27 @@
 
 namespace testing_support {
 
+// Where nginx listens: on loopback here by default, or on an address inside another
+// network namespace (its certificate then names that address).
+struct NginxPlace
+{
+    QString netns;
+    QString address = QStringLiteral("127.0.0.1");
+    // 0: a free port the system picks (in this namespace).
+    quint16 httpPort = 0;
+    quint16 httpsPort = 0;
+};
+
 // nginx with its own config, pid, log and temp paths under a temporary directory, on
-// ports the system picks.
+// ports the system picks unless told.
 // Routes: "/__down?bytes=N" serves exactly N zero bytes (sparse files made on demand by
-// allowDownload), "/__up" takes any body and answers 200; "/fail/__down" answers 503,
+// allowDownload), "/slow/__down?bytes=N" the same at 1 MB/s per connection, "/__up"
+// takes any body and answers 200; "/fail/__down" answers 503,
 // "/moved/__up" 302 and "/small/__up" refuses bodies over 1 KiB with 413.
 class Nginx
 {
 public:
-    Nginx();
+    explicit Nginx(NginxPlace place = {});
     ~Nginx();
     Nginx(const Nginx &) = delete;
     Nginx &operator=(const Nginx &) = delete;
@@ -34,6 +46,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    QString m_address;
     QProcess m_process;
     quint16 m_httpPort = 0;
     quint16 m_httpsPort = 0;

@@ -82,10 +82,14 @@ QList<DnsBenchmarkEntry> dnsBenchmarkEntries(const QStringList &currentServers, 
 namespace {
 
 // One resolver's five lookups, one after the other so they never overlap.
-QCoro::Task<DnsResult> timeResolver(DnsBenchmarkEntry entry, DnsLookup lookup, QStringList names)
+QCoro::Task<DnsResult> timeResolver(DnsBenchmarkEntry entry, DnsLookup lookup, QStringList names,
+                                    std::shared_ptr<DnsBenchmarkControl> control, std::shared_ptr<int> done,
+                                    int total)
 {
     DnsResult result{entry.label, entry.server, {}};
     for (const QString &name : names) {
+        if (control->cancelled)
+            break;
         std::optional<double> sample;
         try {
             sample = co_await lookup(entry.server, name);
@@ -95,6 +99,9 @@ QCoro::Task<DnsResult> timeResolver(DnsBenchmarkEntry entry, DnsLookup lookup, Q
         }
         result.samplesMs.append(sample);
     }
+    ++*done;
+    if (control->onProgress && !control->cancelled)
+        control->onProgress(*done, total);
     co_return result;
 }
 
@@ -111,17 +118,24 @@ double sortKey(const DnsResult &result)
 } // namespace
 
 QCoro::Task<QList<DnsResult>> benchmarkDns(QStringList currentServers, DnsLookup lookup,
-                                           std::optional<QList<DnsProvider>> providers)
+                                           std::optional<QList<DnsProvider>> providers,
+                                           std::shared_ptr<DnsBenchmarkControl> control)
 {
     if (!lookup)
         lookup = realLookup;
+    if (!control)
+        control = std::make_shared<DnsBenchmarkControl>();
     const QList<DnsBenchmarkEntry> entries = dnsBenchmarkEntries(currentServers, providers.value_or(dnsProviders()));
+    const int total = int(entries.size());
+    const auto done = std::make_shared<int>(0);
+    if (control->onProgress)
+        control->onProgress(0, total);
 
     // Tasks start running when created, so every resolver is timed at the same time.
     std::vector<QCoro::Task<DnsResult>> tasks;
     tasks.reserve(entries.size());
     for (const auto &entry : entries)
-        tasks.push_back(timeResolver(entry, lookup, testDomains()));
+        tasks.push_back(timeResolver(entry, lookup, testDomains(), control, done, total));
 
     QList<DnsResult> results;
     for (auto &task : tasks)

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 // The four public providers, in table order.
@@ -37,12 +38,24 @@ struct DnsBenchmarkEntry
 QList<DnsBenchmarkEntry> dnsBenchmarkEntries(const QStringList &currentServers,
                                              const QList<DnsProvider> &providers);
 
+// What a caller can do to a running benchmark: hear how many resolvers are done, and stop
+// it. A stopped benchmark sends no further lookup; the lookups already out end within
+// their own time limit and the benchmark then completes with what it has.
+struct DnsBenchmarkControl
+{
+    bool cancelled = false;
+    // Resolvers done (all their lookups answered or failed) of all timed; called as each
+    // one is done, and once with 0 at the start.
+    std::function<void(int done, int total)> onProgress;
+};
+
 // Times every entry side by side (one lookup per resolver in flight at a time, the five
 // test names in order) and completes with one result per entry, fastest median first,
 // results without a median last, ties in entry order. `providers` replaces the provider
 // table in tests.
 QCoro::Task<QList<DnsResult>> benchmarkDns(QStringList currentServers, DnsLookup lookup = {},
-                                           std::optional<QList<DnsProvider>> providers = std::nullopt);
+                                           std::optional<QList<DnsProvider>> providers = std::nullopt,
+                                           std::shared_ptr<DnsBenchmarkControl> control = nullptr);
 
 // The result worth switching to, or absent to keep the current resolver: the fastest
 // fully answering result when it is no current one and either beats the best current

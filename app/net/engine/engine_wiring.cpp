@@ -9,12 +9,18 @@
 
 namespace {
 
-QCoro::Task<SpeedResult> runOneSpeedTest(qint64 budgetBytes, std::function<void(qint64)> onBytes,
-                                         std::function<void(QString)> onPhase)
+// The tester of the test that runs now, for a cancel to reach; null between tests.
+using RunningTester = std::shared_ptr<SpeedTester *>;
+
+QCoro::Task<SpeedResult> runOneSpeedTest(RunningTester running, qint64 budgetBytes,
+                                         std::function<void(qint64)> onBytes, std::function<void(QString)> onPhase)
 {
     // The tester lives in this frame for as long as its run.
     SpeedTester tester;
-    co_return co_await tester.run(budgetBytes, std::move(onBytes), std::move(onPhase));
+    *running = &tester;
+    SpeedResult result = co_await tester.run(budgetBytes, std::move(onBytes), std::move(onPhase));
+    *running = nullptr;
+    co_return result;
 }
 
 QCoro::Task<std::optional<double>> lookupOverIpv6(QString server, QString name)
@@ -31,16 +37,28 @@ EngineWiring EngineWiring::production()
         return tcpRtt(std::move(target), timeout);
     };
     wiring.targets = QList<ProbeTarget>{primaryTarget()} + fallbackTargets();
-    wiring.httpProbe = [] { return http204(); };
+    wiring.httpProbe = [] { return httpCheck(); };
     wiring.ping = [](QString host, int count) { return systemPing(std::move(host), count); };
     wiring.dnsLookup = [](QString server, QString name) { return dnsQueryMs(std::move(server), std::move(name)); };
-    wiring.dnsBenchmark = [](QStringList servers) { return benchmarkDns(std::move(servers)); };
+    const auto control = std::make_shared<DnsBenchmarkControl>();
+    wiring.dnsControl = control;
+    wiring.dnsBenchmark = [control](QStringList servers) {
+        return benchmarkDns(std::move(servers), {}, std::nullopt, control);
+    };
     wiring.targets6 = ipv6Targets();
     wiring.dnsLookup6 = [](QString server, QString name) { return dnsQueryMs6(std::move(server), std::move(name)); };
-    wiring.dnsBenchmark6 = [](QStringList servers) {
-        return benchmarkDns(std::move(servers), lookupOverIpv6, dnsProviders6());
+    wiring.dnsBenchmark6 = [control](QStringList servers) {
+        return benchmarkDns(std::move(servers), lookupOverIpv6, dnsProviders6(), control);
     };
-    wiring.speedTest = runOneSpeedTest;
+    const RunningTester running = std::make_shared<SpeedTester *>(nullptr);
+    wiring.speedTest = [running](qint64 budgetBytes, std::function<void(qint64)> onBytes,
+                                 std::function<void(QString)> onPhase) {
+        return runOneSpeedTest(running, budgetBytes, std::move(onBytes), std::move(onPhase));
+    };
+    wiring.cancelSpeedTest = [running] {
+        if (*running)
+            (*running)->cancel();
+    };
     wiring.time = makeSystemTimeSource();
     wiring.trafficPeriod = std::chrono::seconds(3);
     return wiring;

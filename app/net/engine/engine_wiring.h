@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/models/dns_result.h"
+#include "net/dns/dns_benchmark.h"
 #include "core/models/http_check.h"
 #include "core/models/ping_result.h"
 #include "core/models/probe_target.h"
@@ -24,7 +25,7 @@ struct EngineWiring
 {
     using TcpProbe = std::function<QCoro::Task<std::optional<double>>(ProbeTarget target,
                                                                       std::chrono::milliseconds timeout)>;
-    using HttpProbe = std::function<QCoro::Task<HttpCheck>()>;
+    using HttpProbe = std::function<QCoro::Task<HttpCheckResult>()>;
     using Ping = std::function<QCoro::Task<std::optional<PingResult>>(QString host, int count)>;
     using DnsLookup = std::function<QCoro::Task<std::optional<double>>(QString server, QString name)>;
     using DnsBenchmark = std::function<QCoro::Task<QList<DnsResult>>(QStringList currentServers)>;
@@ -34,7 +35,8 @@ struct EngineWiring
     // The handshake probe of every step, tried on `targets` in order (primary first).
     TcpProbe tcpProbe;
     QList<ProbeTarget> targets;
-    // The HTTP 204 connectivity check with its default URL and limits.
+    // The HTTP 204 connectivity check with its default URL and limits, and where a
+    // portal redirected it.
     HttpProbe httpProbe;
     // The router ping of the diagnosis and of runGatewayPing.
     Ping ping;
@@ -42,15 +44,19 @@ struct EngineWiring
     DnsLookup dnsLookup;
     // The domain the diagnosis looks up; the first of the benchmark's names when empty.
     QString diagnosisDomain;
-    // The DNS benchmark of runDnsTest.
+    // The DNS benchmark of runDnsTest, and what tells its progress and stops it (shared
+    // with dnsBenchmark6); without one a benchmark can only be discarded when cancelled.
     DnsBenchmark dnsBenchmark;
+    std::shared_ptr<DnsBenchmarkControl> dnsControl;
     // On a network without IPv4 (networkLacksIpv4) the engine uses these instead: the
     // same providers at their IPv6 addresses, and the lookup and benchmark that reach them.
     QList<ProbeTarget> targets6;
     DnsLookup dnsLookup6;
     DnsBenchmark dnsBenchmark6;
-    // One speed test under a download budget.
+    // One speed test under a download budget, and what stops the one that runs at once
+    // (its result then carries the error "cancelled"); empty: a test cannot be stopped.
     SpeedTest speedTest;
+    std::function<void()> cancelSpeedTest;
     // The clock of every time stamp and the timers of every wait.
     std::shared_ptr<TimeSource> time;
     // Period of the traffic-sampling timer.

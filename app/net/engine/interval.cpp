@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
-std::chrono::seconds intervalFor(NetState state, const Settings &settings, int unstableTicks)
+std::chrono::seconds intervalFor(NetState state, const Settings &settings, int unstableTicks, bool lastCheckLost)
 {
     // Manual mode is taken as given: the settings file and page already hold it at 2 s or more.
     if (!settings.adaptive)
         return std::chrono::seconds(settings.manualIntervalSec);
 
+    if (lastCheckLost && state != NetState::offline && state != NetState::stopped)
+        state = NetState::unstable;
     int seconds = settings.normalSec;
     switch (state) {
     case NetState::idle:

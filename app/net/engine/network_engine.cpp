@@ -33,6 +33,14 @@ qint64 wholeSecondsBetween(const QDateTime &earlier, const QDateTime &later)
     return std::llabs(earlier.msecsTo(later)) / 1000;
 }
 
+// Ends a cancelled speed test's run without a result.
+struct SpeedCancelled
+{
+};
+struct DnsCancelled
+{
+};
+
 bool live(const QPointer<NetworkEngine> &engine, int generation)
 {
     return engine && engine->generation() == generation;
@@ -62,6 +70,7 @@ EngineWiring completed(EngineWiring wiring)
         wiring.targets6 = wiring.targets;
     if (!wiring.dnsLookup6)
         wiring.dnsLookup6 = wiring.dnsLookup;
+    const bool ownBenchmark = bool(wiring.dnsBenchmark);
     if (!wiring.dnsBenchmark6)
         wiring.dnsBenchmark6 = wiring.dnsBenchmark;
     fill(&EngineWiring::tcpProbe);
@@ -73,7 +82,17 @@ EngineWiring completed(EngineWiring wiring)
     fill(&EngineWiring::targets6);
     fill(&EngineWiring::dnsLookup6);
     fill(&EngineWiring::dnsBenchmark6);
-    fill(&EngineWiring::speedTest);
+    // The program's benchmark reports to the program's control; another gets one that
+    // only carries the wish to stop.
+    if (!ownBenchmark)
+        fill(&EngineWiring::dnsControl);
+    if (!wiring.dnsControl)
+        wiring.dnsControl = std::make_shared<DnsBenchmarkControl>();
+    // A test's own speed test comes with its own way to stop it, or none.
+    if (!wiring.speedTest) {
+        fill(&EngineWiring::speedTest);
+        fill(&EngineWiring::cancelSpeedTest);
+    }
     fill(&EngineWiring::time);
     return wiring;
 }
@@ -124,7 +143,7 @@ Thresholds NetworkEngine::thresholds() const
 QStringList NetworkEngine::recommendations() const
 {
     const std::optional<DnsResult> dns = m_dnsResults ? dnsRecommendation(*m_dnsResults) : std::nullopt;
-    return buildRecommendations(dns, m_gatewayPing, m_info, m_state, stats(), thresholds());
+    return buildRecommendations(dns, m_gatewayPing, m_info, m_state, stats(), thresholds(), m_signInWanted);
 }
 
 qint64 NetworkEngine::speedBudgetBytes() const
@@ -132,6 +151,11 @@ qint64 NetworkEngine::speedBudgetBytes() const
     const int megabytes =
         m_info.type == QLatin1String("cellular") ? m_settings.meteredBudgetMb : m_settings.speedBudgetMb;
     return qint64(megabytes) * 1048576;
+}
+
+std::chrono::seconds NetworkEngine::nextInterval() const
+{
+    return intervalFor(m_state, m_settings, m_unstableTicks, m_lastCheckLost);
 }
 
 std::optional<double> NetworkEngine::trafficNow() const
@@ -153,6 +177,7 @@ QCoro::Task<> NetworkEngine::start()
     m_window.clear();
     m_consecutiveFailures = 0;
     m_unstableTicks = 0;
+    m_lastCheckLost = false;
     m_tick = 0;
     m_lastCounters.reset();
     m_state = NetState::normal;
@@ -202,6 +227,11 @@ QCoro::Task<> NetworkEngine::stop()
     cancelTrafficTimer();
     endWait();
     const NetState old = std::exchange(m_state, NetState::stopped);
+    // Nothing checks any more whether the sign-in is still wanted.
+    if (std::exchange(m_signInWanted, false)) {
+        m_signInPage.clear();
+        Q_EMIT signInChanged(false);
+    }
     const QString stopped = QStringLiteral("Monitoring stopped. No further requests will be sent.");
     m_log->add(stopped, LogLevel::info);
     Q_EMIT stateChanged(StateChangeRecord{now(), old, NetState::stopped, stopped});
@@ -243,8 +273,28 @@ void NetworkEngine::followNetworkChanges(bool follow)
         // The step's refresh once a minute stays as the backstop for a system that
         // reports nothing; a report is read at once.
         if (self && self->m_state != NetState::stopped)
-            self->guarded(self->refreshInfo());
+            self->guarded(self->followReport());
     });
+}
+
+QCoro::Task<> NetworkEngine::followReport()
+{
+    QPointer<NetworkEngine> self(this);
+    const int g = m_generation;
+    const int reachedBefore = m_reachedSteps;
+    co_await refreshInfo();
+    if (!live(self, g) || m_state == NetState::stopped)
+        co_return;
+    if (m_info.type == QLatin1String("none")) {
+        // The system itself says no link is up: three failed steps would only confirm it.
+        // A check that got through while the network was read is newer news.
+        if (m_state != NetState::offline && m_reachedSteps == reachedBefore) {
+            ++m_goneReports;
+            changeState(NetState::offline);
+        }
+    } else if (m_state == NetState::offline && m_info.type != QLatin1String("unknown")) {
+        wakeUp();
+    }
 }
 
 // ---------------------------------------------------------------- the loop
@@ -265,7 +315,7 @@ QCoro::Task<> NetworkEngine::loop(int g)
             logRecovered(errorText(failure));
         if (!live(self, g))
             co_return;
-        co_await sleep(intervalFor(m_state, m_settings, m_unstableTicks));
+        co_await sleep(nextInterval());
     }
 }
 
@@ -318,6 +368,7 @@ QCoro::Task<> NetworkEngine::step(int g)
             co_return;
     }
 
+    m_lastCheckLost = false;
     if (!m_settings.backgroundChecks) {
         const NetState next = m_info.type == QLatin1String("none")
                                   ? NetState::offline
@@ -330,6 +381,7 @@ QCoro::Task<> NetworkEngine::step(int g)
     if (m_speedTesting)
         co_return;
 
+    const int goneReportsBefore = m_goneReports;
     const QList<ProbeTarget> targets = networkLacksIpv4(m_info) ? m_wiring.targets6 : m_wiring.targets;
     const std::optional<double> sample = co_await m_wiring.tcpProbe(targets.first(), probeTimeout);
     if (!self)
@@ -357,22 +409,39 @@ QCoro::Task<> NetworkEngine::step(int g)
     m_window.add(sample);
     m_latencyHistory.add(sample);
     m_consecutiveFailures = reachable ? 0 : m_consecutiveFailures + 1;
+    m_lastCheckLost = !sample;
+    if (reachable)
+        ++m_reachedSteps;
 
     if (sample && (m_state == NetState::normal || m_state == NetState::idle))
         m_baselineMs = m_baselineMs ? 0.95 * *m_baselineMs + 0.05 * *sample : *sample;
 
-    if (reachable && (m_tick % 12 == 1 || m_state == NetState::offline)) {
-        const HttpCheck check = co_await m_wiring.httpProbe();
+    // While a portal holds the network every step asks again, so its end is seen at once.
+    if (reachable && (m_tick % 12 == 1 || m_state == NetState::offline || m_signInWanted)) {
+        const HttpCheckResult check = co_await m_wiring.httpProbe();
         if (!self)
             co_return;
         count(httpCheckBytes);
         if (!live(self, g))
             co_return;
-        if (check == HttpCheck::captivePortal)
+        // Said when the portal appears and then at the usual pace of the check, not at
+        // every step that asks while it lasts.
+        if (check.outcome == HttpCheck::captivePortal && (!m_signInWanted || m_tick % 12 == 1))
             m_log->add(QStringLiteral("Captive portal detected: sign in to this network."), LogLevel::warn);
+        notePortal(check);
     }
 
-    changeState(decideState(m_baselineMs, m_consecutiveFailures, thresholds(), trafficNow(), m_window.items()));
+    // A report of the network gone that came while this step waited (on the HTTP
+    // check, say) is newer than what the step found: it stands.
+    if (m_goneReports != goneReportsBefore) {
+        reportStep(true, sample);
+        co_return;
+    }
+    // A network the system reports gone stays offline until a check gets through.
+    const bool linkGone = !reachable && m_info.type == QLatin1String("none");
+    changeState(linkGone ? NetState::offline
+                         : decideState(m_baselineMs, m_consecutiveFailures, thresholds(), trafficNow(),
+                                       m_window.items()));
     if (!live(self, g))
         co_return;
     reportStep(true, sample);
@@ -525,13 +594,24 @@ QCoro::Task<> NetworkEngine::sampleTraffic()
     const QDateTime at = now();
 
     if (!counters) {
-        if (m_countersAvailable) {
-            m_countersAvailable = false;
+        // Said once, and only where the counters were never read: a link that loses its
+        // carrier for a moment has none meanwhile, and detection resumes with its return.
+        if (!m_countersUnavailableLogged && !m_countersRead) {
+            m_countersUnavailableLogged = true;
             m_log->add(QStringLiteral("System traffic counters unavailable: busy/idle detection disabled."),
                        LogLevel::warn);
         }
+        // A link without carrier has no counters for a while: the reading after it starts
+        // a new reference, as the bytes in between belong to no one interval.
+        m_lastCounters.reset();
+        m_lastCountersAt.reset();
+        if (std::exchange(m_countersAvailable, false))
+            Q_EMIT changed();
         co_return;
     }
+    m_countersRead = true;
+    if (!std::exchange(m_countersAvailable, true))
+        Q_EMIT changed();
 
     const std::optional<CounterPair> previous = std::exchange(m_lastCounters, counters);
     const std::optional<QDateTime> previousAt = std::exchange(m_lastCountersAt, at);
@@ -540,7 +620,18 @@ QCoro::Task<> NetworkEngine::sampleTraffic()
     if (!previous || !previousAt)
         co_return;
 
+    // A sample that overlaps a speed test, or its tail, cannot tell the test's bytes from
+    // other programs' (what arrives after the streams closed, what the upload queue still
+    // sends, the encryption's share), so it is not taken: the figure from before the test
+    // stands until a sample of the line's own traffic comes.
+    if (m_speedTesting || (m_speedTailUntil && *previousAt < *m_speedTailUntil))
+        co_return;
     const double seconds = double(previousAt->msecsTo(at)) / 1000.0;
+    // A reading long after the one before (a suspended machine, a stalled loop, the clock
+    // set forward) is a new reference too: what happened in between has no one rate.
+    const double period = std::chrono::duration<double>(m_wiring.trafficPeriod).count();
+    if (seconds > 2.0 * period)
+        co_return;
     const std::optional<TrafficRates> rates = trafficRates(*previous, *counters, seconds, ownBytes, ownTransfer);
     if (!rates)
         co_return;
@@ -575,6 +666,10 @@ QCoro::Task<std::optional<SpeedResult>> NetworkEngine::runSpeedTest()
     QPointer<NetworkEngine> self(this);
     m_speedTesting = true;
     m_speedPhase = QStringLiteral("download");
+    m_speedBytes = 0;
+    m_speedCancelled = false;
+    m_speedRecent.clear();
+    m_speedShownAt.reset();
     Q_EMIT changed();
 
     std::optional<SpeedResult> outcome;
@@ -589,6 +684,8 @@ QCoro::Task<std::optional<SpeedResult>> NetworkEngine::runSpeedTest()
             if (!self)
                 return;
             self->m_bytesUsed += bytes;
+            self->m_speedBytes += bytes;
+            self->noteSpeedBytes();
             // The test's own traffic is not other programs' traffic: it must not make the
             // machine look busy.
             if (self->m_speedPhase == QLatin1String("upload"))
@@ -600,11 +697,19 @@ QCoro::Task<std::optional<SpeedResult>> NetworkEngine::runSpeedTest()
             if (!self)
                 return;
             self->m_speedPhase = std::move(phase);
+            self->m_speedRecent.clear();
             Q_EMIT self->changed();
         };
         SpeedResult result = co_await m_wiring.speedTest(budget, onBytes, onPhase);
         if (!self)
             co_return result;
+        if (m_speedCancelled) {
+            // The bytes it moved are counted; its figures are not a measurement.
+            m_log->add(QStringLiteral("Speed test cancelled (used %1 MB). No result kept.")
+                           .arg(fixedText(double(m_speedBytes) / 1048576.0, 1)),
+                       LogLevel::info);
+            throw SpeedCancelled();
+        }
 
         m_lastSpeed = result;
         QList<SpeedResult> history = m_speedHistory;
@@ -629,18 +734,72 @@ QCoro::Task<std::optional<SpeedResult>> NetworkEngine::runSpeedTest()
         Q_EMIT speedTested(SpeedRecord{result.at.isValid() ? result.at : now(), result.downMbps, result.upMbps,
                                        result.bytesUsed, result.error.value_or(QString())});
         outcome = std::move(result);
+    } catch (const SpeedCancelled &) {
+        outcome.reset();
     } catch (...) {
         failure = std::current_exception();
     }
 
     if (self) {
         m_speedTesting = false;
+        m_speedCancelled = false;
+        m_speedRecent.clear();
         m_speedPhase.reset();
+        m_speedTailUntil = now().addMSecs(std::chrono::milliseconds(speedTestTail).count());
         Q_EMIT changed();
     }
     if (failure)
         std::rethrow_exception(failure);
     co_return outcome;
+}
+
+void NetworkEngine::cancelSpeedTest()
+{
+    if (!m_speedTesting || m_speedCancelled || !m_wiring.cancelSpeedTest)
+        return;
+    m_speedCancelled = true;
+    m_wiring.cancelSpeedTest();
+    Q_EMIT changed();
+}
+
+void NetworkEngine::cancelDnsTest()
+{
+    if (!m_dnsTesting || m_dnsCancelled)
+        return;
+    m_dnsCancelled = true;
+    m_wiring.dnsControl->cancelled = true;
+    Q_EMIT changed();
+}
+
+void NetworkEngine::noteSpeedBytes()
+{
+    // Counts come a thousand times a second on a fast line: entries are a tenth of a
+    // second apart at least, and the screens hear of them four times a second.
+    const QDateTime at = now();
+    if (m_speedRecent.size() >= 2 && m_speedRecent.at(m_speedRecent.size() - 2).first.msecsTo(at) < 100)
+        m_speedRecent.last() = {at, m_speedBytes};
+    else
+        m_speedRecent.append({at, m_speedBytes});
+    // One second back is enough for the rate; one more entry keeps its start.
+    while (m_speedRecent.size() > 2 && m_speedRecent.at(1).first.msecsTo(at) > 1000)
+        m_speedRecent.removeFirst();
+    if (!m_speedShownAt || m_speedShownAt->msecsTo(at) >= 250 || m_speedShownAt->msecsTo(at) < 0) {
+        m_speedShownAt = at;
+        Q_EMIT changed();
+    }
+}
+
+std::optional<double> NetworkEngine::speedRateMbps() const
+{
+    if (!m_speedTesting || m_speedRecent.size() < 2)
+        return std::nullopt;
+    const auto &[firstAt, firstBytes] = m_speedRecent.constFirst();
+    const auto &[lastAt, lastBytes] = m_speedRecent.constLast();
+    const qint64 ms = firstAt.msecsTo(lastAt);
+    // Under a quarter of a second says little about a rate.
+    if (ms < 250)
+        return std::nullopt;
+    return double(lastBytes - firstBytes) * 8.0 / 1000.0 / double(ms);
 }
 
 QCoro::Task<std::optional<QList<DnsResult>>> NetworkEngine::runDnsTest()
@@ -661,7 +820,16 @@ QCoro::Task<std::optional<QList<DnsResult>>> NetworkEngine::runDnsTest()
 
         const EngineWiring::DnsBenchmark benchmark =
             networkLacksIpv4(m_info) ? m_wiring.dnsBenchmark6 : m_wiring.dnsBenchmark;
+        const std::shared_ptr<DnsBenchmarkControl> control = m_wiring.dnsControl;
+        control->cancelled = m_dnsCancelled;
+        control->onProgress = [self](int done, int total) {
+            if (!self)
+                return;
+            self->m_dnsProgress = {done, total};
+            Q_EMIT self->changed();
+        };
         QList<DnsResult> results = co_await benchmark(m_info.dnsServers);
+        control->onProgress = nullptr;
         if (!self)
             co_return results;
 
@@ -669,6 +837,10 @@ QCoro::Task<std::optional<QList<DnsResult>>> NetworkEngine::runDnsTest()
         for (const DnsResult &result : results)
             lookups += result.samplesMs.size();
         m_bytesUsed += dnsQueryBytes * lookups;
+        if (m_dnsCancelled) {
+            m_log->add(QStringLiteral("DNS test cancelled. No result kept."), LogLevel::info);
+            throw DnsCancelled();
+        }
         m_dnsResults = results;
 
         QStringList summary;
@@ -685,11 +857,15 @@ QCoro::Task<std::optional<QList<DnsResult>>> NetworkEngine::runDnsTest()
             records.append(DnsTestRecord{at, result.label, result.server, result.medianMs(), result.failures()});
         Q_EMIT dnsTested(records);
         outcome = std::move(results);
+    } catch (const DnsCancelled &) {
+        outcome.reset();
     } catch (...) {
         failure = std::current_exception();
     }
 
     if (self) {
+        m_dnsProgress.reset();
+        m_dnsCancelled = false;
         m_dnsTesting = false;
         Q_EMIT changed();
     }
@@ -718,6 +894,27 @@ QCoro::Task<std::optional<PingResult>> NetworkEngine::runGatewayPing()
 void NetworkEngine::reportStep(bool probed, std::optional<double> sample)
 {
     Q_EMIT stepFinished(StepRecord{now(), m_state, probed, sample, stats()});
+}
+
+void NetworkEngine::notePortal(const HttpCheckResult &check)
+{
+    if (check.outcome == HttpCheck::captivePortal) {
+        const QUrl page = isWebAddress(check.location) ? check.location : QUrl();
+        if (m_signInWanted && page == m_signInPage)
+            return;
+        const bool began = !m_signInWanted;
+        m_signInWanted = true;
+        m_signInPage = page;
+        if (began)
+            Q_EMIT signInChanged(true);
+        Q_EMIT changed();
+    } else if (check.outcome == HttpCheck::ok && m_signInWanted) {
+        m_signInWanted = false;
+        m_signInPage.clear();
+        m_log->add(QStringLiteral("Sign-in page gone: the network answers the check normally again."), LogLevel::good);
+        Q_EMIT signInChanged(false);
+        Q_EMIT changed();
+    }
 }
 
 void NetworkEngine::logRecovered(const QString &error)

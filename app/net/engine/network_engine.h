@@ -22,6 +22,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <chrono>
 #include <memory>
@@ -67,7 +68,8 @@ public:
     // Whole-system throughput in kbit/s, one value per traffic sample; up to 120 each.
     const Ring<double> &downKbps() const { return m_downKbps; }
     const Ring<double> &upKbps() const { return m_upKbps; }
-    // False once the system counters could not be read; stays false for the run.
+    // False while the system counters cannot be read (a link without carrier has none);
+    // true again with the next reading.
     bool countersAvailable() const { return m_countersAvailable; }
     // Smoothed latency of calm periods; absent until the first calm answer.
     std::optional<double> baselineMs() const { return m_baselineMs; }
@@ -81,12 +83,28 @@ public:
     const QList<SpeedResult> &speedHistory() const { return m_speedHistory; }
     const std::optional<QList<DnsResult>> &dnsResults() const { return m_dnsResults; }
     const std::optional<PingResult> &gatewayPing() const { return m_gatewayPing; }
+    // The connectivity check was answered by something else than the check server (a
+    // captive portal): the network wants a sign-in. Cleared when it answers 204 again.
+    bool signInWanted() const { return m_signInWanted; }
+    // Where the portal sent the check (an http or https address), or empty when it gave
+    // none or another kind.
+    const QUrl &signInPage() const { return m_signInPage; }
     // When the state last became offline.
     const std::optional<QDateTime> &offlineSince() const { return m_offlineSince; }
     bool speedTesting() const { return m_speedTesting; }
     // "download" or "upload" while a speed test runs.
     const std::optional<QString> &speedPhase() const { return m_speedPhase; }
+    // While a speed test runs: the bytes it has moved so far, and the rate of its current
+    // direction over the last second in Mbit/s (absent in the first moments of a phase).
+    qint64 speedBytesSoFar() const { return m_speedBytes; }
+    std::optional<double> speedRateMbps() const;
+    // A cancel of the running speed test was asked for and is under way.
+    bool speedCancelling() const { return m_speedCancelled; }
     bool dnsTesting() const { return m_dnsTesting; }
+    // While a DNS test runs: resolvers done and resolvers timed, once the benchmark says.
+    const std::optional<std::pair<int, int>> &dnsProgress() const { return m_dnsProgress; }
+    // A cancel of the running DNS test was asked for and is under way.
+    bool dnsCancelling() const { return m_dnsCancelled; }
     int generation() const { return m_generation; }
     // True exactly while monitoring runs.
     bool trafficTimerRunning() const { return m_trafficTimer.has_value(); }
@@ -94,11 +112,18 @@ public:
     int tick() const { return m_tick; }
     // Steps in a row that ended unstable.
     int unstableTicks() const { return m_unstableTicks; }
+    // The last step sent a check and the primary target did not answer it.
+    bool lastCheckLost() const { return m_lastCheckLost; }
+    // The wait the loop takes after the step that ran last.
+    std::chrono::seconds nextInterval() const;
     const std::optional<QDateTime> &lastDiagnosisAt() const { return m_lastDiagnosisAt; }
     const std::optional<QDateTime> &infoAt() const { return m_infoAt; }
     const std::optional<CounterPair> &lastCounters() const { return m_lastCounters; }
     const std::optional<QDateTime> &lastCountersAt() const { return m_lastCountersAt; }
     qint64 ownBytesSinceSample() const { return m_ownBytesSinceSample; }
+    // How long after a speed test its bytes may still reach the counters: a download's
+    // data in flight when its streams close, an upload's queue, late counter updates.
+    static constexpr std::chrono::seconds speedTestTail{3};
 
     // --- computed afresh on every read ---
     WindowStats stats() const;
@@ -127,8 +152,14 @@ public:
     QCoro::Task<> sampleTraffic();
     // A speed test under the current budget; absent when one already runs.
     QCoro::Task<std::optional<SpeedResult>> runSpeedTest();
+    // Stops the running speed test at once, where the wiring can: its traffic ends, the
+    // log says so and no result is kept (runSpeedTest gives absent). No effect otherwise.
+    void cancelSpeedTest();
     // The DNS benchmark; absent when one already runs.
     QCoro::Task<std::optional<QList<DnsResult>>> runDnsTest();
+    // Stops the running DNS test: no further lookup is sent, the log says so and no result
+    // is kept (runDnsTest gives absent). No effect otherwise.
+    void cancelDnsTest();
     // Pings the current default gateway; absent (and nothing changed) without a gateway.
     QCoro::Task<std::optional<PingResult>> runGatewayPing();
     // One packet the program sent outside the engine (a checkup's), in the traffic figures.
@@ -144,6 +175,8 @@ Q_SIGNALS:
     void diagnosed(DiagnosisRecord diagnosis);
     void speedTested(SpeedRecord result);
     void dnsTested(QList<DnsTestRecord> results);
+    // The network began or stopped wanting a sign-in (signInWanted).
+    void signInChanged(bool wanted);
 
 private:
     QCoro::Task<> loop(int generation);
@@ -154,11 +187,18 @@ private:
     // Ends the wait of a loop whose generation has passed.
     void endWait();
     void count(qint64 bytes);
+    // Notes the speed test's count now, for its live rate.
+    void noteSpeedBytes();
     void changeState(NetState next);
     void reportStep(bool probed, std::optional<double> sample);
+    // What the HTTP check found: a portal begins or ends the wish for a sign-in.
+    void notePortal(const HttpCheckResult &check);
     QCoro::Task<> diagnose();
     // Reads the network again whenever the bridge reports a change, or no longer.
     void followNetworkChanges(bool follow);
+    // A reported change read again: a network that is gone turns the state offline at
+    // once, one that is back ends the offline pause so the next step checks at once.
+    QCoro::Task<> followReport();
     void startTrafficTimer();
     void cancelTrafficTimer();
     void logRecovered(const QString &error);
@@ -179,6 +219,8 @@ private:
     Ring<double> m_downKbps{historyCapacity};
     Ring<double> m_upKbps{historyCapacity};
     bool m_countersAvailable = true;
+    bool m_countersUnavailableLogged = false;
+    bool m_countersRead = false;
     std::optional<double> m_baselineMs;
     int m_consecutiveFailures = 0;
     qint64 m_bytesUsed = 0;
@@ -190,16 +232,32 @@ private:
     std::optional<QDateTime> m_offlineSince;
     bool m_speedTesting = false;
     std::optional<QString> m_speedPhase;
+    qint64 m_speedBytes = 0;
+    bool m_speedCancelled = false;
+    // (when, bytes so far) of the current phase's recent counts, oldest first.
+    QList<std::pair<QDateTime, qint64>> m_speedRecent;
+    std::optional<QDateTime> m_speedShownAt;
     bool m_dnsTesting = false;
+    bool m_dnsCancelled = false;
+    std::optional<std::pair<int, int>> m_dnsProgress;
     int m_generation = 0;
     std::optional<TimeSource::TimerId> m_trafficTimer;
     std::shared_ptr<Completion> m_sleeper;
     int m_tick = 0;
     int m_unstableTicks = 0;
+    bool m_lastCheckLost = false;
+    bool m_signInWanted = false;
+    QUrl m_signInPage;
+    // Steps that reached the network, and reports that turned the state offline: each
+    // side knows from them whether the other found something newer while it waited.
+    int m_reachedSteps = 0;
+    int m_goneReports = 0;
     std::optional<QDateTime> m_lastDiagnosisAt;
     std::optional<QDateTime> m_infoAt;
     std::optional<CounterPair> m_lastCounters;
     std::optional<QDateTime> m_lastCountersAt;
     qint64 m_ownBytesSinceSample = 0;
     OwnTransfer m_ownTransferSinceSample;
+    // Until when a traffic sample may still hold bytes of the last speed test.
+    std::optional<QDateTime> m_speedTailUntil;
 };

@@ -2,9 +2,16 @@
 
 #include "core/format/number_text.h"
 
+QString signInAdvice()
+{
+    return QStringLiteral("This network wants you to sign in (a captive portal) before it lets traffic through. "
+                          "Open the sign-in page and sign in; checks notice when it is done.");
+}
+
 QStringList buildRecommendations(const std::optional<DnsResult> &dnsRecommendation,
                                  const std::optional<PingResult> &gatewayPing, const NetworkInfo &info,
-                                 NetState state, const WindowStats &stats, const Thresholds &thresholds)
+                                 NetState state, const WindowStats &stats, const Thresholds &thresholds,
+                                 bool signInWanted)
 {
     const bool wifi = info.type == QLatin1String("wifi");
 
@@ -16,7 +23,9 @@ QStringList buildRecommendations(const std::optional<DnsResult> &dnsRecommendati
     }
 
     QStringList texts;
-    if (info.osInternet.has_value() && !*info.osInternet)
+    if (signInWanted)
+        texts << signInAdvice();
+    else if (info.osInternet.has_value() && !*info.osInternet)
         texts << QStringLiteral("The OS reports no internet on this network. You may need to sign in (captive portal).");
 
     const double loss = stats.lossPct().value_or(0);

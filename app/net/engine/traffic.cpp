@@ -16,7 +16,7 @@ std::optional<TrafficRates> trafficRates(const CounterPair &previous, const Coun
 {
     const qint64 receivedDelta = current.received - previous.received;
     const qint64 sentDelta = current.sent - previous.sent;
-    if (!(seconds > 0) || receivedDelta < 0 || sentDelta < 0)
+    if (!(seconds > 0) || receivedDelta < 0 || sentDelta < 0 || previous.interfaces != current.interfaces)
         return std::nullopt;
 
     // The program's own checks go both ways; half of them is taken off each direction.

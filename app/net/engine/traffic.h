@@ -25,7 +25,8 @@ struct OwnTransfer
 // The rates between two counter readings `seconds` apart, with the program's own check
 // bytes split evenly between the directions and taken off both, and its own transfers
 // taken off with what carrying them costs on the wire (never below 0). Absent when no
-// time passed or a counter went backwards (reset), so a reset never reads as negative or
+// time passed, a counter went backwards (reset) or the readings are of different sets of
+// interfaces, so a reset or a card that came or went never reads as negative or
 // infinite traffic.
 std::optional<TrafficRates> trafficRates(const CounterPair &previous, const CounterPair &current, double seconds,
                                          qint64 ownBytes, OwnTransfer transfer = {});

@@ -13,6 +13,12 @@ ConnectionNotifier::ConnectionNotifier(NetworkEngine *engine, NotificationSink *
 {
     connect(engine, &NetworkEngine::stateChanged, this, &ConnectionNotifier::onStateChanged);
     connect(engine, &NetworkEngine::diagnosed, this, &ConnectionNotifier::onDiagnosed);
+    connect(engine, &NetworkEngine::signInChanged, this, [this](bool wanted) {
+        if (wanted)
+            notify({QStringLiteral("Sign-in needed"),
+                    QStringLiteral("This network wants you to sign in before it lets traffic through. Open the "
+                                   "sign-in page from the Pelinor window.")});
+    });
 }
 
 ConnectionNotifier::~ConnectionNotifier()
@@ -25,11 +31,8 @@ ConnectionNotifier::~ConnectionNotifier()
 void ConnectionNotifier::setEnabled(bool enabled)
 {
     m_enabled = enabled;
-    if (!enabled) {
-        m_held.reset();
-        if (m_heldTimer)
-            m_time->cancel(*std::exchange(m_heldTimer, std::nullopt));
-    }
+    if (!enabled)
+        dropHeld();
 }
 
 void ConnectionNotifier::onStateChanged(const StateChangeRecord &change)
@@ -42,12 +45,13 @@ void ConnectionNotifier::onStateChanged(const StateChangeRecord &change)
         m_offlineSince = change.at;
         notify({QStringLiteral("Connection lost"),
                 QStringLiteral("No answer from the internet since %1.")
-                    .arg(change.at.toLocalTime().toString(QStringLiteral("HH:mm")))});
+                    .arg(change.at.toLocalTime().toString(QStringLiteral("HH:mm"))),
+                Kind::loss});
     } else if (change.from == NetState::offline && change.to != NetState::stopped) {
         // A clock set back reads as an instant recovery, as in the log.
         const qint64 seconds = offlineSince ? std::max<qint64>(0, offlineSince->msecsTo(change.at) / 1000) : 0;
         notify({QStringLiteral("Connection restored"),
-                QStringLiteral("The connection was down for %1.").arg(durationText(seconds)), true});
+                QStringLiteral("The connection was down for %1.").arg(durationText(seconds)), Kind::restore});
     } else if (change.to == NetState::stopped) {
         // A restore held back by the minute goes out now: it is still true, and
         // without it the last word the user saw would be "lost". Anything else held is
@@ -73,12 +77,23 @@ void ConnectionNotifier::notify(Note note)
 {
     if (!m_enabled)
         return;
+    if (note.kind == Kind::restore) {
+        if (m_held && m_held->kind == Kind::loss) {
+            // The user never saw this loss; after a restore already shown, the line
+            // working again is old news.
+            dropHeld();
+            if (m_lastShownKind == Kind::restore)
+                return;
+        } else if (m_lastShownKind == Kind::loss && !m_held) {
+            show(note);
+            return;
+        }
+    }
     const QDateTime now = m_time->now();
     const qint64 sinceMs = m_lastShown ? std::abs(m_lastShown->msecsTo(now)) : std::numeric_limits<qint64>::max();
     const qint64 gapMs = std::chrono::milliseconds(minimumGap).count();
     if (sinceMs >= gapMs && !m_held) {
-        m_lastShown = now;
-        m_sink->show(note.title, note.body);
+        show(note);
         return;
     }
     m_held = std::move(note);
@@ -91,21 +106,32 @@ void ConnectionNotifier::notify(Note note)
     });
 }
 
+void ConnectionNotifier::show(const Note &note)
+{
+    m_lastShown = m_time->now();
+    m_lastShownKind = note.kind;
+    m_sink->show(note.title, note.body);
+}
+
+void ConnectionNotifier::dropHeld()
+{
+    m_held.reset();
+    if (m_heldTimer)
+        m_time->cancel(*std::exchange(m_heldTimer, std::nullopt));
+}
+
 void ConnectionNotifier::showHeld()
 {
     m_heldTimer.reset();
     if (!m_enabled || !m_held)
         return;
-    m_lastShown = m_time->now();
-    const Note note = *std::exchange(m_held, std::nullopt);
-    m_sink->show(note.title, note.body);
+    show(*std::exchange(m_held, std::nullopt));
 }
 
 void ConnectionNotifier::showHeldRestore()
 {
     const std::optional<Note> held = std::exchange(m_held, std::nullopt);
-    if (!m_enabled || !held || !held->restore)
+    if (!m_enabled || !held || held->kind != Kind::restore)
         return;
-    m_lastShown = m_time->now();
-    m_sink->show(held->title, held->body);
+    show(*held);
 }

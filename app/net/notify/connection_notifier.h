@@ -13,14 +13,17 @@
 class NetworkEngine;
 
 // Tells the user, outside the window, when the connection is lost, when it comes back
-// (with how long it was down) and when it turns unstable and the diagnosis finds the
-// home network fine (the trouble lies with the provider or the route).
+// (with how long it was down), when it turns unstable and the diagnosis finds the
+// home network fine (the trouble lies with the provider or the route), and when the
+// network begins to want a sign-in (once for each time it does).
 //
-// At most one notification a minute. What comes sooner is held, the newest replacing an
-// older one, and shown when the minute is over: a restore right after a loss must still
-// reach the user, or the last word they saw would be "lost"; for the same reason a held
-// restore is shown at once when monitoring stops or the program closes. Turned off,
-// nothing is shown and nothing is held.
+// At most one notification a minute, with one exception: a restore that follows a shown
+// loss is shown at once, since holding it would leave "lost" as the last word while the
+// line already works again. Anything else that comes sooner is held, the newest
+// replacing an older one, and shown when the minute is over. A restore that arrives
+// while its loss is still held cancels both when the user's last word is already
+// "restored"; a held restore is shown at once when monitoring stops or the program
+// closes. Turned off, nothing is shown and nothing is held.
 class ConnectionNotifier : public QObject
 {
     Q_OBJECT
@@ -35,16 +38,19 @@ public:
     void setEnabled(bool enabled);
 
 private:
+    enum class Kind { loss, restore, other };
     struct Note
     {
         QString title;
         QString body;
-        bool restore = false;
+        Kind kind = Kind::other;
     };
 
     void onStateChanged(const StateChangeRecord &change);
     void onDiagnosed(const DiagnosisRecord &diagnosis);
     void notify(Note note);
+    void show(const Note &note);
+    void dropHeld();
     void showHeld();
     // Shows a held restore at once (monitoring stopped, or the program is closing) and
     // drops anything else held.
@@ -58,6 +64,7 @@ private:
     bool m_unstableTold = false;
     std::optional<QDateTime> m_offlineSince;
     std::optional<QDateTime> m_lastShown;
+    Kind m_lastShownKind = Kind::other;
     std::optional<Note> m_held;
     std::optional<TimeSource::TimerId> m_heldTimer;
 };

@@ -1,10 +1,9 @@
 #include "net/probe/http204.h"
 
-#include "core/tasks/wakeup.h"
+#include "net/speed_test/http_stream.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include <QCoroTimer>
+#include <QTimer>
 
 #include <memory>
 
@@ -15,67 +14,63 @@ QUrl defaultCheckUrl()
 
 namespace {
 
-// The three waits of one check, in order; each has its own time limit.
-enum class Stage { opening, awaitingHeaders, readingBody, done };
-
-// Transport failures: no connection, a reset or cut, a time-out, TLS or proxy trouble.
-// Qt also reports many HTTP statuses as errors (400 and 418 even as protocol errors), and
-// 407 as a proxy error; those are answers, and the status code decides.
-bool isTransportFailure(QNetworkReply::NetworkError error)
-{
-    const int code = int(error);
-    return (code >= 1 && code < 100)
-        || (code > 100 && code < 200 && error != QNetworkReply::ProxyAuthenticationRequiredError);
-}
+// The check throws the body away, so it takes no more of it than a small sign-in page:
+// anyone on the path can answer with a body that never ends, and the status line has
+// already given the answer by then.
+constexpr qint64 bodyCapBytes = 4 * 1024;
 
 } // namespace
 
 QCoro::Task<HttpCheck> http204(std::optional<QUrl> url, std::chrono::milliseconds timeout)
 {
+    const HttpCheckResult result = co_await httpCheck(std::move(url), timeout);
+    co_return result.outcome;
+}
+
+QCoro::Task<HttpCheckResult> httpCheck(std::optional<QUrl> url, std::chrono::milliseconds timeout)
+{
     if (timeout.count() < 0)
         timeout = std::chrono::milliseconds(0);
     const QUrl target = url.value_or(defaultCheckUrl());
 
-    auto client = std::make_unique<QNetworkAccessManager>();
-    client->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-    client->setTransferTimeout(0);
-    QNetworkRequest request(target);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    // Forced close on every path: the stream resets its connection when it goes, and lets
+    // go of this coroutine, so a check dropped halfway is never resumed.
+    auto stream = std::make_unique<HttpStream>(target, std::nullopt);
+    // Each of the waits after the connection has a limit of its own.
+    QTimer limit;
+    limit.setSingleShot(true);
+    limit.setTimerType(Qt::PreciseTimer);
+    HttpStream *raw = stream.get();
+    QObject::connect(&limit, &QTimer::timeout, raw, [raw] { raw->abort(); });
 
-    std::unique_ptr<QNetworkReply> reply(client->get(request));
-    Stage stage = Stage::opening;
-    Wakeup advanced;
-    const auto advanceTo = [&stage, &advanced](Stage next) {
-        if (next > stage) {
-            stage = next;
-            advanced.wake();
+    HttpCheckResult result;
+    try {
+        co_await stream->open(timeout);
+        stream->sendHead("GET", {});
+        limit.start(timeout);
+        const int status = co_await stream->readStatus();
+        limit.start(timeout);
+        qint64 taken = 0;
+        for (;;) {
+            const qint64 n = co_await stream->readBody(bodyCapBytes + 1 - taken);
+            if (n == 0)
+                break;
+            taken += n;
+            if (taken > bodyCapBytes)
+                break;
         }
-    };
-    QNetworkReply *raw = reply.get();
-    QObject::connect(raw, &QNetworkReply::requestSent, raw, [&] { advanceTo(Stage::awaitingHeaders); });
-    QObject::connect(raw, &QNetworkReply::metaDataChanged, raw, [&] { advanceTo(Stage::readingBody); });
-    // The body only proves the server answered; it is discarded as it comes.
-    QObject::connect(raw, &QNetworkReply::readyRead, raw, [raw] { raw->skip(raw->bytesAvailable()); });
-    QObject::connect(raw, &QNetworkReply::finished, raw, [&] { advanceTo(Stage::done); });
-
-    bool inTime = true;
-    while (stage != Stage::done && inTime)
-        inTime = co_await advanced.wait(timeout);
-
-    HttpCheck result = HttpCheck::failed;
-    if (inTime && stage == Stage::done && !isTransportFailure(reply->error())) {
-        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (status.isValid())
-            result = status.toInt() == 204 ? HttpCheck::ok : HttpCheck::captivePortal;
+        result.outcome = status == 204 ? HttpCheck::ok : HttpCheck::captivePortal;
+        const QUrl location(QString::fromLatin1(stream->location()));
+        // A relative Location is the check server's own path; a name and password in
+        // it are never shown or handed on.
+        if (result.outcome == HttpCheck::captivePortal && !location.isEmpty())
+            result.location = target.resolved(location).adjusted(QUrl::RemoveUserInfo);
+    } catch (const TransferError &) {
+        result = HttpCheckResult();
     }
-
-    // Forced close: open connections are dropped with the client, not drained.
-    QObject::disconnect(raw, nullptr, nullptr, nullptr);
-    if (reply->isRunning())
-        reply->abort();
-    reply.reset();
-    client.reset();
+    limit.stop();
+    // The last read may have completed inside the stream's own signal: it goes from the
+    // event loop.
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
     co_return result;
 }

@@ -4,20 +4,35 @@
 
 #include <QHostAddress>
 #include <QRegularExpression>
-#include <QStandardPaths>
+#include <QFileInfo>
+#include <QSet>
 
 #include <chrono>
 
-QList<double> parsePingTimes(const QString &output, bool *ok)
+namespace {
+constexpr double maxReplyMs = 60000;
+} // namespace
+
+QList<double> parsePingTimes(const QString &output, bool *ok, int requests)
 {
     static const QRegularExpression replyTime(QStringLiteral("time[=<]([\\d.]+)\\s?ms"));
+    static const QRegularExpression sequence(QStringLiteral("icmp_seq=(\\d+)"));
     QList<double> times;
+    QSet<qint64> answered;
     const QStringList lines = output.split(QLatin1Char('\n'));
     for (const QString &line : lines) {
         // iputils marks a second answer to the same request "(DUP!)": one request is
         // answered once, however many copies come back.
         if (line.contains(QLatin1String("(DUP!)")))
             continue;
+        // Where the line names its request, only a request that was sent counts, and
+        // only once: forged or repeated replies would otherwise hide loss.
+        if (const auto number = sequence.match(line); number.hasMatch()) {
+            const qint64 seq = number.captured(1).left(12).toLongLong();
+            if ((requests > 0 && (seq < 1 || seq > requests)) || answered.contains(seq))
+                continue;
+            answered.insert(seq);
+        }
         auto it = replyTime.globalMatch(line);
         while (it.hasNext()) {
             const auto match = it.next();
@@ -28,21 +43,28 @@ QList<double> parsePingTimes(const QString &output, bool *ok)
                     *ok = false;
                 return {};
             }
-            times.append(value);
+            // A reply slower than a minute is not one of ours (each request waits a
+            // second): it is not counted, rather than carried into the mean.
+            if (value <= maxReplyMs)
+                times.append(value);
         }
     }
+    // No more replies than requests, where the lines do not say which they answer.
+    if (requests >= 0 && times.size() > requests)
+        times.resize(requests);
     if (ok)
         *ok = true;
     return times;
 }
 
-QCoro::Task<std::optional<PingResult>> systemPing(QString host, int count)
+QCoro::Task<std::optional<PingResult>> systemPing(QString host, int count, QString program)
 {
-    co_return co_await systemPingWith(systemEchoApi(), std::move(host), count, std::chrono::seconds(1));
+    co_return co_await systemPingWith(systemEchoApi(), std::move(host), count, std::chrono::seconds(1),
+                                      std::move(program));
 }
 
 QCoro::Task<std::optional<PingResult>> systemPingWith(std::unique_ptr<EchoApi> api, QString host, int count,
-                                                      std::chrono::milliseconds pace)
+                                                      std::chrono::milliseconds pace, QString program)
 {
     QHostAddress address;
     if (!address.setAddress(host))
@@ -60,8 +82,9 @@ QCoro::Task<std::optional<PingResult>> systemPingWith(std::unique_ptr<EchoApi> a
 
     // Resolved here, so that a missing program is known at once rather than after the
     // process facility gives up waiting for it to start.
-    const QString program = QStandardPaths::findExecutable(pingProgram());
     if (program.isEmpty())
+        program = pingProgram();
+    if (program.isEmpty() || !QFileInfo(program).isExecutable())
         co_return std::nullopt;
 
     // ping ends on its own after about `count` seconds; the generous backstop only keeps a
@@ -75,7 +98,7 @@ QCoro::Task<std::optional<PingResult>> systemPingWith(std::unique_ptr<EchoApi> a
         co_return std::nullopt;
 
     bool ok = false;
-    const QList<double> times = parsePingTimes(decodePingReport(output.standardOutput), &ok);
+    const QList<double> times = parsePingTimes(decodePingReport(output.standardOutput), &ok, count);
     if (!ok)
         co_return std::nullopt;
     co_return PingResult{count, times};

@@ -1,8 +1,10 @@
 #include "net/probe/system_ping.h"
 
+#include "platform/bridge/system_programs_linux.h"
+
 QString pingProgram()
 {
-    return QStringLiteral("ping");
+    return findSystemProgram(QStringLiteral("ping"));
 }
 
 QStringList pingArguments(const QString &address, int count)

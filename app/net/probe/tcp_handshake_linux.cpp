@@ -6,6 +6,7 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -65,12 +66,16 @@ bool toSockaddr(const QHostAddress &address, quint16 port, sockaddr_storage *out
 
 // The kernel's own measure of the handshake (SYN to SYN-ACK) once the connection is up,
 // in milliseconds: unlike a stopwatch read when the event loop gets round to it, it holds
-// nothing of the program's own delays. Absent where the kernel has no sample.
+// nothing of the program's own delays. Absent where the kernel has no sample, and where a
+// SYN had to be sent again: the kernel then times only the last exchange, so a handshake
+// that waited a second for its second SYN would read as fast as a clean one.
 std::optional<double> kernelHandshakeMs(int fd)
 {
     tcp_info info{};
     socklen_t length = sizeof(info);
-    if (::getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &length) != 0 || info.tcpi_rtt == 0)
+    if (::getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &length) != 0 || info.tcpi_rtt == 0
+        || length < socklen_t(offsetof(tcp_info, tcpi_total_retrans) + sizeof(info.tcpi_total_retrans))
+        || info.tcpi_total_retrans != 0 || info.tcpi_retransmits != 0)
         return std::nullopt;
     return double(info.tcpi_rtt) / 1000.0;
 }

@@ -19,7 +19,9 @@ QCoro::Task<std::optional<double>> timedHandshake(QHostAddress address, quint16 
     QObject::connect(&socket, &QTcpSocket::connected, &socket, [&] {
         const double ms = elapsedMs(stopwatch);
         const std::optional<TcpConnectionInfo> info = windowsTcpInfo(socket.socketDescriptor());
-        result = info && info->rttMs ? *info->rttMs : ms;
+        // After a second SYN the system's figure is the last exchange alone; the handshake
+        // took the whole wait.
+        result = info && info->rttMs && info->synRetransmits == 0 ? *info->rttMs : ms;
         settled.wake();
     });
     QObject::connect(&socket, &QTcpSocket::errorOccurred, &socket, [&] { settled.wake(); });

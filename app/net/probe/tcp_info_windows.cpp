@@ -27,6 +27,7 @@ std::optional<TcpConnectionInfo> windowsTcpInfo(qintptr socket)
     TcpConnectionInfo result;
     if (info.RttUs > 0)
         result.rttMs = double(info.RttUs) / 1000.0;
+    result.synRetransmits = int(info.SynRetrans);
     // Version 0 has no acknowledged count of its own: what went out once, less what is
     // still in flight. BytesOut counts a retransmitted byte again.
     const qint64 sentOnce = qint64(info.BytesOut) - qint64(info.BytesRetrans);

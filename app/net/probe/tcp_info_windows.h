@@ -12,6 +12,8 @@ struct TcpConnectionInfo
     std::optional<double> rttMs;
     // Bytes of the connection the peer has acknowledged.
     qint64 bytesAcknowledged = 0;
+    // SYNs the system sent again before the handshake completed.
+    int synRetransmits = 0;
 };
 
 // Absent on systems without SIO_TCP_INFO, for a socket that is not a connected TCP

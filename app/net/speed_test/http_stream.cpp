@@ -74,6 +74,7 @@ HttpStream::HttpStream(QUrl url, std::optional<QSslConfiguration> tls, QObject *
     : QObject(parent), m_url(std::move(url)), m_tls(std::move(tls))
 {
     m_connectTimer.setSingleShot(true);
+    m_connectTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_connectTimer, &QTimer::timeout, this, [this] {
         m_connectTimedOut = true;
         wake();
@@ -344,6 +345,7 @@ QCoro::Task<int> HttpStream::readStatus()
         // Header fields.
         std::optional<qint64> length;
         bool chunked = false;
+        m_location.clear();
         for (;;) {
             while (!readLine(&line)) {
                 throwIfBroken();
@@ -367,6 +369,8 @@ QCoro::Task<int> HttpStream::readStatus()
                 length = parsed;
             } else if (name == "transfer-encoding") {
                 chunked = value.toLower().endsWith("chunked");
+            } else if (name == "location") {
+                m_location = value;
             }
         }
 

@@ -60,6 +60,8 @@ public:
 
     // Reads the response head (skipping interim 1xx answers) and gives the status code.
     QCoro::Task<int> readStatus();
+    // The Location field of the last response head read, empty when it had none.
+    const QByteArray &location() const { return m_location; }
 
     // Reads at most maxBytes of the response body and discards them. Gives the count
     // read, or 0 once the body is complete. A connection lost before the announced end
@@ -126,6 +128,7 @@ private:
     std::optional<Acknowledged> m_acknowledgedAtClose;
 
     Body m_body = Body::none;
+    QByteArray m_location;
     qint64 m_remaining = 0;  // of a length-delimited body or of the current chunk
     Chunk m_chunk = Chunk::size;
 };

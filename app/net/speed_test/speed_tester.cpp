@@ -16,6 +16,13 @@
 
 using namespace std::chrono_literals;
 
+struct SpeedTester::CancelState
+{
+    bool requested = false;
+    // Closes the running direction's connections.
+    std::function<void()> stopDirection;
+};
+
 namespace {
 
 // What the four streams of one direction share; dies with the direction.
@@ -96,6 +103,24 @@ private:
         return acknowledged.bytes;
     }
 };
+
+// Makes the direction stop with the test: at once when cancel() came before it began,
+// else when it comes.
+void followCancel(const std::shared_ptr<SpeedTester::CancelState> &cancel, const std::shared_ptr<Direction> &d)
+{
+    if (!cancel)
+        return;
+    const std::weak_ptr<Direction> weak = d;
+    cancel->stopDirection = [weak] {
+        if (const std::shared_ptr<Direction> direction = weak.lock()) {
+            // As at the time limit: what breaks off now is no failure of the line.
+            direction->timedOut = true;
+            direction->closeClient();
+        }
+    };
+    if (cancel->requested)
+        cancel->stopDirection();
+}
 
 struct LaterDeleter
 {
@@ -244,9 +269,11 @@ QCoro::Task<std::optional<double>> runStreams(std::shared_ptr<Direction> d, qint
 }
 
 QCoro::Task<std::optional<double>> downloadWith(SpeedEndpoints endpoints, SpeedLimits limits,
-                                                qint64 budgetBytes, SpeedTester::ByteCounter count)
+                                                qint64 budgetBytes, SpeedTester::ByteCounter count,
+                                                std::shared_ptr<SpeedTester::CancelState> cancel = nullptr)
 {
     auto d = std::make_shared<Direction>(std::move(count), false);
+    followCancel(cancel, d);
 
     // The limit breaks off every transfer still running, stalled or not.
     QTimer limit;
@@ -266,9 +293,11 @@ QCoro::Task<std::optional<double>> downloadWith(SpeedEndpoints endpoints, SpeedL
 
 QCoro::Task<std::optional<double>> uploadWith(SpeedEndpoints endpoints, SpeedLimits limits,
                                               qint64 budgetBytes, SpeedTester::ByteCounter count,
-                                              std::shared_ptr<bool> countedAsSent = nullptr)
+                                              std::shared_ptr<bool> countedAsSent = nullptr,
+                                              std::shared_ptr<SpeedTester::CancelState> cancel = nullptr)
 {
     auto d = std::make_shared<Direction>(std::move(count), true);
+    followCancel(cancel, d);
 
     // At the limit the streams stop taking new pieces. A piece the connection does not
     // take within the grace (a server that stopped reading) would otherwise hold the
@@ -299,7 +328,8 @@ QCoro::Task<std::optional<double>> uploadWith(SpeedEndpoints endpoints, SpeedLim
 }
 
 QCoro::Task<SpeedResult> runWith(SpeedEndpoints endpoints, SpeedLimits limits, qint64 budgetBytes,
-                                 std::function<void(qint64)> onBytes, std::function<void(QString)> onPhase)
+                                 std::function<void(qint64)> onBytes, std::function<void(QString)> onPhase,
+                                 std::shared_ptr<SpeedTester::CancelState> cancel)
 {
     auto total = std::make_shared<qint64>(0);
     SpeedTester::ByteCounter counter = [total, onBytes](qint64 bytes) {
@@ -313,17 +343,19 @@ QCoro::Task<SpeedResult> runWith(SpeedEndpoints endpoints, SpeedLimits limits, q
     try {
         if (onPhase)
             onPhase(QStringLiteral("download"));
-        result.downMbps = co_await downloadWith(endpoints, limits, budgetBytes, counter);
+        result.downMbps = co_await downloadWith(endpoints, limits, budgetBytes, counter, cancel);
     } catch (const std::exception &failure) {
         errors.append(QStringLiteral("download: ") + SpeedTester::shortText(failure));
     } catch (...) {
         errors.append(QStringLiteral("download: unknown failure"));
     }
     try {
+        if (cancel->requested)
+            throw TransferError(QStringLiteral("cancelled"));
         if (onPhase)
             onPhase(QStringLiteral("upload"));
         const auto countedAsSent = std::make_shared<bool>(false);
-        result.upMbps = co_await uploadWith(endpoints, limits, budgetBytes / 2, counter, countedAsSent);
+        result.upMbps = co_await uploadWith(endpoints, limits, budgetBytes / 2, counter, countedAsSent, cancel);
         result.upCountedAsSent = *countedAsSent;
     } catch (const std::exception &failure) {
         errors.append(QStringLiteral("upload: ") + SpeedTester::shortText(failure));
@@ -331,6 +363,9 @@ QCoro::Task<SpeedResult> runWith(SpeedEndpoints endpoints, SpeedLimits limits, q
         errors.append(QStringLiteral("upload: unknown failure"));
     }
     result.bytesUsed = *total;
+    cancel->stopDirection = nullptr;
+    if (cancel->requested)
+        errors = QStringList{QStringLiteral("cancelled")};
     if (!errors.isEmpty())
         result.error = errors.join(QStringLiteral("; "));
     result.at = QDateTime::currentDateTime();
@@ -358,7 +393,17 @@ SpeedTester::SpeedTester(SpeedEndpoints endpoints, SpeedLimits limits)
 QCoro::Task<SpeedResult> SpeedTester::run(qint64 budgetBytes, std::function<void(qint64)> onBytes,
                                           std::function<void(QString)> onPhase)
 {
-    return runWith(m_endpoints, m_limits, budgetBytes, std::move(onBytes), std::move(onPhase));
+    m_cancel = std::make_shared<CancelState>();
+    return runWith(m_endpoints, m_limits, budgetBytes, std::move(onBytes), std::move(onPhase), m_cancel);
+}
+
+void SpeedTester::cancel()
+{
+    if (!m_cancel || m_cancel->requested)
+        return;
+    m_cancel->requested = true;
+    if (m_cancel->stopDirection)
+        m_cancel->stopDirection();
 }
 
 QCoro::Task<std::optional<double>> SpeedTester::download(qint64 budgetBytes, ByteCounter count)

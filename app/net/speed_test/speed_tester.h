@@ -9,6 +9,7 @@
 #include <chrono>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // Where the speed test sends its transfers; the public test host unless a test gives its own.
@@ -51,6 +52,10 @@ public:
 
     explicit SpeedTester(SpeedEndpoints endpoints = SpeedEndpoints::defaults(), SpeedLimits limits = {});
 
+    // Stops a running test at once: every connection is closed, the upload is not begun,
+    // and run() completes with error "cancelled". No effect when none runs.
+    void cancel();
+
     // Never throws; a failed direction is absent and the first failure is in `error`.
     // The upload gets half the budget. onBytes hears every count moved, onPhase the name
     // of each direction ("download", "upload") as it starts.
@@ -76,7 +81,11 @@ public:
     // Each stream's share of a budget: a quarter, at least 1 byte.
     static qint64 shareOf(qint64 budgetBytes);
 
+    // What cancel() reaches: the directions of the running test.
+    struct CancelState;
+
 private:
     SpeedEndpoints m_endpoints;
     SpeedLimits m_limits;
+    std::shared_ptr<CancelState> m_cancel;
 };

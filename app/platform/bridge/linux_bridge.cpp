@@ -1,9 +1,12 @@
 #include "platform/bridge/linux_bridge.h"
 
+#include "platform/bridge/system_programs_linux.h"
+
 #include "platform/bridge/data_dir.h"
 #include "platform/bridge/dns_change.h"
 #include "platform/bridge/linux_iw.h"
 #include "platform/bridge/linux_ipv4.h"
+#include "platform/bridge/linux_link_watch.h"
 #include "platform/bridge/linux_nm.h"
 #include "platform/bridge/linux_nm_watch.h"
 #include "platform/bridge/linux_resolv.h"
@@ -16,7 +19,6 @@
 #include <QDir>
 #include <QFile>
 #include <QHostAddress>
-#include <QStandardPaths>
 
 namespace {
 // /proc files report a size of 0, so they are read to the end rather than by size; the
@@ -69,13 +71,7 @@ LinuxBridge::LinuxBridge(std::unique_ptr<CommandRunner> runner, QString rootDir,
     if (!m_hooks.systemBus)
         m_hooks.systemBus = [] { return QDBusConnection::systemBus(); };
     if (!m_hooks.findProgram)
-        m_hooks.findProgram = [](const QString &program) {
-            // The system's own folders only: a folder on PATH that the user (or anything
-            // running as the user) can write must not put its own `ip` in our place.
-            const QStringList systemFolders{QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin"),
-                                            QStringLiteral("/sbin"), QStringLiteral("/bin")};
-            return QStandardPaths::findExecutable(program, systemFolders);
-        };
+        m_hooks.findProgram = findSystemProgram;
 }
 
 QString LinuxBridge::path(const QString &relative) const
@@ -247,20 +243,23 @@ QCoro::Task<> LinuxBridge::startBackgroundNotification()
     if (m_watcher)
         co_return;
     // Through the member, so a handler set after the start is still the one called.
-    m_watcher = std::make_unique<NetworkChangeWatcher>(
-        bus(),
-        [this] {
-            if (m_networkChanged)
-                m_networkChanged();
-        },
-        m_hooks.changeSettle);
+    const auto tell = [this] {
+        if (m_networkChanged)
+            m_networkChanged();
+    };
+    m_watcher = std::make_unique<NetworkChangeWatcher>(bus(), tell, m_hooks.changeSettle);
     m_watcher->start();
+    // Where NetworkManager does not run, or reports a pulled cable only after its own
+    // checks, the kernel's carrier report still arrives at once.
+    m_linkWatcher = std::make_unique<LinkStateWatcher>(tell, m_hooks.linkSettle);
+    m_linkWatcher->start();
     co_return;
 }
 
 QCoro::Task<> LinuxBridge::stopBackgroundNotification()
 {
     m_watcher.reset();
+    m_linkWatcher.reset();
     co_return;
 }
 
@@ -286,8 +285,13 @@ QCoro::Task<std::optional<CounterPair>> LinuxBridge::trafficCounters()
         if (const auto route = co_await outsideRoute(&unreadable))
             outside.append(route->interfaceName);
     }
+    // No way out (a link without carrier, a card being replaced) has no counters: a sum
+    // of nothing would read as a reset, and the next real sum as a flood.
     const auto counted = [&outside](const QString &name) { return outside.contains(name); };
-    co_return parseProcNetDev(*text, counted);
+    std::optional<CounterPair> pair = parseProcNetDev(*text, counted);
+    if (pair && pair->interfaces.isEmpty())
+        pair.reset();
+    co_return pair;
 }
 
 QCoro::Task<std::optional<QString>> LinuxBridge::changeDns(int interfaceIndex, QStringList servers)

@@ -27,8 +27,11 @@ struct LinuxBridgeHooks
     std::chrono::milliseconds changeLimit = std::chrono::minutes(2);
     // Quiet time after NetworkManager's last change signal before the change is told.
     std::chrono::milliseconds changeSettle = std::chrono::milliseconds(500);
+    // Quiet time after the kernel's last link report: short, as a cut link is news.
+    std::chrono::milliseconds linkSettle = std::chrono::milliseconds(50);
 };
 
+class LinkStateWatcher;
 class NetworkChangeWatcher;
 
 // The bridge on Linux: asks the kernel (`ip route get`) which interface carries traffic
@@ -49,7 +52,8 @@ public:
                          QString rootDir = QStringLiteral("/"), LinuxBridgeHooks hooks = {});
     ~LinuxBridge() override;
 
-    // NetworkManager's change signals, a burst told once after `changeSettle`.
+    // NetworkManager's change signals, a burst told once after `changeSettle`, and the
+    // kernel's link reports (up, down, carrier), told after `linkSettle`.
     void setNetworkChangedHandler(std::function<void()> handler) override;
 
     QCoro::Task<QString> dataDir() override;
@@ -90,4 +94,5 @@ private:
     LinuxBridgeHooks m_hooks;
     std::function<void()> m_networkChanged;
     std::unique_ptr<NetworkChangeWatcher> m_watcher;
+    std::unique_ptr<LinkStateWatcher> m_linkWatcher;
 };

@@ -1,5 +1,7 @@
 #include "platform/bridge/linux_iw.h"
 
+#include "platform/bridge/wlan_details.h"
+
 #include <QRegularExpression>
 #include <QStringDecoder>
 
@@ -7,20 +9,6 @@
 #include <cmath>
 
 namespace {
-// Whoever runs the access point chooses its name: characters that end a line, drive a
-// terminal or turn the text around are shown as U+FFFD instead of acting on the
-// dashboard, the log or a confirmation.
-QString printable(QString text)
-{
-    for (QChar &unit : text) {
-        const char16_t code = unit.unicode();
-        if (unit.category() == QChar::Other_Control || (code >= 0x202A && code <= 0x202E)
-            || (code >= 0x2066 && code <= 0x2069))
-            unit = QChar::ReplacementCharacter;
-    }
-    return text;
-}
-
 std::optional<QString> firstCapture(const QString &text, const QRegularExpression &pattern)
 {
     const QRegularExpressionMatch match = pattern.match(text);
@@ -115,14 +103,14 @@ QString decodeSsid(const QByteArray &bytes)
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8(bytes);
     if (!utf8.hasError())
-        return printable(text);
-    return printable(QString::fromLatin1(bytes));
+        return printableName(text);
+    return printableName(QString::fromLatin1(bytes));
 }
 
 QString unescapeSsid(const QString &escaped)
 {
     if (!escaped.contains(QLatin1String("\\x")))
-        return printable(escaped);
+        return printableName(escaped);
     QByteArray bytes;
     const QByteArray source = escaped.toUtf8();
     for (qsizetype i = 0; i < source.size(); ++i) {

@@ -64,6 +64,9 @@ QStringList addressesOf(const QVariant &addressData)
     return addresses;
 }
 
+// Checked where they enter, by the rule of every bridge: the servers NetworkManager gives
+// as text are whatever the network's DHCP server pushed, and later uses (the backup, the
+// restore question, the diagnosis line) must name only servers a DNS change would set.
 QStringList ipv4Nameservers(const QVariantMap &config)
 {
     QStringList servers = addressesOf(config.value(QStringLiteral("NameserverData")));
@@ -71,7 +74,7 @@ QStringList ipv4Nameservers(const QVariantMap &config)
         for (uint value : uintListOf(config.value(QStringLiteral("Nameservers"))))
             servers.append(nmIpv4Text(value));
     }
-    return servers;
+    return validDnsServers(servers);
 }
 
 QStringList ipv6Nameservers(const QVariantMap &config)
@@ -84,7 +87,7 @@ QStringList ipv6Nameservers(const QVariantMap &config)
         std::copy(bytes.begin(), bytes.end(), raw.c);
         servers.append(QHostAddress(raw).toString());
     }
-    return servers;
+    return validDnsServers(servers);
 }
 
 std::optional<bool> internetOf(const std::optional<uint> &connectivity)

@@ -1,5 +1,7 @@
 #include "platform/bridge/netsh_wlan.h"
 
+#include "platform/bridge/wlan_details.h"
+
 #include <QRegularExpression>
 
 #include <cmath>
@@ -21,22 +23,35 @@ std::optional<QString> firstValue(const QString &report, const QString &label)
     return match.captured(1);
 }
 
+// A signal is a percentage; anything outside 0 to 100 is no reading.
 std::optional<int> toSignal(QString text)
 {
     text.remove(QLatin1Char('%'));
     bool ok = false;
     const int value = text.trimmed().toInt(&ok, 10);
-    return ok ? std::optional<int>(value) : std::nullopt;
+    if (!ok || value < 0 || value > 100)
+        return std::nullopt;
+    return value;
 }
+
+// Far above any Wi-Fi standard's rate; a larger or negative figure is no reading.
+constexpr double maxRateMbps = 100000;
 
 std::optional<double> toRate(const QString &text)
 {
     bool ok = false;
     const double value = text.toDouble(&ok);
     // "nan" and "inf" parse, but are no rate.
-    if (!ok || !std::isfinite(value))
+    if (!ok || !std::isfinite(value) || value < 0 || value > maxRateMbps)
         return std::nullopt;
     return value;
+}
+
+std::optional<QString> printableValue(const std::optional<QString> &value)
+{
+    if (!value)
+        return std::nullopt;
+    return printableName(*value);
 }
 
 } // namespace
@@ -44,9 +59,9 @@ std::optional<double> toRate(const QString &text)
 WlanInfo parseNetshWlan(const QString &report)
 {
     WlanInfo info;
-    info.ssid = firstValue(report, QStringLiteral("SSID"));
-    info.radioType = firstValue(report, QStringLiteral("Radio type"));
-    info.band = firstValue(report, QStringLiteral("Band"));
+    info.ssid = printableValue(firstValue(report, QStringLiteral("SSID")));
+    info.radioType = printableValue(firstValue(report, QStringLiteral("Radio type")));
+    info.band = printableValue(firstValue(report, QStringLiteral("Band")));
     if (const auto text = firstValue(report, QStringLiteral("Signal")))
         info.signalPct = toSignal(*text);
     if (const auto text = firstValue(report, QStringLiteral("Receive rate \\(Mbps\\)")))

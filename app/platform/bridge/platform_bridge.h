@@ -12,11 +12,13 @@
 #include <optional>
 #include <stdexcept>
 
-// Received and sent bytes since the system started counting.
+// Received and sent bytes since the system started counting, summed over `interfaces`
+// (sorted; empty where the system gives one total only).
 struct CounterPair
 {
     qint64 received = 0;
     qint64 sent = 0;
+    QStringList interfaces = {};
     bool operator==(const CounterPair &) const = default;
 };
 

@@ -45,6 +45,8 @@ std::optional<CounterPair> parseProcNetDev(const QString &text, const std::funct
             continue;
         if (!addChecked(total.received, received) || !addChecked(total.sent, sent))
             return std::nullopt;
+        total.interfaces.append(name);
     }
+    total.interfaces.sort();
     return total;
 }

@@ -1,5 +1,7 @@
 #include "platform/bridge/wlan_api.h"
 
+#include "platform/bridge/wlan_details.h"
+
 #include <algorithm>
 
 namespace {
@@ -18,12 +20,6 @@ bool mayUseSixGhz(quint32 phyType)
 bool isSixGhzNumber(quint32 channel)
 {
     return channel == 2 || (channel >= 1 && channel <= 233 && channel % 4 == 1);
-}
-
-bool changesDirection(char16_t c)
-{
-    return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0x200E || c == 0x200F
-           || c == 0x061C;
 }
 
 } // namespace
@@ -66,11 +62,7 @@ std::optional<QString> bandForChannel(quint32 channel, quint32 phyType)
 
 std::optional<QString> ssidText(const QByteArray &ssid)
 {
-    QString text = QString::fromUtf8(ssid.left(32));
-    for (QChar &c : text) {
-        if (c.category() == QChar::Other_Control || changesDirection(c.unicode()))
-            c = QChar(QChar::ReplacementCharacter);
-    }
+    const QString text = printableName(QString::fromUtf8(ssid.left(32)));
     if (text.isEmpty())
         return std::nullopt;
     return text;

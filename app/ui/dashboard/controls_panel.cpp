@@ -6,7 +6,11 @@
 #include "ui/dashboard/mode_selector.h"
 #include "ui/widgets/toggle_switch.h"
 #include "ui/dialogs/tool_flows.h"
+#include "core/format/number_text.h"
 #include "ui/widgets/fonts.h"
+#include "ui/widgets/palette.h"
+
+#include <QLabel>
 
 namespace {
 
@@ -26,6 +30,23 @@ QString dnsButtonLabel(bool testing)
     return testing ? QStringLiteral("Testing DNS...") : QStringLiteral("Test DNS");
 }
 
+QString speedProgressText(const std::optional<double> &rateMbps, qint64 usedBytes, qint64 allowanceBytes)
+{
+    const QString used = QStringLiteral("%1 of %2 MB")
+                             .arg(fixedText(double(usedBytes) / 1048576.0, 1),
+                                  fixedText(double(allowanceBytes) / 1048576.0, 0));
+    if (!rateMbps)
+        return used;
+    return QStringLiteral("%1 Mbps · %2").arg(fixedText(*rateMbps, 1), used);
+}
+
+QString dnsProgressText(const std::optional<std::pair<int, int>> &progress)
+{
+    if (!progress)
+        return {};
+    return QStringLiteral("%1 of %2 resolvers done").arg(progress->first).arg(progress->second);
+}
+
 QString backgroundChecksLine(bool on)
 {
     return on ? QStringLiteral("Background checks enabled.")
@@ -42,6 +63,10 @@ ControlsPanel::ControlsPanel(AppServices services, QWidget *screen, QWidget *par
     , m_speed(new ActionButton(Icon::speed, speedButtonLabel(false, std::nullopt)))
     , m_dns(new ActionButton(Icon::dns, dnsButtonLabel(false)))
     , m_diagnostics(new ActionButton(Icon::troubleshoot, QStringLiteral("Diagnostics")))
+    , m_speedCancel(new ActionButton(Icon::close, QStringLiteral("Cancel")))
+    , m_dnsCancel(new ActionButton(Icon::close, QStringLiteral("Cancel")))
+    , m_speedProgress(new QLabel)
+    , m_dnsProgress(new QLabel)
 {
     setTitle(QStringLiteral("Controls"));
     setAccessibleName(QStringLiteral("Controls"));
@@ -56,7 +81,24 @@ ControlsPanel::ControlsPanel(AppServices services, QWidget *screen, QWidget *par
     auto *content = new QWidget;
     auto *flow = new FlowLayout(controlGap, controlGap, content);
     flow->setContentsMargins(0, 0, 0, 0);
-    for (QWidget *w : std::initializer_list<QWidget *>{m_mode, m_capsule, m_speed, m_dns, m_diagnostics})
+    m_speedCancel->setAccessibleName(QStringLiteral("Cancel speed test"));
+    m_dnsCancel->setAccessibleName(QStringLiteral("Cancel DNS test"));
+    for (QLabel *progress : {m_speedProgress, m_dnsProgress}) {
+        progress->setFixedHeight(rowHeight);
+        progress->setTextFormat(Qt::PlainText);
+        progress->setFont(uiFont(13));
+        C::setTextColor(progress, C::muted);
+    }
+    // Room for the widest figures from the start, so the buttons after it hold still
+    // while the figures change.
+    m_speedProgress->setMinimumWidth(
+        m_speedProgress->fontMetrics().horizontalAdvance(QStringLiteral("8888.8 Mbps · 8888.8 of 8888 MB")));
+    m_dnsProgress->setMinimumWidth(
+        m_dnsProgress->fontMetrics().horizontalAdvance(QStringLiteral("88 of 88 resolvers done")));
+    for (QWidget *w : std::initializer_list<QWidget *>{m_speedCancel, m_dnsCancel, m_speedProgress, m_dnsProgress})
+        w->hide();
+    for (QWidget *w : std::initializer_list<QWidget *>{m_mode, m_capsule, m_speed, m_speedCancel, m_speedProgress, m_dns,
+                                                       m_dnsCancel, m_dnsProgress, m_diagnostics})
         flow->addWidget(w);
     setContent(content);
 
@@ -64,8 +106,10 @@ ControlsPanel::ControlsPanel(AppServices services, QWidget *screen, QWidget *par
     setTabOrder(m_mode->segment(true), m_mode->segment(false));
     setTabOrder(m_mode->segment(false), m_capsule->toggle());
     setTabOrder(m_capsule->toggle(), m_speed);
-    setTabOrder(m_speed, m_dns);
-    setTabOrder(m_dns, m_diagnostics);
+    setTabOrder(m_speed, m_speedCancel);
+    setTabOrder(m_speedCancel, m_dns);
+    setTabOrder(m_dns, m_dnsCancel);
+    setTabOrder(m_dnsCancel, m_diagnostics);
 
     connect(m_mode, &ModeSelector::chosen, this, &ControlsPanel::chooseMode);
     connect(m_capsule->toggle(), &QAbstractButton::clicked, this, &ControlsPanel::switchBackgroundChecks);
@@ -73,6 +117,8 @@ ControlsPanel::ControlsPanel(AppServices services, QWidget *screen, QWidget *par
             [this] { launch(runSpeedTestFlow, QStringLiteral("Speed test")); });
     connect(m_dns, &QAbstractButton::clicked, this,
             [this] { launch(runDnsFlow, QStringLiteral("DNS test"), m_dns); });
+    connect(m_speedCancel, &QAbstractButton::clicked, this, [this] { m_services.engine->cancelSpeedTest(); });
+    connect(m_dnsCancel, &QAbstractButton::clicked, this, [this] { m_services.engine->cancelDnsTest(); });
     connect(m_diagnostics, &QAbstractButton::clicked, this,
             [this] { launch(showDiagnostics, QStringLiteral("Diagnostics"), m_diagnostics); });
 
@@ -92,10 +138,28 @@ void ControlsPanel::refresh()
     m_mode->setValue(settings.adaptive);
     m_capsule->toggle()->setChecked(settings.backgroundChecks);
 
-    m_speed->setBusy(engine->speedTesting());
-    m_speed->setLabel(speedButtonLabel(engine->speedTesting(), engine->speedPhase()));
-    m_dns->setBusy(engine->dnsTesting());
-    m_dns->setLabel(dnsButtonLabel(engine->dnsTesting()));
+    const bool speedTesting = engine->speedTesting();
+    m_speed->setBusy(speedTesting);
+    m_speed->setLabel(speedButtonLabel(speedTesting, engine->speedPhase()));
+    const QString speedDone = engine->speedCancelling()
+        ? QStringLiteral("Cancelling...")
+        : speedProgressText(engine->speedRateMbps(), engine->speedBytesSoFar(), engine->speedBudgetBytes() * 3 / 2);
+    if (speedTesting && m_speedProgress->text() != speedDone)
+        m_speedProgress->setText(speedDone);
+    m_speedProgress->setVisible(speedTesting);
+    m_speedCancel->setVisible(speedTesting);
+    m_speedCancel->setEnabled(!engine->speedCancelling());
+
+    const bool dnsTesting = engine->dnsTesting();
+    m_dns->setBusy(dnsTesting);
+    m_dns->setLabel(dnsButtonLabel(dnsTesting));
+    const QString dnsDone =
+        engine->dnsCancelling() ? QStringLiteral("Cancelling...") : dnsProgressText(engine->dnsProgress());
+    if (dnsTesting && m_dnsProgress->text() != dnsDone)
+        m_dnsProgress->setText(dnsDone);
+    m_dnsProgress->setVisible(dnsTesting && !dnsDone.isEmpty());
+    m_dnsCancel->setVisible(dnsTesting);
+    m_dnsCancel->setEnabled(!engine->dnsCancelling());
 }
 
 void ControlsPanel::chooseMode(bool adaptive)

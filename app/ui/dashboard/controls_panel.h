@@ -12,6 +12,7 @@
 
 class ActionButton;
 class QAbstractButton;
+class QLabel;
 class ModeSelector;
 class SwitchCapsule;
 class ToggleSwitch;
@@ -21,11 +22,18 @@ class ToggleSwitch;
 QString speedButtonLabel(bool testing, const std::optional<QString> &phase);
 // "Testing DNS..." while a benchmark runs, "Test DNS" otherwise.
 QString dnsButtonLabel(bool testing);
+// What a running speed test has done: "{rate} Mbps · {used} of {budget} MB" (the rate
+// left out while there is none yet); the budget is the test's whole allowance.
+QString speedProgressText(const std::optional<double> &rateMbps, qint64 usedBytes, qint64 allowanceBytes);
+// "{done} of {total} resolvers done", or empty before the benchmark says.
+QString dnsProgressText(const std::optional<std::pair<int, int>> &progress);
 // The log line written when background checks are switched on or off.
 QString backgroundChecksLine(bool on);
 
 // The dashboard's "Controls" panel: the monitoring mode selector, the background-checks
-// switch and the buttons of the three tools (speed test, DNS test, diagnostics).
+// switch and the buttons of the three tools (speed test, DNS test, diagnostics). While a
+// speed test or a DNS test runs, its progress is shown beside its button, with a "Cancel"
+// that stops the test.
 //
 // It keeps no state of its own: it redraws from the engine whenever the engine or the
 // log notifies, so the selector and the switch show the settings in force and the tool
@@ -48,6 +56,10 @@ public:
     ActionButton *speedButton() const { return m_speed; }
     ActionButton *dnsButton() const { return m_dns; }
     ActionButton *diagnosticsButton() const { return m_diagnostics; }
+    ActionButton *speedCancelButton() const { return m_speedCancel; }
+    ActionButton *dnsCancelButton() const { return m_dnsCancel; }
+    QLabel *speedProgress() const { return m_speedProgress; }
+    QLabel *dnsProgress() const { return m_dnsProgress; }
 
     // Reads the engine again.
     void refresh();
@@ -66,4 +78,8 @@ private:
     ActionButton *m_speed;
     ActionButton *m_dns;
     ActionButton *m_diagnostics;
+    ActionButton *m_speedCancel;
+    ActionButton *m_dnsCancel;
+    QLabel *m_speedProgress;
+    QLabel *m_dnsProgress;
 };

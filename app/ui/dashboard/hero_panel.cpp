@@ -40,6 +40,13 @@ QString stateSentence(NetState state)
     return {};
 }
 
+QString heroSentence(NetState state, bool signInWanted)
+{
+    if (signInWanted && state != NetState::stopped && state != NetState::offline)
+        return QStringLiteral("This network wants you to sign in before it lets traffic through.");
+    return stateSentence(state);
+}
+
 ChipLook stateChip(NetState state)
 {
     return {label(state), C::state(state), state != NetState::stopped};
@@ -159,6 +166,7 @@ HeroPanel::HeroPanel(AppServices services, QWidget *parent)
     for (NetState s : {NetState::stopped, NetState::idle, NetState::normal, NetState::busy, NetState::unstable,
                        NetState::offline})
         sentences << stateSentence(s);
+    sentences << heroSentence(NetState::normal, true);
     m_sentence->setReservedTexts(sentences);
     m_start->setAccessibleDescription(QStringLiteral("Start monitoring the connection"));
     m_stop->setAccessibleDescription(QStringLiteral("Stop monitoring; nothing more is sent"));
@@ -261,9 +269,10 @@ void HeroPanel::refresh()
     m_stop->setEnabled(!stopped);
     m_start->setEnabled(stopped);
     applyChip(m_chip, stateChip(state));
-    m_sentence->setText(stateSentence(state));
-    if (m_chip->accessibleDescription() != stateSentence(state))
-        m_chip->setAccessibleDescription(stateSentence(state));
+    const QString sentence = heroSentence(state, engine.signInWanted());
+    m_sentence->setText(sentence);
+    if (m_chip->accessibleDescription() != sentence)
+        m_chip->setAccessibleDescription(sentence);
     // A screen reader hears every change of state (UNSTABLE, OFFLINE, ...) as it
     // happens; the state the screen opens with is no news.
     if (m_shownState && *m_shownState != state)

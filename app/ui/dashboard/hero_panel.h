@@ -22,6 +22,9 @@ class ScoreRing;
 
 // The sentence beside the state chip, one per state.
 QString stateSentence(NetState state);
+// The sentence shown: the state's, or while monitoring finds a network that wants a
+// sign-in (and is not offline), the sentence that says so.
+QString heroSentence(NetState state, bool signInWanted);
 // The hero's state chip: the state's name in its colour, pulsing unless stopped.
 ChipLook stateChip(NetState state);
 

@@ -1,7 +1,9 @@
 #include "ui/dashboard/recommendations_panel.h"
 
+#include "ui/dashboard/action_button.h"
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/palette.h"
+#include "ui/widgets/web_address.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,6 +24,9 @@ RecommendationsPanel::RecommendationsPanel(AppServices services, QWidget *parent
     , m_body(new QWidget)
     , m_column(new QVBoxLayout(m_body))
     , m_empty(new QLabel(m_body))
+    , m_signIn(new QWidget(m_body))
+    , m_signInAddress(new QLabel(m_signIn))
+    , m_signInButton(new ActionButton(Icon::openInNew, QStringLiteral("Open sign-in page"), m_signIn))
 {
     setTitle(QStringLiteral("Optimization recommendations"));
     m_column->setContentsMargins(0, 0, 0, 0);
@@ -32,6 +37,23 @@ RecommendationsPanel::RecommendationsPanel(AppServices services, QWidget *parent
     // Plain text: recommendation texts may quote names read from the system.
     m_empty->setTextFormat(Qt::PlainText);
     m_column->addWidget(m_empty);
+
+    auto *signIn = new QHBoxLayout(m_signIn);
+    signIn->setContentsMargins(26, 0, 0, 10);
+    signIn->setSpacing(12);
+    m_signInAddress->setTextFormat(Qt::PlainText);
+    m_signInAddress->setWordWrap(true);
+    m_signInAddress->setFont(uiFont(13));
+    C::setTextColor(m_signInAddress, C::muted);
+    m_signInAddress->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    signIn->addWidget(m_signInAddress, 1, Qt::AlignVCenter);
+    signIn->addWidget(m_signInButton, 0, Qt::AlignVCenter);
+    m_signIn->hide();
+    m_column->insertWidget(0, m_signIn);
+    connect(m_signInButton, &ActionButton::clicked, this, [this] {
+        // The engine's address at the moment of the press, which the label showed.
+        openWebAddress(m_services.engine->signInPage());
+    });
     setContent(m_body);
     refresh();
 }
@@ -73,11 +95,29 @@ void RecommendationsPanel::refresh()
             label->setTextInteractionFlags(Qt::TextSelectableByMouse);
             line->addWidget(bulb, 0, Qt::AlignTop);
             line->addWidget(label, 1, Qt::AlignTop);
-            m_column->insertWidget(m_column->count() - 1, row);
+            m_column->insertWidget(m_column->indexOf(m_signIn), row);
             m_rows.append(row);
             m_texts.append(label);
         }
     }
+    // Under the advice that explains it, above the rest.
+    const bool signIn = engine.signInWanted() && engine.state() != NetState::stopped;
+    const QUrl page = engine.signInPage();
+    if (signIn) {
+        const int below = m_rows.isEmpty() ? 0 : m_column->indexOf(m_rows.constFirst()) + 1;
+        if (m_column->indexOf(m_signIn) != below) {
+            m_column->removeWidget(m_signIn);
+            m_column->insertWidget(below, m_signIn);
+        }
+        const QString address = page.isEmpty()
+            ? QStringLiteral("The portal gave no address: any web page you open in your browser should lead to it.")
+            : QStringLiteral("Sign-in page: %1").arg(shownWebAddress(page));
+        if (m_signInAddress->text() != address)
+            m_signInAddress->setText(address);
+        m_signInButton->setVisible(!page.isEmpty());
+        m_signInButton->setAccessibleDescription(page.isEmpty() ? QString() : shownWebAddress(page));
+    }
+    m_signIn->setVisible(signIn);
     m_empty->setVisible(advice.isEmpty());
     if (advice.isEmpty())
         m_empty->setText(recommendationsEmptyText(engine.state(), engine.stats()));

@@ -5,6 +5,7 @@
 
 #include <QStringList>
 
+class ActionButton;
 class ElidedText;
 class QLabel;
 class QVBoxLayout;
@@ -14,7 +15,8 @@ class QVBoxLayout;
 QString recommendationsEmptyText(NetState state, const WindowStats &stats);
 
 // The engine's plain-language advice, one bulb-marked row per text, or a muted sentence
-// explaining why there is none.
+// explaining why there is none. While the network wants a sign-in, the portal's address
+// is shown with "Open sign-in page", which hands that address to the browser.
 class RecommendationsPanel : public Panel
 {
     Q_OBJECT
@@ -25,12 +27,17 @@ public:
     // The texts on screen right now, in order (the empty text is not one of them).
     QStringList shownRecommendations() const;
     QLabel *emptyLabel() const { return m_empty; }
+    QLabel *signInAddress() const { return m_signInAddress; }
+    ActionButton *signInButton() const { return m_signInButton; }
 
 private:
     AppServices m_services;
     QWidget *m_body;
     QVBoxLayout *m_column;
     QLabel *m_empty;
+    QWidget *m_signIn;
+    QLabel *m_signInAddress;
+    ActionButton *m_signInButton;
     QList<QWidget *> m_rows;
     QList<QLabel *> m_texts;
 };

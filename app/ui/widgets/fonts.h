@@ -54,4 +54,5 @@ inline const QString info = glyph(0xe88e);
 inline const QString close = glyph(0xe5cd);
 inline const QString refresh = glyph(0xe5d5);
 inline const QString settings = glyph(0xe8b8);
+inline const QString openInNew = glyph(0xe89e);
 } // namespace Icon

@@ -25,7 +25,7 @@ def apply_dns(device):
     if ipv4.get('ignore-auto-dns', False):
         servers4 = [socket.inet_ntop(socket.AF_INET, int(v).to_bytes(4, 'little')) for v in ipv4.get('dns', [])]
     else:
-        servers4 = PUSHED4
+        servers4 = device.pushed4
     if ipv6.get('ignore-auto-dns', False):
         servers6 = [socket.inet_ntop(socket.AF_INET6, bytes(v)) for v in ipv6.get('dns', [])]
     else:
@@ -72,6 +72,7 @@ def load(mock, parameters):
     device_obj = dbusmock.get_object(device)
     device_obj.AddProperty('org.freedesktop.NetworkManager.Device.Wireless', 'ActiveAccessPoint', dbus.ObjectPath(ap))
     device_obj.connection_path = connection
+    device_obj.pushed4 = [str(s) for s in parameters.get('pushed4', PUSHED4)]
     device_obj.apply_dns = apply_dns
     device_obj.AddProperty(DEVICE_IFACE, 'Ip4Config', dbus.ObjectPath(IP4))
     device_obj.AddProperty(DEVICE_IFACE, 'Ip6Config', dbus.ObjectPath(IP6))

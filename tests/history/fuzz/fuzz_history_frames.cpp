@@ -5,8 +5,34 @@
 #include "core/history/history_sql.h"
 #include "core/history/history_wire.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+
+namespace {
+
+// The same value after a trip through the wire: same type, same nullness, equal, where a
+// real that is not a number (which equals nothing, itself included) matches another.
+bool sameValue(const QVariant &a, const QVariant &b)
+{
+    if (a.metaType() != b.metaType() || a.isNull() != b.isNull())
+        return false;
+    if (a.typeId() == QMetaType::Double && std::isnan(a.toDouble()) && std::isnan(b.toDouble()))
+        return true;
+    return a == b;
+}
+
+bool sameValues(const QVariantList &a, const QVariantList &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (!sameValue(a[i], b[i]))
+            return false;
+    return true;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
@@ -25,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             || copy.text != message.text)
             __builtin_trap();
         for (std::size_t i = 0; i < copy.items.size(); ++i)
-            if (copy.items[i].values != message.items[i].values)
+            if (!sameValues(copy.items[i].values, message.items[i].values))
                 __builtin_trap();
     }
     return 0;

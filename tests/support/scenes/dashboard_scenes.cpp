@@ -51,7 +51,7 @@ SceneRig::SceneRig(Settings settings, bool quietConsole)
         return ready(answer);
     };
     w.targets = {{QStringLiteral("1.1.1.1"), 443}, {QStringLiteral("8.8.8.8"), 443}, {QStringLiteral("9.9.9.9"), 443}};
-    w.httpProbe = [] { return ready(HttpCheck::ok); };
+    w.httpProbe = [this] { return ready(httpAnswer); };
     w.ping = [](QString, int count) {
         PingResult r;
         r.sent = count;
@@ -100,7 +100,7 @@ void SceneRig::stop()
 void SceneRig::runSteps(int n)
 {
     for (int i = 0; i < n; ++i)
-        time->advance(intervalFor(engine->state(), engine->settings(), engine->unstableTicks()));
+        time->advance(engine->nextInterval());
 }
 
 void SceneRig::runSpeedTest()

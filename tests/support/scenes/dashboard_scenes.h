@@ -35,6 +35,8 @@ struct SceneRig
     std::function<std::optional<double>(int probeIndex)> primaryAnswer;
     bool fallbacksAnswer = true;
     int probes = 0;
+    // What the connectivity check answers.
+    HttpCheckResult httpAnswer = HttpCheck::ok;
     // Results the next speed tests give, in turn.
     QList<SpeedResult> speedResults;
     std::unique_ptr<NetworkEngine> engine;
