@@ -1,6 +1,7 @@
 // The Linux bridge against NetworkManager and systemd-resolved as python-dbusmock plays
 // them, on a private bus that each test starts and stops; the machine's own system bus
 // is never used. The kernel side is a fixture tree.
+#include "net/checkup/link_check.h"
 #include "platform/bridge/linux_bridge.h"
 
 #include "services/app_services.h"
@@ -329,6 +330,33 @@ private Q_SLOTS:
         const QString uuid = storedSection(*m_bus, QStringLiteral("connection")).value(QStringLiteral("uuid")).toString();
         QVERIFY(!uuid.isEmpty());
         QCOMPARE(info.connectionId, uuid);
+    }
+
+    void wifiNeighboursFromTheScan()
+    {
+        QVariantMap scene;
+        scene.insert(QStringLiteral("crowded"), true);
+        startNetworkManager(scene);
+        const auto neighbours = awaitTask(bridge()->wifiNeighbours());
+        QVERIFY(neighbours.has_value());
+        QCOMPARE(neighbours->own.frequencyMhz, 2437);
+        QCOMPARE(neighbours->own.strengthPct, 71);
+        QCOMPARE(neighbours->own.ssid, QStringLiteral("Home"));
+        QCOMPARE(neighbours->others.size(), 12);
+        QCOMPARE(neighbours->others.first(),
+                 (AccessPointSeen{QStringLiteral("Neighbour 0"), QStringLiteral("02:00:00:00:00:00"), 2437, 60}));
+    }
+
+    void checkupNamesTheCrowdedChannel()
+    {
+        QVariantMap scene;
+        scene.insert(QStringLiteral("crowded"), true);
+        startNetworkManager(scene);
+        const auto link = bridge();
+        const CheckFinding finding = awaitTask(checkLink(link.get()));
+        QCOMPARE(finding.status, CheckStatus::problem);
+        QCOMPARE(checkupSummary({finding}), QStringLiteral("Your Wi-Fi shares channel 6 with 9 strong networks; losses "
+                                                           "start there. Move the router to channel 11 or use 5 GHz."));
     }
 
     void wiredAndMobileFromNetworkManager_data()

@@ -172,6 +172,8 @@ public:
     QCoro::Task<std::optional<PathTrace>> runPathTrace(std::shared_ptr<bool> cancelled = {});
     // Pings the current default gateway; absent (and nothing changed) without a gateway.
     QCoro::Task<std::optional<PingResult>> runGatewayPing();
+    // One packet the program sent outside the engine (a checkup's), in the traffic figures.
+    void countSent(qint64 bytes) { count(bytes); }
 
 Q_SIGNALS:
     void changed();

@@ -378,3 +378,19 @@ QCoro::Task<> LinuxBridge::openNetworkSettings()
     }
     throw BridgeError("no network settings tool could be started");
 }
+
+QCoro::Task<std::optional<WifiNeighbours>> LinuxBridge::wifiNeighbours()
+{
+    try {
+        bool unreadable = false;
+        const auto route = co_await outsideRoute(&unreadable);
+        // Named first: GCC 12 destroys a conditional's temporary twice inside a co_await.
+        const QString routeInterface = route ? route->interfaceName : QString();
+        const auto nm = co_await readNetworkManager(bus(), routeInterface, m_hooks.busLimit);
+        if (!nm || nm->interfaceName.isEmpty() || nm->kind != QStringLiteral("wifi"))
+            co_return std::nullopt;
+        co_return co_await readWifiNeighbours(bus(), nm->interfaceName, m_hooks.busLimit);
+    } catch (const std::exception &) {
+        co_return std::nullopt;
+    }
+}

@@ -66,6 +66,7 @@ public:
     QCoro::Task<std::optional<QString>> resetDns(int interfaceIndex) override;
     QCoro::Task<std::optional<QString>> flushDns() override;
     QCoro::Task<> openNetworkSettings() override;
+    QCoro::Task<std::optional<WifiNeighbours>> wifiNeighbours() override;
 
     // Absent when the change is stored with the connection, untilReconnectNote() when
     // only systemd-resolved can make it.

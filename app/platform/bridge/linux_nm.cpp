@@ -432,3 +432,62 @@ QCoro::Task<NmChangeOutcome> changeNetworkManagerDns(QDBusConnection bus, QStrin
                   + applied.errorMessage() + QStringLiteral("); they take effect when the network reconnects.");
     co_return NmChangeOutcome{true, failure};
 }
+
+namespace {
+
+QCoro::Task<std::optional<AccessPointSeen>> readAccessPoint(QDBusConnection bus, QString path,
+                                                            std::chrono::milliseconds limit)
+{
+    const QString interface = QStringLiteral("org.freedesktop.NetworkManager.AccessPoint");
+    const auto ap = co_await propertiesOf(bus, path, interface, limit);
+    if (!ap)
+        co_return std::nullopt;
+    AccessPointSeen seen;
+    seen.ssid = decodeSsid(bytesOf(ap->value(QStringLiteral("Ssid"))));
+    seen.bssid = stringOf(ap->value(QStringLiteral("HwAddress"))).value_or(QString());
+    seen.frequencyMhz = int(std::min(uintOf(ap->value(QStringLiteral("Frequency"))).value_or(0), 100000U));
+    seen.strengthPct = int(std::min(uintOf(ap->value(QStringLiteral("Strength"))).value_or(0), 100U));
+    co_return seen;
+}
+
+} // namespace
+
+QCoro::Task<std::optional<WifiNeighbours>> readWifiNeighbours(QDBusConnection bus, QString interfaceName,
+                                                              std::chrono::milliseconds limit)
+{
+    const auto device = co_await deviceByInterface(bus, interfaceName, limit);
+    const QString interface = QStringLiteral("org.freedesktop.NetworkManager.Device.Wireless");
+    const auto wireless = co_await propertiesOf(bus, device, interface, limit);
+    if (!wireless)
+        co_return std::nullopt;
+    const auto activePath = objectPathOf(wireless->value(QStringLiteral("ActiveAccessPoint")));
+    if (!isObject(activePath))
+        co_return std::nullopt;
+    WifiNeighbours neighbours;
+    bool haveOwn = false;
+    // A crowded street has dozens; past these the picture does not change.
+    constexpr int kMostRead = 64;
+    int read = 0;
+    // Named first: GCC 12 loses a range's temporary across a co_await in the loop.
+    const QStringList paths = objectPathsOf(wireless->value(QStringLiteral("AccessPoints")));
+    for (const QString &path : paths) {
+        if (read++ >= kMostRead)
+            break;
+        const auto seen = co_await readAccessPoint(bus, path, limit);
+        if (!seen)
+            continue;
+        if (path == *activePath) {
+            neighbours.own = *seen;
+            haveOwn = true;
+        } else {
+            neighbours.others.append(*seen);
+        }
+    }
+    if (!haveOwn) {
+        const auto own = co_await readAccessPoint(bus, *activePath, limit);
+        if (!own)
+            co_return std::nullopt;
+        neighbours.own = *own;
+    }
+    co_return neighbours;
+}

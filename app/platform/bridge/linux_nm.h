@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/models/wifi_neighbours.h"
+
 #include <QCoroTask>
 #include <QDBusConnection>
 #include <QString>
@@ -71,3 +73,9 @@ bool nmMetered(uint metered);
 
 // The address text of an IPv4 address as NetworkManager's "au" arrays hold it.
 QString nmIpv4Text(uint networkOrder);
+
+// The access point the Wi-Fi device of `interfaceName` uses and every other one in its
+// last scan; absent when NetworkManager does not answer, the device is not Wi-Fi or has
+// no access point in use.
+QCoro::Task<std::optional<WifiNeighbours>> readWifiNeighbours(QDBusConnection bus, QString interfaceName,
+                                                              std::chrono::milliseconds limit);

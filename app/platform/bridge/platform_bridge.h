@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/models/network_info.h"
+#include "core/models/wifi_neighbours.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -83,5 +84,8 @@ public:
     // Absent on success; noDnsCacheMessage() (dns_change.h) where the system keeps no
     // cache to flush; else a message for the user.
     virtual QCoro::Task<std::optional<QString>> flushDns() = 0;
+    // The access points around the Wi-Fi connection in use, from the system's last scan;
+    // absent when the connection is not Wi-Fi or the system does not say. Sends nothing.
+    virtual QCoro::Task<std::optional<WifiNeighbours>> wifiNeighbours() { co_return std::nullopt; }
     virtual QCoro::Task<> openNetworkSettings() = 0;
 };

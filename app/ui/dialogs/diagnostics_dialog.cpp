@@ -1,6 +1,7 @@
 #include "ui/dialogs/diagnostics_dialog.h"
 
 #include "core/tasks/unawaited.h"
+#include "ui/dialogs/checkup_panel.h"
 #include "ui/widgets/flow_layout.h"
 #include "ui/dialogs/button_styles.h"
 #include "ui/dialogs/dialog_title.h"
@@ -207,6 +208,8 @@ DiagnosticsDialog::DiagnosticsDialog(AppServices services, QWidget *window)
     auto *bodyLayout = new QVBoxLayout(body);
     bodyLayout->setContentsMargins(0, 0, 0, 0);
     bodyLayout->setSpacing(12);
+    m_checkup = new CheckupPanel(m_services);
+    bodyLayout->addWidget(m_checkup);
     bodyLayout->addWidget(table);
     bodyLayout->addSpacing(6);
     // The trace's own line: its title and its action, apart from the dialog's buttons.

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 
+class CheckupPanel;
 class QGridLayout;
 class QLabel;
 class QPushButton;
@@ -71,6 +72,7 @@ public:
     QPushButton *flushButton() const { return m_flush; }
     QPushButton *settingsButton() const { return m_settings; }
     QPushButton *closeButton() const { return m_close; }
+    CheckupPanel *checkupPanel() const { return m_checkup; }
     // Beside the DNS servers, shown while a DNS change of the program's is in force.
     QPushButton *restoreDnsButton() const { return m_restoreDns; }
 
@@ -108,6 +110,7 @@ private:
     QPushButton *m_flush;
     QPushButton *m_settings;
     QPushButton *m_close;
+    CheckupPanel *m_checkup = nullptr;
     QPushButton *m_restoreDns;
 };
 

@@ -40,7 +40,18 @@ def load(mock, parameters):
     interface = str(parameters.get('interface', 'wlan0'))
     ssid = str(parameters.get('ssid', 'Home'))
     device = mock.AddWiFiDevice('dev0', interface, 100)
-    ap = mock.AddAccessPoint(device, 'ap0', ssid, '00:23:F8:7E:12:BB', 2, 5180, 866700, 71, 0x100)
+    crowded = parameters.get('crowded', False)
+    # A crowded street: the network in use on 2.4 GHz channel 6 among nine strong
+    # neighbours there, one strong and one faint on channel 1, one on 5 GHz.
+    frequency = 2437 if crowded else 5180
+    ap = mock.AddAccessPoint(device, 'ap0', ssid, '00:23:F8:7E:12:BB', 2, frequency, 866700, 71, 0x100)
+    if crowded:
+        for i in range(9):
+            mock.AddAccessPoint(device, f'n{i}', f'Neighbour {i}', f'02:00:00:00:00:{i:02X}', 2,
+                                2437, 54000, 60 + i, 0x100)
+        mock.AddAccessPoint(device, 'f0', 'Next door', '02:00:00:00:01:00', 2, 2412, 54000, 55, 0x100)
+        mock.AddAccessPoint(device, 'f1', 'Faint', '02:00:00:00:01:01', 2, 2412, 54000, 20, 0x100)
+        mock.AddAccessPoint(device, 'h0', 'Upstairs', '02:00:00:00:02:00', 2, 5500, 866700, 55, 0x100)
     connection = mock.AddWiFiConnection(device, 'con0', ssid, 'wpa-psk')
     active = mock.AddActiveConnection([device], connection, ap, 'act0', 2)
     connection_obj = dbusmock.get_object(connection)

@@ -1,0 +1,103 @@
+#include "net/checkup/checkup_finding.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+// Nearest the user first: what the summary prefers between equally bad findings.
+constexpr std::array summaryOrder{CheckKind::portal, CheckKind::link, CheckKind::router, CheckKind::path,
+                                  CheckKind::pathMtu, CheckKind::dns, CheckKind::underLoad, CheckKind::ipv6};
+
+int nearness(CheckKind kind)
+{
+    return int(std::find(summaryOrder.begin(), summaryOrder.end(), kind) - summaryOrder.begin());
+}
+
+int severity(CheckStatus status)
+{
+    switch (status) {
+    case CheckStatus::problem:
+        return 2;
+    case CheckStatus::worthALook:
+        return 1;
+    case CheckStatus::fine:
+    case CheckStatus::couldNotCheck:
+        break;
+    }
+    return 0;
+}
+
+QString sentence(const CheckFinding &finding)
+{
+    return finding.advice.isEmpty() ? finding.finding : finding.finding + QLatin1Char(' ') + finding.advice;
+}
+
+} // namespace
+
+QString checkTitle(CheckKind kind)
+{
+    switch (kind) {
+    case CheckKind::link:
+        return QStringLiteral("Link");
+    case CheckKind::router:
+        return QStringLiteral("Router");
+    case CheckKind::path:
+        return QStringLiteral("Path");
+    case CheckKind::dns:
+        return QStringLiteral("DNS");
+    case CheckKind::ipv6:
+        return QStringLiteral("IPv6");
+    case CheckKind::pathMtu:
+        return QStringLiteral("Path MTU");
+    case CheckKind::portal:
+        return QStringLiteral("Captive portal");
+    case CheckKind::underLoad:
+        return QStringLiteral("Under load");
+    }
+    return {};
+}
+
+QString checkStatusText(CheckStatus status)
+{
+    switch (status) {
+    case CheckStatus::fine:
+        return QStringLiteral("Fine");
+    case CheckStatus::worthALook:
+        return QStringLiteral("Worth a look");
+    case CheckStatus::problem:
+        return QStringLiteral("Problem");
+    case CheckStatus::couldNotCheck:
+        break;
+    }
+    return QStringLiteral("Could not check");
+}
+
+CheckFinding couldNotCheck(CheckKind kind, QString reason)
+{
+    return CheckFinding{kind, CheckStatus::couldNotCheck, std::move(reason), {}};
+}
+
+QString checkupSummary(const QList<CheckFinding> &findings)
+{
+    const CheckFinding *worst = nullptr;
+    int unchecked = 0;
+    for (const CheckFinding &finding : findings) {
+        if (finding.status == CheckStatus::couldNotCheck)
+            ++unchecked;
+        if (severity(finding.status) == 0)
+            continue;
+        if (!worst || severity(finding.status) > severity(worst->status)
+            || (severity(finding.status) == severity(worst->status) && nearness(finding.kind) < nearness(worst->kind)))
+            worst = &finding;
+    }
+    if (worst)
+        return sentence(*worst);
+    if (findings.isEmpty() || unchecked == findings.size())
+        return QStringLiteral("The checkup could not examine this connection.");
+    if (unchecked == 0)
+        return QStringLiteral("Your connection is fine: every check passed.");
+    if (unchecked == 1)
+        return QStringLiteral("Your connection looks fine; 1 check could not run.");
+    return QStringLiteral("Your connection looks fine; %1 checks could not run.").arg(unchecked);
+}

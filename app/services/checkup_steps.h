@@ -1,0 +1,12 @@
+#pragma once
+
+#include "net/checkup/checkup.h"
+#include "services/app_services.h"
+
+// The checks of the program's checkup, in order, each with its time limit, over the
+// services' bridge and engine; every packet they send counts in the engine's figures.
+// Together the limits stay under a minute.
+QList<CheckStep> checkupSteps(AppServices services);
+
+// A checkup of `steps` whose packets count in the engine; owned by `parent`.
+Checkup *makeCheckup(AppServices services, QObject *parent, QList<CheckStep> steps);

@@ -1,0 +1,148 @@
+#include "ui/dialogs/checkup_panel.h"
+
+#include "core/tasks/unawaited.h"
+#include "services/checkup_steps.h"
+#include "ui/dialogs/button_styles.h"
+#include "ui/dialogs/confirm.h"
+#include "ui/widgets/fonts.h"
+#include "ui/widgets/palette.h"
+
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QColor statusColor(CheckStatus status)
+{
+    switch (status) {
+    case CheckStatus::fine:
+        return C::green;
+    case CheckStatus::worthALook:
+        return C::amber;
+    case CheckStatus::problem:
+        return C::red;
+    case CheckStatus::couldNotCheck:
+        break;
+    }
+    return C::muted;
+}
+
+} // namespace
+
+CheckupPanel::CheckupPanel(AppServices services, QWidget *parent)
+    : QWidget(parent)
+    , m_services(services)
+    , m_run(new QPushButton(QStringLiteral("Run checkup")))
+    , m_cancel(new QPushButton(QStringLiteral("Cancel")))
+    , m_summary(new QLabel)
+    , m_list(new QWidget)
+    , m_rows(new QVBoxLayout(m_list))
+{
+    setObjectName(QStringLiteral("checkupPanel"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    auto *buttons = new QHBoxLayout;
+    styleFilledButton(m_run);
+    styleTextButton(m_cancel);
+    m_run->setAutoDefault(false);
+    // Wide enough for either text, so the row does not jump between them.
+    const QFontMetrics metrics(m_run->font());
+    m_run->setMinimumWidth(
+        qMax(metrics.horizontalAdvance(QStringLiteral("Run checkup")), metrics.horizontalAdvance(QStringLiteral("Checking...")))
+        + 2 * 18 + 8);
+    m_cancel->setAutoDefault(false);
+    m_run->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    m_run->setToolTip(QStringLiteral("Examine the whole connection (Ctrl+K)"));
+    buttons->addWidget(m_run);
+    buttons->addWidget(m_cancel);
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+    m_summary->setFont(uiFont(15, QFont::DemiBold));
+    m_summary->setWordWrap(true);
+    m_summary->setTextFormat(Qt::PlainText);
+    C::setTextColor(m_summary, C::textColor);
+    m_summary->hide();
+    layout->addWidget(m_summary);
+    m_rows->setContentsMargins(0, 0, 0, 0);
+    m_rows->setSpacing(6);
+    layout->addWidget(m_list);
+    m_cancel->hide();
+
+    connect(m_run, &QPushButton::clicked, this, [this] { runUnawaited(runCheckup(), this, m_services.log, {}); });
+    connect(m_cancel, &QPushButton::clicked, this, &CheckupPanel::cancel);
+}
+
+QString CheckupPanel::summary() const
+{
+    return m_summary->isVisible() ? m_summary->text() : QString();
+}
+
+void CheckupPanel::cancel()
+{
+    if (m_checkup)
+        m_checkup->cancel();
+}
+
+void CheckupPanel::setRunning(bool running)
+{
+    m_run->setEnabled(!running);
+    m_run->setText(running ? QStringLiteral("Checking...") : QStringLiteral("Run checkup"));
+    m_cancel->setVisible(running);
+}
+
+void CheckupPanel::addFinding(const CheckFinding &finding)
+{
+    m_findings.append(finding);
+    auto *row = new QLabel;
+    row->setWordWrap(true);
+    row->setTextFormat(Qt::RichText);
+    row->setFont(uiFont(13));
+    const QString text = finding.advice.isEmpty() ? finding.finding : finding.finding + u' ' + finding.advice;
+    row->setText(QStringLiteral("<span style=\"color:%1\">&#9679;</span> <b>%2</b> &middot; %3: %4")
+                     .arg(statusColor(finding.status).name(), checkTitle(finding.kind).toHtmlEscaped(),
+                          checkStatusText(finding.status).toHtmlEscaped(), text.toHtmlEscaped()));
+    C::setTextColor(row, C::textColor);
+    row->setAccessibleName(checkTitle(finding.kind) + QStringLiteral(": ") + checkStatusText(finding.status));
+    row->setAccessibleDescription(text);
+    m_rows->addWidget(row);
+}
+
+QCoro::Task<> CheckupPanel::runCheckup()
+{
+    if (m_checkup || !m_services.engine)
+        co_return;
+    if (!m_services.engine->settings().backgroundChecks) {
+        QPointer<CheckupPanel> self(this);
+        const bool go = co_await confirm(this, QStringLiteral("Run checkup?"),
+                                         QStringLiteral("Background checks are off, so nothing is sent now. The checkup "
+                                                        "sends a few dozen small test packets (under 30 KB)."),
+                                         QStringLiteral("Run checkup"));
+        if (!self || !go)
+            co_return;
+    }
+    while (QLayoutItem *item = m_rows->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    m_findings.clear();
+    m_summary->hide();
+    QPointer<CheckupPanel> self(this);
+    Checkup *checkup = makeCheckup(m_services, this, m_steps ? m_steps() : checkupSteps(m_services));
+    m_checkup = checkup;
+    connect(checkup, &Checkup::checkFinished, this, &CheckupPanel::addFinding);
+    setRunning(true);
+    const QList<CheckFinding> findings = co_await checkup->run();
+    if (!self)
+        co_return;
+    m_checkup = nullptr;
+    checkup->deleteLater();
+    const QString summary = checkupSummary(findings);
+    m_summary->setText(summary);
+    m_summary->show();
+    setRunning(false);
+    Q_EMIT checkupFinished(findings, summary);
+}

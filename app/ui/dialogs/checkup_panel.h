@@ -1,0 +1,55 @@
+#pragma once
+
+#include "net/checkup/checkup.h"
+#include "services/app_services.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+// "Run checkup" with the summary on top and one line per check as each completes, and
+// Cancel while it runs. In passive mode the user is asked before anything is sent.
+class CheckupPanel : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CheckupPanel(AppServices services, QWidget *parent = nullptr);
+
+    QPushButton *runButton() const { return m_run; }
+    QPushButton *cancelButton() const { return m_cancel; }
+    QString summary() const;
+    // The findings shown so far, in order.
+    const QList<CheckFinding> &findings() const { return m_findings; }
+    bool running() const { return m_checkup != nullptr; }
+
+    // The checks a run makes: the program's own unless a test gives others.
+    using StepsFn = std::function<QList<CheckStep>()>;
+    void setSteps(StepsFn steps) { m_steps = std::move(steps); }
+
+    // What the run button starts.
+    QCoro::Task<> runCheckup();
+    void cancel();
+
+Q_SIGNALS:
+    void checkupFinished(QList<CheckFinding> findings, QString summary);
+
+private:
+    void addFinding(const CheckFinding &finding);
+    void setRunning(bool running);
+
+    AppServices m_services;
+    QPushButton *m_run;
+    QPushButton *m_cancel;
+    QLabel *m_summary;
+    QWidget *m_list;
+    QVBoxLayout *m_rows;
+    QPointer<Checkup> m_checkup;
+    QList<CheckFinding> m_findings;
+    StepsFn m_steps;
+};

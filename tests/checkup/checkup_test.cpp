@@ -1,0 +1,513 @@
+#include "net/checkup/checkup.h"
+#include "net/checkup/dns_check.h"
+#include "net/checkup/link_check.h"
+#include "net/checkup/mtu_check.h"
+#include "net/checkup/plugin_check.h"
+#include "net/checkup/router_check.h"
+
+#include "core/tasks/wakeup.h"
+#include "net/dns/dns_query.h"
+
+#include "coro_wait.h"
+
+#include <QElapsedTimer>
+#include <QNetworkDatagram>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QUdpSocket>
+
+using testing_support::awaitTask;
+using namespace std::chrono_literals;
+
+Q_DECLARE_METATYPE(CheckFinding)
+Q_DECLARE_METATYPE(NetworkInfo)
+Q_DECLARE_METATYPE(std::optional<PingResult>)
+Q_DECLARE_METATYPE(std::optional<bool>)
+Q_DECLARE_METATYPE(std::optional<WifiNeighbours>)
+
+namespace {
+
+AccessPointSeen heard(int frequencyMhz, int strengthPct)
+{
+    return AccessPointSeen{QStringLiteral("n"), QStringLiteral("02:00:00:00:00:00"), frequencyMhz, strengthPct};
+}
+
+// The scene of the mocked NetworkManager: on channel 6 among nine strong networks, one
+// strong and one faint on channel 1, one on 5 GHz.
+QList<AccessPointSeen> crowdedSix()
+{
+    QList<AccessPointSeen> others;
+    for (int i = 0; i < 9; ++i)
+        others.append(heard(2437, 60 + i));
+    others << heard(2412, 55) << heard(2412, 20) << heard(5500, 55);
+    return others;
+}
+
+NetworkInfo wifiInfo()
+{
+    NetworkInfo info;
+    info.type = QStringLiteral("wifi");
+    info.signalPct = 71;
+    return info;
+}
+
+CheckFinding found(CheckKind kind, CheckStatus status, const QString &text, const QString &advice = {})
+{
+    return CheckFinding{kind, status, text, advice};
+}
+
+// A check that sends `packets` packets of 100 bytes, waits `wait` and reports `status`.
+QCoro::Task<CheckFinding> scripted(CheckKind kind, CheckStatus status, int packets, std::chrono::milliseconds wait,
+                                   std::shared_ptr<CheckCounter> counter)
+{
+    for (int i = 0; i < packets; ++i)
+        counter->sent(100);
+    Wakeup never;
+    co_await never.wait(wait);
+    co_return found(kind, status, QStringLiteral("%1 done").arg(checkTitle(kind)));
+}
+
+CheckStep step(CheckKind kind, CheckStatus status, int packets, std::chrono::milliseconds wait,
+               std::chrono::milliseconds limit = 5s)
+{
+    return CheckStep{kind, limit, [=](std::shared_ptr<CheckCounter> counter) {
+                         return scripted(kind, status, packets, wait, std::move(counter));
+                     }};
+}
+
+QCoro::Task<CheckFinding> throwing(std::shared_ptr<CheckCounter>)
+{
+    throw std::runtime_error("socket table full");
+    co_return CheckFinding{};
+}
+
+// A resolver on loopback for the DNS check: answers `knownName` at once and every other
+// name after `freshDelayMs`; names that are not `knownName` get NXDOMAIN, or, when it
+// rewrites, an address.
+class FakeResolver
+{
+public:
+    FakeResolver(QString knownName, bool rewrites, int freshDelayMs)
+        : m_known(std::move(knownName))
+        , m_rewrites(rewrites)
+        , m_delayMs(freshDelayMs)
+    {
+        m_socket.bind(QHostAddress(QStringLiteral("127.0.0.1")), 0);
+        QObject::connect(&m_socket, &QUdpSocket::readyRead, &m_socket, [this] { answerAll(); });
+    }
+    quint16 port() const { return m_socket.localPort(); }
+
+private:
+    void answerAll()
+    {
+        while (m_socket.hasPendingDatagrams()) {
+            const QNetworkDatagram query = m_socket.receiveDatagram();
+            const QByteArray data = query.data();
+            if (data.size() < 12)
+                continue;
+            const bool known = data.contains(buildDnsQuery(0, m_known).mid(12));
+            QByteArray reply = data;
+            reply[2] = char(reply[2] | 0x80);
+            if (!known && !m_rewrites) {
+                reply[3] = char((reply[3] & 0xF0) | 3);
+            } else {
+                // One A record pointing at the question's name.
+                reply[7] = 1;
+                const char record[] = {char(0xC0), 0x0C, 0, 1, 0, 1, 0, 0, 0, 60, 0, 4, 10, 9, 9, 9};
+                reply.append(record, sizeof(record));
+            }
+            const QHostAddress to = query.senderAddress();
+            const quint16 toPort = quint16(query.senderPort());
+            QTimer::singleShot(known ? 0 : m_delayMs, &m_socket,
+                               [this, reply, to, toPort] { m_socket.writeDatagram(reply, to, toPort); });
+        }
+    }
+
+    QUdpSocket m_socket;
+    QString m_known;
+    bool m_rewrites;
+    int m_delayMs;
+};
+
+} // namespace
+
+class CheckupTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void summaryPicksTheFindingThatMatters_data()
+    {
+        QTest::addColumn<QList<CheckFinding>>("findings");
+        QTest::addColumn<QString>("summary");
+        const auto crowded = found(CheckKind::link, CheckStatus::problem,
+                                   QStringLiteral("Your Wi-Fi shares channel 6 with 9 strong networks; losses start there."),
+                                   QStringLiteral("Move the router to channel 11 or use 5 GHz."));
+        const auto rewriting = found(CheckKind::dns, CheckStatus::problem, QStringLiteral("DNS rewrites."),
+                                     QStringLiteral("Use an honest one."));
+        const auto slowDns = found(CheckKind::dns, CheckStatus::worthALook, QStringLiteral("DNS is slow."));
+        const auto blackHole = found(CheckKind::pathMtu, CheckStatus::problem, QStringLiteral("Black hole."),
+                                     QStringLiteral("Lower the MTU."));
+        const auto portal = found(CheckKind::portal, CheckStatus::problem, QStringLiteral("A portal."));
+        const auto noIpv6 = found(CheckKind::ipv6, CheckStatus::fine, QStringLiteral("No IPv6."));
+        const auto brokenIpv6 = found(CheckKind::ipv6, CheckStatus::worthALook, QStringLiteral("IPv6 fails."));
+        const auto fineLink = found(CheckKind::link, CheckStatus::fine, QStringLiteral("Cable."));
+        const auto noPath = couldNotCheck(CheckKind::path, QStringLiteral("No trace."));
+        const auto noLoad = couldNotCheck(CheckKind::underLoad, QStringLiteral("No test."));
+
+        QTest::newRow("the crowded channel in its own words")
+            << QList{fineLink, crowded, noIpv6}
+            << QStringLiteral("Your Wi-Fi shares channel 6 with 9 strong networks; losses start there. "
+                              "Move the router to channel 11 or use 5 GHz.");
+        QTest::newRow("a problem beats anything worth a look, wherever it is")
+            << QList{slowDns, brokenIpv6, blackHole} << QStringLiteral("Black hole. Lower the MTU.");
+        QTest::newRow("between problems the one nearest the user") << QList{rewriting, blackHole, crowded}
+                                                                   << crowded.finding + u' ' + crowded.advice;
+        QTest::newRow("a portal explains everything behind it")
+            << QList{crowded, rewriting, portal} << QStringLiteral("A portal.");
+        QTest::newRow("worth a look, nearer first") << QList{brokenIpv6, slowDns} << QStringLiteral("DNS is slow.");
+        QTest::newRow("no IPv6 is not a problem") << QList{fineLink, noIpv6}
+                                                  << QStringLiteral("Your connection is fine: every check passed.");
+        QTest::newRow("could-not-check is no fault, but is said")
+            << QList{fineLink, noPath, noLoad} << QStringLiteral("Your connection looks fine; 2 checks could not run.");
+        QTest::newRow("one unchecked") << QList{fineLink, noPath}
+                                       << QStringLiteral("Your connection looks fine; 1 check could not run.");
+        QTest::newRow("nothing could be checked")
+            << QList{noPath, noLoad} << QStringLiteral("The checkup could not examine this connection.");
+        QTest::newRow("no findings at all") << QList<CheckFinding>{}
+                                            << QStringLiteral("The checkup could not examine this connection.");
+    }
+    void summaryPicksTheFindingThatMatters()
+    {
+        QFETCH(QList<CheckFinding>, findings);
+        QFETCH(QString, summary);
+        QCOMPARE(checkupSummary(findings), summary);
+    }
+
+    void findingsArriveInOrderAndAreCounted()
+    {
+        Checkup checkup({step(CheckKind::link, CheckStatus::fine, 1, 0ms),
+                         step(CheckKind::router, CheckStatus::worthALook, 3, 20ms),
+                         CheckStep{CheckKind::dns, 5s, notAvailableCheck(CheckKind::dns, QStringLiteral("Not here."))}});
+        QSignalSpy started(&checkup, &Checkup::checkStarted);
+        QSignalSpy finished(&checkup, &Checkup::checkFinished);
+        QSignalSpy done(&checkup, &Checkup::finished);
+        // Each finding is reported before the next check starts.
+        QList<int> startedBeforeEachFinding;
+        connect(&checkup, &Checkup::checkFinished, this,
+                [&](const CheckFinding &) { startedBeforeEachFinding.append(int(started.size())); });
+
+        const QList<CheckFinding> findings = awaitTask(checkup.run(), 5s);
+        QCOMPARE(findings.size(), 3);
+        QCOMPARE(findings[0].status, CheckStatus::fine);
+        QCOMPARE(findings[1].status, CheckStatus::worthALook);
+        QCOMPARE(findings[2], couldNotCheck(CheckKind::dns, QStringLiteral("Not here.")));
+        QCOMPARE(startedBeforeEachFinding, (QList<int>{1, 2, 3}));
+        QCOMPARE(finished.size(), 3);
+        QCOMPARE(done.size(), 1);
+        QCOMPARE(done[0][0].toString(), QStringLiteral("Router done"));
+        QCOMPARE(checkup.checksSent(), 4);
+        QCOMPARE(checkup.bytesUsed(), 400);
+        QVERIFY(!checkup.running());
+    }
+
+    void aCheckPastItsLimitOrFailingIsNotChecked()
+    {
+        Checkup checkup({step(CheckKind::path, CheckStatus::fine, 2, 3000ms, 150ms),
+                         CheckStep{CheckKind::ipv6, 5s, throwing}, step(CheckKind::portal, CheckStatus::fine, 0, 0ms)});
+        QElapsedTimer clock;
+        clock.start();
+        const QList<CheckFinding> findings = awaitTask(checkup.run(), 5s);
+        QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(findings.size(), 3);
+        QCOMPARE(findings[0], couldNotCheck(CheckKind::path, QStringLiteral("The check did not finish within 1 s.")));
+        QCOMPARE(findings[1], couldNotCheck(CheckKind::ipv6, QStringLiteral("The check failed: socket table full.")));
+        QCOMPARE(findings[2].status, CheckStatus::fine);
+        // What the abandoned check sent still counts.
+        QCOMPARE(checkup.checksSent(), 2);
+    }
+
+    void cancelInTheMiddleOfACheck_data()
+    {
+        QTest::addColumn<int>("cancelAt");
+        QTest::newRow("first check") << 0;
+        QTest::newRow("second check") << 1;
+        QTest::newRow("last check") << 2;
+    }
+    void cancelInTheMiddleOfACheck()
+    {
+        QFETCH(int, cancelAt);
+        Checkup checkup({step(CheckKind::link, CheckStatus::fine, 1, 200ms), step(CheckKind::router, CheckStatus::fine, 1, 200ms),
+                         step(CheckKind::dns, CheckStatus::fine, 1, 200ms)});
+        int startedSoFar = 0;
+        connect(&checkup, &Checkup::checkStarted, this, [&] {
+            if (startedSoFar++ == cancelAt)
+                QTimer::singleShot(50, &checkup, &Checkup::cancel);
+        });
+        QSignalSpy started(&checkup, &Checkup::checkStarted);
+        QElapsedTimer clock;
+        clock.start();
+        const QList<CheckFinding> findings = awaitTask(checkup.run(), 5s);
+        // The running check is not waited for, and none starts after it.
+        QVERIFY2(clock.elapsed() < 200 * cancelAt + 180, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(int(started.size()), cancelAt + 1);
+        QCOMPARE(findings.size(), cancelAt + 1);
+        QCOMPARE(findings.last().status, CheckStatus::couldNotCheck);
+        QCOMPARE(findings.last().finding, QStringLiteral("The check was cancelled."));
+        for (int i = 0; i < cancelAt; ++i)
+            QCOMPARE(findings[i].status, CheckStatus::fine);
+        QVERIFY(checkup.cancelled());
+        QVERIFY(!checkup.running());
+    }
+
+    void dnsCheckReadsTheResolver_data()
+    {
+        QTest::addColumn<bool>("rewrites");
+        QTest::addColumn<int>("freshDelayMs");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("startsWith");
+        QTest::newRow("honest NXDOMAIN, fresh name 40 ms slower")
+            << false << 40 << int(CheckStatus::fine) << QStringLiteral("Your DNS server 127.0.0.1 answers honestly");
+        QTest::newRow("an address for a name that does not exist")
+            << true << 0 << int(CheckStatus::problem)
+            << QStringLiteral("Your DNS server 127.0.0.1 gives an address for names that do not exist");
+        QTest::newRow("fresh names slow") << false << 450 << int(CheckStatus::worthALook)
+                                          << QStringLiteral("Your DNS server 127.0.0.1 is slow");
+    }
+    void dnsCheckReadsTheResolver()
+    {
+        QFETCH(bool, rewrites);
+        QFETCH(int, freshDelayMs);
+        QFETCH(int, status);
+        QFETCH(QString, startsWith);
+        FakeResolver resolver(QStringLiteral("www.known.test"), rewrites, freshDelayMs);
+        DnsCheckSetup setup;
+        setup.server = QStringLiteral("127.0.0.1");
+        setup.port = resolver.port();
+        setup.knownName = QStringLiteral("www.known.test");
+        setup.freshDomain = QStringLiteral("fresh.test");
+        setup.alternative = QStringLiteral("Quad (10.0.0.9): 5 ms cached, 20 ms uncached");
+        auto counter = std::make_shared<CheckCounter>();
+        const CheckFinding finding = awaitTask(checkDns(setup, counter), 10s);
+        QCOMPARE(int(finding.status), status);
+        QVERIFY2(finding.finding.startsWith(startsWith), qPrintable(finding.finding));
+        QCOMPARE(counter->packets(), 3);
+        if (rewrites)
+            QCOMPARE(finding.advice, QStringLiteral("Use an honest DNS server: Quad (10.0.0.9): 5 ms cached, 20 ms uncached."));
+    }
+
+    void dnsCheckTimesFreshNamesApart()
+    {
+        // The known name comes from the cache at once, a fresh one 40 ms later: the
+        // two times show it, neither is the other's.
+        FakeResolver resolver(QStringLiteral("www.known.test"), false, 40);
+        const auto known = awaitTask(askResolver(QStringLiteral("127.0.0.1"), resolver.port(), QStringLiteral("www.known.test"),
+                                                 2s, std::make_shared<CheckCounter>()));
+        const auto fresh = awaitTask(askResolver(QStringLiteral("127.0.0.1"), resolver.port(), QStringLiteral("x1.fresh.test"),
+                                                 2s, std::make_shared<CheckCounter>()));
+        QVERIFY(known && fresh);
+        QVERIFY2(known->ms < 20, qPrintable(QString::number(known->ms)));
+        QVERIFY2(fresh->ms >= 39 && fresh->ms < 200, qPrintable(QString::number(fresh->ms)));
+        QCOMPARE(fresh->rcode, 3);
+        QCOMPARE(known->answers, 1);
+        const CheckFinding finding = dnsFinding(QStringLiteral("127.0.0.1"), known, fresh, {});
+        QVERIFY2(finding.finding.contains(QStringLiteral(" ms for a known name and 4")), qPrintable(finding.finding));
+    }
+
+    void silentResolverIsAProblem()
+    {
+        QUdpSocket deaf;
+        QVERIFY(deaf.bind(QHostAddress(QStringLiteral("127.0.0.1")), 0));
+        DnsCheckSetup setup;
+        setup.server = QStringLiteral("127.0.0.1");
+        setup.port = deaf.localPort();
+        setup.timeout = 200ms;
+        const CheckFinding finding = awaitTask(checkDns(setup, std::make_shared<CheckCounter>()), 5s);
+        QCOMPARE(finding.status, CheckStatus::problem);
+        QCOMPARE(finding.finding, QStringLiteral("Your DNS server 127.0.0.1 does not answer."));
+    }
+
+    void paddedQueryHasTheSizeAsked_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::newRow("small") << 548;
+        QTest::newRow("full Ethernet") << 1472;
+        QTest::newRow("odd") << 1001;
+    }
+    void paddedQueryHasTheSizeAsked()
+    {
+        QFETCH(int, size);
+        const QByteArray query = paddedDnsQuery(0x1234, QStringLiteral("www.example.com"), size);
+        QCOMPARE(int(query.size()), size);
+        QCOMPARE(int(quint8(query[11])), 1); // the OPT record is announced
+        QVERIFY(query.startsWith(buildDnsQuery(0x1234, QStringLiteral("www.example.com")).left(10)));
+    }
+
+    void channels_data()
+    {
+        QTest::addColumn<int>("mhz");
+        QTest::addColumn<int>("channel");
+        QTest::addColumn<QString>("band");
+        QTest::newRow("2.4 GHz channel 1") << 2412 << 1 << "2.4 GHz";
+        QTest::newRow("2.4 GHz channel 13") << 2472 << 13 << "2.4 GHz";
+        QTest::newRow("channel 14") << 2484 << 14 << "2.4 GHz";
+        QTest::newRow("5 GHz channel 36") << 5180 << 36 << "5 GHz";
+        QTest::newRow("5 GHz channel 165") << 5825 << 165 << "5 GHz";
+        QTest::newRow("6 GHz channel 1") << 5955 << 1 << "6 GHz";
+        QTest::newRow("nothing") << 0 << 0 << "";
+    }
+    void channels()
+    {
+        QFETCH(int, mhz);
+        QFETCH(int, channel);
+        QFETCH(QString, band);
+        QCOMPARE(wifiChannel(mhz), channel);
+        QCOMPARE(wifiBand(mhz), band);
+    }
+
+    void linkFindings_data()
+    {
+        QTest::addColumn<NetworkInfo>("info");
+        QTest::addColumn<std::optional<WifiNeighbours>>("wifi");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("sentence");
+        const AccessPointSeen six = heard(2437, 71);
+        QTest::newRow("crowded 2.4 GHz, 5 GHz free")
+            << wifiInfo() << std::optional(WifiNeighbours{six, crowdedSix()}) << int(CheckStatus::problem)
+            << QStringLiteral("Your Wi-Fi shares channel 6 with 9 strong networks; losses start there. "
+                              "Move the router to channel 11 or use 5 GHz.");
+        QList<AccessPointSeen> fiveBusy = crowdedSix();
+        fiveBusy << heard(5180, 70) << heard(5200, 70) << heard(5500, 80);
+        QList<AccessPointSeen> everywhere = fiveBusy;
+        everywhere << heard(2412, 70) << heard(2417, 70) << heard(2412, 90) << heard(2462, 60) << heard(2467, 60)
+                   << heard(2462, 90);
+        QTest::newRow("crowded, 5 GHz busy too")
+            << wifiInfo() << std::optional(WifiNeighbours{six, fiveBusy}) << int(CheckStatus::problem)
+            << QStringLiteral("Your Wi-Fi shares channel 6 with 9 strong networks; losses start there. "
+                              "Move the router to channel 11.");
+        QTest::newRow("crowded everywhere")
+            << wifiInfo() << std::optional(WifiNeighbours{six, everywhere}) << int(CheckStatus::problem)
+            << QStringLiteral("Your Wi-Fi shares channel 6 with 10 strong networks; losses start there. "
+                              "Use a cable where you can.");
+        QTest::newRow("three neighbours are worth a look")
+            << wifiInfo() << std::optional(WifiNeighbours{six, {heard(2437, 60), heard(2437, 60), heard(2432, 90)}})
+            << int(CheckStatus::worthALook)
+            << QStringLiteral("Your Wi-Fi shares channel 6 with 3 strong networks; losses start there. "
+                              "Move the router to channel 11 or use 5 GHz.");
+        QTest::newRow("free 5 GHz channel")
+            << wifiInfo() << std::optional(WifiNeighbours{heard(5180, 71), crowdedSix()}) << int(CheckStatus::fine)
+            << QStringLiteral("Connected by Wi-Fi on channel 36 (5 GHz), 71% signal; no strong networks share the channel.");
+        QTest::newRow("weak signal") << wifiInfo() << std::optional(WifiNeighbours{heard(5180, 30), {}})
+                                     << int(CheckStatus::worthALook)
+                                     << QStringLiteral("The Wi-Fi signal is weak (30%). Move closer to the router, or "
+                                                       "move it higher and away from walls.");
+        NetworkInfo cable;
+        cable.type = QStringLiteral("ethernet");
+        cable.linkMbps = 1000;
+        QTest::newRow("gigabit cable") << cable << std::optional<WifiNeighbours>() << int(CheckStatus::fine)
+                                       << QStringLiteral("Connected by cable at 1000 Mbit/s.");
+        cable.linkMbps = 10;
+        QTest::newRow("10 Mbit/s cable") << cable << std::optional<WifiNeighbours>() << int(CheckStatus::worthALook)
+                                         << QStringLiteral("The cable link runs at only 10 Mbit/s. Try another cable "
+                                                           "or another port on the router.");
+        QTest::newRow("no connection") << noneInfo() << std::optional<WifiNeighbours>() << int(CheckStatus::problem)
+                                       << QStringLiteral("The computer has no network connection. Plug in the cable "
+                                                         "or join a Wi-Fi network.");
+    }
+    void linkFindings()
+    {
+        QFETCH(NetworkInfo, info);
+        QFETCH(std::optional<WifiNeighbours>, wifi);
+        QFETCH(int, status);
+        QFETCH(QString, sentence);
+        const CheckFinding finding = linkFinding(info, wifi);
+        QCOMPARE(int(finding.status), status);
+        QCOMPARE(checkupSummary({finding}), status == int(CheckStatus::fine)
+                                                ? QStringLiteral("Your connection is fine: every check passed.")
+                                                : sentence);
+        if (status == int(CheckStatus::fine))
+            QCOMPARE(finding.finding, sentence);
+    }
+
+    void routerFindings_data()
+    {
+        QTest::addColumn<std::optional<PingResult>>("ping");
+        QTest::addColumn<std::optional<bool>>("dns");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("finding");
+        QTest::newRow("steady, DNS answers") << std::optional(PingResult{4, {1.2, 0.9, 1.0, 3.5}}) << std::optional(true)
+                                             << int(CheckStatus::fine)
+                                             << "The router answers: 0% lost, 1.1 ms typical, 3.5 ms at worst. Its DNS server answers.";
+        QTest::newRow("one lost") << std::optional(PingResult{4, {2.0, 2.0, 4.0}}) << std::optional<bool>()
+                                  << int(CheckStatus::worthALook)
+                                  << "The way to the router is uneven: 25% lost, 2.0 ms typical, 4.0 ms at worst.";
+        QTest::newRow("a slow reply") << std::optional(PingResult{3, {2.0, 150.0, 3.0}}) << std::optional<bool>()
+                                      << int(CheckStatus::worthALook)
+                                      << "The way to the router is uneven: 0% lost, 3.0 ms typical, 150 ms at worst.";
+        QTest::newRow("half lost") << std::optional(PingResult{4, {2.0, 3.0}}) << std::optional(true)
+                                   << int(CheckStatus::problem)
+                                   << "The way to the router loses packets: 50% lost, 2.5 ms typical, 3.0 ms at worst. "
+                                      "Its DNS server answers.";
+        QTest::newRow("silent router") << std::optional(PingResult{4, {}}) << std::optional<bool>()
+                                       << int(CheckStatus::problem) << "The router does not answer.";
+        QTest::newRow("router DNS silent") << std::optional(PingResult{2, {1.0, 1.0}}) << std::optional(false)
+                                           << int(CheckStatus::worthALook)
+                                           << "The router answers: 0% lost, 1.0 ms typical, 1.0 ms at worst. Its DNS "
+                                              "server does not answer.";
+        QTest::newRow("no router") << std::optional<PingResult>() << std::optional<bool>()
+                                   << int(CheckStatus::couldNotCheck) << "The computer knows no router to ask.";
+    }
+    void routerFindings()
+    {
+        QFETCH(std::optional<PingResult>, ping);
+        QFETCH(std::optional<bool>, dns);
+        QFETCH(int, status);
+        QFETCH(QString, finding);
+        const CheckFinding result = routerFinding(ping, dns);
+        QCOMPARE(int(result.status), status);
+        QCOMPARE(result.finding, finding);
+    }
+
+    void portalFindings_data()
+    {
+        QTest::addColumn<int>("check");
+        QTest::addColumn<std::optional<bool>>("os");
+        QTest::addColumn<int>("status");
+        QTest::newRow("open, system agrees") << int(HttpCheck::ok) << std::optional(true) << int(CheckStatus::fine);
+        QTest::newRow("open, system gives no verdict") << int(HttpCheck::ok) << std::optional<bool>() << int(CheckStatus::fine);
+        QTest::newRow("open, system disagrees") << int(HttpCheck::ok) << std::optional(false) << int(CheckStatus::worthALook);
+        QTest::newRow("sign-in page") << int(HttpCheck::captivePortal) << std::optional(true) << int(CheckStatus::problem);
+        QTest::newRow("nothing loads") << int(HttpCheck::failed) << std::optional(false) << int(CheckStatus::problem);
+    }
+    void portalFindings()
+    {
+        QFETCH(int, check);
+        QFETCH(std::optional<bool>, os);
+        QFETCH(int, status);
+        QCOMPARE(int(portalFinding(HttpCheck(check), os).status), status);
+    }
+
+    void mtuFindings_data()
+    {
+        QTest::addColumn<int>("largest");
+        QTest::addColumn<int>("announced");
+        QTest::addColumn<int>("status");
+        QTest::newRow("full size passes") << 1500 << 1500 << int(CheckStatus::fine);
+        QTest::newRow("smaller path that says so") << 1400 << 1400 << int(CheckStatus::worthALook);
+        QTest::newRow("black hole") << 996 << 1500 << int(CheckStatus::problem);
+        QTest::newRow("the resolver's own query limit, not the path's") << 1254 << 1500 << int(CheckStatus::couldNotCheck);
+    }
+    void mtuFindings()
+    {
+        QFETCH(int, largest);
+        QFETCH(int, announced);
+        QFETCH(int, status);
+        const CheckFinding finding = mtuFinding(MtuProbeResult{1500, largest, announced});
+        QCOMPARE(int(finding.status), status);
+        if (finding.status == CheckStatus::problem)
+            QCOMPARE(finding.advice, QStringLiteral("Set this connection's MTU to 996 bytes, or ask your provider to fix the path."));
+    }
+};
+
+QTEST_GUILESS_MAIN(CheckupTest)
+#include "checkup_test.moc"

@@ -1,0 +1,188 @@
+// The checkup on the diagnostics dialog, with scripted checks: findings appear as they
+// complete, the summary on top, Cancel stops it, passive mode asks first, and what the
+// checks send counts in the engine's figures.
+#include "ui/dialogs/checkup_panel.h"
+#include "ui/dialogs/confirm.h"
+#include "ui/dialogs/diagnostics_dialog.h"
+
+#include "core/tasks/wakeup.h"
+#include "pages_rig.h"
+#include "ui/widgets/fonts.h"
+#include "ui/widgets/palette.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace std::chrono_literals;
+using namespace pages_test;
+
+namespace {
+
+QCoro::Task<CheckFinding> scripted(CheckFinding finding, std::chrono::milliseconds wait,
+                                   std::shared_ptr<CheckCounter> counter)
+{
+    counter->sent(1000);
+    Wakeup never;
+    co_await never.wait(wait);
+    co_return finding;
+}
+
+CheckStep step(CheckKind kind, CheckStatus status, QString text, QString advice, std::chrono::milliseconds wait)
+{
+    const CheckFinding finding{kind, status, std::move(text), std::move(advice)};
+    return CheckStep{kind, 5s, [finding, wait](std::shared_ptr<CheckCounter> counter) {
+                         return scripted(finding, wait, std::move(counter));
+                     }};
+}
+
+QList<CheckStep> crowdedLab()
+{
+    return {
+        step(CheckKind::link, CheckStatus::problem,
+             QStringLiteral("Your Wi-Fi shares channel 6 with 9 strong networks; losses start there."),
+             QStringLiteral("Move the router to channel 11 or use 5 GHz."), 10ms),
+        step(CheckKind::router, CheckStatus::worthALook,
+             QStringLiteral("The way to the router is uneven: 10% lost, 3.1 ms typical, 41 ms at worst."),
+             QStringLiteral("Move closer to the router or use a cable."), 10ms),
+        CheckStep{CheckKind::path, 1s, [](std::shared_ptr<CheckCounter>) {
+                      return scripted(couldNotCheck(CheckKind::path, QStringLiteral("The path trace is not part of this "
+                                                                                    "version yet.")),
+                                      0ms, std::make_shared<CheckCounter>());
+                  }},
+        step(CheckKind::dns, CheckStatus::fine, QStringLiteral("Your DNS server 192.168.1.1 answers honestly, in 4 ms for a known name and 38 ms for a new one."), {}, 10ms),
+        step(CheckKind::ipv6, CheckStatus::fine, QStringLiteral("This network has no IPv6; everything goes over IPv4, which is fine."), {}, 10ms),
+        step(CheckKind::pathMtu, CheckStatus::fine, QStringLiteral("Full-size packets (1500 bytes) pass without being split."), {}, 10ms),
+        step(CheckKind::portal, CheckStatus::fine, QStringLiteral("No sign-in page in the way, and the system agrees the internet is reachable."), {}, 10ms),
+    };
+}
+
+} // namespace
+
+class CheckupPanelTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { registerFonts(); }
+
+    void findingsAppearAsTheyCompleteThenTheSummary()
+    {
+        PagesRig rig;
+        CheckupPanel panel(rig.services());
+        panel.setSteps(crowdedLab);
+        panel.resize(560, 10);
+        panel.show();
+        const qint64 before = rig.engine->checksSent();
+        QSignalSpy finished(&panel, &CheckupPanel::checkupFinished);
+        QTest::mouseClick(panel.runButton(), Qt::LeftButton);
+        QVERIFY(panel.running());
+        QVERIFY(panel.cancelButton()->isVisible());
+        QVERIFY(!panel.runButton()->isEnabled());
+        QTRY_VERIFY(!panel.findings().isEmpty());
+        QVERIFY(panel.summary().isEmpty()); // the summary waits for every check
+        QVERIFY(finished.wait(5000));
+        QCOMPARE(panel.findings().size(), 7);
+        QCOMPARE(panel.summary(), QStringLiteral("Your Wi-Fi shares channel 6 with 9 strong networks; losses start "
+                                                 "there. Move the router to channel 11 or use 5 GHz."));
+        QVERIFY(!panel.cancelButton()->isVisible());
+        QVERIFY(panel.runButton()->isEnabled());
+        QCOMPARE(rig.engine->checksSent() - before, 6);
+    }
+
+    void cancelStopsTheCheckThatRuns()
+    {
+        PagesRig rig;
+        CheckupPanel panel(rig.services());
+        panel.setSteps([] {
+            return QList{step(CheckKind::link, CheckStatus::fine, QStringLiteral("Cable."), {}, 0ms),
+                         step(CheckKind::router, CheckStatus::fine, QStringLiteral("Router."), {}, 3000ms),
+                         step(CheckKind::dns, CheckStatus::fine, QStringLiteral("DNS."), {}, 0ms)};
+        });
+        panel.show();
+        QSignalSpy finished(&panel, &CheckupPanel::checkupFinished);
+        QTest::mouseClick(panel.runButton(), Qt::LeftButton);
+        QTRY_COMPARE(panel.findings().size(), 1);
+        QTest::mouseClick(panel.cancelButton(), Qt::LeftButton);
+        QVERIFY(finished.wait(1000));
+        QCOMPARE(panel.findings().size(), 2);
+        QCOMPARE(panel.findings().last().finding, QStringLiteral("The check was cancelled."));
+        QCOMPARE(panel.summary(), QStringLiteral("Your connection looks fine; 1 check could not run."));
+    }
+
+    void passiveModeAsksFirst()
+    {
+        Settings settings;
+        settings.backgroundChecks = false;
+        PagesRig rig(settings);
+        QWidget window;
+        window.resize(800, 600);
+        auto *panel = new CheckupPanel(rig.services(), &window);
+        int started = 0;
+        panel->setSteps([&started] {
+            ++started;
+            return QList{step(CheckKind::link, CheckStatus::fine, QStringLiteral("Cable."), {}, 0ms)};
+        });
+        window.show();
+        QTest::mouseClick(panel->runButton(), Qt::LeftButton);
+        ConfirmDialog *question = nullptr;
+        QTRY_VERIFY((question = window.findChild<ConfirmDialog *>()) != nullptr);
+        QCOMPARE(started, 0);
+        QTest::mouseClick(question->cancelButton(), Qt::LeftButton);
+        QTRY_VERIFY(window.findChild<ConfirmDialog *>() == nullptr || !window.findChild<ConfirmDialog *>()->isVisible());
+        QTest::qWait(50);
+        QCOMPARE(started, 0);
+        QVERIFY(!panel->running());
+    }
+
+    void shortWindowPicture()
+    {
+        PagesRig rig;
+        QWidget window;
+        window.resize(900, 420);
+        window.show();
+        auto *dialog = new DiagnosticsDialog(rig.services(), &window);
+        dialog->checkupPanel()->setSteps(crowdedLab);
+        dialog->show();
+        QSignalSpy finished(dialog->checkupPanel(), &CheckupPanel::checkupFinished);
+        QTest::mouseClick(dialog->checkupPanel()->runButton(), Qt::LeftButton);
+        QVERIFY(finished.wait(5000));
+        QTest::qWait(50);
+        // Every button of the dialog stays inside the window.
+        QVERIFY(window.rect().contains(QRect(dialog->closeButton()->mapTo(&window, QPoint()), dialog->closeButton()->size())));
+        const QString out = qEnvironmentVariable("PELINOR_PICTURES");
+        if (!out.isEmpty())
+            QVERIFY(window.grab().save(out + QStringLiteral("/checkup_short_window.png")));
+        delete dialog;
+    }
+
+    void picture()
+    {
+        PagesRig rig;
+        QWidget frame;
+        frame.setAutoFillBackground(true);
+        QPalette palette;
+        palette.setColor(QPalette::Window, C::panelFill);
+        frame.setPalette(palette);
+        auto *layout = new QVBoxLayout(&frame);
+        auto *panel = new CheckupPanel(rig.services());
+        panel->setSteps(crowdedLab);
+        layout->addWidget(panel);
+        layout->addStretch(1);
+        frame.resize(560, 460);
+        frame.show();
+        QSignalSpy finished(panel, &CheckupPanel::checkupFinished);
+        QTest::mouseClick(panel->runButton(), Qt::LeftButton);
+        QVERIFY(finished.wait(5000));
+        // The last row is shown at the next turn of the event loop, as a layout does.
+        QTRY_VERIFY(panel->findChildren<QLabel *>().last()->isVisible());
+        const QString out = qEnvironmentVariable("PELINOR_PICTURES");
+        if (!out.isEmpty())
+            QVERIFY(frame.grab().save(out + QStringLiteral("/checkup_panel.png")));
+    }
+};
+
+QTEST_MAIN(CheckupPanelTest)
+#include "checkup_panel_test.moc"
