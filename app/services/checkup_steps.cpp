@@ -4,6 +4,7 @@
 #include "net/checkup/ipv6_check.h"
 #include "net/checkup/link_check.h"
 #include "net/checkup/mtu_check.h"
+#include "net/checkup/path_check.h"
 #include "net/checkup/plugin_check.h"
 #include "net/checkup/router_check.h"
 #include "net/dns/dns_benchmark.h"
@@ -17,6 +18,8 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr qint64 httpCheckBytes = 900;
+// No round of the path trace starts later: the tenth starts at 9 s.
+constexpr std::chrono::milliseconds pathTraceTime{9200};
 
 std::optional<QString> firstIpv4(const QStringList &servers)
 {
@@ -93,8 +96,11 @@ QList<CheckStep> checkupSteps(AppServices services)
         CheckStep{CheckKind::link, 5s, [bridge](std::shared_ptr<CheckCounter>) { return checkLink(bridge); }},
         CheckStep{CheckKind::router, 12s,
                   [engine](std::shared_ptr<CheckCounter> counter) { return routerStep(engine, std::move(counter)); }},
-        CheckStep{CheckKind::path, 5s,
-                  notAvailableCheck(CheckKind::path, QStringLiteral("The path trace is not part of this version yet."))},
+        // Ten rounds of the trace, one a second, and the answers of the last.
+        CheckStep{CheckKind::path, 11s,
+                  [engine](std::shared_ptr<CheckCounter> counter) {
+                      return checkPath(engine, std::move(counter), pathTraceTime);
+                  }},
         CheckStep{CheckKind::dns, 8s,
                   [engine](std::shared_ptr<CheckCounter> counter) { return dnsStep(engine, std::move(counter)); }},
         CheckStep{CheckKind::ipv6, 6s, [](std::shared_ptr<CheckCounter> counter) { return ipv6Step(std::move(counter)); }},

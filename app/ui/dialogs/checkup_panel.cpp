@@ -118,8 +118,8 @@ QCoro::Task<> CheckupPanel::runCheckup()
     if (!m_services.engine->settings().backgroundChecks) {
         QPointer<CheckupPanel> self(this);
         const bool go = co_await confirm(this, QStringLiteral("Run checkup?"),
-                                         QStringLiteral("Background checks are off, so nothing is sent now. The checkup "
-                                                        "sends a few dozen small test packets (under 30 KB)."),
+                                         tr("Background checks are off, so nothing is sent now. The checkup "
+                                            "sends a few hundred small test packets (under 100 KB)."),
                                          QStringLiteral("Run checkup"));
         if (!self || !go)
             co_return;
