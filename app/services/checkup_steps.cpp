@@ -5,11 +5,17 @@
 #include "net/checkup/link_check.h"
 #include "net/checkup/mtu_check.h"
 #include "net/checkup/path_check.h"
-#include "net/checkup/plugin_check.h"
 #include "net/checkup/router_check.h"
+#include "net/checkup/under_load_check.h"
+#include "core/stats/load_grade.h"
 #include "net/dns/dns_benchmark.h"
 #include "net/probe/http204.h"
 
+#ifdef PELINOR_HISTORY
+#include "core/history/history_store.h"
+#endif
+
+#include <QCoreApplication>
 #include <QHostAddress>
 #include <QPointer>
 
@@ -85,7 +91,29 @@ QCoro::Task<CheckFinding> portalStep(QPointer<NetworkEngine> engine, std::shared
     co_return portalFinding(check, engine ? engine->info().osInternet : std::nullopt);
 }
 
+QCoro::Task<CheckFinding> underLoadStep(AppServices services)
+{
+    co_return underLoadNow(services);
+}
+
 } // namespace
+
+CheckFinding underLoadNow(AppServices services)
+{
+    if (!services.engine)
+        return couldNotCheck(CheckKind::underLoad, QCoreApplication::translate("Checkup", "The program is closing."));
+    const QDateTime now = services.engine->now();
+    QList<SpeedRecord> tests;
+#ifdef PELINOR_HISTORY
+    // Tests of an earlier run of the program count as well.
+    if (services.history)
+        tests = services.history->speeds(now.addSecs(-3600), now.addSecs(60));
+#endif
+    if (const std::optional<SpeedResult> &last = services.engine->lastSpeed())
+        tests.append(SpeedRecord{last->at, last->downMbps, last->upMbps, last->bytesUsed, {},
+                                 latencyRecordOf(last->latency)});
+    return underLoadFinding(recentLoadTest(tests, now), now);
+}
 
 QList<CheckStep> checkupSteps(AppServices services)
 {
@@ -110,10 +138,8 @@ QList<CheckStep> checkupSteps(AppServices services)
                   }},
         CheckStep{CheckKind::portal, 6s,
                   [engine](std::shared_ptr<CheckCounter> counter) { return portalStep(engine, std::move(counter)); }},
-        CheckStep{CheckKind::underLoad, 2s,
-                  notAvailableCheck(CheckKind::underLoad,
-                                    QStringLiteral("No speed test measured the line under load in the last hour; run "
-                                                   "a speed test, then the checkup again."))},
+        CheckStep{CheckKind::underLoad, 1s,
+                  [services](std::shared_ptr<CheckCounter>) { return underLoadStep(services); }},
     };
 }
 

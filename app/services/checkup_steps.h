@@ -10,3 +10,7 @@ QList<CheckStep> checkupSteps(AppServices services);
 
 // A checkup of `steps` whose packets count in the engine; owned by `parent`.
 Checkup *makeCheckup(AppServices services, QObject *parent, QList<CheckStep> steps);
+
+// The under-load finding from the speed tests of the last hour, the history's and this
+// run's; sends nothing.
+CheckFinding underLoadNow(AppServices services);
