@@ -61,7 +61,11 @@ QString alternativeText(const std::optional<QList<DnsResult>> &results)
     const auto best = dnsRecommendation(*results);
     if (!best || !best->medianMs())
         return {};
-    return QStringLiteral("%1 (%2), %3 ms").arg(best->label, best->server, QString::number(qRound(*best->medianMs())));
+    const QString cached = QString::number(qRound(*best->medianMs()));
+    if (!best->uncachedMs)
+        return QStringLiteral("%1 (%2), %3 ms").arg(best->label, best->server, cached);
+    return QCoreApplication::translate("Checkup", "%1 (%2): %3 ms cached, %4 ms uncached")
+        .arg(best->label, best->server, cached, QString::number(qRound(*best->uncachedMs)));
 }
 
 QCoro::Task<CheckFinding> dnsStep(QPointer<NetworkEngine> engine, std::shared_ptr<CheckCounter> counter)
