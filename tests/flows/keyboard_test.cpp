@@ -26,7 +26,9 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QPainter>
 #include <QToolButton>
+#include <QToolTip>
 
 using namespace flows_testing;
 
@@ -418,6 +420,23 @@ private Q_SLOTS:
         const QString hint = controls->diagnosticsButton()->toolTip();
         QVERIFY2(hint.contains(QStringLiteral("Ctrl+K runs the checkup")), qPrintable(hint));
         QCOMPARE(controls->diagnosticsButton()->accessibleDescription(), hint);
+        if (const QString out = qEnvironmentVariable("PELINOR_PICTURES"); !out.isEmpty()) {
+            // The tooltip as the pointer resting on the button shows it.
+            ActionButton *button = controls->diagnosticsButton();
+            QToolTip::showText(button->mapToGlobal(QPoint(button->width() / 2, button->height())), hint, button);
+            QWidget *tip = nullptr;
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (top->inherits("QTipLabel") && top->isVisible())
+                    tip = top;
+            QVERIFY(tip);
+            QImage picture(w.app.size(), QImage::Format_ARGB32);
+            w.app.render(&picture);
+            QPainter painter(&picture);
+            painter.drawPixmap(w.app.mapFromGlobal(tip->pos()), tip->grab());
+            painter.end();
+            QVERIFY(picture.save(out + QStringLiteral("/diagnostics-tooltip.png")));
+            QToolTip::hideText();
+        }
         const qint64 sent = w.rig.engine->checksSent();
 
         // From the header's side of the dashboard, away from the controls.
