@@ -7,7 +7,10 @@
 #include "net/checkup/router_check.h"
 #include "net/checkup/under_load_check.h"
 
+#include "core/tasks/completion.h"
 #include "core/tasks/wakeup.h"
+#include "fake_bridge.h"
+#include "net/engine/network_engine.h"
 #include "net/dns/dns_query.h"
 
 #include "coro_wait.h"
@@ -68,6 +71,19 @@ SpeedRecord loadTest(int minutesBefore, std::optional<QString> grade, double add
     test.latency->downAddedMs = addedMs;
     test.latency->grade = std::move(grade);
     return test;
+}
+
+// A clean five-hop trace, given once `gate` is completed.
+QCoro::Task<std::optional<PathTrace>> gatedTrace(std::shared_ptr<Completion> gate)
+{
+    co_await gate->wait();
+    PathTrace trace;
+    trace.target = QStringLiteral("192.0.2.9");
+    trace.reached = true;
+    trace.probesSent = 50;
+    for (int hop = 1; hop <= 5; ++hop)
+        trace.hops.append(TraceHop{hop, QStringLiteral("10.0.%1.1").arg(hop), 10, QList<double>(10, 2.0 * hop), hop == 5});
+    co_return trace;
 }
 
 PathVerdict verdictOf(PathVerdict::Finding kind, QString sentence, QString advice = {})
@@ -646,6 +662,52 @@ private Q_SLOTS:
         QCOMPARE(int(found.status), status);
         QCOMPARE(found.finding, finding);
         QCOMPARE(found.advice.contains(QStringLiteral("smart queue management")), advised);
+    }
+
+    // A trace already running (the diagnosis's) is waited for and its verdict taken; the
+    // check sends nothing of its own and counts nothing twice. One that outlasts the
+    // check's time leaves it unchecked.
+    void pathCheckWaitsForARunningTrace_data()
+    {
+        QTest::addColumn<int>("releaseMs");
+        QTest::addColumn<int>("status");
+        QTest::newRow("ends in time") << 100 << int(CheckStatus::fine);
+        QTest::newRow("outlasts the check") << 2000 << int(CheckStatus::couldNotCheck);
+    }
+    void pathCheckWaitsForARunningTrace()
+    {
+        QFETCH(int, releaseMs);
+        QFETCH(int, status);
+        testing_support::FakeBridge bridge;
+        AppLog log;
+        log.setConsoleWriter([](const QByteArray &) {});
+        auto gate = std::make_shared<Completion>();
+        int traces = 0;
+        EngineWiring wiring;
+        wiring.targets = {ProbeTarget{QStringLiteral("192.0.2.9"), 443}};
+        wiring.pathTrace = [gate, &traces](ProbeTarget, std::shared_ptr<bool>) {
+            ++traces;
+            return gatedTrace(gate);
+        };
+        wiring.time = makeSystemTimeSource();
+        NetworkEngine engine(&bridge, &log, Settings{}, wiring);
+        auto running = engine.runPathTrace();
+        QVERIFY(engine.pathTracing());
+        QTimer::singleShot(releaseMs, &engine, [gate] { gate->complete(); });
+        auto counter = std::make_shared<CheckCounter>();
+        QElapsedTimer clock;
+        clock.start();
+        const CheckFinding finding = awaitTask(checkPath(&engine, counter, 500ms), 5s);
+        QVERIFY(clock.elapsed() < 1500);
+        QCOMPARE(int(finding.status), status);
+        if (finding.status == CheckStatus::fine)
+            QCOMPARE(finding.finding, QStringLiteral("No loss or delay that carries on along the path to 192.0.2.9 (5 hops)."));
+        else
+            QCOMPARE(finding.finding, QStringLiteral("Another path trace is still running."));
+        QCOMPARE(traces, 1);
+        QCOMPARE(counter->packets(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!engine.pathTracing(), 3000);
+        QCOMPARE(engine.checksSent(), 50);
     }
 };
 

@@ -7,6 +7,8 @@
 #include <QDeadlineTimer>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 // The verdict's texts name the place first, then add what else was seen; the check keeps
@@ -63,7 +65,8 @@ QCoro::Task<CheckFinding> checkPath(QPointer<NetworkEngine> engine, std::shared_
     if (engine->pathTracing()) {
         // The diagnosis (or the dialog) traces already: its verdict is as fresh as ours.
         while (engine && engine->pathTracing() && !deadline.hasExpired())
-            co_await qCoro(engine.data(), &NetworkEngine::changed, std::chrono::milliseconds(deadline.remainingTime()));
+            co_await qCoro(engine.data(), &NetworkEngine::changed,
+                           std::chrono::milliseconds(std::max<qint64>(1, deadline.remainingTime())));
         if (!engine)
             co_return couldNotCheck(CheckKind::path, closing());
         if (engine->pathTracing())
