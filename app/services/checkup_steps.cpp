@@ -111,7 +111,7 @@ CheckFinding underLoadNow(AppServices services)
 #ifdef PELINOR_HISTORY
     // Tests of an earlier run of the program count as well.
     if (services.history)
-        tests = services.history->speeds(now.addSecs(-3600), now.addSecs(60));
+        tests = services.history->speeds(now.addSecs(-std::chrono::seconds(loadTestFreshness).count()), now.addSecs(60));
 #endif
     if (const std::optional<SpeedResult> &last = services.engine->lastSpeed())
         tests.append(SpeedRecord{last->at, last->downMbps, last->upMbps, last->bytesUsed, {},
