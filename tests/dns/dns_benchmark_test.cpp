@@ -152,6 +152,8 @@ private Q_SLOTS:
         QCOMPARE(results[0].uncachedMs, std::optional<double>(45.0));
         QCOMPARE(results[0].medianMs(), std::optional<double>(13.0));
         QCOMPARE(results[2].uncachedMs, std::nullopt);
+        for (const auto &r : results)
+            QVERIFY(r.freshAsked);
 
         // Every resolver got the five names in order, then a fresh random name of its own
         // under the well-known domain, one at a time, all resolvers at once.
@@ -193,6 +195,9 @@ private Q_SLOTS:
         const qsizetype slowAsked = fake.names.value("127.0.0.10").size();
         QVERIFY2(slowAsked >= 1 && slowAsked < 5, qPrintable(QString::number(slowAsked)));
         QCOMPARE(results.size(), 2);
+        // The fresh name goes only to a resolver that was done before the cancel.
+        for (const auto &r : results)
+            QCOMPARE(r.freshAsked, r.label == QLatin1String("Fast"));
         // No word of a resolver done after the cancel.
         QCOMPARE(heard.size(), 2);
     }

@@ -918,7 +918,7 @@ QCoro::Task<std::optional<QList<DnsResult>>> NetworkEngine::runDnsTest()
 
         qint64 lookups = 0;
         for (const DnsResult &result : results)
-            lookups += result.samplesMs.size();
+            lookups += result.samplesMs.size() + (result.freshAsked ? 1 : 0);
         m_bytesUsed += dnsQueryBytes * lookups;
         if (m_dnsCancelled) {
             m_log->add(QStringLiteral("DNS test cancelled. No result kept."), LogLevel::info);
