@@ -8,7 +8,8 @@
 // Together the limits stay under a minute.
 QList<CheckStep> checkupSteps(AppServices services);
 
-// A checkup of `steps` whose packets count in the engine; owned by `parent`.
+// A checkup of `steps` whose packets count in the engine; owned by `parent`. Once it
+// has run to its end (not cancelled), it is kept in the services' history.
 Checkup *makeCheckup(AppServices services, QObject *parent, QList<CheckStep> steps);
 
 // The under-load finding from the speed tests of the last hour, the history's and this
