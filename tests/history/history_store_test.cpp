@@ -216,11 +216,11 @@ private Q_SLOTS:
         {
             QSqlQuery query(QStringLiteral("PRAGMA user_version"), db);
             QVERIFY(query.next());
-            QCOMPARE(query.value(0).toInt(), 3);
+            QCOMPARE(query.value(0).toInt(), 5);
             QVERIFY(query.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND "
-                                              "name IN ('traces', 'speed_under_load')")));
+                                              "name IN ('traces', 'speed_under_load', 'step_rollups')")));
             QVERIFY(query.next());
-            QCOMPARE(query.value(0).toInt(), 2);
+            QCOMPARE(query.value(0).toInt(), 3);
         }
         db.close();
         db = QSqlDatabase();
@@ -276,7 +276,7 @@ private Q_SLOTS:
             store.addTrace(record);
             QVERIFY(store.flush());
         }
-        QCOMPARE(peek({QStringLiteral("PRAGMA user_version")}), QStringList{QStringLiteral("3")});
+        QCOMPARE(peek({QStringLiteral("PRAGMA user_version")}), QStringList{QStringLiteral("5")});
         {
             HistoryStore store(dir.path(), nullptr, testNow);
             QCOMPARE(store.traces(t0.addDays(-1), t0.addDays(1)), QList<TraceRecord>{record});
