@@ -298,12 +298,15 @@ private Q_SLOTS:
                  written);
         if (version == 4)
             QCOMPARE(countOf(peek.db(), QStringLiteral("SELECT COUNT(*) FROM checkups")), 0);
+        // What the rows replaced goes back to the system, a little after every batch.
+        QVERIFY(countOf(peek.db(), QStringLiteral("PRAGMA freelist_count")) < 64);
 
         store.setRetentionDays(10);
         QVERIFY(compacted.wait(20000));
         const qint64 kept = now.toMSecsSinceEpoch() - 10 * dayMs;
         QCOMPARE(countOf(peek.db(), QStringLiteral("SELECT COUNT(*) FROM step_rollups WHERE at < %1").arg(kept)), 0);
         QVERIFY(countOf(peek.db(), QStringLiteral("SELECT COUNT(*) FROM step_rollups")) > 0);
+        QVERIFY(countOf(peek.db(), QStringLiteral("PRAGMA freelist_count")) < 64);
     }
 
     // The writer process rolls up; killed in the middle, it has lost nothing and counted

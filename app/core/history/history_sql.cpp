@@ -242,6 +242,29 @@ void drain(QSqlQuery &query)
     query.finish();
 }
 
+// Gives up to `pages` free pages back to the system (all of them when negative), in one
+// transaction. SQLite frees one page per step of incremental_vacuum, and the driver steps
+// a statement without columns once: so the statement runs once per page.
+void giveBackPages(QSqlDatabase db, int pages)
+{
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("PRAGMA freelist_count")) || !query.next())
+        return;
+    const qint64 free = query.value(0).toLongLong();
+    query.finish();
+    const qint64 wanted = pages < 0 ? free : std::min<qint64>(free, pages);
+    if (wanted <= 0 || !db.transaction())
+        return;
+    query.prepare(QStringLiteral("PRAGMA incremental_vacuum(1)"));
+    for (qint64 i = 0; i < wanted; ++i) {
+        if (!query.exec())
+            break;
+        query.finish();
+    }
+    if (!db.commit())
+        db.rollback();
+}
+
 } // namespace
 
 bool knownStatement(int id)
@@ -434,8 +457,8 @@ PruneResult pruneSlice(QSqlDatabase db, qint64 beforeMs)
         db.rollback();
         return result;
     }
-    query.exec(QStringLiteral("PRAGMA incremental_vacuum(64)"));
-    drain(query);
+    query.finish();
+    giveBackPages(db, 64);
     result.ok = true;
     return result;
 }
@@ -592,8 +615,8 @@ CompactResult compactSlice(QSqlDatabase db, qint64 beforeMs)
     result.ok = true;
     result.steps = int(steps.size());
     result.more = to < line;
-    query.exec(QStringLiteral("PRAGMA incremental_vacuum(64)"));
-    drain(query);
+    query.finish();
+    giveBackPages(db, 64);
     return result;
 }
 
@@ -614,8 +637,8 @@ QSqlError clearAll(QSqlDatabase db, std::optional<Mark> mark)
         db.rollback();
         return failure;
     }
-    query.exec(QStringLiteral("PRAGMA incremental_vacuum"));
-    drain(query);
+    query.finish();
+    giveBackPages(db, -1);
     return {};
 }
 
