@@ -173,6 +173,55 @@ private Q_SLOTS:
         QCOMPARE(historyCsv(store.range(from.addDays(-1), now)), rowsBefore);
     }
 
+    // Steps a clock gone wrong or a hand in the file left: states out of range count as
+    // stopped, any non-zero "probed" as probed, a step before 1970 is left for the pruning;
+    // rows whose figures do not hold together are read without harm.
+    void oddRowsAreHandledSafely()
+    {
+        QTemporaryDir dir;
+        simulated_history::Writer writer(fileIn(dir));
+        QVERIFY(writer.ok());
+        const qint64 start = lineMs - 3 * windowMs;
+        QSqlQuery query(writer.db());
+        const QStringList rows{QStringLiteral("(%1, 99, 1, 20000)").arg(start + 1000),
+                               QStringLiteral("(%1, -4, 7, NULL)").arg(start + 2000),
+                               QStringLiteral("(%1, 5, 0, 'slow')").arg(start + 3000),
+                               QStringLiteral("(-86400000, 2, 1, 1000)")};
+        for (const QString &row : rows)
+            QVERIFY(query.exec(QStringLiteral("INSERT INTO steps VALUES%1").arg(row).replace(
+                QStringLiteral(")"), QStringLiteral(", 10, 10, NULL, NULL, NULL, NULL)"))));
+        // A row as no roll-up writes it: figures out of order, times past its five minutes,
+        // changes that do not read.
+        QVERIFY(query.exec(QStringLiteral("INSERT INTO step_rollups VALUES(%1, 400000, -5, 3, 9, 20, 50000, 10000, "
+                                          "NULL, 2000, 42, 3, 2, '7:x,-1:2,99999999:4,10:5')")
+                               .arg(start - 10 * windowMs)));
+        QVERIFY(compactAll(writer.db(), lineMs) > 0);
+        QCOMPARE(countOf(writer.db(), QStringLiteral("SELECT COUNT(*) FROM steps")), 1);
+
+        HistoryStore store(dir.path(), nullptr, [] { return QDateTime::fromMSecsSinceEpoch(0, Qt::UTC); });
+        const QList<StepRollup> read = store.rollups(QDateTime::fromMSecsSinceEpoch(0, Qt::UTC), now);
+        QCOMPARE(read.size(), 2);
+        const StepRollup &odd = read.at(0);
+        QCOMPARE(odd.firstState, NetState::stopped);
+        QCOMPARE(odd.changes.size(), 1);
+        QCOMPARE(odd.changes.at(0).state, NetState::offline);
+        const StepRollup &made = read.at(1);
+        QCOMPARE(made.steps, 3);
+        QCOMPARE(made.probed, 2);
+        QCOMPARE(made.lost, 1);
+        QCOMPARE(made.firstState, NetState::stopped);
+        QCOMPARE(made.worstState, NetState::offline);
+        QCOMPARE(made.changes.size(), 1);
+        QCOMPARE(made.medianMs, std::optional<double>(20.0));
+        // Read as the page reads them: losses within their checks, nothing below zero.
+        HistoryData data = store.range(QDateTime::fromMSecsSinceEpoch(start - 20 * windowMs, Qt::UTC), now);
+        data.from = QDateTime::fromMSecsSinceEpoch(start - 20 * windowMs, Qt::UTC);
+        const HistorySummary summary = summarize(data);
+        QVERIFY(summary.lossPct && *summary.lossPct >= 0 && *summary.lossPct <= 100);
+        QVERIFY(summary.monitoredSec >= 0);
+        QVERIFY(history_rollup::standInSamples(odd).empty());
+    }
+
     // A month whose first three weeks are rolled up reads as the same month kept whole:
     // the same bands, uptime, outages and periods, the same checks and losses in every
     // bucket of the chart and in the worst hour, latencies close to the exact ones; through

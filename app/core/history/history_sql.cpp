@@ -529,11 +529,12 @@ bool insertRollup(QSqlQuery &query, const StepRollup &row)
 }
 
 // The end of the next batch: whole five minutes from the oldest step before `lineMs`,
-// about compactBatchSteps of them; nothing when no step is left before the line.
+// about compactBatchSteps of them; nothing when no step is left before the line. A step
+// dated before 1970 (a clock gone wrong) is left to the pruning.
 std::optional<std::pair<qint64, qint64>> nextBatch(QSqlQuery &query, qint64 lineMs, bool *ok)
 {
     *ok = false;
-    query.prepare(QStringLiteral("SELECT at FROM steps WHERE at < ? ORDER BY at LIMIT 1"));
+    query.prepare(QStringLiteral("SELECT at FROM steps WHERE at >= 0 AND at < ? ORDER BY at LIMIT 1"));
     query.bindValue(0, lineMs);
     if (!query.exec())
         return std::nullopt;
@@ -543,7 +544,7 @@ std::optional<std::pair<qint64, qint64>> nextBatch(QSqlQuery &query, qint64 line
     }
     const qint64 oldest = query.value(0).toLongLong();
     query.finish();
-    query.prepare(QStringLiteral("SELECT at FROM steps WHERE at < ? ORDER BY at LIMIT 1 OFFSET ?"));
+    query.prepare(QStringLiteral("SELECT at FROM steps WHERE at >= 0 AND at < ? ORDER BY at LIMIT 1 OFFSET ?"));
     query.bindValue(0, lineMs);
     query.bindValue(1, compactBatchSteps);
     if (!query.exec())
