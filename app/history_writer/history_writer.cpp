@@ -282,7 +282,7 @@ private:
     {
         const history_sql::CompactResult result = history_sql::compactSlice(db(), *m_compactBeforeMs);
         if (result.steps > 0)
-            noteCommits(history_sql::commitsPerCheckpoint);
+            noteCommits(history_sql::compactCommitWeight);
         if (result.ok && result.more)
             return finished;
         m_compactBeforeMs.reset();

@@ -23,7 +23,9 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -96,6 +98,9 @@ int main(int argc, char **argv)
     qint64 rolled = 0;
     qint64 rows = 0;
     double longestMs = 0;
+    double longestCheckpointMs = 0;
+    std::vector<double> batchTimes;
+    constexpr int batchesPerCheckpoint = history_sql::commitsPerCheckpoint / history_sql::compactCommitWeight;
     qint64 freePages = -1;
     QElapsedTimer total;
     {
@@ -111,12 +116,16 @@ int main(int argc, char **argv)
             QElapsedTimer one;
             one.start();
             const history_sql::CompactResult result = history_sql::compactSlice(db, lineMs);
+            const double batchMs = double(one.nsecsElapsed()) / 1e6;
+            longestMs = std::max(longestMs, batchMs);
+            batchTimes.push_back(batchMs);
             // The writer writes the WAL back every few batches, as here.
-            if (++sinceCheckpoint == 4) {
+            if (++sinceCheckpoint == batchesPerCheckpoint) {
+                one.start();
                 history_sql::checkpoint(db);
+                longestCheckpointMs = std::max(longestCheckpointMs, double(one.nsecsElapsed()) / 1e6);
                 sinceCheckpoint = 0;
             }
-            longestMs = std::max(longestMs, double(one.nsecsElapsed()) / 1e6);
             ++batches;
             if (!result.ok) {
                 std::fprintf(stderr, "rolling up failed: %s\n", qPrintable(result.error.text()));
@@ -152,8 +161,11 @@ int main(int argc, char **argv)
     std::printf("    reference, the same %d days kept whole: %.1f MB; 30 days kept whole (%lld steps): %.1f MB; "
                 "limit 50 MB\n",
                 days, wholeMb, static_cast<long long>(monthSteps), monthMb);
-    std::printf("  rolling it up: %.1f s in %lld batches (%lld steps), longest batch %.1f ms\n", totalS,
-                static_cast<long long>(batches), static_cast<long long>(rolled), longestMs);
+    std::sort(batchTimes.begin(), batchTimes.end());
+    std::printf("  rolling it up: %.1f s in %lld batches (%lld steps); a batch: median %.1f ms, longest %.1f ms; "
+                "writing the WAL back every %d batches: longest %.1f ms\n",
+                totalS, static_cast<long long>(batches), static_cast<long long>(rolled),
+                batchTimes[batchTimes.size() / 2], longestMs, batchesPerCheckpoint, longestCheckpointMs);
     std::printf("    reference, writing one day of steps: %.0f ms\n", msPerDay);
     std::printf("  reading 30 days across the line (23 days of rows, 7 of steps) and summing up: %.0f ms; "
                 "uptime %.3f %%, loss %.3f %%, median %.2f ms\n",

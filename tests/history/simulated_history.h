@@ -80,7 +80,7 @@ public:
                     return -1;
                 open = true;
                 dayEnd = at + 86'400'000;
-                step.prepare(QStringLiteral("INSERT INTO steps VALUES(?,?,?,?,10,10,NULL,NULL,NULL,NULL)"));
+                step.prepare(QStringLiteral("INSERT INTO steps VALUES(?,?,?,?,10,?,?,?,?,?)"));
                 change.prepare(QStringLiteral("INSERT INTO state_changes VALUES(?,?,?,'simulated')"));
             }
             const qint64 t = at + qint64(next() % 900);
@@ -113,6 +113,12 @@ public:
             step.bindValue(1, int(minute.state));
             step.bindValue(2, minute.probed ? 1 : 0);
             step.bindValue(3, minute.probed && !lost ? QVariant(sampleUs) : QVariant(QMetaType::fromType<qint64>()));
+            // The window's figures, as a real step carries them.
+            step.bindValue(4, lost ? 9 : 10);
+            step.bindValue(5, qint64(17000 + roll % 3000));
+            step.bindValue(6, qint64(14000 + roll % 700));
+            step.bindValue(7, sampleUs + qint64(roll % 5000));
+            step.bindValue(8, qint64(900 + roll % 2500));
             if (!step.exec())
                 return -1;
             ++written;

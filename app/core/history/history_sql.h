@@ -98,6 +98,9 @@ CompactResult compactSlice(QSqlDatabase db, qint64 beforeMs);
 // About how many steps one batch rolls up (whole five minutes: a batch never stops inside
 // one, so a five minutes with more steps than this is one batch of its own).
 constexpr int compactBatchSteps = 2048;
+// What a batch counts for towards the next checkpoint: it writes some dozens of pages, so
+// the WAL goes back every few batches.
+constexpr int compactCommitWeight = 8;
 
 // Deletes every row in one transaction (with the mark when given).
 QSqlError clearAll(QSqlDatabase db, std::optional<Mark> mark = std::nullopt);

@@ -982,7 +982,7 @@ void HistoryStore::compactSlice()
     const history_sql::CompactResult slice =
         history_sql::compactSlice(QSqlDatabase::database(m_connection, false), m_compactBeforeMs);
     if (slice.steps > 0)
-        noteCommit(history_sql::commitsPerCheckpoint);
+        noteCommit(history_sql::compactCommitWeight);
     if (slice.ok && slice.more) {
         m_compactTimer.start();
         return;
