@@ -2,6 +2,7 @@
 // it stands for, a month that crosses the week's line read from both tiers against the
 // same month kept whole (as the page and the report read it), a file of the versions
 // before, and a roll-up whose writer is killed half-way.
+#include "../pages/pages_rig.h"
 #include "process_control.h"
 #include "simulated_history.h"
 
@@ -9,9 +10,14 @@
 #include "core/history/history_rollup.h"
 #include "core/history/history_store.h"
 #include "core/models/app_log.h"
+#include "ui/history/history_charts.h"
+#include "ui/history/history_page.h"
 #include "ui/history/history_report.h"
+#include "ui/widgets/fonts.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QPushButton>
 #include <QCoroTask>
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -80,6 +86,21 @@ bool near(std::optional<double> a, std::optional<double> b, double share, double
     return std::abs(*a - *b) <= std::max(floorMs, share * std::abs(*b));
 }
 
+// The month up to `now` at a check every 15 s, in `split` with the steps before the week's
+// line rolled up and in `whole` kept whole.
+bool monthPair(const QTemporaryDir &split, const QTemporaryDir &whole)
+{
+    {
+        simulated_history::Writer writer(fileIn(split));
+        if (!writer.ok() || writer.write(now.addDays(-31), now, 15) <= 0)
+            return false;
+    }
+    if (!copyHistory(fileIn(split), fileIn(whole)))
+        return false;
+    simulated_history::Writer writer(fileIn(split), QStringLiteral("compacting"));
+    return compactAll(writer.db(), lineMs) > 0;
+}
+
 template<typename T>
 T awaited(QCoro::Task<T> task)
 {
@@ -93,6 +114,8 @@ class HistoryRollupTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { registerFonts(); }
+
     // Each five-minute row against the steps it replaced, read before; whatever the pace
     // of the steps, every step before the line goes into exactly one row and every step
     // after it stays; a second run changes nothing.
@@ -232,16 +255,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         QTemporaryDir wholeDir;
         const QDateTime from = now.addDays(-30);
-        {
-            simulated_history::Writer writer(fileIn(dir));
-            QVERIFY(writer.ok());
-            QVERIFY(writer.write(from.addDays(-1), now, 15) > 0);
-        }
-        QVERIFY(copyHistory(fileIn(dir), fileIn(wholeDir)));
-        {
-            simulated_history::Writer writer(fileIn(dir), QStringLiteral("compacting"));
-            QVERIFY(compactAll(writer.db(), lineMs) > 0);
-        }
+        QVERIFY(monthPair(dir, wholeDir));
         // Clocks at the month's start: neither store prunes nor rolls up anything itself.
         HistoryStore split(dir.path(), nullptr, [from] { return from; });
         HistoryStore whole(wholeDir.path(), nullptr, [from] { return from; });
@@ -307,6 +321,58 @@ private Q_SLOTS:
         const qsizetype rowLines = std::count_if(ca.cbegin(), ca.cend(), [](const QByteArray &l) { return l.contains(",checks,"); });
         QCOMPARE(rowLines, a.rollups.size());
         QVERIFY(ca.size() < cb.size() / 3);
+    }
+
+    // The History page over 30 days, from the month rolled up and from the month kept
+    // whole: the same summary and periods word for word, the same timeline to the pixel,
+    // the latency chart alike.
+    void pageShowsTheSameMonth()
+    {
+        QTemporaryDir dir;
+        QTemporaryDir wholeDir;
+        QVERIFY(monthPair(dir, wholeDir));
+        struct Shown
+        {
+            QString summary;
+            QString periods;
+            QImage timeline;
+            QImage page;
+        };
+        const auto show = [](const QString &folder) {
+            // The store opens on a clock at the month's start, so that it neither prunes
+            // nor rolls anything up itself; the page then reads the month up to `now`.
+            auto opened = std::make_shared<bool>(false);
+            HistoryStore store(folder, nullptr, [opened] { return *opened ? now : now.addYears(-1); });
+            *opened = true;
+            pages_test::PagesRig rig;
+            AppServices services = rig.services();
+            services.history = &store;
+            HistoryPage page(services);
+            page.resize(1000, 1400);
+            page.show();
+            QTest::keyClick(page.rangeButton(HistoryRange::month), Qt::Key_Space);
+            QElapsedTimer waited;
+            waited.start();
+            while ((page.isLoading() || page.range() != HistoryRange::month) && waited.elapsed() < 20000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            for (int pass = 0; pass < 10; ++pass) {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+                QCoreApplication::processEvents();
+            }
+            return Shown{page.summaryLabel()->text(), page.periodsLabel()->text(), page.timeline()->grab().toImage(),
+                         page.grab().toImage()};
+        };
+        const Shown split = show(dir.path());
+        const Shown whole = show(wholeDir.path());
+        if (const QByteArray pictures = qgetenv("PELINOR_TEST_PICTURES"); !pictures.isEmpty()) {
+            split.page.save(QDir(QString::fromLocal8Bit(pictures)).filePath(QStringLiteral("history-month-rolled-up.png")));
+            whole.page.save(QDir(QString::fromLocal8Bit(pictures)).filePath(QStringLiteral("history-month-whole.png")));
+        }
+        QVERIFY(split.summary.contains(QStringLiteral("Outages: ")));
+        QCOMPARE(split.summary, whole.summary);
+        QCOMPARE(split.periods, whole.periods);
+        QVERIFY(!split.timeline.isNull());
+        QCOMPARE(split.timeline, whole.timeline);
     }
 
     // A file of the version before (3) or of the one with checkups (4) keeps every row,
