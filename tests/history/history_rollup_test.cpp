@@ -79,7 +79,7 @@ std::optional<double> nearestRank(std::vector<double> values, double q)
 }
 
 // Within a relative `share`, or `floorMs`.
-bool near(std::optional<double> a, std::optional<double> b, double share, double floorMs)
+bool closeTo(std::optional<double> a, std::optional<double> b, double share, double floorMs)
 {
     if (!a || !b)
         return a.has_value() == b.has_value();
@@ -274,7 +274,7 @@ private Q_SLOTS:
         QCOMPARE(sa.lossPct, sb.lossPct);
         QCOMPARE(sa.worstHour, sb.worstHour);
         QCOMPARE(sa.worstHourLossPct, sb.worstHourLossPct);
-        QVERIFY2(near(sa.medianMs, sb.medianMs, 0.03, 0.3),
+        QVERIFY2(closeTo(sa.medianMs, sb.medianMs, 0.03, 0.3),
                  qPrintable(QStringLiteral("%1 against %2").arg(sa.medianMs.value_or(-1)).arg(sb.medianMs.value_or(-1))));
         const auto periods = [](const HistoryData &data) {
             QStringList texts;
@@ -290,8 +290,8 @@ private Q_SLOTS:
         for (qsizetype i = 0; i < ba.size(); ++i) {
             const QString where = ba[i].start.toString(Qt::ISODate);
             QVERIFY2(ba[i].probed == bb[i].probed && ba[i].lost == bb[i].lost, qPrintable(where));
-            QVERIFY2(near(ba[i].medianMs, bb[i].medianMs, 0.03, 0.3), qPrintable(where));
-            QVERIFY2(near(ba[i].p95Ms, bb[i].p95Ms, 0.10, 3.0),
+            QVERIFY2(closeTo(ba[i].medianMs, bb[i].medianMs, 0.03, 0.3), qPrintable(where));
+            QVERIFY2(closeTo(ba[i].p95Ms, bb[i].p95Ms, 0.10, 3.0),
                      qPrintable(QStringLiteral("%1: %2 against %3").arg(where).arg(ba[i].p95Ms.value_or(-1)).arg(bb[i].p95Ms.value_or(-1))));
         }
 
@@ -364,9 +364,9 @@ private Q_SLOTS:
         };
         const Shown split = show(dir.path());
         const Shown whole = show(wholeDir.path());
-        if (const QByteArray pictures = qgetenv("PELINOR_TEST_PICTURES"); !pictures.isEmpty()) {
-            split.page.save(QDir(QString::fromLocal8Bit(pictures)).filePath(QStringLiteral("history-month-rolled-up.png")));
-            whole.page.save(QDir(QString::fromLocal8Bit(pictures)).filePath(QStringLiteral("history-month-whole.png")));
+        if (const QString pictures = qEnvironmentVariable("PELINOR_PICTURES_DIR"); !pictures.isEmpty()) {
+            split.page.save(QDir(pictures).filePath(QStringLiteral("history-month-rolled-up.png")));
+            whole.page.save(QDir(pictures).filePath(QStringLiteral("history-month-whole.png")));
         }
         QVERIFY(split.summary.contains(QStringLiteral("Outages: ")));
         QCOMPARE(split.summary, whole.summary);
