@@ -396,7 +396,11 @@ private Q_SLOTS:
         QCOMPARE(store.retentionDays(), effective);
         QVERIFY(pruned.wait(5000));
         const QDateTime all = now.addDays(-1000);
-        QCOMPARE(store.steps(all, now).size(), kept);
+        // Steps older than a week may be rolled up meanwhile: they count as kept.
+        qsizetype rolledUp = 0;
+        for (const StepRollup &row : store.rollups(all, now))
+            rolledUp += row.steps;
+        QCOMPARE(store.steps(all, now).size() + rolledUp, kept);
         const int oldOnes = effective >= 400 ? 1 : 0;
         QCOMPARE(store.stateChanges(all, now).size(), oldOnes);
         QCOMPARE(store.outages(all, now).size(), oldOnes);

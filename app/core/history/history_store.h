@@ -44,7 +44,8 @@ class AppLog;
 // never waits for a lock; SQLite's automatic checkpoint is off and the WAL is written back
 // every few commits in a turn of the event loop of its own, so no call holds the window
 // long. Old rows are pruned in small slices, one per turn of the event loop, so the window
-// never stalls on a large delete.
+// never stalls on a large delete; steps older than a week are then rolled up into rows of
+// five minutes the same way (by the writer where there is one; see history_rollup.h).
 //
 // Failure: a file that cannot be opened, is not a database, is damaged or held locked by
 // someone else is renamed to "history.db.bad-<time>" (its journal files with it) and a
