@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QCoroTask>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -318,6 +319,19 @@ private Q_SLOTS:
             return kept;
         };
         QCOMPARE(notChecks(ca), notChecks(cb));
+        // Saved as the page saves it, a slice at a time: the same CSV, and a PDF.
+        QTemporaryDir out;
+        const ReportFiles files{QDir(out.path()).filePath(QStringLiteral("month.pdf")),
+                                QDir(out.path()).filePath(QStringLiteral("month.csv"))};
+        QCOMPARE(awaited(saveHistoryReport(files, QPointer<HistoryStore>(&split), from, now.addMSecs(-1),
+                                           HistoryRange::month, [] { return true; })),
+                 QString());
+        QFile saved(files.csv);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll().split('\n'), ca);
+        QVERIFY(QFileInfo(files.pdf).size() > 0);
+        if (const QString pictures = qEnvironmentVariable("PELINOR_PICTURES_DIR"); !pictures.isEmpty())
+            QFile::copy(files.pdf, QDir(pictures).filePath(QStringLiteral("history-month-rolled-up.pdf")));
         const qsizetype rowLines = std::count_if(ca.cbegin(), ca.cend(), [](const QByteArray &l) { return l.contains(",checks,"); });
         QCOMPARE(rowLines, a.rollups.size());
         QVERIFY(ca.size() < cb.size() / 3);
