@@ -410,8 +410,11 @@ private Q_SLOTS:
             written = writer.write(from, now, 60);
             QSqlQuery query(writer.db());
             QVERIFY(query.exec(QStringLiteral("DROP TABLE step_rollups")));
-            if (version == 4)
-                QVERIFY(query.exec(QStringLiteral("CREATE TABLE checkups(at INTEGER NOT NULL, report TEXT NOT NULL)")));
+            if (version == 3)
+                QVERIFY(query.exec(QStringLiteral("DROP TABLE checkups")));
+            else
+                QVERIFY(query.exec(QStringLiteral("INSERT INTO checkups VALUES(%1, 'all well', '[]')")
+                                       .arg(now.addDays(-2).toMSecsSinceEpoch())));
             QVERIFY(query.exec(QStringLiteral("PRAGMA user_version = %1").arg(version)));
         }
         AppLog log;
@@ -425,8 +428,7 @@ private Q_SLOTS:
         QCOMPARE(countOf(peek.db(), QStringLiteral("SELECT SUM(steps) FROM step_rollups"))
                      + countOf(peek.db(), QStringLiteral("SELECT COUNT(*) FROM steps")),
                  written);
-        if (version == 4)
-            QCOMPARE(countOf(peek.db(), QStringLiteral("SELECT COUNT(*) FROM checkups")), 0);
+        QCOMPARE(countOf(peek.db(), QStringLiteral("SELECT COUNT(*) FROM checkups")), version == 4 ? 1 : 0);
         // What the rows replaced goes back to the system, a little after every batch.
         QVERIFY(countOf(peek.db(), QStringLiteral("PRAGMA freelist_count")) < 64);
 

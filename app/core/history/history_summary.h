@@ -36,6 +36,7 @@ struct HistoryData
     QList<TraceRecord> traces;
     // The networks seen: the one in use when the range began, then each change.
     QList<NetworkRecord> networks;
+    QList<CheckupRecord> checkups;
     // Five minutes of older steps per row, oldest first: they come before `steps`.
     QList<StepRollup> rollups;
 };
