@@ -11,7 +11,7 @@ back from its history file afterwards. The checks are aimed at the lab through
 PELINOR_LAB_ENDPOINTS, which only a tree configured with -DPELINOR_LAB_ENDPOINTS=ON honours.
 
 For the program, its writer and a minimal Qt window (one QLabel, the same size) measured in
-the same run: CPU (utime+stime of every thread), voluntary context switches a second (every
+the same run, and beside the writer a Qt program that holds one SQLite file open: CPU (utime+stime of every thread), voluntary context switches a second (every
 thread), and RSS, PSS and USS from /proc/PID/smaps_rollup, with the window shown and then
 minimised; the X server's CPU beside each; then where each process's memory goes, from
 /proc/PID/smaps grouped by what is mapped.
@@ -331,6 +331,21 @@ def measure(name, argv, env, window_name, seconds, minimised_seconds, xserver, s
         log.close()
 
 
+def measure_sql_reference(program, env):
+    """The writer's reference: its memory once it holds its file open."""
+    process = subprocess.Popen([program, os.path.join(env["TMPDIR"], "reference.db")], env=env,
+                               stdin=subprocess.PIPE, stdout=subprocess.DEVNULL)
+    try:
+        time.sleep(2)
+        return memory(process.pid)
+    finally:
+        process.stdin.close()
+        try:
+            process.wait(10)
+        except subprocess.TimeoutExpired:
+            stop(process)
+
+
 def recorded_states(data_home):
     for root, _, files in os.walk(data_home):
         for f in files:
@@ -359,7 +374,8 @@ def main():
     build = os.path.abspath(args.build)
     desk = os.path.join(build, "PelinorDesk")
     label = os.path.join(build, "bench/ui/ui_label_reference")
-    for program in (desk, label):
+    sql = os.path.join(build, "bench/ui/ui_sql_reference")
+    for program in (desk, label, sql):
         if not os.access(program, os.X_OK):
             sys.exit(f"not built: {program}")
     for tool in ("Xvfb", "openbox", "xdotool", "wmctrl", "nginx", "dnsmasq", "dbus-daemon"):
@@ -419,6 +435,7 @@ def main():
         reference = measure("reference", [label], label_env, "Label reference", seconds, seconds, xvfb.pid, False,
                             None, args.smaps)
         states = recorded_states(desk_env["XDG_CONFIG_HOME"])
+        sql_memory = measure_sql_reference(sql, label_env)
     finally:
         if lab:
             lab.close()
@@ -446,6 +463,9 @@ def main():
         if writer:
             row("  its history writer", program[phase], writer)
         row(f"reference: one QLabel, {phase}", reference[phase], ref_pid)
+        if phase == "shown":
+            print(f"  {'reference for the writer: SQLite in Qt':<40} {'':>6} {'':>9} {mb(sql_memory['rss']):7.1f} "
+                  f"{mb(sql_memory['pss']):7.1f} {mb(sql_memory['uss']):7.1f}")
         print(f"  {'X server, beside Pelinor / the reference':<40} {program[phase].xserver_cpu:6.2f} / "
               f"{reference[phase].xserver_cpu:.2f} % CPU")
     print(f"  first frame: Pelinor {program['first_frame_ms']:.0f} ms, reference {reference['first_frame_ms']:.0f} ms")
@@ -478,7 +498,8 @@ def main():
     shown = program["shown"]
     goals = [
         ("Pelinor resident at most 45 MB", mb(shown.memory[desk_pid]["rss"]) <= 45),
-        ("its writer resident at most 8 MB", writer is not None and mb(shown.memory[writer]["rss"]) <= 8),
+        (f"its writer resident at most 8 MB (the SQLite-in-Qt reference alone: {mb(sql_memory['rss']):.1f} MB)",
+         writer is not None and mb(shown.memory[writer]["rss"]) <= 8),
         ("Pelinor minimised: at most 2 wake-ups a second",
          program["minimised"].wakeups[desk_pid] <= 2.0),
     ]
