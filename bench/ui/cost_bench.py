@@ -11,10 +11,11 @@ back from its history file afterwards. The checks are aimed at the lab through
 PELINOR_LAB_ENDPOINTS, which only a tree configured with -DPELINOR_LAB_ENDPOINTS=ON honours.
 
 For the program, its writer and a minimal Qt window (one QLabel, the same size) measured in
-the same run, and beside the writer a Qt program that holds one SQLite file open: CPU (utime+stime of every thread), voluntary context switches a second (every
-thread), and RSS, PSS and USS from /proc/PID/smaps_rollup, with the window shown and then
-minimised; the X server's CPU beside each; then where each process's memory goes, from
-/proc/PID/smaps grouped by what is mapped.
+the same run, and beside the writer a Qt program that holds one SQLite file open: CPU
+(utime+stime of every thread), voluntary context switches a second (every thread), and RSS,
+PSS and USS from /proc/PID/smaps_rollup, with the window shown, then covered by another
+window over the whole screen (the program alone), then minimised; the X server's CPU beside
+each; then where each process's memory goes, from /proc/PID/smaps grouped by what is mapped.
 
 Everything either program writes goes to a scratch folder (HOME, XDG_*, APPDATA, TMPDIR);
 the program's /etc/resolv.conf is a file there, mounted over the real one in its own mount
@@ -288,9 +289,24 @@ def keep_smaps(pids, folder, name):
             f.write(read(f"/proc/{pid}/smaps"))
 
 
-def measure(name, argv, env, window_name, seconds, minimised_seconds, xserver, start_monitoring, shot, smaps):
+def cover_window(env, cover_program):
+    """Another window over the whole screen, on top; the process."""
+    process = subprocess.Popen([cover_program, "Cover"], env=env, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL)
+    window = find_window(env, "Cover")
+    if window:
+        xdotool(env, "windowmove", "--sync", window, "0", "0")
+        xdotool(env, "windowsize", "--sync", window, "1920", "1080")
+        xdotool(env, "windowactivate", "--sync", window)
+        xdotool(env, "windowraise", window)
+    return process
+
+
+def measure(name, argv, env, window_name, seconds, minimised_seconds, xserver, start_monitoring, shot, smaps,
+            cover_program=None):
     """Starts argv, waits for its window, optionally presses START BOOST, then measures
-    the program and its children shown, then minimised."""
+    the program and its children shown, covered by another window (with cover_program),
+    then minimised."""
     log = open(os.path.join(env["HOME"], f"{name}.log"), "w")
     began = time.monotonic()
     process = subprocess.Popen(argv, env=env, stdout=log, stderr=log, stdin=subprocess.DEVNULL)
@@ -316,6 +332,15 @@ def measure(name, argv, env, window_name, seconds, minimised_seconds, xserver, s
             keep_smaps(pids, smaps, name)
         if shot:
             subprocess.run(["import", "-window", window, shot], env=env, timeout=20, check=False)
+        if cover_program:
+            cover = cover_window(env, cover_program)
+            try:
+                time.sleep(3)  # the last transitions end
+                result["covered"] = Span(pids, max(10, seconds // 2), xserver)
+            finally:
+                stop(cover)
+            xdotool(env, "windowactivate", "--sync", window)
+            time.sleep(2)
         xdotool(env, "windowminimize", "--sync", window)
         time.sleep(3)  # the last transitions end
         result["minimised"] = Span(pids, minimised_seconds, xserver)
@@ -431,7 +456,7 @@ def main():
               f"{' '.join(read('/proc/loadavg').split()[:3])}; {seconds} s shown, {seconds} s minimised each, "
               f"display {display} with openbox", flush=True)
         program = measure("pelinor", lab.command([desk]), desk_env, "Pelinor", seconds, seconds, xvfb.pid, True,
-                          args.shot, args.smaps)
+                          args.shot, args.smaps, cover_program=label)
         reference = measure("reference", [label], label_env, "Label reference", seconds, seconds, xvfb.pid, False,
                             None, args.smaps)
         states = recorded_states(desk_env["XDG_CONFIG_HOME"])
@@ -458,10 +483,13 @@ def main():
     print(f"\n  {'':<40} {'CPU %':>6} {'wakeups/s':>9} {'RSS MB':>7} {'PSS MB':>7} {'USS MB':>7}")
     desk_pid, writer = program["pids"][0], (program["pids"][1:] or [None])[0]
     ref_pid = reference["pids"][0]
-    for phase in ("shown", "minimised"):
+    for phase in ("shown", "covered", "minimised"):
         row(f"Pelinor, monitoring, {phase}", program[phase], desk_pid)
         if writer:
             row("  its history writer", program[phase], writer)
+        if phase == "covered":
+            print(f"  {'X server, beside Pelinor':<40} {program[phase].xserver_cpu:6.2f} % CPU")
+            continue
         row(f"reference: one QLabel, {phase}", reference[phase], ref_pid)
         if phase == "shown":
             print(f"  {'reference for the writer: SQLite in Qt':<40} {'':>6} {'':>9} {mb(sql_memory['rss']):7.1f} "
@@ -502,6 +530,8 @@ def main():
          writer is not None and mb(shown.memory[writer]["rss"]) <= 8),
         ("Pelinor minimised: at most 2 wake-ups a second",
          program["minimised"].wakeups[desk_pid] <= 2.0),
+        ("Pelinor covered: at most 2 wake-ups a second",
+         program["covered"].wakeups[desk_pid] <= 2.0),
     ]
     print("\n  goals: " + "; ".join(f"{g}: {'met' if ok else 'NOT met'}" for g, ok in goals))
     print(f"  load average at the end {load_after}")
