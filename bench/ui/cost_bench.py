@@ -79,15 +79,17 @@ def kb(text, name):
 
 
 def switches(pid):
-    total = 0
+    """Voluntary context switches of each live thread, by thread id; None once gone."""
+    counts = {}
     try:
         tids = os.listdir(f"/proc/{pid}/task")
     except OSError:
         return None
     for tid in tids:
         match = re.search(r"^voluntary_ctxt_switches:\s+(\d+)", read(f"/proc/{pid}/task/{tid}/status"), re.M)
-        total += int(match.group(1)) if match else 0
-    return total
+        if match:
+            counts[tid] = int(match.group(1))
+    return counts
 
 
 def memory(pid):
@@ -162,10 +164,15 @@ def breakdown(pid):
 
 
 class Span:
-    """CPU, wake-ups and the largest memory of some processes over a number of seconds."""
+    """CPU, wake-ups and the largest memory of some processes over a number of seconds.
+    Threads come and go (Qt's pool ends idle ones): each thread's switches count from its
+    first sighting to its last, read every second."""
 
     def __init__(self, pids, seconds, xserver):
-        start = {pid: (cpu_ticks(pid), switches(pid)) for pid in pids}
+        ticks0 = {pid: cpu_ticks(pid) for pid in pids}
+        first = {pid: switches(pid) or {} for pid in pids}
+        last = {pid: dict(first[pid]) for pid in pids}
+        names = {}
         x0 = cpu_ticks(xserver)
         began = time.monotonic()
         self.memory = {pid: {"rss": 0, "pss": 0, "uss": 0} for pid in pids}
@@ -174,16 +181,24 @@ class Span:
             for pid in pids:
                 now = memory(pid)
                 self.memory[pid] = {k: max(v, now[k]) for k, v in self.memory[pid].items()}
+                last[pid].update(switches(pid) or {})
+                for tid in last[pid]:
+                    names.setdefault((pid, tid), read(f"/proc/{pid}/task/{tid}/comm").strip() or "?")
         wall = time.monotonic() - began
         tick = os.sysconf("SC_CLK_TCK")
         self.cpu = {}
         self.wakeups = {}
         for pid in pids:
-            t1, s1 = cpu_ticks(pid), switches(pid)
-            t0, s0 = start[pid]
-            ok = None not in (t0, t1, s0, s1)
-            self.cpu[pid] = (t1 - t0) / tick / wall * 100 if ok else float("nan")
-            self.wakeups[pid] = (s1 - s0) / wall if ok else float("nan")
+            t0, t1 = ticks0[pid], cpu_ticks(pid)
+            last[pid].update(switches(pid) or {})
+            self.cpu[pid] = (t1 - t0) / tick / wall * 100 if None not in (t0, t1) else float("nan")
+            woke = sum(n - first[pid].get(tid, 0) for tid, n in last[pid].items())
+            self.wakeups[pid] = woke / wall
+        # Wake-ups a second of the first process by thread name, the busiest first.
+        by_name = collections.Counter()
+        for tid, n in last[pids[0]].items():
+            by_name[names.get((pids[0], tid), "?")] += n - first[pids[0]].get(tid, 0)
+        self.by_thread = ", ".join(f"{name} {n / wall:.1f}" for name, n in by_name.most_common() if n > 0)
         x1 = cpu_ticks(xserver)
         self.xserver_cpu = (x1 - x0) / tick / wall * 100 if None not in (x0, x1) else float("nan")
 
@@ -496,6 +511,8 @@ def main():
                   f"{mb(sql_memory['pss']):7.1f} {mb(sql_memory['uss']):7.1f}")
         print(f"  {'X server, beside Pelinor / the reference':<40} {program[phase].xserver_cpu:6.2f} / "
               f"{reference[phase].xserver_cpu:.2f} % CPU")
+    for phase in ("shown", "covered", "minimised"):
+        print(f"  Pelinor's wake-ups a second by thread, {phase}: {program[phase].by_thread}")
     print(f"  first frame: Pelinor {program['first_frame_ms']:.0f} ms, reference {reference['first_frame_ms']:.0f} ms")
 
     if states:
