@@ -293,26 +293,30 @@ void HistoryStore::addStep(const StepRecord &step)
            microseconds(step.stats.maxMs), microseconds(step.stats.jitterMs)});
 }
 
-void HistoryStore::addStateChange(const StateChangeRecord &change)
+void HistoryStore::addStateChange(const StateChangeRecord &record)
 {
+    const StateChangeRecord change = boundedRecord(record);
     queue(Statement::stateChange, {msOf(change.at), int(change.from), int(change.to), text(change.reason)});
 }
 
-void HistoryStore::addDiagnosis(const DiagnosisRecord &diagnosis)
+void HistoryStore::addDiagnosis(const DiagnosisRecord &record)
 {
+    const DiagnosisRecord diagnosis = boundedRecord(record);
     queue(Statement::diagnosis,
           {msOf(diagnosis.at), text(diagnosis.router), text(diagnosis.dns),
            text(diagnosis.recommendations.join(QLatin1Char('\n'))), diagnosis.beyondHomeNetwork ? 1 : 0});
 }
 
-void HistoryStore::addTrace(const TraceRecord &trace)
+void HistoryStore::addTrace(const TraceRecord &record)
 {
+    const TraceRecord trace = boundedRecord(record);
     queue(Statement::trace, {msOf(trace.at), text(trace.trace.target), trace.trace.port, trace.trace.reached ? 1 : 0,
                              text(trace.verdict), text(hopsToJson(trace.trace.hops))});
 }
 
-void HistoryStore::addSpeed(const SpeedRecord &speed)
+void HistoryStore::addSpeed(const SpeedRecord &record)
 {
+    const SpeedRecord speed = boundedRecord(record);
     queue(Statement::speed,
           {msOf(speed.at), real(speed.downMbps), real(speed.upMbps), speed.bytesUsed, text(speed.error)});
     if (const auto &l = speed.latency) {
@@ -324,8 +328,9 @@ void HistoryStore::addSpeed(const SpeedRecord &speed)
     }
 }
 
-void HistoryStore::addNetwork(const NetworkRecord &network)
+void HistoryStore::addNetwork(const NetworkRecord &record)
 {
+    const NetworkRecord network = boundedRecord(record);
     queue(Statement::network, {msOf(network.at), text(network.name), text(network.type)});
 }
 
@@ -337,9 +342,11 @@ void HistoryStore::addCheckup(const CheckupRecord &checkup)
 
 void HistoryStore::addDnsTest(const QList<DnsTestRecord> &results)
 {
-    for (const DnsTestRecord &result : results)
+    for (const DnsTestRecord &record : results) {
+        const DnsTestRecord result = boundedRecord(record);
         queue(Statement::dnsTest,
               {msOf(result.at), text(result.label), text(result.server), real(result.medianMs), result.failures});
+    }
 }
 
 void HistoryStore::beginOutage(const QDateTime &start)
@@ -744,8 +751,8 @@ QList<StateChangeRecord> HistoryStore::stateChanges(const QDateTime &from, const
         QStringLiteral("SELECT at, from_state, to_state, reason FROM state_changes WHERE at >= ? AND at < ? "
                        "ORDER BY at, rowid"),
         from, to, [](const QSqlQuery &q) {
-            return StateChangeRecord{timeOf(q.value(0)), stateOf(q.value(1)), stateOf(q.value(2)),
-                                     q.value(3).toString()};
+            return boundedRecord(StateChangeRecord{timeOf(q.value(0)), stateOf(q.value(1)), stateOf(q.value(2)),
+                                                   q.value(3).toString()});
         });
 }
 
@@ -758,9 +765,9 @@ QList<DiagnosisRecord> HistoryStore::diagnoses(const QDateTime &from, const QDat
                        "ORDER BY at, rowid"),
         from, to, [](const QSqlQuery &q) {
             const QString advice = q.value(3).toString();
-            return DiagnosisRecord{timeOf(q.value(0)), q.value(1).toString(), q.value(2).toString(),
-                                   advice.isEmpty() ? QStringList() : advice.split(QLatin1Char('\n')),
-                                   q.value(4).toInt() != 0};
+            return boundedRecord(DiagnosisRecord{timeOf(q.value(0)), q.value(1).toString(), q.value(2).toString(),
+                                                 advice.isEmpty() ? QStringList() : advice.split(QLatin1Char('\n')),
+                                                 q.value(4).toInt() != 0});
         });
 }
 
@@ -780,7 +787,7 @@ QList<TraceRecord> HistoryStore::traces(const QDateTime &from, const QDateTime &
             record.trace.reached = q.value(3).toInt() != 0;
             record.verdict = q.value(4).toString();
             record.trace.hops = hopsFromJson(q.value(5).toString());
-            return record;
+            return boundedRecord(std::move(record));
         });
 }
 
@@ -819,7 +826,7 @@ QList<SpeedRecord> HistoryStore::speeds(const QDateTime &from, const QDateTime &
                     grade.isEmpty() ? std::nullopt : std::optional<QString>(grade),
                     q.value(17).isNull() ? std::nullopt : std::optional<int>(q.value(17).toInt())};
             }
-            return record;
+            return boundedRecord(std::move(record));
         });
 }
 
@@ -827,7 +834,7 @@ QList<NetworkRecord> HistoryStore::networks(const QDateTime &from, const QDateTi
 {
     flush();
     const auto row = [](const QSqlQuery &q) {
-        return NetworkRecord{timeOf(q.value(0)), q.value(1).toString(), q.value(2).toString()};
+        return boundedRecord(NetworkRecord{timeOf(q.value(0)), q.value(1).toString(), q.value(2).toString()});
     };
     QList<NetworkRecord> rows = readRows<NetworkRecord>(
         m_connection, m_open,
@@ -849,8 +856,8 @@ QList<DnsTestRecord> HistoryStore::dnsTests(const QDateTime &from, const QDateTi
         QStringLiteral("SELECT at, label, server, median_ms, failures FROM dns_tests WHERE at >= ? AND at < ? "
                        "ORDER BY at, rowid"),
         from, to, [](const QSqlQuery &q) {
-            return DnsTestRecord{timeOf(q.value(0)), q.value(1).toString(), q.value(2).toString(),
-                                 realOf(q.value(3)), q.value(4).toInt()};
+            return boundedRecord(DnsTestRecord{timeOf(q.value(0)), q.value(1).toString(), q.value(2).toString(),
+                                               realOf(q.value(3)), q.value(4).toInt()});
         });
 }
 

@@ -77,6 +77,7 @@ public:
     bool isOpen() const { return m_open || m_deferred; }
 
     // --- writing (queued) ---
+    // Every record is kept within history_limits (see boundedRecord()), whatever it holds.
     void addStep(const StepRecord &step);
     void addStateChange(const StateChangeRecord &change);
     void addDiagnosis(const DiagnosisRecord &diagnosis);
