@@ -401,6 +401,55 @@ private Q_SLOTS:
         QVERIFY2(log.entries().isEmpty(), qPrintable(logText(log)));
     }
 
+    // A frame the writer refuses all the same (one this program's bounds would never
+    // make) is left out with one log line; what follows is written while the program runs,
+    // and so it is when the refusal comes at its end.
+    void refusedFrameIsLeftOutAndTheRestGoesOn_data()
+    {
+        QTest::addColumn<bool>("atQuit");
+        QTest::newRow("while the program runs") << false;
+        QTest::newRow("at the end of the program") << true;
+    }
+    void refusedFrameIsLeftOutAndTheRestGoesOn()
+    {
+        QFETCH(bool, atQuit);
+        QTemporaryDir dir;
+        QVERIFY(emptyHistory(dir.path()));
+        const QDateTime from = t0.addDays(-1);
+        const QDateTime to = t0.addDays(1);
+        AppLog log;
+        {
+            auto store = withWriter(dir.path(), &log);
+            QTRY_VERIFY(store->writerProcessId() != 0);
+            store->addStep(stepAt(t0));
+            QVERIFY(store->flush());
+            QTRY_COMPARE(store->unacknowledged(), 0);
+            history_wire::Message oversized;
+            oversized.kind = history_wire::Kind::batch;
+            oversized.sequence = store->m_nextRequest++;
+            oversized.items.push_back({history_sql::Statement::network,
+                                       {t0.addSecs(1).toMSecsSinceEpoch(), QString(2'000'000, u'n'),
+                                        QStringLiteral("wifi")}});
+            store->send(oversized.sequence, frame(oversized), true, 1u << unsigned(history_sql::Statement::network));
+            for (int i = 1; i < 6; ++i) {
+                store->addStep(stepAt(t0.addSecs(5 * i)));
+                QVERIFY(store->flush());
+            }
+            if (!atQuit) {
+                QTRY_COMPARE_WITH_TIMEOUT(store->unacknowledged(), 0, 10000);
+                QCOMPARE(store->steps(from, to).size(), 6);
+                store->addStep(stepAt(t0.addSecs(30)));
+                QVERIFY(store->flush());
+                QTRY_COMPARE(store->unacknowledged(), 0);
+            }
+        }
+        HistoryStore reopened(dir.path(), nullptr, testNow);
+        QCOMPARE(reopened.steps(from, to).size(), atQuit ? 6 : 7);
+        QCOMPARE(reopened.networks(from, to).size(), 0);
+        QCOMPARE(logLines(log, QStringLiteral("History left out a batch")), 1);
+        QVERIFY2(logLines(log, QStringLiteral("(networks)")) == 1, qPrintable(logText(log)));
+    }
+
     void pruneAndClearGoThroughTheWriter()
     {
         QTemporaryDir dir;

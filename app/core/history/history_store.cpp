@@ -374,7 +374,10 @@ bool HistoryStore::flush()
     qsizetype bytes = 0;
     const auto hand = [this, &message, &bytes] {
         message.sequence = m_nextRequest++;
-        send(message.sequence, history_wire::encode(message), true);
+        quint32 statements = 0;
+        for (const history_sql::Item &item : message.items)
+            statements |= 1u << unsigned(item.statement);
+        send(message.sequence, history_wire::encode(message), true, statements);
         message.items.clear();
         bytes = 0;
     };
@@ -449,10 +452,8 @@ void HistoryStore::startWriter()
     writer->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     connect(writer, &QProcess::readyReadStandardOutput, this, [this] { readWriter(); });
     connect(writer, &QProcess::bytesWritten, this, [this] { pump(); });
-    connect(writer, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
-        writerEnded(status == QProcess::CrashExit ? QStringLiteral("it crashed")
-                                                  : QStringLiteral("it ended with code %1").arg(code));
-    });
+    connect(writer, &QProcess::finished, this,
+            [this](int code, QProcess::ExitStatus status) { writerEnded(code, status); });
     connect(writer, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)
             writerCannotStart();
@@ -472,9 +473,9 @@ void HistoryStore::startWriter()
     pump();
 }
 
-void HistoryStore::send(quint64 sequence, const QByteArray &frame, bool batch)
+void HistoryStore::send(quint64 sequence, const QByteArray &frame, bool batch, quint32 statements)
 {
-    m_outbox.push_back(Outgoing{sequence, frame, batch});
+    m_outbox.push_back(Outgoing{sequence, frame, batch, statements});
     m_outboxBytes += frame.size();
     std::size_t dropped = 0;
     while (m_outboxBytes > outboxCapBytes) {
@@ -581,7 +582,7 @@ void HistoryStore::acknowledge(quint64 sequence)
     m_failuresSaid.clear();
 }
 
-void HistoryStore::writerEnded(const QString &kind)
+void HistoryStore::writerEnded(int code, QProcess::ExitStatus status)
 {
     if (!m_writer)
         return;
@@ -589,6 +590,9 @@ void HistoryStore::writerEnded(const QString &kind)
     readWriter();
     if (!m_writer)
         return;
+    // Every writer after it would refuse that frame too and never get past it.
+    const bool refused =
+        status == QProcess::NormalExit && code == history_wire::refusedFrameExitCode && m_sent > 0;
     m_writer->disconnect(this);
     m_writer.release()->deleteLater();
     m_sent = 0;
@@ -600,6 +604,17 @@ void HistoryStore::writerEnded(const QString &kind)
         return;
     }
     m_restartDelayMs = m_restartDelayMs == 0 ? firstRestartDelayMs : std::min(2 * m_restartDelayMs, longestRestartDelayMs);
+    if (refused) {
+        leaveOut(m_outbox.front());
+        m_outboxBytes -= m_outbox.front().frame.size();
+        m_outbox.pop_front();
+        if (m_outbox.empty())
+            acknowledge(0);
+        m_restartTimer.start(m_restartDelayMs);
+        return;
+    }
+    const QString kind = status == QProcess::CrashExit ? QStringLiteral("it crashed")
+                                                       : QStringLiteral("it ended with code %1").arg(code);
     const QString what = kind.section(QLatin1Char(' '), 0, 2);
     if (!m_failuresSaid.contains(what)) {
         m_failuresSaid.append(what);
@@ -609,6 +624,38 @@ void HistoryStore::writerEnded(const QString &kind)
                 true);
     }
     m_restartTimer.start(m_restartDelayMs);
+}
+
+void HistoryStore::leaveOut(const Outgoing &outgoing)
+{
+    // In the order of history_sql::Statement.
+    static constexpr const char *kinds[] = {
+        QT_TRANSLATE_NOOP("HistoryStore", "steps"),         QT_TRANSLATE_NOOP("HistoryStore", "state changes"),
+        QT_TRANSLATE_NOOP("HistoryStore", "diagnoses"),     QT_TRANSLATE_NOOP("HistoryStore", "speed tests"),
+        QT_TRANSLATE_NOOP("HistoryStore", "DNS tests"),     QT_TRANSLATE_NOOP("HistoryStore", "outages"),
+        QT_TRANSLATE_NOOP("HistoryStore", "outages"),       QT_TRANSLATE_NOOP("HistoryStore", "traces"),
+        QT_TRANSLATE_NOOP("HistoryStore", "networks"),      QT_TRANSLATE_NOOP("HistoryStore", "speed tests"),
+        QT_TRANSLATE_NOOP("HistoryStore", "checkups")};
+    QStringList what;
+    for (std::size_t i = 0; i < std::size(kinds); ++i) {
+        const QString kind = QCoreApplication::translate("HistoryStore", kinds[i]);
+        if ((outgoing.statements & (1u << i)) != 0 && !what.contains(kind))
+            what.append(kind);
+    }
+    // What the writer found wrong with it, as far as this side can tell.
+    history_wire::FrameReader reader;
+    reader.append(outgoing.frame);
+    history_wire::Message message;
+    const QString why = reader.next(&message) == history_wire::FrameReader::Next::bad
+                            ? reader.why()
+                            : QCoreApplication::translate("HistoryStore", "the writer stopped on it");
+    logLine(QCoreApplication::translate("HistoryStore",
+                                        "History left out a batch of %1 bytes (%2) that could not be written: %3. "
+                                        "What came after it was kept.")
+                .arg(outgoing.frame.size())
+                .arg(what.isEmpty() ? QCoreApplication::translate("HistoryStore", "no rows") : what.join(QStringLiteral(", ")),
+                     why),
+            true);
 }
 
 void HistoryStore::writerCannotStart()
@@ -669,14 +716,19 @@ void HistoryStore::writeLeftovers()
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     const std::optional<history_sql::Mark> mark = history_sql::readMark(db);
     const quint64 done = mark && mark->session == m_session ? mark->sequence : 0;
-    history_wire::FrameReader reader;
-    for (const Outgoing &outgoing : m_outbox)
-        reader.append(outgoing.frame);
-    m_outbox.clear();
+    const std::deque<Outgoing> outbox = std::exchange(m_outbox, {});
     m_outboxBytes = 0;
     m_sent = 0;
-    history_wire::Message message;
-    while (reader.next(&message) == history_wire::FrameReader::Next::message) {
+    for (const Outgoing &outgoing : outbox) {
+        // Each frame on its own: one the writer would refuse is left out, not the rest.
+        history_wire::FrameReader reader;
+        reader.append(outgoing.frame);
+        history_wire::Message message;
+        if (reader.next(&message) != history_wire::FrameReader::Next::message) {
+            if (outgoing.sequence > done)
+                leaveOut(outgoing);
+            continue;
+        }
         if (message.sequence <= done)
             continue;
         const history_sql::Mark at{m_session, message.sequence};
