@@ -739,10 +739,9 @@ private Q_SLOTS:
             HistoryStore store(dir.path(), nullptr, testNow);
             store.addStateChange(lost);
             store.addDiagnosis(diagnosis);
-            SpeedRecord graded = speed;
-            graded.latency = SpeedLatencyRecord{};
-            graded.latency->grade = QStringLiteral("A");
-            store.addSpeed(graded);
+            SpeedLatencyRecord latency;
+            latency.grade = QStringLiteral("A");
+            store.addSpeed({speed.at, speed.downMbps, speed.upMbps, speed.bytesUsed, speed.error, latency});
             store.addDnsTest(dns);
             store.addNetwork({t0, QStringLiteral("Home"), QStringLiteral("wifi")});
             store.addTrace({t0, {t0, QStringLiteral("1.1.1.1"), 443, {}, true}, QStringLiteral("fine")});

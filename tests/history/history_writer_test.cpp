@@ -317,9 +317,9 @@ private Q_SLOTS:
                });
         QTest::newRow("a speed test's error and grade")
             << std::function([=](HistoryStore *s) {
-                   SpeedRecord speed{at, 50.0, 10.0, 1000, huge, SpeedLatencyRecord{}};
-                   speed.latency->grade = huge;
-                   s->addSpeed(speed);
+                   SpeedLatencyRecord latency;
+                   latency.grade = huge;
+                   s->addSpeed({at, 50.0, 10.0, 1000, huge, latency});
                })
             << std::function([=](HistoryStore *s) {
                    const auto rows = s->speeds(from, to);
