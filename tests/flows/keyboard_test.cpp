@@ -137,7 +137,6 @@ private Q_SLOTS:
         const QStringList expected = {QStringLiteral("Settings"),
                                       QStringLiteral("START BOOST"),
                                       QStringLiteral("Auto adaptive"),
-                                      QStringLiteral("Manual"),
                                       QStringLiteral("Background checks"),
                                       QStringLiteral("Test internet speed"),
                                       QStringLiteral("Test DNS"),

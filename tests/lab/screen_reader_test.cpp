@@ -200,8 +200,8 @@ private Q_SLOTS:
     }
 
     // The installed program's own window, walked with Tab: the keyboard starts on the
-    // header's first button and goes down the screen from there, and round to the
-    // header again.
+    // header's first button and goes down the screen from there, one stop for the
+    // choice of mode, and round to the header again.
     void tabGoesFromTheHeaderDown()
     {
         if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
@@ -226,12 +226,11 @@ private Q_SLOTS:
         QTRY_VERIFY2_WITH_TIMEOUT(!focusedControls(listener.lines()).isEmpty(), listener.said().right(3000).constData(),
                                   10000);
 
-        // Stopped, so STOP is disabled and passed by.
+        // Stopped, so STOP is disabled and passed by; Manual is the chosen mode here.
         const QStringList expected{QStringLiteral("History"),
                                    QStringLiteral("About Pelinor"),
                                    QStringLiteral("Settings"),
                                    QStringLiteral("START BOOST"),
-                                   QStringLiteral("Auto adaptive"),
                                    QStringLiteral("Manual"),
                                    QStringLiteral("Background checks"),
                                    QStringLiteral("Test internet speed"),
