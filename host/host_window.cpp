@@ -33,10 +33,10 @@ HostWindow::HostWindow(LaunchPaths paths)
     const bool ownFolder = preparePrivateDataDir(QFileInfo(m_memoryFile).absolutePath()).isEmpty();
     if (const std::optional<RememberedWindow> remembered =
             ownFolder ? readRememberedWindow(m_memoryFile) : std::nullopt) {
-        QList<WindowRect> screens;
+        std::vector<WindowRect> screens;
         for (const QScreen *s : QGuiApplication::screens()) {
             const QRect a = s->availableGeometry();
-            screens.append(WindowRect{a.x(), a.y(), a.width(), a.height()});
+            screens.push_back(WindowRect{a.x(), a.y(), a.width(), a.height()});
         }
         if (const std::optional<WindowRect> usable = usableRememberedRect(remembered->rect, screens)) {
             place = *usable;
