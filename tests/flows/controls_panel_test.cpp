@@ -177,7 +177,7 @@ private Q_SLOTS:
         panel->grab().save(QStringLiteral("controls-dns-progress.png"));
 
         QTest::mouseClick(panel->dnsCancelButton(), Qt::LeftButton, {}, centreOf(panel->dnsCancelButton()));
-        QVERIFY(rig.dnsControl->cancelled);
+        QVERIFY(rig.dnsControl->cancelled());
         QCOMPARE(panel->dnsProgress()->text(), QStringLiteral("Cancelling..."));
         QVERIFY(!panel->dnsCancelButton()->isEnabled());
         // The lookups already out end by themselves.

@@ -869,7 +869,7 @@ void NetworkEngine::cancelDnsTest()
     if (!m_dnsTesting || m_dnsCancelled)
         return;
     m_dnsCancelled = true;
-    m_wiring.dnsControl->cancelled = true;
+    m_wiring.dnsControl->cancel();
     Q_EMIT changed();
 }
 
@@ -923,7 +923,11 @@ QCoro::Task<std::optional<QList<DnsResult>>> NetworkEngine::runDnsTest()
         const EngineWiring::DnsBenchmark benchmark =
             networkLacksIpv4(m_info) ? m_wiring.dnsBenchmark6 : m_wiring.dnsBenchmark;
         const std::shared_ptr<DnsBenchmarkControl> control = m_wiring.dnsControl;
-        control->cancelled = m_dnsCancelled;
+        // Cancelled already while the network was read: it sends nothing.
+        if (m_dnsCancelled)
+            control->cancel();
+        else
+            control->reset();
         control->onProgress = [self](int done, int total) {
             if (!self)
                 return;
