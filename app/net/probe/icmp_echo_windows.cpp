@@ -14,6 +14,8 @@
 #include <iphlpapi.h>
 #include <icmpapi.h>
 
+#include "platform/bridge/system_library_windows.h"
+
 namespace {
 
 // iphlpapi's echo calls, looked up at run time: a Windows without them keeps the ping
@@ -32,12 +34,6 @@ struct IcmpCalls
     // Wine 8 has no Icmp6ParseReplies.
     bool hasV6() const { return create6 && send6 && parse6; }
 };
-
-template <typename Function>
-void lookUp(HMODULE library, const char *name, Function *into)
-{
-    *into = reinterpret_cast<Function>(reinterpret_cast<void *>(GetProcAddress(library, name)));
-}
 
 // Icmpv6EchoReply as Windows lays it out (its address part packed), which mingw-w64's
 // headers lack.
@@ -205,16 +201,14 @@ std::unique_ptr<EchoApi> systemEchoApi()
 {
     static const IcmpCalls calls = [] {
         IcmpCalls found;
-        const HMODULE library = LoadLibraryExW(L"iphlpapi.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-        if (!library)
-            return found;
-        lookUp(library, "IcmpCreateFile", &found.create4);
-        lookUp(library, "Icmp6CreateFile", &found.create6);
-        lookUp(library, "IcmpCloseHandle", &found.close);
-        lookUp(library, "IcmpSendEcho2", &found.send4);
-        lookUp(library, "Icmp6SendEcho2", &found.send6);
-        lookUp(library, "IcmpParseReplies", &found.parse4);
-        lookUp(library, "Icmp6ParseReplies", &found.parse6);
+        const SystemLibrary library(L"iphlpapi.dll");
+        library.lookUp("IcmpCreateFile", &found.create4);
+        library.lookUp("Icmp6CreateFile", &found.create6);
+        library.lookUp("IcmpCloseHandle", &found.close);
+        library.lookUp("IcmpSendEcho2", &found.send4);
+        library.lookUp("Icmp6SendEcho2", &found.send6);
+        library.lookUp("IcmpParseReplies", &found.parse4);
+        library.lookUp("Icmp6ParseReplies", &found.parse6);
         return found;
     }();
     if (!calls.hasV4())
