@@ -33,6 +33,7 @@ Q_DECLARE_METATYPE(CommandOutput)
 Q_DECLARE_METATYPE(std::optional<QString>)
 Q_DECLARE_METATYPE(WlanRecord)
 Q_DECLARE_METATYPE(WlanInfo)
+Q_DECLARE_METATYPE(std::optional<WifiNeighbours>)
 
 namespace {
 
@@ -122,6 +123,27 @@ WlanInterfaceRecord connectedTo(const char *description, const QByteArray &ssid,
     return entry;
 }
 
+// A BSS list entry: BSSID 02:00:00:00:00:<last>, frequency in MHz.
+WlanBssRecord bss(const QByteArray &ssid, int last, quint32 mhz, quint32 quality, qint32 rssi = -60)
+{
+    return WlanBssRecord{ssid, QByteArray::fromHex("0200000000") + QByteArray(1, char(last)), rssi, quality,
+                         mhz * 1000};
+}
+
+AccessPointSeen seenAp(const char *ssid, const char *bssid, int mhz, int strength)
+{
+    return AccessPointSeen{QString::fromUtf8(ssid), QString::fromLatin1(bssid), mhz, strength};
+}
+
+// Connected through 02:00:00:00:00:01, hearing `list`.
+WlanInterfaceRecord hearing(QList<WlanBssRecord> list)
+{
+    WlanInterfaceRecord entry = connectedTo("A", "Home", 80, 7, 144000, 6);
+    entry.bssid = QByteArray::fromHex("020000000001");
+    entry.bssList = std::move(list);
+    return entry;
+}
+
 WlanRecord wlanRecord(QList<WlanInterfaceRecord> interfaces)
 {
     WlanRecord record;
@@ -145,6 +167,14 @@ public:
     {
     }
     WlanRecord query() override
+    {
+        ++*m_queries;
+        WlanRecord plain = m_record;
+        for (WlanInterfaceRecord &entry : plain.interfaces)
+            entry.bssList.clear();
+        return plain;
+    }
+    WlanRecord queryWithNeighbours() override
     {
         ++*m_queries;
         return m_record;
@@ -901,6 +931,94 @@ private Q_SLOTS:
         QCOMPARE(reading.info.rxMbps, info.rxMbps);
     }
 
+    // The BSS list as the checkup's access points: the one in use, the others heard.
+    void wlanNeighboursRead_data()
+    {
+        QTest::addColumn<WlanRecord>("record");
+        QTest::addColumn<std::optional<WifiNeighbours>>("expected");
+        const auto own = seenAp("Home", "02:00:00:00:00:01", 2437, 80);
+        QTest::newRow("own and two neighbours")
+            << wlanRecord({hearing({bss("Next door", 2, 2437, 66), bss("Home", 1, 2437, 80),
+                                    bss("Upstairs", 3, 5180, 40)})})
+            << std::optional(WifiNeighbours{own, {seenAp("Next door", "02:00:00:00:00:02", 2437, 66),
+                                                   seenAp("Upstairs", "02:00:00:00:00:03", 5180, 40)}});
+        QTest::newRow("6 GHz, 80 MHz wide: the centre frequency is the channel's")
+            << wlanRecord({hearing({bss("Home", 1, 6115, 90)})})
+            << std::optional(WifiNeighbours{seenAp("Home", "02:00:00:00:00:01", 6115, 90), {}});
+        QTest::newRow("no quality: from the RSSI")
+            << wlanRecord({hearing({bss("Home", 1, 2437, 80), bss("Far", 2, 2437, 0, -90), bss("Near", 3, 2437, 0, -40),
+                                    bss("Odd", 4, 2437, 0, 0)})})
+            << std::optional(WifiNeighbours{own, {seenAp("Far", "02:00:00:00:00:02", 2437, 20),
+                                                   seenAp("Near", "02:00:00:00:00:03", 2437, 100),
+                                                   seenAp("Odd", "02:00:00:00:00:04", 2437, 0)}});
+        WlanBssRecord shortBssid = bss("Short", 2, 2437, 70);
+        shortBssid.bssid.chop(1);
+        WlanBssRecord wild = bss("Wild\n\xe2\x80\xae", 3, 4000000, 250);
+        QTest::newRow("malformed entries: dropped, clamped, names made safe")
+            << wlanRecord({hearing({shortBssid, bss("Home", 1, 2437, 80), wild, bss("Home", 1, 5180, 70)})})
+            << std::optional(WifiNeighbours{own, {seenAp("Wild\xef\xbf\xbd\xef\xbf\xbd", "02:00:00:00:00:03", 100000, 100)}});
+        QList<WlanBssRecord> street{bss("Home", 1, 2437, 80)};
+        WifiNeighbours firstSixtyFour{own, {}};
+        for (int i = 0; i < 100; ++i) {
+            street.append(bss("n", 10 + i, 2412, 50));
+            if (i < 64) {
+                const QByteArray bssid = "02:00:00:00:00:" + QByteArray(1, char(10 + i)).toHex().toUpper();
+                firstSixtyFour.others.append(seenAp("n", bssid.constData(), 2412, 50));
+            }
+        }
+        QTest::newRow("past 64 others the rest is left") << wlanRecord({hearing(street)})
+                                                          << std::optional(firstSixtyFour);
+        QTest::newRow("own access point not heard")
+            << wlanRecord({hearing({bss("Next door", 2, 2437, 66)})}) << std::optional<WifiNeighbours>();
+        WlanInterfaceRecord failed = hearing({bss("Home", 1, 2437, 80)});
+        failed.bssListError = 1168; // ERROR_NOT_FOUND
+        QTest::newRow("list refused") << wlanRecord({failed}) << std::optional<WifiNeighbours>();
+        WlanInterfaceRecord withheld = hearing({bss("Home", 1, 2437, 80)});
+        withheld.connectionError = 5;
+        withheld.bssid.clear();
+        QTest::newRow("location permission missing") << wlanRecord({withheld}) << std::optional<WifiNeighbours>();
+        WlanInterfaceRecord idle = hearing({bss("Home", 1, 2437, 80)});
+        idle.state = 4;
+        QTest::newRow("none connected") << wlanRecord({idle}) << std::optional<WifiNeighbours>();
+        QTest::newRow("no interface (wine)") << wlanRecord({}) << std::optional<WifiNeighbours>();
+        WlanRecord stopped;
+        stopped.openError = 1062;
+        QTest::newRow("WLAN service stopped") << stopped << std::optional<WifiNeighbours>();
+    }
+    void wlanNeighboursRead()
+    {
+        QFETCH(WlanRecord, record);
+        QFETCH(std::optional<WifiNeighbours>, expected);
+        const std::optional<WifiNeighbours> read = readWlanNeighbours(record, std::nullopt);
+        QCOMPARE(read.has_value(), expected.has_value());
+        if (read) {
+            QCOMPARE(read->own, expected->own);
+            QCOMPARE(read->others.size(), expected->others.size());
+            QCOMPARE(read->others, expected->others);
+        }
+    }
+
+    // The bridge asks for the BSS list only for the neighbours.
+    void wifiNeighboursThroughTheWlanApi()
+    {
+        int queries = 0;
+        auto runner = std::make_unique<RecordingRunner>();
+        RecordingRunner *calls = runner.get();
+        WindowsBridge bridge(std::move(runner), WindowsReadLimits{}, windowsPrograms(),
+                             std::make_unique<RecordedWlan>(
+                                 wlanRecord({hearing({bss("Home", 1, 2437, 80), bss("Next door", 2, 2412, 66)})}),
+                                 &queries));
+        const std::optional<WifiNeighbours> read = awaitTask(bridge.wifiNeighbours());
+        QVERIFY(read);
+        QCOMPARE(read->own, seenAp("Home", "02:00:00:00:00:01", 2437, 80));
+        QCOMPARE(read->others, QList<AccessPointSeen>{seenAp("Next door", "02:00:00:00:00:02", 2412, 66)});
+        QCOMPARE(queries, 1);
+        QVERIFY(calls->calls.isEmpty());
+
+        WindowsBridge without(std::make_unique<RecordingRunner>(), WindowsReadLimits{}, windowsPrograms());
+        QCOMPARE(awaitTask(without.wifiNeighbours()), std::optional<WifiNeighbours>());
+    }
+
     // 6 GHz reuses channel numbers: with an 802.11ax radio a shared number tells no band.
     void channelBands_data()
     {
@@ -994,6 +1112,12 @@ private Q_SLOTS:
             QVERIFY(!reading.locationDenied);
             QVERIFY(reading.info == WlanInfo{});
         }
+        // With the BSS list asked too: no interface, hence no neighbours, and no crash.
+        const WlanRecord withNeighbours = api->queryWithNeighbours();
+        qInfo("WLAN API with the BSS list: open %u, list %u, %d interfaces", withNeighbours.openError,
+              withNeighbours.enumError, int(withNeighbours.interfaces.size()));
+        if (wine)
+            QCOMPARE(readWlanNeighbours(withNeighbours, std::nullopt), std::optional<WifiNeighbours>());
 #endif
     }
 };

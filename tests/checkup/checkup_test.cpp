@@ -12,6 +12,7 @@
 #include "fake_bridge.h"
 #include "net/engine/network_engine.h"
 #include "net/dns/dns_query.h"
+#include "platform/bridge/wlan_api.h"
 
 #include "coro_wait.h"
 
@@ -470,6 +471,30 @@ private Q_SLOTS:
                                                 : sentence);
         if (status == int(CheckStatus::fine))
             QCOMPARE(finding.finding, sentence);
+    }
+
+    // Windows' BSS list of the same scene reaches the same finding and advice.
+    void linkFindingFromTheWlanBssList()
+    {
+        const auto entry = [](int last, quint32 mhz, quint32 quality) {
+            return WlanBssRecord{"n", QByteArray::fromHex("0200000000") + char(last), -60, quality, mhz * 1000};
+        };
+        WlanInterfaceRecord connected;
+        connected.state = 1;
+        connected.bssid = QByteArray::fromHex("020000000001");
+        connected.bssList.append(entry(1, 2437, 71));
+        for (int i = 0; i < 9; ++i)
+            connected.bssList.append(entry(10 + i, 2437, quint32(60 + i)));
+        connected.bssList << entry(20, 2412, 55) << entry(21, 2412, 20) << entry(22, 5500, 55);
+        WlanRecord record;
+        record.interfaces = {connected};
+        const std::optional<WifiNeighbours> wifi = readWlanNeighbours(record, std::nullopt);
+        QVERIFY(wifi);
+        const CheckFinding finding = linkFinding(wifiInfo(), wifi);
+        QCOMPARE(int(finding.status), int(CheckStatus::problem));
+        QCOMPARE(checkupSummary({finding}),
+                 QStringLiteral("Your Wi-Fi shares channel 6 with 9 strong networks; losses start there. "
+                                "Move the router to channel 11 or use 5 GHz."));
     }
 
     void routerFindings_data()

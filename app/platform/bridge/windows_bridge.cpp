@@ -331,3 +331,12 @@ QCoro::Task<> WindowsBridge::openNetworkSettings()
         throw BridgeError("Could not start explorer.exe.");
     co_return;
 }
+
+QCoro::Task<std::optional<WifiNeighbours>> WindowsBridge::wifiNeighbours()
+{
+    // The adapter's description would cost a PowerShell run; a computer with two
+    // connected Wi-Fi interfaces is rare enough to take the first.
+    if (!m_wlan)
+        co_return std::nullopt;
+    co_return readWlanNeighbours(m_wlan->queryWithNeighbours(), std::nullopt);
+}

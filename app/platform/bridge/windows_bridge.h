@@ -44,6 +44,9 @@ public:
     QCoro::Task<std::optional<QString>> resetDns(int interfaceIndex) override;
     QCoro::Task<std::optional<QString>> flushDns() override;
     QCoro::Task<> openNetworkSettings() override;
+    // From the WLAN API's BSS list of the last scan, for the first connected Wi-Fi
+    // interface; absent without the API (netsh's report is not read for this).
+    QCoro::Task<std::optional<WifiNeighbours>> wifiNeighbours() override;
 
 private:
     friend class TestWindowsBridge;

@@ -22,6 +22,42 @@ bool isSixGhzNumber(quint32 channel)
     return channel == 2 || (channel >= 1 && channel <= 233 && channel % 4 == 1);
 }
 
+const WlanInterfaceRecord *connectedInterface(const WlanRecord &record, const std::optional<QString> &adapterDescription)
+{
+    const WlanInterfaceRecord *chosen = nullptr;
+    for (const WlanInterfaceRecord &entry : record.interfaces) {
+        if (entry.state != interfaceConnected)
+            continue;
+        if (!chosen)
+            chosen = &entry;
+        if (adapterDescription && entry.description == *adapterDescription)
+            return &entry;
+    }
+    return chosen;
+}
+
+constexpr int bssidSize = 6;
+
+// Windows maps -100 to -50 dBm onto a quality of 0 to 100; the same where only the RSSI came.
+int strengthOf(const WlanBssRecord &entry)
+{
+    if (entry.linkQuality > 0)
+        return int(std::min<quint32>(entry.linkQuality, 100));
+    if (entry.rssiDbm >= 0)
+        return 0;
+    return std::clamp((entry.rssiDbm + 100) * 2, 0, 100);
+}
+
+AccessPointSeen seenOf(const WlanBssRecord &entry)
+{
+    AccessPointSeen seen;
+    seen.ssid = ssidText(entry.ssid).value_or(QString());
+    seen.bssid = QString::fromLatin1(entry.bssid.toHex(':').toUpper());
+    seen.frequencyMhz = int(std::min<quint32>(entry.centreFrequencyKhz / 1000, 100000));
+    seen.strengthPct = strengthOf(entry);
+    return seen;
+}
+
 } // namespace
 
 std::optional<QString> radioTypeForPhy(quint32 phyType)
@@ -74,17 +110,7 @@ WlanReading readWlanRecord(const WlanRecord &record, const std::optional<QString
     if (record.openError != 0 || record.enumError != 0)
         return reading;
     reading.usable = true;
-    const WlanInterfaceRecord *chosen = nullptr;
-    for (const WlanInterfaceRecord &entry : record.interfaces) {
-        if (entry.state != interfaceConnected)
-            continue;
-        if (!chosen)
-            chosen = &entry;
-        if (adapterDescription && entry.description == *adapterDescription) {
-            chosen = &entry;
-            break;
-        }
-    }
+    const WlanInterfaceRecord *chosen = connectedInterface(record, adapterDescription);
     if (!chosen)
         return reading;
     // Windows 11 24H2 and later answer this without location permission.
@@ -104,4 +130,33 @@ WlanReading readWlanRecord(const WlanRecord &record, const std::optional<QString
     if (chosen->rxRateKbps > 0)
         info.rxMbps = chosen->rxRateKbps / 1000.0;
     return reading;
+}
+
+std::optional<WifiNeighbours> readWlanNeighbours(const WlanRecord &record,
+                                                 const std::optional<QString> &adapterDescription)
+{
+    if (record.openError != 0 || record.enumError != 0)
+        return std::nullopt;
+    const WlanInterfaceRecord *chosen = connectedInterface(record, adapterDescription);
+    if (!chosen || chosen->bssListError != 0 || chosen->bssid.size() != bssidSize)
+        return std::nullopt;
+    // A crowded street has dozens; past these the picture does not change.
+    constexpr int mostOthers = 64;
+    WifiNeighbours neighbours;
+    bool haveOwn = false;
+    for (const WlanBssRecord &entry : chosen->bssList) {
+        if (entry.bssid.size() != bssidSize)
+            continue;
+        if (entry.bssid == chosen->bssid) {
+            // The same access point may be listed once per radio: it is never its own neighbour.
+            if (!haveOwn)
+                neighbours.own = seenOf(entry);
+            haveOwn = true;
+        } else if (neighbours.others.size() < mostOthers) {
+            neighbours.others.append(seenOf(entry));
+        }
+    }
+    if (!haveOwn)
+        return std::nullopt;
+    return neighbours;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/models/wifi_neighbours.h"
 #include "core/models/wlan_info.h"
 
 #include <QByteArray>
@@ -8,6 +9,16 @@
 
 #include <memory>
 #include <optional>
+
+// One access point of WlanGetNetworkBssList (a WLAN_BSS_ENTRY), from the last scan.
+struct WlanBssRecord
+{
+    QByteArray ssid;                // dot11Ssid, up to 32 bytes
+    QByteArray bssid;               // dot11Bssid, 6 bytes
+    qint32 rssiDbm = 0;             // lRssi
+    quint32 linkQuality = 0;        // uLinkQuality, 0 to 100
+    quint32 centreFrequencyKhz = 0; // ulChCenterFrequency
+};
 
 // What the Windows WLAN API (wlanapi.dll) answered about the Wi-Fi interfaces, in its own
 // terms; tests hand in recorded ones.
@@ -24,6 +35,10 @@ struct WlanInterfaceRecord
     quint32 rxRateKbps = 0;
     // wlan_intf_opcode_channel_number, where the driver gives it.
     std::optional<quint32> channel;
+    QByteArray bssid; // the access point in use (dot11Bssid of the connection), 6 bytes
+    // WlanGetNetworkBssList, asked only for the neighbours: its result and the entries.
+    quint32 bssListError = 0;
+    QList<WlanBssRecord> bssList;
 };
 
 struct WlanRecord
@@ -39,6 +54,8 @@ class WlanApi
 public:
     virtual ~WlanApi() = default;
     virtual WlanRecord query() = 0;
+    // The same with every connected interface's BSS list from its last scan (no new scan).
+    virtual WlanRecord queryWithNeighbours() { return query(); }
 };
 
 // Windows' WLAN API, loaded at run time; null where wlanapi.dll or its calls are missing.
@@ -58,6 +75,14 @@ struct WlanReading
 // Reads the connected interface: the one whose description is the adapter's, else the
 // first connected one. No connected interface gives a usable reading without details.
 WlanReading readWlanRecord(const WlanRecord &record, const std::optional<QString> &adapterDescription);
+
+// The access point in use and the others the connected interface heard (the one whose
+// description is the adapter's, else the first connected one), strength from the link
+// quality (from the RSSI where the quality is missing). Absent when the API failed, no
+// interface is connected, the list could not be read or the access point in use is not
+// in it; entries without a 6-byte BSSID are dropped, and past 64 others the rest.
+std::optional<WifiNeighbours> readWlanNeighbours(const WlanRecord &record,
+                                                 const std::optional<QString> &adapterDescription);
 
 // "802.11ac" and the like for a DOT11_PHY_TYPE; absent for the old and unknown kinds.
 std::optional<QString> radioTypeForPhy(quint32 phyType);

@@ -1,9 +1,12 @@
 #include "platform/bridge/wlan_api.h"
 
+#include "platform/bridge/system_library_windows.h"
+
 #include <windows.h>
 #include <wlanapi.h>
 
 #include <algorithm>
+#include <cstddef>
 
 namespace {
 
@@ -16,15 +19,10 @@ struct WlanCalls
     decltype(&WlanEnumInterfaces) enumerate = nullptr;
     decltype(&WlanQueryInterface) query = nullptr;
     decltype(&WlanFreeMemory) freeMemory = nullptr;
+    decltype(&WlanGetNetworkBssList) bssList = nullptr; // optional: only the neighbours need it
 
     bool complete() const { return open && close && enumerate && query && freeMemory; }
 };
-
-template <typename Function>
-void lookUp(HMODULE library, const char *name, Function *into)
-{
-    *into = reinterpret_cast<Function>(reinterpret_cast<void *>(GetProcAddress(library, name)));
-}
 
 class WindowsWlanApi : public WlanApi
 {
@@ -34,7 +32,11 @@ public:
     {
     }
 
-    WlanRecord query() override
+    WlanRecord query() override { return read(false); }
+    WlanRecord queryWithNeighbours() override { return read(true); }
+
+private:
+    WlanRecord read(bool withNeighbours) const
     {
         WlanRecord record;
         DWORD negotiated = 0;
@@ -46,7 +48,7 @@ public:
         record.enumError = m_calls.enumerate(client, nullptr, &list);
         if (record.enumError == ERROR_SUCCESS && list) {
             for (DWORD i = 0; i < list->dwNumberOfItems; ++i)
-                record.interfaces.append(readInterface(client, list->InterfaceInfo[i]));
+                record.interfaces.append(readInterface(client, list->InterfaceInfo[i], withNeighbours));
         }
         if (list)
             m_calls.freeMemory(list);
@@ -54,8 +56,7 @@ public:
         return record;
     }
 
-private:
-    WlanInterfaceRecord readInterface(HANDLE client, const WLAN_INTERFACE_INFO &info) const
+    WlanInterfaceRecord readInterface(HANDLE client, const WLAN_INTERFACE_INFO &info, bool withNeighbours) const
     {
         WlanInterfaceRecord entry;
         entry.description = QString::fromWCharArray(info.strInterfaceDescription);
@@ -73,6 +74,7 @@ private:
             entry.signalQuality = association.wlanSignalQuality;
             entry.phyType = quint32(association.dot11PhyType);
             entry.rxRateKbps = association.ulRxRate;
+            entry.bssid = QByteArray(reinterpret_cast<const char *>(association.dot11Bssid), sizeof(DOT11_MAC_ADDRESS));
         }
         if (data)
             m_calls.freeMemory(data);
@@ -85,7 +87,41 @@ private:
             entry.channel = *static_cast<const ULONG *>(data);
         if (data)
             m_calls.freeMemory(data);
+        if (withNeighbours)
+            readBssList(client, info.InterfaceGuid, &entry);
         return entry;
+    }
+
+    // The last scan's access points, as many as the list's own size says it holds.
+    void readBssList(HANDLE client, const GUID &interfaceGuid, WlanInterfaceRecord *entry) const
+    {
+        if (!m_calls.bssList) {
+            entry->bssListError = ERROR_CALL_NOT_IMPLEMENTED;
+            return;
+        }
+        WLAN_BSS_LIST *list = nullptr;
+        entry->bssListError = m_calls.bssList(client, &interfaceGuid, nullptr, dot11_BSS_type_any, FALSE, nullptr,
+                                              &list);
+        if (entry->bssListError == ERROR_SUCCESS && list) {
+            constexpr DWORD header = offsetof(WLAN_BSS_LIST, wlanBssEntries);
+            const DWORD room = list->dwTotalSize > header ? (list->dwTotalSize - header) / sizeof(WLAN_BSS_ENTRY) : 0;
+            const DWORD count = std::min(list->dwNumberOfItems, room);
+            for (DWORD i = 0; i < count; ++i) {
+                const WLAN_BSS_ENTRY &bss = list->wlanBssEntries[i];
+                WlanBssRecord seen;
+                const ULONG length = std::min<ULONG>(bss.dot11Ssid.uSSIDLength, DOT11_SSID_MAX_LENGTH);
+                seen.ssid = QByteArray(reinterpret_cast<const char *>(bss.dot11Ssid.ucSSID), int(length));
+                seen.bssid = QByteArray(reinterpret_cast<const char *>(bss.dot11Bssid), sizeof(DOT11_MAC_ADDRESS));
+                seen.rssiDbm = bss.lRssi;
+                seen.linkQuality = bss.uLinkQuality;
+                seen.centreFrequencyKhz = bss.ulChCenterFrequency;
+                entry->bssList.append(seen);
+            }
+        } else if (entry->bssListError == ERROR_SUCCESS) {
+            entry->bssListError = ERROR_INVALID_DATA;
+        }
+        if (list)
+            m_calls.freeMemory(list);
     }
 
     WlanCalls m_calls;
@@ -97,14 +133,13 @@ std::unique_ptr<WlanApi> systemWlanApi()
 {
     static const WlanCalls calls = [] {
         WlanCalls found;
-        const HMODULE library = LoadLibraryExW(L"wlanapi.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-        if (!library)
-            return found;
-        lookUp(library, "WlanOpenHandle", &found.open);
-        lookUp(library, "WlanCloseHandle", &found.close);
-        lookUp(library, "WlanEnumInterfaces", &found.enumerate);
-        lookUp(library, "WlanQueryInterface", &found.query);
-        lookUp(library, "WlanFreeMemory", &found.freeMemory);
+        const SystemLibrary library(L"wlanapi.dll");
+        library.lookUp("WlanOpenHandle", &found.open);
+        library.lookUp("WlanCloseHandle", &found.close);
+        library.lookUp("WlanEnumInterfaces", &found.enumerate);
+        library.lookUp("WlanQueryInterface", &found.query);
+        library.lookUp("WlanFreeMemory", &found.freeMemory);
+        library.lookUp("WlanGetNetworkBssList", &found.bssList);
         return found;
     }();
     if (!calls.complete())
