@@ -176,6 +176,32 @@ private:
 
 } // namespace
 
+// A path for the MTU search: queries up to `limit` bytes are answered, except the
+// attempts numbered in `lost`; every size asked is kept.
+class ScriptedMtuSender : public MtuProbeSender
+{
+public:
+    ScriptedMtuSender(int limit, QList<int> lost, int announced)
+        : m_limit(limit)
+        , m_lost(std::move(lost))
+        , m_announced(announced)
+    {
+    }
+    QCoro::Task<bool> answered(int ipBytes) override
+    {
+        const int attempt = int(sent.size());
+        sent.append(ipBytes);
+        co_return ipBytes <= m_limit && !m_lost.contains(attempt);
+    }
+    int announcedMtu() override { return m_announced; }
+    QList<int> sent;
+
+private:
+    int m_limit;
+    QList<int> m_lost;
+    int m_announced;
+};
+
 class CheckupTest : public QObject
 {
     Q_OBJECT
@@ -574,6 +600,74 @@ private Q_SLOTS:
         QCOMPARE(int(finding.status), status);
         if (finding.status == CheckStatus::problem)
             QCOMPARE(finding.advice, QStringLiteral("Set this connection's MTU to 996 bytes, or ask your provider to fix the path."));
+    }
+
+    // The search, over a scripted path: what it asks, what it finds, what that means.
+    void mtuSearch_data()
+    {
+        QTest::addColumn<int>("linkMtu");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QList<int>>("lost");
+        QTest::addColumn<int>("announced");
+        QTest::addColumn<QList<int>>("sent");
+        QTest::addColumn<int>("largest"); // -1: no result
+        QTest::addColumn<int>("status");
+        QTest::newRow("clean") << 1500 << 1500 << QList<int>{} << 1500 << QList<int>{1500} << 1500
+                               << int(CheckStatus::fine);
+        QTest::newRow("one full-size packet lost is no black hole")
+            << 1500 << 1500 << QList<int>{0} << 1500 << QList<int>{1500, 1500} << 1500 << int(CheckStatus::fine);
+        QTest::newRow("black hole above 1000")
+            << 1500 << 1000 << QList<int>{} << 1500 << QList<int>{1500, 1500, 576, 1038, 807, 922, 980, 1009, 994, 1001}
+            << 994 << int(CheckStatus::problem);
+        QTest::newRow("a smaller path that says so")
+            << 1500 << 1400 << QList<int>{} << 1400
+            << QList<int>{1500, 1500, 576, 1038, 1269, 1384, 1442, 1413, 1398, 1405} << 1398
+            << int(CheckStatus::worthALook);
+        QTest::newRow("nothing answered") << 1500 << 0 << QList<int>{} << 0 << QList<int>{1500, 1500, 576} << -1
+                                          << int(CheckStatus::couldNotCheck);
+        QTest::newRow("a link no bigger than the smallest probe sends nothing")
+            << 576 << 576 << QList<int>{} << 0 << QList<int>{} << -1 << int(CheckStatus::couldNotCheck);
+        QTest::newRow("loopback's 65536 is tried as IPv4's largest packet")
+            << 65536 << 65536 << QList<int>{} << 65536 << QList<int>{65535} << 65535 << int(CheckStatus::fine);
+    }
+    void mtuSearch()
+    {
+        QFETCH(int, linkMtu);
+        QFETCH(int, limit);
+        QFETCH(QList<int>, lost);
+        QFETCH(int, announced);
+        QFETCH(QList<int>, sent);
+        QFETCH(int, largest);
+        QFETCH(int, status);
+        ScriptedMtuSender sender(limit, lost, announced);
+        const std::optional<MtuProbeResult> result = awaitTask(searchPathMtu(linkMtu, &sender));
+        QCOMPARE(sender.sent, sent);
+        QCOMPARE(result ? result->largest : -1, largest);
+        QCOMPARE(int(mtuFinding(result).status), status);
+    }
+
+    // The real probe against a resolver on loopback: full size passes, one packet counted.
+    // Where the system will not send such packets (wine may not), it could not check.
+    void mtuProbeOnLoopback()
+    {
+        FakeResolver resolver(QStringLiteral("known.test"), false, 0);
+        auto counter = std::make_shared<CheckCounter>();
+        const std::optional<MtuProbeResult> result =
+            awaitTask(probePathMtu(QStringLiteral("127.0.0.1"), resolver.port(), 2000ms, counter), 20s);
+        if (!result) {
+#ifdef Q_OS_WIN
+            qInfo("no path MTU probe here; %lld packets sent", qlonglong(counter->packets()));
+            QCOMPARE(mtuFinding(result).status, CheckStatus::couldNotCheck);
+            return;
+#else
+            QFAIL("the probe did not run on loopback");
+#endif
+        }
+        qInfo("loopback: link %d, largest %d, announced %d", result->linkMtu, result->largest, result->announcedMtu);
+        QCOMPARE(result->largest, result->linkMtu);
+        QCOMPARE(mtuFinding(result).status, CheckStatus::fine);
+        QCOMPARE(counter->packets(), 1);
+        QCOMPARE(counter->bytes(), qint64(result->linkMtu));
     }
 
     // The verdict's first sentence says where; its last sentence of advice what to do.

@@ -2,6 +2,8 @@
 
 #include "net/dns/dns_query.h"
 
+#include <algorithm>
+
 QByteArray paddedDnsQuery(int identifier, const QString &name, int size)
 {
     QByteArray query = buildDnsQuery(identifier, name);
@@ -25,8 +27,44 @@ QByteArray paddedDnsQuery(int identifier, const QString &name, int size)
 namespace {
 
 constexpr int resolverLimitIpBytes = 1232 + 28;
+constexpr int smallestProbe = 576; // every IPv4 path carries this
+constexpr int searchSteps = 7;
+constexpr int largestIpv4Packet = 65535; // a loopback link reports 65536
 
 } // namespace
+
+QCoro::Task<std::optional<MtuProbeResult>> searchPathMtu(int linkMtu, MtuProbeSender *sender)
+{
+    linkMtu = std::min(linkMtu, largestIpv4Packet);
+    if (linkMtu <= smallestProbe)
+        co_return std::nullopt;
+    MtuProbeResult result;
+    result.linkMtu = linkMtu;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const bool passed = co_await sender->answered(linkMtu);
+        if (passed) {
+            result.largest = linkMtu;
+            result.announcedMtu = sender->announcedMtu();
+            co_return result;
+        }
+    }
+    const bool smallPassed = co_await sender->answered(smallestProbe);
+    if (!smallPassed)
+        co_return std::nullopt;
+    int low = smallestProbe;
+    int high = linkMtu;
+    for (int step = 0; step < searchSteps && high - low > 8; ++step) {
+        const int middle = (low + high) / 2;
+        const bool passed = co_await sender->answered(middle);
+        if (passed)
+            low = middle;
+        else
+            high = middle;
+    }
+    result.largest = low;
+    result.announcedMtu = sender->announcedMtu();
+    co_return result;
+}
 
 CheckFinding mtuFinding(const std::optional<MtuProbeResult> &result)
 {

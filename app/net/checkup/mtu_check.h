@@ -21,6 +21,25 @@ struct MtuProbeResult
     int announcedMtu = 0; // the path MTU the system learned from the routers meanwhile
 };
 
+// How the probe sends its queries, one at a time, for the search below.
+class MtuProbeSender
+{
+public:
+    virtual ~MtuProbeSender() = default;
+    // Sends one padded query of `ipBytes` (IP and UDP headers included) with
+    // don't-fragment set, counted where it left; true when it was answered in time.
+    virtual QCoro::Task<bool> answered(int ipBytes) = 0;
+    // The path MTU the system learned from the routers meanwhile; 0 where it does not say.
+    virtual int announcedMtu() = 0;
+};
+
+// The search over `sender` (which outlives it): twice at `linkMtu` (no more than the
+// largest IPv4 packet, 65535 bytes), so one lost packet is
+// not taken for a black hole, then the smallest size every IPv4 path carries, then halving
+// towards the largest that passes, within 8 bytes and in at most 7 more queries. Absent
+// when the link is no bigger than that smallest size or not even it was answered.
+QCoro::Task<std::optional<MtuProbeResult>> searchPathMtu(int linkMtu, MtuProbeSender *sender);
+
 // Sends padded queries to `server` with don't-fragment set and the system's own path
 // MTU ignored, first at the link's full size, then smaller to find the largest that
 // passes. Each query waits at most `timeout` and counts in `counter`. Absent where the

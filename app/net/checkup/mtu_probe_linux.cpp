@@ -15,9 +15,6 @@
 
 namespace {
 
-constexpr int smallestProbe = 576; // every IPv4 path carries this
-constexpr int searchSteps = 7;
-
 struct Fd
 {
     int fd = -1;
@@ -35,33 +32,52 @@ int pathMtu(int fd)
     return ::getsockopt(fd, IPPROTO_IP, IP_MTU, &mtu, &length) == 0 ? mtu : 0;
 }
 
-// One padded query of `ipBytes` on the connected socket; true when it was answered.
-QCoro::Task<bool> answered(int fd, int ipBytes, std::chrono::milliseconds timeout,
-                           std::shared_ptr<CheckCounter> counter)
+// Padded queries on the connected socket; an ICMP error reads as no answer.
+class LinuxMtuSender : public MtuProbeSender
 {
-    const int identifier = int(rng().bounded(65535u));
-    const QByteArray query = paddedDnsQuery(identifier, QStringLiteral("www.example.com"), ipBytes - udpOverheadBytes);
-    bool gotAnswer = false;
-    Wakeup done;
-    QSocketNotifier notifier(fd, QSocketNotifier::Read);
-    QObject::connect(&notifier, &QSocketNotifier::activated, &notifier, [&] {
-        char buffer[4096];
-        for (int i = 0; i < 16; ++i) {
-            const ssize_t got = ::recv(fd, buffer, sizeof(buffer), MSG_DONTWAIT);
-            if (got < 0)
-                return; // nothing more, or an ICMP error: no answer either way
-            if (!gotAnswer && isDnsResponse(QByteArray(buffer, int(got)), identifier)) {
-                gotAnswer = true;
-                done.wake();
+public:
+    LinuxMtuSender(int fd, std::chrono::milliseconds timeout, std::shared_ptr<CheckCounter> counter)
+        : m_fd(fd)
+        , m_timeout(timeout)
+        , m_counter(std::move(counter))
+    {
+    }
+
+    QCoro::Task<bool> answered(int ipBytes) override
+    {
+        const int fd = m_fd;
+        const int identifier = int(rng().bounded(65535u));
+        const QByteArray query =
+            paddedDnsQuery(identifier, QStringLiteral("www.example.com"), ipBytes - int(udpOverheadBytes));
+        bool gotAnswer = false;
+        Wakeup done;
+        QSocketNotifier notifier(fd, QSocketNotifier::Read);
+        QObject::connect(&notifier, &QSocketNotifier::activated, &notifier, [&] {
+            char buffer[4096];
+            for (int i = 0; i < 16; ++i) {
+                const ssize_t got = ::recv(fd, buffer, sizeof(buffer), MSG_DONTWAIT);
+                if (got < 0)
+                    return; // nothing more, or an ICMP error: no answer either way
+                if (!gotAnswer && isDnsResponse(QByteArray(buffer, int(got)), identifier)) {
+                    gotAnswer = true;
+                    done.wake();
+                }
             }
-        }
-    });
-    if (::send(fd, query.constData(), size_t(query.size()), 0) != query.size())
-        co_return false;
-    counter->sent(query.size() + udpOverheadBytes);
-    co_await done.wait(timeout);
-    co_return gotAnswer;
-}
+        });
+        if (::send(fd, query.constData(), size_t(query.size()), 0) != query.size())
+            co_return false;
+        m_counter->sent(query.size() + udpOverheadBytes);
+        co_await done.wait(m_timeout);
+        co_return gotAnswer;
+    }
+
+    int announcedMtu() override { return pathMtu(m_fd); }
+
+private:
+    int m_fd;
+    std::chrono::milliseconds m_timeout;
+    std::shared_ptr<CheckCounter> m_counter;
+};
 
 } // namespace
 
@@ -81,37 +97,11 @@ QCoro::Task<std::optional<MtuProbeResult>> probePathMtu(QString server, quint16 
     to.sin_addr.s_addr = htonl(address.toIPv4Address());
     if (::connect(socket.fd, reinterpret_cast<const sockaddr *>(&to), sizeof(to)) != 0)
         co_return std::nullopt;
-    MtuProbeResult result;
-    result.linkMtu = pathMtu(socket.fd);
+    const int linkMtu = pathMtu(socket.fd);
     // Don't fragment, and send the size asked even above a path MTU the system learned.
     const int probe = IP_PMTUDISC_PROBE;
-    if (result.linkMtu <= smallestProbe
-        || ::setsockopt(socket.fd, IPPROTO_IP, IP_MTU_DISCOVER, &probe, sizeof(probe)) != 0)
+    if (::setsockopt(socket.fd, IPPROTO_IP, IP_MTU_DISCOVER, &probe, sizeof(probe)) != 0)
         co_return std::nullopt;
-
-    // Twice at full size, so one lost packet is not taken for a black hole.
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        const bool passed = co_await answered(socket.fd, result.linkMtu, timeout, counter);
-        if (passed) {
-            result.largest = result.linkMtu;
-            result.announcedMtu = pathMtu(socket.fd);
-            co_return result;
-        }
-    }
-    const bool smallPassed = co_await answered(socket.fd, smallestProbe, timeout, counter);
-    if (!smallPassed)
-        co_return std::nullopt;
-    int low = smallestProbe;
-    int high = result.linkMtu;
-    for (int step = 0; step < searchSteps && high - low > 8; ++step) {
-        const int middle = (low + high) / 2;
-        const bool passed = co_await answered(socket.fd, middle, timeout, counter);
-        if (passed)
-            low = middle;
-        else
-            high = middle;
-    }
-    result.largest = low;
-    result.announcedMtu = pathMtu(socket.fd);
-    co_return result;
+    LinuxMtuSender sender(socket.fd, timeout, std::move(counter));
+    co_return co_await searchPathMtu(linkMtu, &sender);
 }
