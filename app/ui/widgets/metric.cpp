@@ -1,4 +1,5 @@
 #include "ui/widgets/metric.h"
+#include "ui/widgets/frame_pacer.h"
 #include "ui/widgets/on_screen.h"
 
 #include "ui/widgets/fonts.h"
@@ -40,10 +41,10 @@ Metric::Metric(const QString &label, const QString &value, const QString &unit, 
     m_fade.setDuration(fadeMs);
     m_fade.setStartValue(0.0);
     m_fade.setEndValue(1.0);
-    connect(&m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
-        m_fadeProgress = v.toReal();
-        update();
-    });
+    // The fade's value is taken as it is computed; the figure row alone is repainted,
+    // on the frame clock's ticks.
+    connect(&m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) { m_fadeProgress = v.toReal(); });
+    new FramePacer(this, &m_fade, [this] { return figureRect(); });
     updateAccessibleText();
 }
 
@@ -73,13 +74,14 @@ void Metric::setValue(const QString &value)
     m_previous = m_value;
     m_value.text = value;
     m_fade.stop();
+    updateAccessibleText();
     if (isOnScreen(this)) {
+        // Its first frame would show the old figure unchanged: the frames to come draw it.
         m_fadeProgress = 0;
         m_fade.start();
-    } else {
-        m_fadeProgress = 1;
+        return;
     }
-    updateAccessibleText();
+    m_fadeProgress = 1;
     update();
 }
 
@@ -146,6 +148,18 @@ QSize Metric::sizeHint() const
 QSize Metric::minimumSizeHint() const
 {
     return {96, sizeHint().height()};
+}
+
+qreal Metric::figureTop() const
+{
+    return kPad + std::max<qreal>(QFontMetricsF(labelFont()).height(), kIconSize) + kLabelGap;
+}
+
+QRect Metric::figureRect() const
+{
+    const QFontMetricsF vm(valueFont());
+    // A pixel more on each side for the antialiased edges of the glyphs.
+    return QRectF(0, figureTop() - 1, width(), vm.height() + 2).toAlignedRect();
 }
 
 void Metric::resizeEvent(QResizeEvent *event)
@@ -220,6 +234,7 @@ void Metric::paintEvent(QPaintEvent *)
     // Row 2: the figure; during a change the old one fades out as the new one fades in.
     const QFontMetricsF vm(valueFont());
     const qreal figureTop = kPad + rowHeight + kLabelGap;
+    Q_ASSERT(figureTop == this->figureTop());
     const qreal baseline = figureTop + vm.ascent();
     if (m_fadeProgress < 1) {
         painter.setOpacity(1 - m_fadeProgress);

@@ -10,7 +10,8 @@
 // equal-width digits with its unit, and a caption line; tile fill, one-pixel border,
 // corner radius 12, 14 pixels inside. The figure "N/A" is drawn muted and never gets a
 // unit. When the figure's text changes, the old figure cross-fades into the new one
-// over 250 ms; setting the same text again does not animate.
+// over 250 ms, drawn on the shared frame clock (FramePacer); setting the same text again
+// does not animate.
 class Metric : public QWidget
 {
     Q_OBJECT
@@ -61,6 +62,9 @@ private:
         QColor color;
     };
     void paintFigure(class QPainter &painter, const Figure &figure, qreal baseline) const;
+    // Top of the figure row, and the row across the whole tile: what a fade repaints.
+    qreal figureTop() const;
+    QRect figureRect() const;
     void updateAccessibleText();
 
     QString m_label;

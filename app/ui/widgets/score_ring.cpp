@@ -1,4 +1,5 @@
 #include "ui/widgets/score_ring.h"
+#include "ui/widgets/frame_pacer.h"
 #include "ui/widgets/on_screen.h"
 
 #include "ui/widgets/layer_cache.h"
@@ -137,10 +138,9 @@ ScoreRing::ScoreRing(std::optional<int> score, int size, QWidget *parent)
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_animation.setDuration(kTransitionMs);
     m_animation.setEasingCurve(QEasingCurve::OutCubic);
-    connect(&m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
-        m_shown = v.toReal();
-        update();
-    });
+    // The sweep's value is taken as it is computed and drawn on the frame clock's ticks.
+    connect(&m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) { m_shown = v.toReal(); });
+    new FramePacer(this, &m_animation);
     updateAccessibleText();
 }
 
