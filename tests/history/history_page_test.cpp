@@ -22,6 +22,7 @@
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/keyboard.h"
 #include "ui/widgets/palette.h"
+#include "ui/widgets/text_rows.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -289,7 +290,7 @@ private Q_SLOTS:
         QVERIFY(page.summaryLabel()->text().startsWith(QStringLiteral("Nothing was recorded in the last 24 h.")));
         QVERIFY(!page.timeline()->isVisible());
         QVERIFY(page.findChild<QLabel *>(QStringLiteral("timelineEmpty"))->isVisible());
-        QCOMPARE(page.periodsLabel()->text(), QStringLiteral("Outages and unstable periods are listed here, with what "
+        QCOMPARE(page.periodTexts().join(QLatin1Char('\n')), QStringLiteral("Outages and unstable periods are listed here, with what "
                                                              "the diagnosis found, as they happen."));
         QVERIFY(!page.reportButton()->isEnabled());
         const QString mismatch = checkPicture(page.grab().toImage(), QStringLiteral(HISTORY_REFERENCE_DIR),
@@ -329,7 +330,7 @@ private Q_SLOTS:
         page.show();
         QTRY_VERIFY(!page.isLoading());
         settle();
-        const QStringList periods = page.periodsLabel()->text().split(QLatin1Char('\n'));
+        const QStringList periods = page.periodTexts();
         const QStringList restored = day.rig.console.filter(QStringLiteral("Connection restored after "));
         QCOMPARE(restored.size(), 1);
         const qint64 seconds = restored.first().section(QStringLiteral("after "), 1).section(QLatin1Char('s'), 0, 0).toLongLong();
@@ -366,8 +367,17 @@ private Q_SLOTS:
         QTest::keyClick(page.reportButton(), Qt::Key_Home, Qt::ControlModifier);
         QCOMPARE(bar->value(), 0);
         QLabel *dnsTests = page.findChild<QLabel *>(QStringLiteral("historyDnsTests"));
-        QVERIFY(tabStops(&page).contains(page.periodsLabel()));
-        QVERIFY(tabStops(&page).contains(dnsTests));
+        // Each period a tab stop of its own, in order, named by its line, before the DNS tests.
+        const QList<QLabel *> rows = page.periodsList()->rows();
+        QCOMPARE(rows.size(), periods.size());
+        const QList<QWidget *> stops = tabStops(&page);
+        const qsizetype first = stops.indexOf(rows.first());
+        QVERIFY(first >= 0);
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            QCOMPARE(stops.value(first + i), rows.at(i));
+            QCOMPARE(rows.at(i)->accessibleName(), periods.at(i));
+        }
+        QVERIFY(stops.indexOf(dnsTests) > first + rows.size() - 1);
         dnsTests->setFocus(Qt::TabFocusReason);
         QVERIFY(bar->value() > 0);
         page.resize(1000, 1400);
@@ -400,6 +410,11 @@ private Q_SLOTS:
         const QDateTime now = t0.addDays(30);
         HistoryStore store(dir.path(), nullptr, [now] { return now; });
         fillMonth(store);
+        // Its outages on record, one every 500 minutes: a long list of periods.
+        for (int i = 0; i < 30 * 1440; i += 500) {
+            store.beginOutage(t0.addSecs(60 * qint64(i) + 30));
+            store.endOutage(t0.addSecs(60 * qint64(i) + 210));
+        }
         QVERIFY(store.flush());
         pages_test::PagesRig rig;
         AppServices services = rig.services();
@@ -423,6 +438,19 @@ private Q_SLOTS:
         QCOMPARE(page.summaryLabel()->text(),
                  summaryLines(summarize(page.readRange()), HistoryRange::month).join(QLatin1Char('\n')));
         QCOMPARE(loaded.size(), 1);
+        // The month's periods each in a row of their own, all there once it has loaded.
+        const auto shownRows = [&page] {
+            QStringList texts;
+            for (const QLabel *row : page.periodsList()->rows())
+                texts << row->text();
+            return texts;
+        };
+        QStringList monthLines;
+        for (const HistoryPeriod &period : historyPeriods(page.readRange()))
+            monthLines << periodLine(period);
+        QVERIFY(monthLines.size() > TextRows::rowsPerTurn * 4);
+        QCOMPARE(shownRows(), monthLines);
+        QCOMPARE(page.periodTexts(), monthLines);
 
         page.setRange(HistoryRange::week);
         page.setRange(HistoryRange::day);
@@ -430,6 +458,11 @@ private Q_SLOTS:
         QCOMPARE(loaded.size(), 2);
         QCOMPARE(page.summaryLabel()->text(),
                  summaryLines(summarize(page.readRange()), HistoryRange::day).join(QLatin1Char('\n')));
+        // The rows left from the month are gone.
+        QStringList dayLines;
+        for (const HistoryPeriod &period : historyPeriods(page.readRange()))
+            dayLines << periodLine(period);
+        QCOMPARE(shownRows(), dayLines);
 
         page.setRange(HistoryRange::month);
         page.close();
@@ -661,9 +694,9 @@ private Q_SLOTS:
         services.history = &store;
         HistoryPage page(services);
         QTRY_VERIFY(!page.isLoading());
-        QVERIFY2(page.periodsLabel()->text().contains(
+        QVERIFY2(page.periodTexts().join(QLatin1Char('\n')).contains(
                      QStringLiteral("Path trace: The losses start in your provider's network (hop 3)")),
-                 qPrintable(page.periodsLabel()->text()));
+                 qPrintable(page.periodTexts().join(QLatin1Char('\n'))));
 
         const QString pdf = dir.filePath(QStringLiteral("trace.pdf"));
         QCOMPARE(testing_support::awaitTask(page.saveReportTo(pdf)), QString());

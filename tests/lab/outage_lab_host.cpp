@@ -230,7 +230,7 @@ QJsonObject showHistory(LabWindow &window, const QString &png, const QString &pd
     settleLayouts();
     HistoryPage *history = page();
     shown[QStringLiteral("summary")] = history->summaryLabel()->text();
-    shown[QStringLiteral("periods")] = history->periodsLabel()->text();
+    shown[QStringLiteral("periods")] = history->periodTexts().join(QLatin1Char('\n'));
     // The window as it opens, and the whole page below its header (the outages list is
     // further down than an offscreen screen is tall).
     shown[QStringLiteral("picture")] = window.grab().save(png)

@@ -16,6 +16,8 @@
 #include "ui/widgets/page_top_bar.h"
 #include "ui/widgets/palette.h"
 #include "ui/widgets/panel.h"
+#include "ui/widgets/text_rows.h"
+#include "ui/widgets/wrap_label.h"
 
 #include <QButtonGroup>
 #include <QDesktopServices>
@@ -49,7 +51,7 @@ QCoro::Task<> withoutResult(QCoro::Task<QString> task)
 
 QLabel *bodyLabel(const QString &name)
 {
-    auto *label = new QLabel;
+    auto *label = new WrapLabel;
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
@@ -109,7 +111,7 @@ HistoryPage::HistoryPage(AppServices services, QWidget *parent)
     , m_timelineKey(legend())
     , m_latency(new HistoryChart(170))
     , m_latencyEmpty(emptyLabel(QStringLiteral("latencyEmpty")))
-    , m_periods(bodyLabel(QStringLiteral("historyPeriods")))
+    , m_periods(new TextRows(uiFont(13)))
     , m_speeds(new HistoryChart(120))
     , m_speedsEmpty(emptyLabel(QStringLiteral("speedsEmpty")))
     , m_speedLatency(bodyLabel(QStringLiteral("historySpeedLatency")))
@@ -193,7 +195,9 @@ HistoryPage::HistoryPage(AppServices services, QWidget *parent)
     keepFocusInView(m_scroll);
     // The texts of the page take the keyboard in turn, so the lists below the fold are
     // reached with Tab and read out as they get the focus.
-    for (QLabel *text : {m_summary, m_periods, m_dnsTests}) {
+    m_periods->setObjectName(QStringLiteral("historyPeriods"));
+    connect(m_periods, &TextRows::built, this, &HistoryPage::finishLoading);
+    for (QLabel *text : {m_summary, m_dnsTests}) {
         // In this order: the label picks a focus policy of its own for the flags.
         text->setTextInteractionFlags(text->textInteractionFlags() | Qt::TextSelectableByKeyboard);
         text->setFocusPolicy(Qt::StrongFocus);
@@ -296,16 +300,13 @@ void HistoryPage::showRange(const StepDigest &steps, const HistoryData &data, bo
     QStringList periodLines;
     for (const HistoryPeriod &period : historyPeriods(data, steps.lastStep()))
         periodLines << periodLine(period);
-    if (periodLines.isEmpty()) {
-        m_periods->setText(empty ? QStringLiteral("Outages and unstable periods are listed here, with what the "
-                                                  "diagnosis found, as they happen.")
-                                 : QStringLiteral("No outages or unstable periods in the last %1.").arg(span));
-        C::setTextColor(m_periods, C::muted);
-    } else {
-        m_periods->setText(periodLines.join(QLatin1Char('\n')));
-        C::setTextColor(m_periods, C::textColor);
-    }
-    m_periods->setAccessibleName(m_periods->text());
+    const bool noPeriods = periodLines.isEmpty();
+    if (noPeriods)
+        periodLines << (empty ? QStringLiteral("Outages and unstable periods are listed here, with what the "
+                                               "diagnosis found, as they happen.")
+                              : QStringLiteral("No outages or unstable periods in the last %1.").arg(span));
+    // Built a few rows per turn; loaded() follows the last of them.
+    m_periods->setLines(periodLines, noPeriods ? C::muted : C::textColor);
 
     const QList<SpeedRecord> speeds = data.speeds;
     m_speeds->setVisible(!speeds.isEmpty());
@@ -334,14 +335,23 @@ void HistoryPage::showRange(const StepDigest &steps, const HistoryData &data, bo
     updateReportButton();
     if (announce)
         raiseAlert(m_summary);
+}
+
+void HistoryPage::finishLoading()
+{
     // Done once the new texts are laid out (at the next turn): whoever hears loaded()
     // then sees the page as drawn. A newer reading started meanwhile keeps it loading.
     QTimer::singleShot(0, this, [this, generation = m_generation] {
-        if (generation != m_generation)
+        if (generation != m_generation || m_periods->isBuilding())
             return;
         m_loading = false;
         Q_EMIT loaded();
     });
+}
+
+QStringList HistoryPage::periodTexts() const
+{
+    return m_periods->lines();
 }
 
 HistoryData HistoryPage::readRange() const

@@ -15,6 +15,7 @@
 class HistoryChart;
 class StepDigest;
 class QButtonGroup;
+class TextRows;
 
 class QLabel;
 class QPushButton;
@@ -53,7 +54,10 @@ public:
     QPushButton *rangeButton(HistoryRange range) const;
     QPushButton *reportButton() const { return m_report; }
     QLabel *summaryLabel() const { return m_summary; }
-    QLabel *periodsLabel() const { return m_periods; }
+    // The outages and unstable periods, one row per period (or one row saying there is
+    // none), and the texts of all of them.
+    TextRows *periodsList() const { return m_periods; }
+    QStringList periodTexts() const;
     QLabel *dnsTestsLabel() const { return m_dnsTests; }
     QLabel *speedLatencyLabel() const { return m_speedLatency; }
     HistoryChart *timeline() const { return m_timeline; }
@@ -89,6 +93,8 @@ protected:
 private:
     QCoro::Task<> load(quint64 generation, bool announce);
     void showRange(const StepDigest &steps, const HistoryData &rest, bool announce);
+    // Says loaded() at the next turn, unless a newer reading started meanwhile.
+    void finishLoading();
     void updateReportButton();
     void showSaved(const ReportFiles &files);
 
@@ -117,7 +123,7 @@ private:
     QLabel *m_latencyKey;
     HistoryChart *m_latency;
     QLabel *m_latencyEmpty;
-    QLabel *m_periods;
+    TextRows *m_periods;
     HistoryChart *m_speeds;
     QLabel *m_speedsEmpty;
     QLabel *m_speedLatency;
