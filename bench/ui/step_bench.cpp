@@ -90,6 +90,18 @@ protected:
     }
 };
 
+// Every widget of the window asks to be painted again; the update of the screen that
+// carries them is sent.
+void paintWhole(QWidget &window)
+{
+    window.update();
+    for (QWidget *w : window.findChildren<QWidget *>())
+        if (w->isVisible())
+            w->update();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
 // A calm connection that still moves every step: 16 to 24 ms on a slow wave.
 std::optional<double> calm(int i)
 {
@@ -196,10 +208,19 @@ int main(int argc, char *argv[])
         runLoopFor(windowMs);
         idleWindow.append(threadCpuMs() - t0);
 
-        // The reference: every pixel of the window painted and sent to the screen once.
+        // The reference: every widget of the window painted and sent to the screen once.
+        counter.armed = i == 0;
         t0 = threadCpuMs();
-        window.repaint();
+        paintWhole(window);
         fullRepaint.append(threadCpuMs() - t0);
+        if (i == 0) {
+            int paints = 0;
+            for (int n : std::as_const(counter.counts))
+                paints += n;
+            std::printf("the whole window painted once: %d widgets painted\n", paints);
+            counter.counts.clear();
+            counter.armed = false;
+        }
     }
     app.removeEventFilter(&counter);
 

@@ -5,10 +5,12 @@
 #include <QAbstractAnimation>
 #include <QWidget>
 
-FramePacer::FramePacer(QWidget *widget, QAbstractAnimation *animation, std::function<QRect()> area)
+FramePacer::FramePacer(QWidget *widget, QAbstractAnimation *animation, std::function<QRect()> area,
+                       std::function<bool()> worthAFrame)
     : QObject(widget)
     , m_widget(widget)
     , m_area(std::move(area))
+    , m_worthAFrame(std::move(worthAFrame))
 {
     connect(animation, &QAbstractAnimation::stateChanged, this, [this](QAbstractAnimation::State state) {
         setPacing(state == QAbstractAnimation::Running);
@@ -31,7 +33,7 @@ void FramePacer::setPacing(bool on)
         if (!clock)
             return;
         m_clock = clock;
-        m_frames = connect(clock, &PulseFrameClock::frame, this, &FramePacer::repaint);
+        m_frames = connect(clock, &PulseFrameClock::frame, this, &FramePacer::frame);
         clock->subscribe(this);
         return;
     }
@@ -39,6 +41,12 @@ void FramePacer::setPacing(bool on)
     m_frames = {};
     if (auto *clock = qobject_cast<PulseFrameClock *>(m_clock.data()))
         clock->unsubscribe(this);
+}
+
+void FramePacer::frame()
+{
+    if (!m_worthAFrame || m_worthAFrame())
+        repaint();
 }
 
 void FramePacer::repaint()

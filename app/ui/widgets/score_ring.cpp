@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace {
 constexpr qreal kInset = 8;
@@ -140,7 +141,12 @@ ScoreRing::ScoreRing(std::optional<int> score, int size, QWidget *parent)
     m_animation.setEasingCurve(QEasingCurve::OutCubic);
     // The sweep's value is taken as it is computed and drawn on the frame clock's ticks.
     connect(&m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) { m_shown = v.toReal(); });
-    new FramePacer(this, &m_animation);
+    // A frame only once the arc's end has moved a pixel since the last one: a change of a
+    // point or two moves it by a few pixels, and more frames would show nothing new.
+    new FramePacer(this, &m_animation, {}, [this] {
+        const qreal arcPixels = RingAngles::track / 360.0 * std::numbers::pi * ringArcRect(QSizeF(m_size, m_size)).width();
+        return std::abs(m_shown - m_faceFraction) * arcPixels >= 1.0;
+    });
     updateAccessibleText();
 }
 
