@@ -203,6 +203,13 @@ private Q_SLOTS:
         else
             metric->setValue(QStringLiteral("101.2"));
         QVERIFY(ring ? gauge->isAnimating() : metric->isFading());
+        QSignalSpy frames(PulseFrameClock::instance(), &PulseFrameClock::frame);
+        if (frames.wait(1000) && frames.wait(1000)) {
+            // A picture taken is a paint of its own: not one the transition asked for.
+            target->removeEventFilter(&paints);
+            savePng(target, ring ? QStringLiteral("ring-mid-sweep") : QStringLiteral("metric-mid-fade"));
+            target->installEventFilter(&paints);
+        }
         QTRY_VERIFY_WITH_TIMEOUT(!(ring ? gauge->isAnimating() : metric->isFading()), 3000);
         testing_support::settle();
         const qint64 spentMs = clock.elapsed();

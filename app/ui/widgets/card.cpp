@@ -1,6 +1,5 @@
 #include "ui/widgets/card.h"
 
-#include <qdrawutil.h>
 #include <QPainter>
 
 #include <cmath>
@@ -12,7 +11,7 @@ CardCache::CardCache(QColor fill, QColor outline, qreal radius)
 {
 }
 
-void CardCache::draw(QPainter &painter, QSize size, qreal devicePixelRatio)
+void CardCache::draw(QPainter &painter, QSize size, qreal devicePixelRatio, const QRect &exposed)
 {
     if (size.isEmpty())
         return;
@@ -38,9 +37,24 @@ void CardCache::draw(QPainter &painter, QSize size, qreal devicePixelRatio)
         painter.drawPixmap(0, 0, m_pixmap);
         return;
     }
-    const QMargins margins(corner, corner, corner, corner);
-    qDrawBorderPixmap(&painter, QRect(QPoint(0, 0), size), margins, m_pixmap,
-                      QRect(QPoint(0, 0), drawn), margins, QTileRules(Qt::StretchTile));
+    // The nine pieces, each drawn only where the repaint reaches: most repaints of a
+    // card are of a small part of it (a pulse dot, a figure).
+    const int w = size.width();
+    const int h = size.height();
+    const int xs[] = {0, corner, w - corner, w};
+    const int ys[] = {0, corner, h - corner, h};
+    const int sx[] = {0, corner, corner + 1, 2 * corner + 1};
+    const QRect reach = exposed.isNull() ? QRect(QPoint(0, 0), size) : exposed;
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            const QRect target(QPoint(xs[column], ys[row]), QPoint(xs[column + 1] - 1, ys[row + 1] - 1));
+            if (!target.intersects(reach))
+                continue;
+            const QRect source(QPoint(sx[column], sx[row]), QPoint(sx[column + 1] - 1, sx[row + 1] - 1));
+            painter.drawPixmap(target, m_pixmap, QRectF(QPointF(source.topLeft()) * devicePixelRatio,
+                                                        QSizeF(source.size()) * devicePixelRatio));
+        }
+    }
 }
 
 void drawCapsuleOutline(QPainter &painter, const QRect &rect, const QColor &color)

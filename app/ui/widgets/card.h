@@ -19,8 +19,9 @@ class CardCache
 public:
     CardCache(QColor fill, QColor outline, qreal radius);
 
-    // Draws the card covering (0, 0, size); re-renders only when size or density changed.
-    void draw(QPainter &painter, QSize size, qreal devicePixelRatio);
+    // Draws the card covering (0, 0, size), or only its parts that reach into `exposed`
+    // when given; renders its picture again only when the density changed.
+    void draw(QPainter &painter, QSize size, qreal devicePixelRatio, const QRect &exposed = QRect());
     void invalidate() { m_pixmap = QPixmap(); }
 
 private:

@@ -3,6 +3,7 @@
 #include "ui/widgets/card.h"
 
 #include <QColor>
+#include <QPixmap>
 #include <QVariantAnimation>
 #include <QWidget>
 
@@ -73,6 +74,9 @@ private:
     QString m_caption;
     QString m_icon;
     qreal m_fadeProgress = 1;
+    // The old and the new figure row while they fade, drawn once per fade.
+    QPixmap m_fadeFrom;
+    QPixmap m_fadeTo;
     QVariantAnimation m_fade;
     CardCache m_card;
 };
