@@ -130,7 +130,8 @@ void Metric::setCaption(const QString &caption)
         return;
     m_caption = caption;
     updateAccessibleText();
-    update();
+    // "12 checks sent" changes at every step: only its line is drawn again.
+    update(captionRect());
 }
 
 void Metric::setIcon(const QString &icon)
@@ -166,6 +167,12 @@ QRect Metric::figureRect() const
     const QFontMetricsF vm(valueFont());
     // A pixel more on each side for the antialiased edges of the glyphs.
     return QRectF(0, figureTop() - 1, width(), vm.height() + 2).toAlignedRect();
+}
+
+QRect Metric::captionRect() const
+{
+    const qreal top = figureTop() + QFontMetricsF(valueFont()).height() + kCaptionGap;
+    return QRectF(0, top - 1, width(), QFontMetricsF(captionFont()).height() + 2).toAlignedRect();
 }
 
 void Metric::resizeEvent(QResizeEvent *event)

@@ -66,6 +66,8 @@ private:
     // Top of the figure row, and the row across the whole tile: what a fade repaints.
     qreal figureTop() const;
     QRect figureRect() const;
+    // The caption's line across the whole tile.
+    QRect captionRect() const;
     void updateAccessibleText();
 
     QString m_label;
