@@ -362,7 +362,7 @@ QStringList HistoryPage::periodTexts() const
 HistoryData HistoryPage::readRange() const
 {
     HistoryData data =
-        m_services.history ? m_services.history->range(m_from, m_to.addMSecs(1)) : HistoryData{m_from, m_to, {}, {}, {}, {}, {}, {}, {}, {}, {}};
+        m_services.history ? m_services.history->range(m_from, m_to.addMSecs(1)) : HistoryData{m_from, m_to, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}};
     data.to = m_to;
     return data;
 }
