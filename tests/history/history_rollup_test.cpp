@@ -373,7 +373,7 @@ private Q_SLOTS:
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
                 QCoreApplication::processEvents();
             }
-            return Shown{page.summaryLabel()->text(), page.periodsLabel()->text(), page.timeline()->grab().toImage(),
+            return Shown{page.summaryLabel()->text(), page.periodTexts().join(QLatin1Char('\n')), page.timeline()->grab().toImage(),
                          page.grab().toImage()};
         };
         const Shown split = show(dir.path());
