@@ -11,50 +11,60 @@ CardCache::CardCache(QColor fill, QColor outline, qreal radius)
 {
 }
 
+QPixmap CardCache::render(QSize size, qreal devicePixelRatio) const
+{
+    QPixmap pixmap((QSizeF(size) * devicePixelRatio).toSize());
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    // The outline's centre runs half a pixel inside, so it lands on whole pixels.
+    p.setPen(QPen(m_outline, 1));
+    p.setBrush(m_fill);
+    p.drawRoundedRect(QRectF(0.5, 0.5, size.width() - 1, size.height() - 1), m_radius, m_radius);
+    return pixmap;
+}
+
 void CardCache::draw(QPainter &painter, QSize size, qreal devicePixelRatio, const QRect &exposed)
 {
     if (size.isEmpty())
         return;
-    // Corners drawn once and the straight parts stretched between them: a card as tall
-    // as a long list would otherwise be a picture of millions of pixels, drawn again at
-    // each change of its height.
+    // A corner with its outline, then one row or column that every straight stretch of
+    // the card repeats.
     const int corner = int(std::ceil(m_radius)) + 1;
-    const bool pieces = size.width() > 2 * corner + 1 && size.height() > 2 * corner + 1;
-    const QSize drawn = pieces ? QSize(2 * corner + 1, 2 * corner + 1) : size;
-    if (m_pixmap.isNull() || m_pixmap.deviceIndependentSize().toSize() != drawn
-        || m_pixmap.devicePixelRatio() != devicePixelRatio) {
-        m_pixmap = QPixmap((QSizeF(drawn) * devicePixelRatio).toSize());
-        m_pixmap.setDevicePixelRatio(devicePixelRatio);
-        m_pixmap.fill(Qt::transparent);
-        QPainter p(&m_pixmap);
-        p.setRenderHint(QPainter::Antialiasing, true);
-        // The outline's centre runs half a pixel inside, so it lands on whole pixels.
-        p.setPen(QPen(m_outline, 1));
-        p.setBrush(m_fill);
-        p.drawRoundedRect(QRectF(0.5, 0.5, drawn.width() - 1, drawn.height() - 1), m_radius, m_radius);
-    }
-    if (!pieces) {
+    const int patch = 2 * corner + 1;
+    const int scale = int(devicePixelRatio);
+    if (scale != devicePixelRatio || scale < 1 || size.width() < patch || size.height() < patch) {
+        m_patch = QPixmap();
+        if (m_pixmap.isNull() || m_pixmap.deviceIndependentSize().toSize() != size
+            || m_pixmap.devicePixelRatio() != devicePixelRatio)
+            m_pixmap = render(size, devicePixelRatio);
         painter.drawPixmap(0, 0, m_pixmap);
         return;
     }
-    // The nine pieces, each drawn only where the repaint reaches: most repaints of a
-    // card are of a small part of it (a pulse dot, a figure).
-    const int w = size.width();
-    const int h = size.height();
-    const int xs[] = {0, corner, w - corner, w};
-    const int ys[] = {0, corner, h - corner, h};
-    const int sx[] = {0, corner, corner + 1, 2 * corner + 1};
+    m_pixmap = QPixmap();
+    if (m_patch.isNull() || m_patch.devicePixelRatio() != devicePixelRatio)
+        m_patch = render(QSize(patch, patch), devicePixelRatio);
+
+    // Logical edges of the three columns and rows of the target, and the device pixels of
+    // the patch's; the middle is stretched without smoothing, so it repeats exactly.
+    const int xs[] = {0, corner, size.width() - corner, size.width()};
+    const int ys[] = {0, corner, size.height() - corner, size.height()};
+    const int ps[] = {0, corner * scale, (corner + 1) * scale, patch * scale};
     const QRect reach = exposed.isNull() ? QRect(QPoint(0, 0), size) : exposed;
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.setRenderHint(QPainter::Antialiasing, false);
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
             const QRect target(QPoint(xs[column], ys[row]), QPoint(xs[column + 1] - 1, ys[row + 1] - 1));
             if (!target.intersects(reach))
                 continue;
-            const QRect source(QPoint(sx[column], sx[row]), QPoint(sx[column + 1] - 1, sx[row + 1] - 1));
-            painter.drawPixmap(target, m_pixmap, QRectF(QPointF(source.topLeft()) * devicePixelRatio,
-                                                        QSizeF(source.size()) * devicePixelRatio));
+            const QRect source(QPoint(ps[column], ps[row]), QPoint(ps[column + 1] - 1, ps[row + 1] - 1));
+            painter.drawPixmap(target, m_patch, source);
         }
     }
+    painter.restore();
 }
 
 void drawCapsuleOutline(QPainter &painter, const QRect &rect, const QColor &color)
