@@ -6,6 +6,7 @@
 //   QT_QPA_PLATFORM=offscreen offline-run build-x/bench/history/history_page_bench [ROUNDS]
 #include "core/history/history_store.h"
 #include "ui/history/history_page.h"
+#include "ui/widgets/text_list.h"
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/palette.h"
 
@@ -126,7 +127,7 @@ Opening open(HistoryPage &page, HistoryRange range)
     for (int i = 0; i < 20; ++i)
         timed([] { QCoreApplication::processEvents(QEventLoop::AllEvents); });
     o.totalMs = total.nsecsElapsed() / 1e6;
-    o.periods = int(page.periodTexts().size());
+    o.periods = int(page.periodsList()->text().split(QLatin1Char(0x0a)).size());
     return o;
 }
 

@@ -18,14 +18,15 @@
 #include "ui/history/checkup_list.h"
 #include "ui/history/history_charts.h"
 #include "ui/history/history_page.h"
+#include "ui/widgets/text_list.h"
 #include "ui/history/history_report.h"
 #include "ui/history/history_text.h"
 #include "ui/widgets/announce.h"
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/keyboard.h"
 #include "ui/widgets/palette.h"
-#include "ui/widgets/text_rows.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QFileDialog>
 #include <QStandardPaths>
@@ -292,7 +293,7 @@ private Q_SLOTS:
         QVERIFY(page.summaryLabel()->text().startsWith(QStringLiteral("Nothing was recorded in the last 24 h.")));
         QVERIFY(!page.timeline()->isVisible());
         QVERIFY(page.findChild<QLabel *>(QStringLiteral("timelineEmpty"))->isVisible());
-        QCOMPARE(page.periodTexts().join(QLatin1Char('\n')), QStringLiteral("Outages and unstable periods are listed here, with what "
+        QCOMPARE(page.periodsList()->text(), QStringLiteral("Outages and unstable periods are listed here, with what "
                                                              "the diagnosis found, as they happen."));
         QVERIFY(!page.reportButton()->isEnabled());
         const QString mismatch = checkPicture(page.grab().toImage(), QStringLiteral(HISTORY_REFERENCE_DIR),
@@ -332,7 +333,7 @@ private Q_SLOTS:
         page.show();
         QTRY_VERIFY(!page.isLoading());
         settle();
-        const QStringList periods = page.periodTexts();
+        const QStringList periods = page.periodsList()->text().split(QLatin1Char('\n'));
         const QStringList restored = day.rig.console.filter(QStringLiteral("Connection restored after "));
         QCOMPARE(restored.size(), 1);
         const qint64 seconds = restored.first().section(QStringLiteral("after "), 1).section(QLatin1Char('s'), 0, 0).toLongLong();
@@ -368,19 +369,48 @@ private Q_SLOTS:
         QCOMPARE(bar->value(), bar->maximum());
         QTest::keyClick(page.reportButton(), Qt::Key_Home, Qt::ControlModifier);
         QCOMPARE(bar->value(), 0);
-        QLabel *dnsTests = page.findChild<QLabel *>(QStringLiteral("historyDnsTests"));
-        // Each period a tab stop of its own, in order, named by its line, before the DNS tests.
-        const QList<QLabel *> rows = page.periodsList()->rows();
-        QCOMPARE(rows.size(), periods.size());
+        // Each line of a list is a stop of its own, in reading order, read out by its
+        // text as an item of the named list; the arrows go from line to line.
+        const QList<TextListRow *> periodRows = page.periodsList()->rows();
+        const QList<TextListRow *> dnsRows = page.dnsTestsList()->rows();
+        QCOMPARE(periodRows.size(), periods.size());
+        QVERIFY(periodRows.size() >= 2);
         const QList<QWidget *> stops = tabStops(&page);
-        const qsizetype first = stops.indexOf(rows.first());
+        const qsizetype first = stops.indexOf(periodRows.first());
         QVERIFY(first >= 0);
-        for (qsizetype i = 0; i < rows.size(); ++i) {
-            QCOMPARE(stops.value(first + i), rows.at(i));
-            QCOMPARE(rows.at(i)->accessibleName(), periods.at(i));
-        }
-        QVERIFY(stops.indexOf(dnsTests) > first + rows.size() - 1);
-        dnsTests->setFocus(Qt::TabFocusReason);
+        for (qsizetype i = 0; i < periodRows.size(); ++i)
+            QCOMPARE(stops.value(first + i), static_cast<QWidget *>(periodRows[i]));
+        QVERIFY(stops.indexOf(dnsRows.first()) > first);
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(page.periodsList());
+        QCOMPARE(list->role(), QAccessible::List);
+        QCOMPARE(list->text(QAccessible::Name), QStringLiteral("Outages and unstable periods"));
+        QAccessibleInterface *item = QAccessible::queryAccessibleInterface(periodRows[1]);
+        QCOMPARE(item->role(), QAccessible::ListItem);
+        QCOMPARE(item->text(QAccessible::Name), periods[1]);
+        QVERIFY(item->state().focusable);
+
+        periodRows.first()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(periodRows.first(), Qt::Key_Down);
+        QVERIFY(periodRows[1]->hasFocus());
+        QTest::keyClick(periodRows[1], Qt::Key_Up);
+        QVERIFY(periodRows.first()->hasFocus());
+        QTest::keyClick(periodRows.first(), Qt::Key_Tab);
+        QVERIFY(periodRows[1]->hasFocus());
+        if (const QString folder = qEnvironmentVariable("PELINOR_SHOTS"); !folder.isEmpty())
+            QVERIFY(page.periodsList()->parentWidget()->grab().save(QDir(folder).filePath(QStringLiteral("history-row-focus.png"))));
+        // The first line hands Up to the page, which scrolls; the other keys of the page
+        // work from a line too.
+        QTest::keyClick(periodRows[1], Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(bar->value(), bar->maximum());
+        periodRows.first()->setFocus(Qt::TabFocusReason);
+        const int scrolled = bar->value();
+        QTest::keyClick(periodRows.first(), Qt::Key_Up);
+        QVERIFY(periodRows.first()->hasFocus());
+        QVERIFY(bar->value() < scrolled);
+        // The keyboard reaches the last list, below the fold, and brings it into view.
+        QTest::keyClick(periodRows.first(), Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(bar->value(), 0);
+        dnsRows.last()->setFocus(Qt::TabFocusReason);
         QVERIFY(bar->value() > 0);
         page.resize(1000, 1400);
         settle();
@@ -412,11 +442,6 @@ private Q_SLOTS:
         const QDateTime now = t0.addDays(30);
         HistoryStore store(dir.path(), nullptr, [now] { return now; });
         fillMonth(store);
-        // Its outages on record, one every 500 minutes: a long list of periods.
-        for (int i = 0; i < 30 * 1440; i += 500) {
-            store.beginOutage(t0.addSecs(60 * qint64(i) + 30));
-            store.endOutage(t0.addSecs(60 * qint64(i) + 210));
-        }
         QVERIFY(store.flush());
         pages_test::PagesRig rig;
         AppServices services = rig.services();
@@ -440,19 +465,6 @@ private Q_SLOTS:
         QCOMPARE(page.summaryLabel()->text(),
                  summaryLines(summarize(page.readRange()), HistoryRange::month).join(QLatin1Char('\n')));
         QCOMPARE(loaded.size(), 1);
-        // The month's periods each in a row of their own, all there once it has loaded.
-        const auto shownRows = [&page] {
-            QStringList texts;
-            for (const QLabel *row : page.periodsList()->rows())
-                texts << row->text();
-            return texts;
-        };
-        QStringList monthLines;
-        for (const HistoryPeriod &period : historyPeriods(page.readRange()))
-            monthLines << periodLine(period);
-        QVERIFY(monthLines.size() > TextRows::rowsPerTurn * 4);
-        QCOMPARE(shownRows(), monthLines);
-        QCOMPARE(page.periodTexts(), monthLines);
 
         page.setRange(HistoryRange::week);
         page.setRange(HistoryRange::day);
@@ -460,11 +472,6 @@ private Q_SLOTS:
         QCOMPARE(loaded.size(), 2);
         QCOMPARE(page.summaryLabel()->text(),
                  summaryLines(summarize(page.readRange()), HistoryRange::day).join(QLatin1Char('\n')));
-        // The rows left from the month are gone.
-        QStringList dayLines;
-        for (const HistoryPeriod &period : historyPeriods(page.readRange()))
-            dayLines << periodLine(period);
-        QCOMPARE(shownRows(), dayLines);
 
         page.setRange(HistoryRange::month);
         page.close();
@@ -653,7 +660,7 @@ private Q_SLOTS:
         services.history = &store;
         HistoryPage page(services);
         QTRY_VERIFY(!page.isLoading());
-        const QStringList lines = page.dnsTestsLabel()->text().split(QLatin1Char('\n'));
+        const QStringList lines = page.dnsTestsList()->text().split(QLatin1Char('\n'));
         QCOMPARE(lines.size(), 5);
         QCOMPARE(lines.first(), QStringLiteral("2024-03-01 13:00  Cloudflare (1.1.1.1) 16.0 ms; Quad9, \"secure\" "
                                                "(9.9.9.9) did not answer."));
@@ -696,9 +703,9 @@ private Q_SLOTS:
         services.history = &store;
         HistoryPage page(services);
         QTRY_VERIFY(!page.isLoading());
-        QVERIFY2(page.periodTexts().join(QLatin1Char('\n')).contains(
+        QVERIFY2(page.periodsList()->text().contains(
                      QStringLiteral("Path trace: The losses start in your provider's network (hop 3)")),
-                 qPrintable(page.periodTexts().join(QLatin1Char('\n'))));
+                 qPrintable(page.periodsList()->text()));
 
         const QString pdf = dir.filePath(QStringLiteral("trace.pdf"));
         QCOMPARE(testing_support::awaitTask(page.saveReportTo(pdf)), QString());

@@ -17,7 +17,7 @@
 #include "ui/widgets/page_top_bar.h"
 #include "ui/widgets/palette.h"
 #include "ui/widgets/panel.h"
-#include "ui/widgets/text_rows.h"
+#include "ui/widgets/text_list.h"
 #include "ui/widgets/wrap_label.h"
 
 #include <QButtonGroup>
@@ -112,11 +112,11 @@ HistoryPage::HistoryPage(AppServices services, QWidget *parent)
     , m_timelineKey(legend())
     , m_latency(new HistoryChart(170))
     , m_latencyEmpty(emptyLabel(QStringLiteral("latencyEmpty")))
-    , m_periods(new TextRows(uiFont(13)))
+    , m_periods(new TextList(QStringLiteral("historyPeriods")))
     , m_speeds(new HistoryChart(120))
     , m_speedsEmpty(emptyLabel(QStringLiteral("speedsEmpty")))
-    , m_speedLatency(bodyLabel(QStringLiteral("historySpeedLatency")))
-    , m_dnsTests(bodyLabel(QStringLiteral("historyDnsTests")))
+    , m_speedLatency(new TextList(QStringLiteral("historySpeedLatency")))
+    , m_dnsTests(new TextList(QStringLiteral("historyDnsTests")))
     , m_checkups(new CheckupList)
     , m_savedRow(new QWidget)
     , m_saved(new QLabel)
@@ -196,15 +196,17 @@ HistoryPage::HistoryPage(AppServices services, QWidget *parent)
     m_scroll->verticalScrollBar()->setStyleSheet(C::scrollBarStyle());
     outer->addWidget(m_scroll, 1);
     keepFocusInView(m_scroll);
-    // The texts of the page take the keyboard in turn, so the lists below the fold are
-    // reached with Tab and read out as they get the focus.
-    m_periods->setObjectName(QStringLiteral("historyPeriods"));
-    connect(m_periods, &TextRows::built, this, &HistoryPage::finishLoading);
-    for (QLabel *text : {m_summary, m_dnsTests}) {
-        // In this order: the label picks a focus policy of its own for the flags.
-        text->setTextInteractionFlags(text->textInteractionFlags() | Qt::TextSelectableByKeyboard);
-        text->setFocusPolicy(Qt::StrongFocus);
-    }
+    // The summary and each line of the lists take the keyboard in turn, so what lies
+    // below the fold is reached with Tab and read out as it gets the focus.
+    // In this order: the label picks a focus policy of its own for the flags.
+    m_summary->setTextInteractionFlags(m_summary->textInteractionFlags() | Qt::TextSelectableByKeyboard);
+    m_summary->setFocusPolicy(Qt::StrongFocus);
+    m_periods->setAccessibleName(tr("Outages and unstable periods"));
+    // A long list is built over a few turns; the page has loaded once the last is done.
+    for (TextList *list : {m_periods, m_speedLatency, m_dnsTests})
+        connect(list, &TextList::built, this, &HistoryPage::finishLoading);
+    m_speedLatency->setAccessibleName(tr("Latency during speed tests"));
+    m_dnsTests->setAccessibleName(tr("DNS tests"));
 
     connect(m_back, &QToolButton::clicked, this, &QWidget::close);
     connect(m_ranges, &QButtonGroup::idClicked, this, [this](int id) { setRange(HistoryRange(id)); });
@@ -303,13 +305,9 @@ void HistoryPage::showRange(const StepDigest &steps, const HistoryData &data, bo
     QStringList periodLines;
     for (const HistoryPeriod &period : historyPeriods(data, steps.lastStep()))
         periodLines << periodLine(period);
-    const bool noPeriods = periodLines.isEmpty();
-    if (noPeriods)
-        periodLines << (empty ? QStringLiteral("Outages and unstable periods are listed here, with what the "
-                                               "diagnosis found, as they happen.")
-                              : QStringLiteral("No outages or unstable periods in the last %1.").arg(span));
-    // Built a few rows per turn; loaded() follows the last of them.
-    m_periods->setLines(periodLines, noPeriods ? C::muted : C::textColor);
+    m_periods->setLines(periodLines, empty ? QStringLiteral("Outages and unstable periods are listed here, with "
+                                                             "what the diagnosis found, as they happen.")
+                                           : QStringLiteral("No outages or unstable periods in the last %1.").arg(span));
 
     const QList<SpeedRecord> speeds = data.speeds;
     m_speeds->setVisible(!speeds.isEmpty());
@@ -323,40 +321,35 @@ void HistoryPage::showRange(const StepDigest &steps, const HistoryData &data, bo
     });
     const QStringList latencyLines = speedLatencyLines(speeds, shownSpeedLatencies);
     m_speedLatency->setVisible(!latencyLines.isEmpty());
-    m_speedLatency->setText(latencyLines.join(QLatin1Char('\n')));
-    m_speedLatency->setAccessibleName(m_speedLatency->text());
+    m_speedLatency->setLines(latencyLines);
 
     const QStringList dnsLines = dnsTestLines(data.dnsTests, shownDnsTests);
-    m_dnsTests->setText(dnsLines.isEmpty()
-                            ? QStringLiteral("No DNS tests in the last %1. Run one from the dashboard and each "
-                                             "resolver's answer time appears here.")
-                                  .arg(span)
-                            : dnsLines.join(QLatin1Char('\n')));
-    C::setTextColor(m_dnsTests, dnsLines.isEmpty() ? C::muted : C::textColor);
-    m_dnsTests->setAccessibleName(m_dnsTests->text());
+    m_dnsTests->setLines(dnsLines, QStringLiteral("No DNS tests in the last %1. Run one from the dashboard and each "
+                                                  "resolver's answer time appears here.")
+                                       .arg(span));
     m_checkups->setCheckups(data.checkups, span);
     // A checkup is worth a report even where monitoring never ran.
     m_hasData = !empty || !data.checkups.isEmpty();
     updateReportButton();
     if (announce)
         raiseAlert(m_summary);
+    finishLoading();
 }
 
 void HistoryPage::finishLoading()
 {
-    // Done once the new texts are laid out (at the next turn): whoever hears loaded()
-    // then sees the page as drawn. A newer reading started meanwhile keeps it loading.
+    // Done once the new texts are laid out (at the next turn) and the long lists built:
+    // whoever hears loaded() then sees the page as drawn. A newer reading started
+    // meanwhile keeps it loading.
     QTimer::singleShot(0, this, [this, generation = m_generation] {
-        if (generation != m_generation || m_periods->isBuilding())
+        if (generation != m_generation || !m_loading)
             return;
+        for (const TextList *list : {m_periods, m_speedLatency, m_dnsTests})
+            if (list->isBuilding())
+                return;
         m_loading = false;
         Q_EMIT loaded();
     });
-}
-
-QStringList HistoryPage::periodTexts() const
-{
-    return m_periods->lines();
 }
 
 HistoryData HistoryPage::readRange() const

@@ -15,8 +15,8 @@
 class CheckupList;
 class HistoryChart;
 class StepDigest;
+class TextList;
 class QButtonGroup;
-class TextRows;
 
 class QLabel;
 class QPushButton;
@@ -55,12 +55,10 @@ public:
     QPushButton *rangeButton(HistoryRange range) const;
     QPushButton *reportButton() const { return m_report; }
     QLabel *summaryLabel() const { return m_summary; }
-    // The outages and unstable periods, one row per period (or one row saying there is
-    // none), and the texts of all of them.
-    TextRows *periodsList() const { return m_periods; }
-    QStringList periodTexts() const;
-    QLabel *dnsTestsLabel() const { return m_dnsTests; }
-    QLabel *speedLatencyLabel() const { return m_speedLatency; }
+    // The lists, each line a row of its own for the keyboard and a screen reader.
+    TextList *periodsList() const { return m_periods; }
+    TextList *dnsTestsList() const { return m_dnsTests; }
+    TextList *speedLatencyList() const { return m_speedLatency; }
     CheckupList *checkupList() const { return m_checkups; }
     HistoryChart *timeline() const { return m_timeline; }
     QScrollArea *scrollArea() const { return m_scroll; }
@@ -95,7 +93,8 @@ protected:
 private:
     QCoro::Task<> load(quint64 generation, bool announce);
     void showRange(const StepDigest &steps, const HistoryData &rest, bool announce);
-    // Says loaded() at the next turn, unless a newer reading started meanwhile.
+    // Says loaded() at the next turn, unless a newer reading started or a list is still
+    // being built.
     void finishLoading();
     void updateReportButton();
     void showSaved(const ReportFiles &files);
@@ -125,11 +124,11 @@ private:
     QLabel *m_latencyKey;
     HistoryChart *m_latency;
     QLabel *m_latencyEmpty;
-    TextRows *m_periods;
+    TextList *m_periods;
     HistoryChart *m_speeds;
     QLabel *m_speedsEmpty;
-    QLabel *m_speedLatency;
-    QLabel *m_dnsTests;
+    TextList *m_speedLatency;
+    TextList *m_dnsTests;
     CheckupList *m_checkups;
     QWidget *m_savedRow;
     QLabel *m_saved;
