@@ -87,6 +87,8 @@ bool HostWindow::open()
     // (older modules) simply never send it.
     if (m_view->metaObject()->indexOfSignal("startFailed()") >= 0)
         connect(m_view, SIGNAL(startFailed()), this, SLOT(failStart()), Qt::QueuedConnection);
+    if (m_view->metaObject()->indexOfSignal("windowRequested()") >= 0)
+        connect(m_view, SIGNAL(windowRequested()), this, SLOT(bringToFront()));
     layout()->addWidget(m_view);
     m_view->setFocus();
     return true;
@@ -111,6 +113,14 @@ void HostWindow::rememberPlace()
 void HostWindow::closeEvent(QCloseEvent *event)
 {
     rememberPlace();
+    // Monitoring goes on in the tray: the window only goes out of sight, and a hidden
+    // window paints nothing.
+    if (m_view && m_view->property("keepsRunningWhenClosed").toBool()) {
+        m_startMaximised = isMaximized();
+        event->ignore();
+        hide();
+        return;
+    }
     event->accept();
     // Deferred: the close may have been asked for from inside the view itself.
     if (m_view)
@@ -131,8 +141,14 @@ void HostWindow::failStart()
 void HostWindow::bringToFront()
 {
     // A window still waiting for its first frame shows itself then.
-    if (!isVisible())
+    if (!m_frameReady)
         return;
+    if (!isVisible()) {
+        if (m_startMaximised)
+            showMaximized();
+        else
+            showNormal();
+    }
     setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     raise();
     activateWindow();
@@ -140,6 +156,11 @@ void HostWindow::bringToFront()
 
 void HostWindow::reveal()
 {
+    if (m_frameReady)
+        return;
+    m_frameReady = true;
+    if (m_startHidden)
+        return;
     if (!isVisible() && m_view) {
         if (m_startMaximised)
             showMaximized();

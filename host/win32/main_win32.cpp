@@ -37,8 +37,12 @@ int APIENTRY wWinMain(HINSTANCE instance, HINSTANCE previous, wchar_t *commandLi
         return answer->exitCode;
     }
 
+    // Started at login with the program already running: nothing more happens.
+    bool background = false;
+    for (const std::string &argument : arguments)
+        background = background || argument == backgroundOption;
     InstanceLock instanceLock(InstanceLock::DefaultName());
-    switch (instanceLock.TryClaim()) {
+    switch (instanceLock.TryClaim(!background)) {
     case InstanceLock::Claim::first:
         break;
     case InstanceLock::Claim::raisedOther:
@@ -60,6 +64,7 @@ int APIENTRY wWinMain(HINSTANCE instance, HINSTANCE previous, wchar_t *commandLi
     paths.entrypointArguments = arguments;
 
     RuntimeWindow window(paths);
+    window.SetStartHidden(background);
     if (!window.Open(L"Pelinor", Win32Window::Point{10, 10}, Win32Window::Size{1280, 720}))
         return 1;
     window.SetExitOnClose(true);

@@ -97,14 +97,22 @@ bool Win32Window::Open(const std::wstring &title, Point origin, Size size)
 
 void Win32Window::Reveal()
 {
-    if (window_handle_)
+    revealed_ = true;
+    if (window_handle_ && !start_hidden_)
         ShowWindow(window_handle_, SW_SHOWNORMAL);
+}
+
+void Win32Window::SetStartHidden(bool hidden)
+{
+    start_hidden_ = hidden;
 }
 
 void Win32Window::BringToFront()
 {
-    if (!window_handle_ || !IsWindowVisible(window_handle_))
+    if (!window_handle_ || !revealed_)
         return;
+    if (!IsWindowVisible(window_handle_))
+        ShowWindow(window_handle_, SW_SHOW);
     if (IsIconic(window_handle_))
         ShowWindow(window_handle_, SW_RESTORE);
     SetForegroundWindow(window_handle_);

@@ -33,11 +33,16 @@ public:
     // cannot be created or AfterCreate fails.
     bool Open(const std::wstring &title, Point origin, Size size);
 
-    // Shows the window in its normal state.
+    // The first frame is ready: shows the window in its normal state, unless it was to
+    // start hidden.
     void Reveal();
 
-    // Restores a minimised window and makes it the foreground one. A window not revealed
-    // yet stays hidden: it shows itself with its first frame.
+    // When set before the first frame, the window stays hidden then (started at login,
+    // into the tray) until BringToFront or the runtime shows it.
+    void SetStartHidden(bool hidden);
+
+    // Shows a hidden window, restores a minimised one and makes it the foreground one. A
+    // window not revealed yet stays hidden: it shows itself with its first frame.
     void BringToFront();
 
     // Runs BeforeDestroy, destroys the native window if there is one, and unregisters
@@ -71,6 +76,8 @@ private:
     friend LRESULT CALLBACK StaticWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) noexcept;
 
     bool exit_on_close_ = false;
+    bool start_hidden_ = false;
+    bool revealed_ = false;
     HWND window_handle_ = nullptr;
     HWND child_content_ = nullptr;
 };

@@ -762,10 +762,11 @@ void testOneInstanceAndDesktopOptions()
     };
     const Case options[] = {
         {L"--version", "Pelinor 1.0.0\n"},
-        {L"--help", "Usage: PelinorDesk [--help] [--version]\n"
+        {L"--help", "Usage: PelinorDesk [--help] [--version] [--background]\n"
                     "A network checker and doctor: opens its window; monitoring starts with START BOOST.\n"
-                    "  --help     show this text and exit\n"
-                    "  --version  show the version and exit\n"},
+                    "  --help        show this text and exit\n"
+                    "  --version     show the version and exit\n"
+                    "  --background  start in the tray with monitoring on, as at login\n"},
     };
     for (const Case &c : options) {
         DeskRun run = startDesk(exe, L"option", c.arguments, appData);
