@@ -26,16 +26,16 @@ QString autostartEntryPath(const QString &xdgConfigHome, const QString &home)
 
 std::optional<QByteArray> autostartEntry(const QString &program)
 {
-    if (program.isEmpty() || hasControlCharacter(program))
+    // A percent sign would be written "%%", but GLib looks for the program before it
+    // undoes that and would never start it: such a path is refused rather than written
+    // into an entry that does nothing.
+    if (program.isEmpty() || hasControlCharacter(program) || program.contains(QLatin1Char('%')))
         return std::nullopt;
-    // Quoted whole; inside the quotes ", `, $ and \ take a backslash, and % is doubled so
-    // it is no field code.
+    // Quoted whole; inside the quotes ", `, $ and \ take a backslash.
     QString quoted = QStringLiteral("\"");
     for (const QChar c : program) {
         if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
             quoted += QLatin1Char('\\');
-        else if (c == QLatin1Char('%'))
-            quoted += QLatin1Char('%');
         quoted += c;
     }
     quoted += QLatin1Char('"');

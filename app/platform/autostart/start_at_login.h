@@ -24,9 +24,9 @@ QString setStartAtLogin(bool on, const QString &program);
 QString autostartEntryPath(const QString &xdgConfigHome, const QString &home);
 
 // The Linux entry's text for `program`, its path quoted for the Exec line by the desktop
-// entry rules (so a blank, a quote, a dollar sign, a backslash or a percent sign in it
-// stays part of the path); absent for a path no Exec line can carry (a line break or
-// another control character).
+// entry rules (so a blank, a quote, a dollar sign or a backslash in it stays part of the
+// path); absent for a path no launcher would start from an Exec line (one with a line
+// break or another control character, or a percent sign).
 std::optional<QByteArray> autostartEntry(const QString &program);
 
 // The Windows value: the program's path in double quotes, then the option. Absent for a
