@@ -140,9 +140,12 @@ void HostWindow::failStart()
 
 void HostWindow::bringToFront()
 {
-    // A window still waiting for its first frame shows itself then.
-    if (!m_frameReady)
+    // A window still waiting for its first frame shows itself then, even one that was
+    // to start hidden.
+    if (!m_frameReady) {
+        m_startHidden = false;
         return;
+    }
     if (!isVisible()) {
         if (m_startMaximised)
             showMaximized();
