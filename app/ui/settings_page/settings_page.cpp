@@ -336,6 +336,9 @@ QWidget *SettingsPage::backgroundPanel()
     m_keepMonitoring->setChecked(tray && m_options.keepMonitoring);
     m_keepMonitoring->setEnabled(tray);
     keep->setEnabled(tray);
+    // The switch draws no state of its own for this: its text reads as out of use.
+    if (!tray)
+        C::setTextColor(keep->textLabel(), C::muted);
     connect(m_keepMonitoring, &QAbstractButton::toggled, this, [this](bool on) { m_options.keepMonitoring = on; });
     flow->addWidget(keep);
 
