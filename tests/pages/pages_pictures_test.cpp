@@ -141,7 +141,7 @@ private Q_SLOTS:
         qunsetenv("XDG_CONFIG_HOME");
     }
 
-    // The tray's menu as it pops up, while monitoring is off.
+    // The tray's menu as it pops up while monitoring is off, and the icon in four states.
     void trayMenu()
     {
         PagesRig rig;
@@ -149,8 +149,11 @@ private Q_SLOTS:
         AppServices services = rig.services();
         services.background = &background;
         StatusTray tray(services, true);
+#ifndef Q_OS_WIN
+        // Drawn by the platform's own menu style: the Linux one is the reference.
         tray.menu()->adjustSize();
         save(tray.menu()->grab().toImage(), QStringLiteral("tray-menu.png"));
+#endif
         QImage icons(4 * 40, 40, QImage::Format_ARGB32);
         icons.fill(C::background);
         QPainter painter(&icons);

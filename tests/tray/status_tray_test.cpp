@@ -162,6 +162,8 @@ private Q_SLOTS:
 
     void settingsSaveTheBackgroundOptions()
     {
+        // On Linux the entry goes to this folder; on Windows (under wine) the Run value
+        // goes to the test prefix's registry.
         QTemporaryDir config;
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
         const QString entry = config.filePath(QStringLiteral("autostart/org.pelinor.Pelinor.desktop"));
@@ -178,7 +180,7 @@ private Q_SLOTS:
             page.startAtLoginSwitch()->click();
             // Nothing happens before Save.
             QVERIFY(!rig.background.keepMonitoring());
-            QVERIFY(!QFileInfo::exists(entry));
+            QVERIFY(!startsAtLogin());
             page.saveButton()->click();
             QTRY_VERIFY(!page.isVisible());
         }
@@ -187,7 +189,10 @@ private Q_SLOTS:
         QVERIFY(stored.open(QIODevice::ReadOnly));
         QCOMPARE(QJsonDocument::fromJson(stored.readAll()).object().value(QStringLiteral("keepMonitoring")),
                  QJsonValue(true));
+        QVERIFY(startsAtLogin());
+#ifndef Q_OS_WIN
         QVERIFY(QFileInfo(entry).isFile());
+#endif
 
         // Opened again: both on; start at login turned off removes the entry.
         SettingsPage page(rig.services());
@@ -197,6 +202,7 @@ private Q_SLOTS:
         page.startAtLoginSwitch()->click();
         page.saveButton()->click();
         QTRY_VERIFY(!page.isVisible());
+        QVERIFY(!startsAtLogin());
         QVERIFY(!QFileInfo::exists(entry));
         QVERIFY(rig.background.keepMonitoring());
         qunsetenv("XDG_CONFIG_HOME");
