@@ -8,12 +8,9 @@
 // its Quit runs the usual shut-down. Started as at login (--background) the program sits
 // in the tray, monitoring, with no window; a second such start changes nothing. Without
 // a tray the window shows and closing it ends the program.
+#include "mock_session_bus.h"
 #include "x11_close.h"
 
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QDBusMessage>
-#include <QDBusArgument>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -24,12 +21,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using testing_support::MockSessionBus;
+
 namespace {
 
 const QString desk = QStringLiteral(PELINOR_DESK);
 const QString trayHost = QStringLiteral(TRAY_HOST);
 const QByteArray stopLine = "Monitoring stopped. No further requests will be sent.";
-const QString watcher = QStringLiteral("org.kde.StatusNotifierWatcher");
 
 QByteArray run(const QString &program, const QStringList &arguments, const QProcessEnvironment &env = {},
                int *exitCode = nullptr)
@@ -57,110 +55,11 @@ unsigned long visiblePelinorWindow()
     return ids.size() == 1 ? ids.first().toULong() : 0;
 }
 
-// A session bus of the test's own, with or without a tray (a mocked watcher that says a
-// tray host is registered). Everything it starts is stopped by PID.
-class TrayBus
-{
-public:
-    explicit TrayBus(const QString &dir)
-        : m_address(QStringLiteral("unix:path=") + dir + QStringLiteral("/bus"))
-    {
-    }
-    ~TrayBus()
-    {
-        for (QProcess *process : {&m_mock, &m_daemon}) {
-            if (process->state() != QProcess::NotRunning) {
-                process->kill();
-                process->waitForFinished(5000);
-            }
-        }
-        if (!m_name.isEmpty())
-            QDBusConnection::disconnectFromBus(m_name);
-    }
-
-    bool start(bool withTray)
-    {
-        m_daemon.start(QStringLiteral("dbus-daemon"),
-                       {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
-                        QStringLiteral("--address=") + m_address, QStringLiteral("--print-address=1")});
-        if (!m_daemon.waitForStarted(5000) || !m_daemon.waitForReadyRead(5000))
-            return false;
-        m_name = QStringLiteral("tray-bus-%1").arg(m_daemon.processId());
-        if (!withTray)
-            return true;
-        m_mock.setProcessEnvironment(environment());
-        m_mock.setStandardOutputFile(QProcess::nullDevice());
-        m_mock.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_mock.start(QStringLiteral("/usr/bin/python3"),
-                     {QStringLiteral("-m"), QStringLiteral("dbusmock"), watcher, QStringLiteral("/StatusNotifierWatcher"),
-                      watcher});
-        if (!m_mock.waitForStarted(5000))
-            return false;
-        QDBusConnectionInterface *bus = connection().interface();
-        if (!bus || !QTest::qWaitFor([bus] { return bus->isServiceRegistered(watcher).value(); }, 15000))
-            return false;
-        return mock(QStringLiteral("AddMethod"), {watcher, QStringLiteral("RegisterStatusNotifierItem"),
-                                                  QStringLiteral("s"), QString(), QString()})
-               && mock(QStringLiteral("AddProperty"), {watcher, QStringLiteral("IsStatusNotifierHostRegistered"),
-                                                       QVariant::fromValue(QDBusVariant(true))})
-               && mock(QStringLiteral("AddProperty"), {watcher, QStringLiteral("ProtocolVersion"),
-                                                       QVariant::fromValue(QDBusVariant(0))});
-    }
-
-    QProcessEnvironment environment() const
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_address);
-        return env;
-    }
-    QDBusConnection connection() const { return QDBusConnection::connectToBus(m_address, m_name); }
-
-    // The bus names the watcher was asked to register, oldest first.
-    QStringList registeredItems() const
-    {
-        QDBusMessage call = QDBusMessage::createMethodCall(watcher, QStringLiteral("/StatusNotifierWatcher"),
-                                                           QStringLiteral("org.freedesktop.DBus.Mock"),
-                                                           QStringLiteral("GetMethodCalls"));
-        call.setArguments({QStringLiteral("RegisterStatusNotifierItem")});
-        const QDBusMessage reply = connection().call(call, QDBus::Block, 15000);
-        QStringList names;
-        if (reply.type() != QDBusMessage::ReplyMessage)
-            return names;
-        const QDBusArgument calls = reply.arguments().constFirst().value<QDBusArgument>();
-        calls.beginArray();
-        while (!calls.atEnd()) {
-            qulonglong time = 0;
-            QVariantList arguments;
-            calls.beginStructure();
-            calls >> time >> arguments;
-            calls.endStructure();
-            if (!arguments.isEmpty())
-                names.append(arguments.constFirst().toString());
-        }
-        calls.endArray();
-        return names;
-    }
-
-private:
-    bool mock(const QString &method, const QVariantList &arguments) const
-    {
-        QDBusMessage call = QDBusMessage::createMethodCall(watcher, QStringLiteral("/StatusNotifierWatcher"),
-                                                           QStringLiteral("org.freedesktop.DBus.Mock"), method);
-        call.setArguments(arguments);
-        return connection().call(call, QDBus::Block, 15000).type() == QDBusMessage::ReplyMessage;
-    }
-
-    QString m_address;
-    QString m_name;
-    QProcess m_daemon;
-    QProcess m_mock;
-};
-
 // One run of the program with its own home, on the test's bus; stopped by its PID.
 class Desk
 {
 public:
-    Desk(const QString &home, const TrayBus &bus, const QStringList &arguments = {})
+    Desk(const QString &home, const MockSessionBus &bus, const QStringList &arguments = {})
     {
         process.setProcessEnvironment(environment(home, bus));
         process.start(desk, arguments);
@@ -172,9 +71,10 @@ public:
             process.waitForFinished(5000);
         }
     }
-    static QProcessEnvironment environment(const QString &home, const TrayBus &bus)
+    static QProcessEnvironment environment(const QString &home, const MockSessionBus &bus)
     {
-        QProcessEnvironment env = bus.environment();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("HOME"), home);
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home);
@@ -231,13 +131,15 @@ int recordedSteps(const QString &home)
 }
 
 // What the tray host sees of the item, after clicking `label` if one is given.
-QJsonObject tray(const TrayBus &bus, const QString &item, const QString &label = {})
+QJsonObject tray(const MockSessionBus &bus, const QString &item, const QString &label = {})
 {
     QStringList arguments{trayHost, item};
     if (!label.isEmpty())
         arguments.append(label);
     int code = -1;
-    const QByteArray out = run(QStringLiteral("/usr/bin/python3"), arguments, bus.environment(), &code);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
+    const QByteArray out = run(QStringLiteral("/usr/bin/python3"), arguments, env, &code);
     QJsonObject seen = QJsonDocument::fromJson(out).object();
     seen.insert(QStringLiteral("exit"), code);
     return seen;
@@ -267,8 +169,8 @@ private Q_SLOTS:
     {
         QTemporaryDir home;
         prepareHome(home.path(), R"({"keepMonitoring":true})");
-        TrayBus bus(home.path());
-        QVERIFY(bus.start(true));
+        MockSessionBus bus(home.path());
+        QVERIFY(bus.start() && bus.startTrayWatcher());
         Desk desk(home.path(), bus);
         const auto tellOnFailure = qScopeGuard([&desk] {
             if (QTest::currentTestFailed())
@@ -277,8 +179,8 @@ private Q_SLOTS:
 
         unsigned long window = 0;
         QTRY_VERIFY_WITH_TIMEOUT((window = visiblePelinorWindow()) != 0, 40000);
-        QTRY_VERIFY_WITH_TIMEOUT(!bus.registeredItems().isEmpty(), 20000);
-        const QString item = bus.registeredItems().constFirst();
+        QTRY_VERIFY_WITH_TIMEOUT(!bus.trayItems().isEmpty(), 20000);
+        const QString item = bus.trayItems().constFirst();
         QJsonObject seen = tray(bus, item);
         QCOMPARE(labels(seen), (QStringList{QStringLiteral("Open Pelinor"), QStringLiteral("Open history"),
                                             QStringLiteral("Start monitoring"), QStringLiteral("Quit")}));
@@ -319,15 +221,15 @@ private Q_SLOTS:
     {
         QTemporaryDir home;
         prepareHome(home.path(), {});
-        TrayBus bus(home.path());
-        QVERIFY(bus.start(true));
+        MockSessionBus bus(home.path());
+        QVERIFY(bus.start() && bus.startTrayWatcher());
         Desk desk(home.path(), bus, {QStringLiteral("--background")});
         const auto tellOnFailure = qScopeGuard([&desk] {
             if (QTest::currentTestFailed())
                 qWarning("the program's output:\n%s", desk.out().constData());
         });
         QTRY_VERIFY_WITH_TIMEOUT(desk.said("Monitoring started"), 40000);
-        QTRY_VERIFY_WITH_TIMEOUT(!bus.registeredItems().isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!bus.trayItems().isEmpty(), 20000);
         QCOMPARE(visiblePelinorWindow(), 0UL);
 
         // Another start at login: it finds the program running and leaves it as it is.
@@ -342,7 +244,7 @@ private Q_SLOTS:
         QVERIFY(user.endsWithZero());
         QTRY_VERIFY_WITH_TIMEOUT(visiblePelinorWindow() != 0, 10000);
 
-        QCOMPARE(tray(bus, bus.registeredItems().constFirst(), QStringLiteral("Quit")).value(QStringLiteral("exit")).toInt(),
+        QCOMPARE(tray(bus, bus.trayItems().constFirst(), QStringLiteral("Quit")).value(QStringLiteral("exit")).toInt(),
                  0);
         QVERIFY(desk.endsWithZero());
         QCOMPARE(desk.out().count(stopLine), 1);
@@ -354,8 +256,8 @@ private Q_SLOTS:
     {
         QTemporaryDir home;
         prepareHome(home.path(), R"({"keepMonitoring":true})");
-        TrayBus bus(home.path());
-        QVERIFY(bus.start(false));
+        MockSessionBus bus(home.path());
+        QVERIFY(bus.start());
         Desk desk(home.path(), bus, {QStringLiteral("--background")});
         const auto tellOnFailure = qScopeGuard([&desk] {
             if (QTest::currentTestFailed())

@@ -14,7 +14,7 @@ MockSessionBus::MockSessionBus(const QString &dir)
 
 MockSessionBus::~MockSessionBus()
 {
-    for (QProcess *process : {&m_mock, &m_daemon}) {
+    for (QProcess *process : {&m_watcher, &m_mock, &m_daemon}) {
         if (process->state() != QProcess::NotRunning) {
             process->kill();
             process->waitForFinished(5000);
@@ -91,6 +91,64 @@ QProcessEnvironment MockSessionBus::programEnvironment(const QString &scratch) c
     environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), QStringLiteral("unix:path=") + scratch
                                                                       + QStringLiteral("/no-system-bus"));
     return environment;
+}
+
+namespace {
+const QString watcherName = QStringLiteral("org.kde.StatusNotifierWatcher");
+const QString watcherPath = QStringLiteral("/StatusNotifierWatcher");
+} // namespace
+
+bool MockSessionBus::startTrayWatcher()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_address);
+    m_watcher.setProcessEnvironment(environment);
+    m_watcher.setStandardOutputFile(QProcess::nullDevice());
+    m_watcher.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_watcher.start(QStringLiteral("/usr/bin/python3"),
+                    {QStringLiteral("-m"), QStringLiteral("dbusmock"), watcherName, watcherPath, watcherName});
+    if (!m_watcher.waitForStarted(5000))
+        return false;
+    QDBusConnectionInterface *bus = connection().interface();
+    if (!bus || !QTest::qWaitFor([bus] { return bus->isServiceRegistered(watcherName).value(); }, 15000))
+        return false;
+    const auto mock = [this](const QString &method, const QVariantList &arguments) {
+        QDBusMessage call = QDBusMessage::createMethodCall(watcherName, watcherPath,
+                                                           QStringLiteral("org.freedesktop.DBus.Mock"), method);
+        call.setArguments(arguments);
+        return connection().call(call, QDBus::Block, 15000).type() == QDBusMessage::ReplyMessage;
+    };
+    return mock(QStringLiteral("AddMethod"), {watcherName, QStringLiteral("RegisterStatusNotifierItem"),
+                                              QStringLiteral("s"), QString(), QString()})
+           && mock(QStringLiteral("AddProperty"), {watcherName, QStringLiteral("IsStatusNotifierHostRegistered"),
+                                                   QVariant::fromValue(QDBusVariant(true))})
+           && mock(QStringLiteral("AddProperty"), {watcherName, QStringLiteral("ProtocolVersion"),
+                                                   QVariant::fromValue(QDBusVariant(0))});
+}
+
+QStringList MockSessionBus::trayItems() const
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(watcherName, watcherPath,
+                                                       QStringLiteral("org.freedesktop.DBus.Mock"),
+                                                       QStringLiteral("GetMethodCalls"));
+    call.setArguments({QStringLiteral("RegisterStatusNotifierItem")});
+    const QDBusMessage reply = connection().call(call, QDBus::Block, 15000);
+    QStringList names;
+    if (reply.type() != QDBusMessage::ReplyMessage)
+        return names;
+    const QDBusArgument calls = reply.arguments().constFirst().value<QDBusArgument>();
+    calls.beginArray();
+    while (!calls.atEnd()) {
+        qulonglong time = 0;
+        QVariantList arguments;
+        calls.beginStructure();
+        calls >> time >> arguments;
+        calls.endStructure();
+        if (!arguments.isEmpty())
+            names.append(arguments.constFirst().toString());
+    }
+    calls.endArray();
+    return names;
 }
 
 } // namespace testing_support
