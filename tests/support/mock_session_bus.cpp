@@ -53,14 +53,14 @@ QDBusConnection MockSessionBus::connection() const
     return QDBusConnection::connectToBus(m_address, m_name);
 }
 
-QList<QPair<QString, QString>> MockSessionBus::notifications() const
+QList<QVariantList> MockSessionBus::methodCalls(const QString &service, const QString &path,
+                                               const QString &method) const
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
-        QStringLiteral("org.freedesktop.DBus.Mock"), QStringLiteral("GetMethodCalls"));
-    call.setArguments({QStringLiteral("Notify")});
+    QDBusMessage call = QDBusMessage::createMethodCall(service, path, QStringLiteral("org.freedesktop.DBus.Mock"),
+                                                       QStringLiteral("GetMethodCalls"));
+    call.setArguments({method});
     const QDBusMessage reply = connection().call(call, QDBus::Block, 15000);
-    QList<QPair<QString, QString>> list;
+    QList<QVariantList> list;
     if (reply.type() != QDBusMessage::ReplyMessage)
         return list;
     const QDBusArgument calls = reply.arguments().constFirst().value<QDBusArgument>();
@@ -71,10 +71,21 @@ QList<QPair<QString, QString>> MockSessionBus::notifications() const
         calls.beginStructure();
         calls >> time >> arguments;
         calls.endStructure();
+        list.append(arguments);
+    }
+    calls.endArray();
+    return list;
+}
+
+QList<QPair<QString, QString>> MockSessionBus::notifications() const
+{
+    QList<QPair<QString, QString>> list;
+    for (const QVariantList &arguments : methodCalls(QStringLiteral("org.freedesktop.Notifications"),
+                                                     QStringLiteral("/org/freedesktop/Notifications"),
+                                                     QStringLiteral("Notify"))) {
         if (arguments.size() == 8)
             list.append({arguments.at(3).toString(), arguments.at(4).toString()});
     }
-    calls.endArray();
     return list;
 }
 
@@ -128,26 +139,11 @@ bool MockSessionBus::startTrayWatcher()
 
 QStringList MockSessionBus::trayItems() const
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(watcherName, watcherPath,
-                                                       QStringLiteral("org.freedesktop.DBus.Mock"),
-                                                       QStringLiteral("GetMethodCalls"));
-    call.setArguments({QStringLiteral("RegisterStatusNotifierItem")});
-    const QDBusMessage reply = connection().call(call, QDBus::Block, 15000);
     QStringList names;
-    if (reply.type() != QDBusMessage::ReplyMessage)
-        return names;
-    const QDBusArgument calls = reply.arguments().constFirst().value<QDBusArgument>();
-    calls.beginArray();
-    while (!calls.atEnd()) {
-        qulonglong time = 0;
-        QVariantList arguments;
-        calls.beginStructure();
-        calls >> time >> arguments;
-        calls.endStructure();
+    for (const QVariantList &arguments : methodCalls(watcherName, watcherPath, QStringLiteral("RegisterStatusNotifierItem"))) {
         if (!arguments.isEmpty())
             names.append(arguments.constFirst().toString());
     }
-    calls.endArray();
     return names;
 }
 

@@ -44,6 +44,9 @@ public:
     QStringList trayItems() const;
 
 private:
+    // The arguments of every call of `method` a mock at `service` received, oldest first.
+    QList<QVariantList> methodCalls(const QString &service, const QString &path, const QString &method) const;
+
     QString m_address;
     QString m_name;
     QProcess m_daemon;
