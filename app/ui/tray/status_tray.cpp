@@ -97,7 +97,10 @@ void StatusTray::refresh()
     const NetworkEngine *engine = m_services.engine;
     const NetState state = engine->state();
     m_monitor->setText(monitorActionText(state));
-    m_icon->setToolTip(trayToolTip(state, engine->signInWanted(), !engine->settings().backgroundChecks));
+    // Each change goes out to the tray host (a D-Bus signal on Linux): only real ones.
+    const QString tip = trayToolTip(state, engine->signInWanted(), !engine->settings().backgroundChecks);
+    if (tip != m_icon->toolTip())
+        m_icon->setToolTip(tip);
     // The engine notifies often; the picture is redrawn only when the state changed.
     if (!m_pictureSet || state != m_shownState) {
         m_icon->setIcon(trayPicture(state));
