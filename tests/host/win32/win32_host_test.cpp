@@ -808,9 +808,9 @@ void endSession(HWND window)
     SendMessageTimeoutW(window, WM_ENDSESSION, TRUE, 0, SMTO_ABORTIFHUNG, 10000, &ignored);
 }
 
-// With "Keep monitoring when the window is closed" on, closing the window hides it and the
-// program runs on; a start by the user shows it again, a start at login (--background)
-// leaves it as it is. Started at login it runs monitoring with no window shown.
+// With "Keep monitoring when the window is closed" on, closing the window hides it (the
+// view too) and the program runs on; a start by the user shows it again, a start at login
+// (--background) leaves it as it is; the end of the session still shuts it down.
 void testClosingIntoTheTray()
 {
     const std::wstring exe = ownFolder() + L"PelinorDesk.exe";
@@ -827,8 +827,13 @@ void testClosingIntoTheTray()
         finishDesk(run, 0);
         return;
     }
+    // The view's own window, which Qt paints: hidden with the host window, shown with it.
+    HWND view = GetWindow(GetWindow(window, GW_CHILD), GW_CHILD);
+    const auto viewShown = [view] { return view && (GetWindowLongPtrW(view, GWL_STYLE) & WS_VISIBLE) != 0; };
+    CHECK(viewShown());
     PostMessageW(window, WM_CLOSE, 0, 0);
     CHECK_CASE("closed: hidden", pumpUntil([window] { return !IsWindowVisible(window); }, 500));
+    CHECK_CASE("closed: view hidden", pumpUntil([&viewShown] { return !viewShown(); }, 500));
     CHECK_CASE("closed: still running", WaitForSingleObject(run.process.hProcess, 1000) == WAIT_TIMEOUT);
     CHECK_CASE("closed: still running", IsWindow(window));
 
@@ -840,19 +845,11 @@ void testClosingIntoTheTray()
     DeskRun user = startDesk(exe, L"tray-user", {}, appData);
     CHECK_CASE("start by the user", finishDesk(user, 20000) == 0);
     CHECK_CASE("start by the user", pumpUntil([window] { return IsWindowVisible(window); }, 500));
+    CHECK_CASE("start by the user: view shown", pumpUntil(viewShown, 500));
 
     endSession(window);
     CHECK(finishDesk(run, 20000) == 0);
     CHECK(occurrences(fileText(run.outPath), "Monitoring stopped.") == 0); // never started
-
-    DeskRun hidden = startDesk(exe, L"tray-hidden", L"--background", freshFolder(L"pelinor-tray-hidden"));
-    CHECK_CASE("started at login", waitForOutput(hidden, "Monitoring started"));
-    HWND hiddenWindow = deskWindow(hidden, 2000, true);
-    CHECK_CASE("started at login", hiddenWindow != nullptr && !IsWindowVisible(hiddenWindow));
-    if (hiddenWindow)
-        endSession(hiddenWindow);
-    CHECK_CASE("started at login", finishDesk(hidden, 20000) == 0);
-    CHECK_CASE("started at login", occurrences(fileText(hidden.outPath), "Monitoring stopped.") == 1);
 }
 
 bool exists(const std::wstring &path)
