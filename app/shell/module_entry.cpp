@@ -16,6 +16,9 @@
 #include "core/models/settings_store.h"
 #include "core/tasks/unawaited.h"
 #include "shell/corvane_app.h"
+#ifdef PELINOR_LAB_ENDPOINTS
+#include "shell/lab_wiring.h"
+#endif
 #include "net/engine/network_engine.h"
 #include "net/notify/connection_notifier.h"
 #include "platform/bridge/platform_bridge.h"
@@ -159,5 +162,18 @@ QWidget *createRootView(std::optional<EngineWiring> wiring, bool startHidden)
 
 QWidget *pelinorCreateView(const QStringList *arguments)
 {
-    return createRootView(std::nullopt, arguments && arguments->contains(backgroundOption()));
+    const bool startHidden = arguments && arguments->contains(backgroundOption());
+#ifdef PELINOR_LAB_ENDPOINTS
+    // A build for the benchmarks only (never a shipped one): the checks may be aimed at a
+    // namespace lab, so that the real program can be measured while its checks are answered.
+    if (const QByteArray lab = qgetenv("PELINOR_LAB_ENDPOINTS"); !lab.isEmpty()) {
+        std::optional<EngineWiring> wiring = labWiringFromText(QString::fromLatin1(lab));
+        if (!wiring) {
+            qWarning("PELINOR_LAB_ENDPOINTS is not ROUTER:FIRST_PORT:CHECK_PORT: %s", lab.constData());
+            return nullptr;
+        }
+        return createRootView(std::move(wiring), startHidden);
+    }
+#endif
+    return createRootView(std::nullopt, startHidden);
 }

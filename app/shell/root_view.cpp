@@ -2,6 +2,7 @@
 
 #include "services/background_mode.h"
 #include "ui/widgets/palette.h"
+#include "ui/widgets/window_cover.h"
 
 #include <QFocusEvent>
 #include <QPixmap>
@@ -40,6 +41,8 @@ void RootView::setContent(QWidget *content)
     // keyboard starts.
     if (hasFocus() || window()->focusWidget() == this || !window()->focusWidget())
         content->setFocus();
+    // A window that others cover paints nothing, as a minimised one.
+    WindowCover::instance()->watch(window());
     // A hidden window does not paint, so the first frame is drawn offscreen: it lays out
     // and polishes every widget, and the window is never shown empty.
     QTimer::singleShot(0, this, [this] {

@@ -6,6 +6,7 @@
 #include "core/models/window_stats.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -27,6 +28,41 @@ struct StepRecord
     WindowStats stats;
 
     bool operator==(const StepRecord &) const = default;
+};
+
+// Five minutes of steps kept as one row once they are older than the history keeps every
+// step for (see history_rollup::rawDays). `at` is the start of the five minutes (in the
+// file, a millisecond or a few past it for a second row of the same five minutes).
+struct StepRollup
+{
+    // A step of the five minutes whose state differs from the step before it.
+    struct StateAt
+    {
+        QDateTime at;
+        NetState state = NetState::normal;
+        bool operator==(const StateAt &) const = default;
+    };
+
+    QDateTime at;
+    // The first and the last step of the five minutes.
+    QDateTime first;
+    QDateTime last;
+    int steps = 0;
+    // Steps that sent a probe, and of those the ones that got no answer.
+    int probed = 0;
+    int lost = 0;
+    // Of the answers: nearest-rank figures, absent when nothing answered.
+    std::optional<double> minMs;
+    std::optional<double> medianMs;
+    std::optional<double> p95Ms;
+    std::optional<double> maxMs;
+    NetState firstState = NetState::normal;
+    NetState lastState = NetState::normal;
+    // The highest of the steps' states (offline above unstable above busy, and so on).
+    NetState worstState = NetState::normal;
+    QList<StateAt> changes;
+
+    bool operator==(const StepRollup &) const = default;
 };
 
 // A change of state, with the text that explains it (the log line of the change).
@@ -135,3 +171,29 @@ struct OutageRecord
 
     bool operator==(const OutageRecord &) const = default;
 };
+
+// What a kept record may hold, whatever it was handed: a sentence (a reason, a finding,
+// an error) far longer than any the program writes, a name as long as a DNS name may be
+// (a network's name, a resolver, a router's reverse name), a kind or grade as short as
+// a key, and lists no longer than the checks ever make. Many of these texts come from
+// outside (the network's own name, what a router's reverse lookup says), so the limits
+// hold every record well inside one message to the writer, and they hold what a file
+// changed by hand can make the program keep in memory.
+namespace history_limits {
+constexpr int textChars = checkup_limits::textChars;
+constexpr int nameChars = 255;
+constexpr int keyChars = checkup_limits::keyChars;
+constexpr int recommendations = 16;
+// A trace goes no further than 64 hops, with at most 100 probes each.
+constexpr int hops = 64;
+constexpr int hopSamples = 100;
+} // namespace history_limits
+
+// The record within those limits (see boundedText()): longer texts are cut and end with
+// "…", control characters become spaces, entries past a list's limit are left out.
+StateChangeRecord boundedRecord(StateChangeRecord record);
+DiagnosisRecord boundedRecord(DiagnosisRecord record);
+SpeedRecord boundedRecord(SpeedRecord record);
+TraceRecord boundedRecord(TraceRecord record);
+DnsTestRecord boundedRecord(DnsTestRecord record);
+NetworkRecord boundedRecord(NetworkRecord record);

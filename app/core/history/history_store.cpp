@@ -1,5 +1,6 @@
 #include "core/history/history_store.h"
 
+#include "core/history/history_rollup.h"
 #include "core/models/app_log.h"
 
 #include <QDir>
@@ -117,6 +118,9 @@ HistoryStore::HistoryStore(const QString &dataDir, const QString &writer, AppLog
     m_pruneTimer.setSingleShot(true);
     m_pruneTimer.setInterval(0);
     connect(&m_pruneTimer, &QTimer::timeout, this, [this] { pruneSlice(); });
+    m_compactTimer.setSingleShot(true);
+    m_compactTimer.setInterval(0);
+    connect(&m_compactTimer, &QTimer::timeout, this, [this] { compactSlice(); });
     m_restartTimer.setSingleShot(true);
     connect(&m_restartTimer, &QTimer::timeout, this, [this] { startWriter(); });
     // Old rows go once an hour, so a long session keeps to its retention too.
@@ -293,26 +297,30 @@ void HistoryStore::addStep(const StepRecord &step)
            microseconds(step.stats.maxMs), microseconds(step.stats.jitterMs)});
 }
 
-void HistoryStore::addStateChange(const StateChangeRecord &change)
+void HistoryStore::addStateChange(const StateChangeRecord &record)
 {
+    const StateChangeRecord change = boundedRecord(record);
     queue(Statement::stateChange, {msOf(change.at), int(change.from), int(change.to), text(change.reason)});
 }
 
-void HistoryStore::addDiagnosis(const DiagnosisRecord &diagnosis)
+void HistoryStore::addDiagnosis(const DiagnosisRecord &record)
 {
+    const DiagnosisRecord diagnosis = boundedRecord(record);
     queue(Statement::diagnosis,
           {msOf(diagnosis.at), text(diagnosis.router), text(diagnosis.dns),
            text(diagnosis.recommendations.join(QLatin1Char('\n'))), diagnosis.beyondHomeNetwork ? 1 : 0});
 }
 
-void HistoryStore::addTrace(const TraceRecord &trace)
+void HistoryStore::addTrace(const TraceRecord &record)
 {
+    const TraceRecord trace = boundedRecord(record);
     queue(Statement::trace, {msOf(trace.at), text(trace.trace.target), trace.trace.port, trace.trace.reached ? 1 : 0,
                              text(trace.verdict), text(hopsToJson(trace.trace.hops))});
 }
 
-void HistoryStore::addSpeed(const SpeedRecord &speed)
+void HistoryStore::addSpeed(const SpeedRecord &record)
 {
+    const SpeedRecord speed = boundedRecord(record);
     queue(Statement::speed,
           {msOf(speed.at), real(speed.downMbps), real(speed.upMbps), speed.bytesUsed, text(speed.error)});
     if (const auto &l = speed.latency) {
@@ -324,8 +332,9 @@ void HistoryStore::addSpeed(const SpeedRecord &speed)
     }
 }
 
-void HistoryStore::addNetwork(const NetworkRecord &network)
+void HistoryStore::addNetwork(const NetworkRecord &record)
 {
+    const NetworkRecord network = boundedRecord(record);
     queue(Statement::network, {msOf(network.at), text(network.name), text(network.type)});
 }
 
@@ -337,9 +346,11 @@ void HistoryStore::addCheckup(const CheckupRecord &checkup)
 
 void HistoryStore::addDnsTest(const QList<DnsTestRecord> &results)
 {
-    for (const DnsTestRecord &result : results)
+    for (const DnsTestRecord &record : results) {
+        const DnsTestRecord result = boundedRecord(record);
         queue(Statement::dnsTest,
               {msOf(result.at), text(result.label), text(result.server), real(result.medianMs), result.failures});
+    }
 }
 
 void HistoryStore::beginOutage(const QDateTime &start)
@@ -367,7 +378,10 @@ bool HistoryStore::flush()
     qsizetype bytes = 0;
     const auto hand = [this, &message, &bytes] {
         message.sequence = m_nextRequest++;
-        send(message.sequence, history_wire::encode(message), true);
+        quint32 statements = 0;
+        for (const history_sql::Item &item : message.items)
+            statements |= 1u << unsigned(item.statement);
+        send(message.sequence, history_wire::encode(message), true, statements);
         message.items.clear();
         bytes = 0;
     };
@@ -442,10 +456,8 @@ void HistoryStore::startWriter()
     writer->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     connect(writer, &QProcess::readyReadStandardOutput, this, [this] { readWriter(); });
     connect(writer, &QProcess::bytesWritten, this, [this] { pump(); });
-    connect(writer, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
-        writerEnded(status == QProcess::CrashExit ? QStringLiteral("it crashed")
-                                                  : QStringLiteral("it ended with code %1").arg(code));
-    });
+    connect(writer, &QProcess::finished, this,
+            [this](int code, QProcess::ExitStatus status) { writerEnded(code, status); });
     connect(writer, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)
             writerCannotStart();
@@ -462,12 +474,14 @@ void HistoryStore::startWriter()
     m_writer->write(history_wire::encode(hello));
     if (m_pruneWanted)
         sendPrune();
+    if (m_compactWanted)
+        sendCompact();
     pump();
 }
 
-void HistoryStore::send(quint64 sequence, const QByteArray &frame, bool batch)
+void HistoryStore::send(quint64 sequence, const QByteArray &frame, bool batch, quint32 statements)
 {
-    m_outbox.push_back(Outgoing{sequence, frame, batch});
+    m_outbox.push_back(Outgoing{sequence, frame, batch, statements});
     m_outboxBytes += frame.size();
     std::size_t dropped = 0;
     while (m_outboxBytes > outboxCapBytes) {
@@ -550,6 +564,10 @@ void HistoryStore::handleAnswer(const history_wire::Message &answer)
         m_pruneWanted = false;
         Q_EMIT pruned();
         return;
+    case Kind::compacted:
+        m_compactWanted = false;
+        Q_EMIT compacted();
+        return;
     case Kind::log:
         logLine(answer.text, answer.warning);
         return;
@@ -574,7 +592,7 @@ void HistoryStore::acknowledge(quint64 sequence)
     m_failuresSaid.clear();
 }
 
-void HistoryStore::writerEnded(const QString &kind)
+void HistoryStore::writerEnded(int code, QProcess::ExitStatus status)
 {
     if (!m_writer)
         return;
@@ -582,6 +600,9 @@ void HistoryStore::writerEnded(const QString &kind)
     readWriter();
     if (!m_writer)
         return;
+    // Every writer after it would refuse that frame too and never get past it.
+    const bool refused =
+        status == QProcess::NormalExit && code == history_wire::refusedFrameExitCode && m_sent > 0;
     m_writer->disconnect(this);
     m_writer.release()->deleteLater();
     m_sent = 0;
@@ -593,6 +614,17 @@ void HistoryStore::writerEnded(const QString &kind)
         return;
     }
     m_restartDelayMs = m_restartDelayMs == 0 ? firstRestartDelayMs : std::min(2 * m_restartDelayMs, longestRestartDelayMs);
+    if (refused) {
+        leaveOut(m_outbox.front());
+        m_outboxBytes -= m_outbox.front().frame.size();
+        m_outbox.pop_front();
+        if (m_outbox.empty())
+            acknowledge(0);
+        m_restartTimer.start(m_restartDelayMs);
+        return;
+    }
+    const QString kind = status == QProcess::CrashExit ? QStringLiteral("it crashed")
+                                                       : QStringLiteral("it ended with code %1").arg(code);
     const QString what = kind.section(QLatin1Char(' '), 0, 2);
     if (!m_failuresSaid.contains(what)) {
         m_failuresSaid.append(what);
@@ -602,6 +634,38 @@ void HistoryStore::writerEnded(const QString &kind)
                 true);
     }
     m_restartTimer.start(m_restartDelayMs);
+}
+
+void HistoryStore::leaveOut(const Outgoing &outgoing)
+{
+    // In the order of history_sql::Statement.
+    static constexpr const char *kinds[] = {
+        QT_TRANSLATE_NOOP("HistoryStore", "steps"),         QT_TRANSLATE_NOOP("HistoryStore", "state changes"),
+        QT_TRANSLATE_NOOP("HistoryStore", "diagnoses"),     QT_TRANSLATE_NOOP("HistoryStore", "speed tests"),
+        QT_TRANSLATE_NOOP("HistoryStore", "DNS tests"),     QT_TRANSLATE_NOOP("HistoryStore", "outages"),
+        QT_TRANSLATE_NOOP("HistoryStore", "outages"),       QT_TRANSLATE_NOOP("HistoryStore", "traces"),
+        QT_TRANSLATE_NOOP("HistoryStore", "networks"),      QT_TRANSLATE_NOOP("HistoryStore", "speed tests"),
+        QT_TRANSLATE_NOOP("HistoryStore", "checkups")};
+    QStringList what;
+    for (std::size_t i = 0; i < std::size(kinds); ++i) {
+        const QString kind = QCoreApplication::translate("HistoryStore", kinds[i]);
+        if ((outgoing.statements & (1u << i)) != 0 && !what.contains(kind))
+            what.append(kind);
+    }
+    // What the writer found wrong with it, as far as this side can tell.
+    history_wire::FrameReader reader;
+    reader.append(outgoing.frame);
+    history_wire::Message message;
+    const QString why = reader.next(&message) == history_wire::FrameReader::Next::bad
+                            ? reader.why()
+                            : QCoreApplication::translate("HistoryStore", "the writer stopped on it");
+    logLine(QCoreApplication::translate("HistoryStore",
+                                        "History left out a batch of %1 bytes (%2) that could not be written: %3. "
+                                        "What came after it was kept.")
+                .arg(outgoing.frame.size())
+                .arg(what.isEmpty() ? QCoreApplication::translate("HistoryStore", "no rows") : what.join(QStringLiteral(", ")),
+                     why),
+            true);
 }
 
 void HistoryStore::writerCannotStart()
@@ -618,8 +682,11 @@ void HistoryStore::writerCannotStart()
                 .arg(why),
             true);
     writeLeftovers();
+    const bool compact = std::exchange(m_compactWanted, false);
     if (std::exchange(m_pruneWanted, false))
         m_pruneTimer.start();
+    else if (compact)
+        m_compactTimer.start();
 }
 
 void HistoryStore::stopWriter()
@@ -662,14 +729,19 @@ void HistoryStore::writeLeftovers()
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     const std::optional<history_sql::Mark> mark = history_sql::readMark(db);
     const quint64 done = mark && mark->session == m_session ? mark->sequence : 0;
-    history_wire::FrameReader reader;
-    for (const Outgoing &outgoing : m_outbox)
-        reader.append(outgoing.frame);
-    m_outbox.clear();
+    const std::deque<Outgoing> outbox = std::exchange(m_outbox, {});
     m_outboxBytes = 0;
     m_sent = 0;
-    history_wire::Message message;
-    while (reader.next(&message) == history_wire::FrameReader::Next::message) {
+    for (const Outgoing &outgoing : outbox) {
+        // Each frame on its own: one the writer would refuse is left out, not the rest.
+        history_wire::FrameReader reader;
+        reader.append(outgoing.frame);
+        history_wire::Message message;
+        if (reader.next(&message) != history_wire::FrameReader::Next::message) {
+            if (outgoing.sequence > done)
+                leaveOut(outgoing);
+            continue;
+        }
         if (message.sequence <= done)
             continue;
         const history_sql::Mark at{m_session, message.sequence};
@@ -744,8 +816,8 @@ QList<StateChangeRecord> HistoryStore::stateChanges(const QDateTime &from, const
         QStringLiteral("SELECT at, from_state, to_state, reason FROM state_changes WHERE at >= ? AND at < ? "
                        "ORDER BY at, rowid"),
         from, to, [](const QSqlQuery &q) {
-            return StateChangeRecord{timeOf(q.value(0)), stateOf(q.value(1)), stateOf(q.value(2)),
-                                     q.value(3).toString()};
+            return boundedRecord(StateChangeRecord{timeOf(q.value(0)), stateOf(q.value(1)), stateOf(q.value(2)),
+                                                   q.value(3).toString()});
         });
 }
 
@@ -758,9 +830,9 @@ QList<DiagnosisRecord> HistoryStore::diagnoses(const QDateTime &from, const QDat
                        "ORDER BY at, rowid"),
         from, to, [](const QSqlQuery &q) {
             const QString advice = q.value(3).toString();
-            return DiagnosisRecord{timeOf(q.value(0)), q.value(1).toString(), q.value(2).toString(),
-                                   advice.isEmpty() ? QStringList() : advice.split(QLatin1Char('\n')),
-                                   q.value(4).toInt() != 0};
+            return boundedRecord(DiagnosisRecord{timeOf(q.value(0)), q.value(1).toString(), q.value(2).toString(),
+                                                 advice.isEmpty() ? QStringList() : advice.split(QLatin1Char('\n')),
+                                                 q.value(4).toInt() != 0});
         });
 }
 
@@ -780,7 +852,7 @@ QList<TraceRecord> HistoryStore::traces(const QDateTime &from, const QDateTime &
             record.trace.reached = q.value(3).toInt() != 0;
             record.verdict = q.value(4).toString();
             record.trace.hops = hopsFromJson(q.value(5).toString());
-            return record;
+            return boundedRecord(std::move(record));
         });
 }
 
@@ -819,7 +891,7 @@ QList<SpeedRecord> HistoryStore::speeds(const QDateTime &from, const QDateTime &
                     grade.isEmpty() ? std::nullopt : std::optional<QString>(grade),
                     q.value(17).isNull() ? std::nullopt : std::optional<int>(q.value(17).toInt())};
             }
-            return record;
+            return boundedRecord(std::move(record));
         });
 }
 
@@ -827,7 +899,7 @@ QList<NetworkRecord> HistoryStore::networks(const QDateTime &from, const QDateTi
 {
     flush();
     const auto row = [](const QSqlQuery &q) {
-        return NetworkRecord{timeOf(q.value(0)), q.value(1).toString(), q.value(2).toString()};
+        return boundedRecord(NetworkRecord{timeOf(q.value(0)), q.value(1).toString(), q.value(2).toString()});
     };
     QList<NetworkRecord> rows = readRows<NetworkRecord>(
         m_connection, m_open,
@@ -849,8 +921,8 @@ QList<DnsTestRecord> HistoryStore::dnsTests(const QDateTime &from, const QDateTi
         QStringLiteral("SELECT at, label, server, median_ms, failures FROM dns_tests WHERE at >= ? AND at < ? "
                        "ORDER BY at, rowid"),
         from, to, [](const QSqlQuery &q) {
-            return DnsTestRecord{timeOf(q.value(0)), q.value(1).toString(), q.value(2).toString(),
-                                 realOf(q.value(3)), q.value(4).toInt()};
+            return boundedRecord(DnsTestRecord{timeOf(q.value(0)), q.value(1).toString(), q.value(2).toString(),
+                                               realOf(q.value(3)), q.value(4).toInt()});
         });
 }
 
@@ -896,9 +968,41 @@ QList<StepRecord> HistoryStore::lightSteps(const QDateTime &from, const QDateTim
         limit < 0 ? -1 : limit);
 }
 
+QList<StepRollup> HistoryStore::rollups(const QDateTime &from, const QDateTime &to, int limit)
+{
+    flush();
+    return readRows<StepRollup>(
+        m_connection, readable(),
+        QStringLiteral("SELECT at, first_ms, last_ms, steps, probed, lost, min_us, median_us, p95_us, max_us, "
+                       "first_state, last_state, worst_state, changes FROM step_rollups WHERE at >= ? AND at < ? "
+                       "ORDER BY at LIMIT ?"),
+        from, to,
+        [](const QSqlQuery &q) {
+            StepRollup row;
+            const qint64 start = history_rollup::windowStart(q.value(0).toLongLong());
+            row.at = timeOf(q.value(0));
+            row.first = QDateTime::fromMSecsSinceEpoch(start + q.value(1).toLongLong(), Qt::UTC);
+            row.last = QDateTime::fromMSecsSinceEpoch(start + q.value(2).toLongLong(), Qt::UTC);
+            row.steps = q.value(3).toInt();
+            row.probed = q.value(4).toInt();
+            row.lost = q.value(5).toInt();
+            row.minMs = milliseconds(q.value(6));
+            row.medianMs = milliseconds(q.value(7));
+            row.p95Ms = milliseconds(q.value(8));
+            row.maxMs = milliseconds(q.value(9));
+            row.firstState = stateOf(q.value(10));
+            row.lastState = stateOf(q.value(11));
+            row.worstState = stateOf(q.value(12));
+            row.changes = history_rollup::changesFromText(q.value(13).toString(), start);
+            return row;
+        },
+        limit < 0 ? -1 : limit);
+}
+
 HistoryData HistoryStore::range(const QDateTime &from, const QDateTime &to)
 {
     HistoryData data = rangeWithoutSteps(from, to);
+    data.rollups = rollups(from, to);
     // The page and the report use a step's time, state and sample only: reading just
     // those columns makes a month (half a million steps) several times quicker to open.
     data.steps = lightSteps(from, to);
@@ -909,7 +1013,7 @@ HistoryData HistoryStore::rangeWithoutSteps(const QDateTime &from, const QDateTi
 {
     return HistoryData{from,           to, {}, stateChanges(from, to), diagnoses(from, to), speeds(from, to),
                        outages(from, to), dnsTests(from, to), traces(from, to), networks(from, to),
-                       checkups(from, to)};
+                       checkups(from, to), {}};
 }
 
 // ---------------------------------------------------------------- keeping
@@ -925,14 +1029,48 @@ void HistoryStore::prune()
     if (!m_open)
         return;
     m_pruneBeforeMs = nowMs() - qint64(m_retentionDays) * dayMs;
+    m_compactBeforeMs = nowMs() - qint64(history_rollup::rawDays) * dayMs;
     if (!usesWriter()) {
+        // Rolling up follows pruning, which leaves it less to do.
+        m_compactTimer.stop();
         m_pruneTimer.start();
         return;
     }
     // Sent again to a writer started after this one ended, until one says it is done.
     m_pruneWanted = true;
-    if (m_writer)
+    m_compactWanted = true;
+    if (m_writer) {
         sendPrune();
+        sendCompact();
+    }
+}
+
+void HistoryStore::sendCompact()
+{
+    history_wire::Message compact;
+    compact.kind = Kind::compact;
+    compact.beforeMs = m_compactBeforeMs;
+    m_writer->write(history_wire::encode(compact));
+}
+
+void HistoryStore::compactSlice()
+{
+    if (!m_open)
+        return;
+    flush();
+    const history_sql::CompactResult slice =
+        history_sql::compactSlice(QSqlDatabase::database(m_connection, false), m_compactBeforeMs);
+    if (slice.steps > 0)
+        noteCommit(history_sql::compactCommitWeight);
+    if (slice.ok && slice.more) {
+        m_compactTimer.start();
+        return;
+    }
+    if (!slice.ok)
+        logLine(QCoreApplication::translate("HistoryStore", "Old checks could not be rolled up: %1")
+                    .arg(slice.error.text()),
+                true);
+    Q_EMIT compacted();
 }
 
 void HistoryStore::sendPrune()
@@ -954,10 +1092,12 @@ void HistoryStore::pruneSlice()
         return;
     // A slice touches many pages: they go back before the next slice adds more.
     noteCommit(history_sql::commitsPerCheckpoint);
-    if (slice.more)
+    if (slice.more) {
         m_pruneTimer.start();
-    else
-        Q_EMIT pruned();
+        return;
+    }
+    Q_EMIT pruned();
+    m_compactTimer.start();
 }
 
 bool HistoryStore::clear()

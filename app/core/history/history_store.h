@@ -35,7 +35,9 @@ class AppLog;
 // never waits for the writer, so no write() or fsync of SQLite can hold the window. The
 // batches it has not acknowledged yet are kept (up to 4 MB; past that the oldest go, with
 // a log line) and sent again to a writer started after one that ended, so a crashed
-// writer loses nothing; restarts back off from 1 s to a minute. A writer that cannot be
+// writer loses nothing; restarts back off from 1 s to a minute. A frame the writer refuses
+// (it ends on it, having answered every one before) is left out with a log line, since
+// every writer would refuse it again; so it is at the end. A writer that cannot be
 // started at all hands the writing back to this process. At the end the writer's
 // input is closed and it gets a few seconds to finish; what it has not committed by then
 // is written here.
@@ -44,7 +46,8 @@ class AppLog;
 // never waits for a lock; SQLite's automatic checkpoint is off and the WAL is written back
 // every few commits in a turn of the event loop of its own, so no call holds the window
 // long. Old rows are pruned in small slices, one per turn of the event loop, so the window
-// never stalls on a large delete.
+// never stalls on a large delete; steps older than a week are then rolled up into rows of
+// five minutes the same way (by the writer where there is one; see history_rollup.h).
 //
 // Failure: a file that cannot be opened, is not a database, is damaged or held locked by
 // someone else is renamed to "history.db.bad-<time>" (its journal files with it) and a
@@ -77,6 +80,7 @@ public:
     bool isOpen() const { return m_open || m_deferred; }
 
     // --- writing (queued) ---
+    // Every record is kept within history_limits (see boundedRecord()), whatever it holds.
     void addStep(const StepRecord &step);
     void addStateChange(const StateChangeRecord &change);
     void addDiagnosis(const DiagnosisRecord &diagnosis);
@@ -119,7 +123,11 @@ public:
     // `limit` of them (all when negative): a caller reads a long range in slices, each
     // starting just after the last step of the one before.
     QList<StepRecord> lightSteps(const QDateTime &from, const QDateTime &to, int limit = -1);
-    // All of the above for one range; its steps carry no window statistics.
+    // The five-minute rows of steps older than a week whose five minutes start in the
+    // range, at most `limit` (all when negative), read in slices the same way.
+    QList<StepRollup> rollups(const QDateTime &from, const QDateTime &to, int limit = -1);
+    // All of the above for one range; its steps carry no window statistics, and the rows of
+    // older steps come with them.
     HistoryData range(const QDateTime &from, const QDateTime &to);
     // The same without the steps (a few rows: what happened, not every check).
     HistoryData rangeWithoutSteps(const QDateTime &from, const QDateTime &to);
@@ -130,8 +138,9 @@ public:
     int retentionDays() const { return m_retentionDays; }
     // Limited to 1..365; starts a prune.
     void setRetentionDays(int days);
-    // Starts pruning rows older than the retention in the background; pruned() is emitted
-    // when it is done.
+    // Starts pruning rows older than the retention in the background, then rolling up the
+    // steps older than a week into rows of five minutes (see history_rollup.h); pruned()
+    // and compacted() are emitted when each is done. Both run now and then on their own.
     void prune();
     // Deletes every row at once (the user asked to clear the history); with a writer, asks
     // it to and says whether the request went out (cleared() gives the answer).
@@ -142,15 +151,21 @@ public:
 
 Q_SIGNALS:
     void pruned();
+    void compacted();
     void cleared(quint64 request, bool ok);
 
 private:
+    // Hands the store frames it would never make itself.
+    friend class HistoryWriterTest;
+
     // A message for the writer, kept until it is acknowledged.
     struct Outgoing
     {
         quint64 sequence;
         QByteArray frame;
         bool batch;
+        // The statements of a batch, one bit each: what the log names if it is left out.
+        quint32 statements = 0;
     };
 
     // Opens the file; a missing one is made only when `create` (else it waits for the
@@ -168,6 +183,8 @@ private:
     void queue(history_sql::Statement statement, QVariantList values);
     bool flushInProcess(std::vector<history_sql::Item> batch);
     void pruneSlice();
+    void compactSlice();
+    void sendCompact();
     // Counts pages waiting in the WAL (by commits of `weight`) and asks for a checkpoint
     // in a turn of its own once there are enough.
     void noteCommit(int weight);
@@ -178,14 +195,16 @@ private:
 
     // --- the writer process ---
     void startWriter();
-    void send(quint64 sequence, const QByteArray &frame, bool batch);
+    void send(quint64 sequence, const QByteArray &frame, bool batch, quint32 statements = 0);
     // Writes what is not sent yet, as far as the pipe keeps up.
     void pump();
     void sendPrune();
     void readWriter();
     void handleAnswer(const history_wire::Message &answer);
     void acknowledge(quint64 sequence);
-    void writerEnded(const QString &kind);
+    void writerEnded(int code, QProcess::ExitStatus status);
+    // Says that `outgoing` was refused and is not written.
+    void leaveOut(const Outgoing &outgoing);
     void writerCannotStart();
     // At the end: closes the writer's input and waits for it, a bounded time; what it did
     // not commit is then written here.
@@ -220,6 +239,9 @@ private:
     // How many of the outbox's first messages went to the running writer.
     std::size_t m_sent = 0;
     bool m_pruneWanted = false;
+    bool m_compactWanted = false;
+    qint64 m_compactBeforeMs = 0;
+    QTimer m_compactTimer;
     bool m_droppedSaid = false;
     QTimer m_restartTimer;
     int m_restartDelayMs = 0;

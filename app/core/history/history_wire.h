@@ -17,6 +17,9 @@ namespace history_wire {
 constexpr quint8 protocolVersion = 1;
 // The longest frame either side accepts. A batch is split well below it.
 constexpr qsizetype maxFrameBytes = 1 << 20;
+// The writer's exit code once it refused a frame, having answered every one before it: the
+// first frame it was sent and did not answer is the one it refused.
+constexpr int refusedFrameExitCode = 2;
 
 enum class Kind : quint8 {
     // To the writer.
@@ -24,12 +27,14 @@ enum class Kind : quint8 {
     batch,     // sequence, items: one transaction
     prune,     // beforeMs: delete older rows in slices
     clear,     // sequence: delete every row
+    compact,   // beforeMs: roll up older steps in batches
     // From the writer.
     committed = 16, // sequence
     failed,         // sequence, trouble, text (sequence 0: the file could not be opened)
     cleared,        // sequence, ok, text
     pruned,         // pruning is done
     log,            // warning, text
+    compacted,      // rolling up is done (or stopped at a failure, told by a log first)
 };
 
 struct Message
