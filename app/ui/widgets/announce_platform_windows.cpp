@@ -5,6 +5,8 @@
 
 #include <oleauto.h>
 
+#include "platform/bridge/system_library_windows.h"
+
 namespace {
 
 std::optional<UiaNotificationCalls> &replacedCalls()
@@ -31,14 +33,10 @@ UiaNotificationCalls systemUiaNotificationCalls()
 {
     static const UiaNotificationCalls calls = [] {
         UiaNotificationCalls found;
-        // Loaded for the process's lifetime: Qt's own accessibility uses the same library.
-        HMODULE uia = LoadLibraryW(L"UIAutomationCore.dll");
-        if (!uia)
-            return found;
-        found.hostProviderFromHwnd = reinterpret_cast<UiaNotificationCalls::HostProviderFromHwnd>(
-            reinterpret_cast<void *>(GetProcAddress(uia, "UiaHostProviderFromHwnd")));
-        found.raiseNotificationEvent = reinterpret_cast<UiaNotificationCalls::RaiseNotificationEvent>(
-            reinterpret_cast<void *>(GetProcAddress(uia, "UiaRaiseNotificationEvent")));
+        // Qt's own accessibility uses the same library.
+        const SystemLibrary uia(L"UIAutomationCore.dll");
+        uia.lookUp("UiaHostProviderFromHwnd", &found.hostProviderFromHwnd);
+        uia.lookUp("UiaRaiseNotificationEvent", &found.raiseNotificationEvent);
         return found;
     }();
     return calls;
