@@ -108,7 +108,7 @@ QCoro::Task<DnsResult> timeResolver(DnsBenchmarkEntry entry, DnsLookup lookup, Q
             break;
         result.samplesMs.append(co_await lookupOnce(lookup, entry.server, name));
     }
-    if (!control->cancelled && !freshDomain.isEmpty()) {
+    if (!control->cancelled() && !freshDomain.isEmpty()) {
         result.freshAsked = true;
         result.uncachedMs = co_await lookupOnce(lookup, entry.server, randomDnsLabel() + u'.' + freshDomain);
     }
