@@ -442,6 +442,11 @@ private Q_SLOTS:
         const QDateTime now = t0.addDays(30);
         HistoryStore store(dir.path(), nullptr, [now] { return now; });
         fillMonth(store);
+        // Its outages on record, one every 500 minutes: a list of periods built over turns.
+        for (int i = 0; i < 30 * 1440; i += 500) {
+            store.beginOutage(t0.addSecs(60 * qint64(i) + 30));
+            store.endOutage(t0.addSecs(60 * qint64(i) + 210));
+        }
         QVERIFY(store.flush());
         pages_test::PagesRig rig;
         AppServices services = rig.services();
@@ -465,6 +470,23 @@ private Q_SLOTS:
         QCOMPARE(page.summaryLabel()->text(),
                  summaryLines(summarize(page.readRange()), HistoryRange::month).join(QLatin1Char('\n')));
         QCOMPARE(loaded.size(), 1);
+        // Every period in a row of its own once it has loaded, and after a shorter range
+        // no row left over from the month.
+        const auto rowsShown = [&page] {
+            QStringList texts;
+            for (const TextListRow *row : page.periodsList()->rows())
+                texts << row->text();
+            return texts;
+        };
+        const auto periodsOf = [](const HistoryData &data) {
+            QStringList lines;
+            for (const HistoryPeriod &period : historyPeriods(data))
+                lines << periodLine(period);
+            return lines;
+        };
+        const QStringList monthPeriods = periodsOf(page.readRange());
+        QVERIFY(monthPeriods.size() > TextList::rowsAtOnce * 4);
+        QCOMPARE(rowsShown(), monthPeriods);
 
         page.setRange(HistoryRange::week);
         page.setRange(HistoryRange::day);
@@ -472,6 +494,7 @@ private Q_SLOTS:
         QCOMPARE(loaded.size(), 2);
         QCOMPARE(page.summaryLabel()->text(),
                  summaryLines(summarize(page.readRange()), HistoryRange::day).join(QLatin1Char('\n')));
+        QCOMPARE(rowsShown(), periodsOf(page.readRange()));
 
         page.setRange(HistoryRange::month);
         page.close();

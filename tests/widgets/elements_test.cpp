@@ -23,6 +23,7 @@
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QRawFont>
 #include <QSignalSpy>
@@ -160,6 +161,66 @@ private Q_SLOTS:
         host->hide();
         metric->setValue(QStringLiteral("5.00"));
         QVERIFY(!metric->isFading());
+    }
+
+    void transitionsDrawOnTheFrameClock_data()
+    {
+        QTest::addColumn<bool>("ring");
+        QTest::newRow("a metric's fade") << false;
+        QTest::newRow("the score ring's sweep") << true;
+    }
+
+    void transitionsDrawOnTheFrameClock()
+    {
+        // A transition is drawn at the shared clock's rate, not at every value its
+        // animation computes (about 60 a second); the fade repaints only the figure row.
+        QFETCH(bool, ring);
+        auto *metric = new Metric(QStringLiteral("Download"), QStringLiteral("94.3"), QStringLiteral("Mbps"),
+                                  C::green, QStringLiteral("Last test 3 min ago"), Icon::arrowDown);
+        auto *gauge = new ScoreRing(40, 132);
+        QWidget *target = ring ? static_cast<QWidget *>(gauge) : metric;
+        auto *row = new QWidget;
+        auto *layout = new QHBoxLayout(row);
+        layout->addWidget(metric);
+        layout->addWidget(gauge);
+        auto host = stage(row, {480, 200});
+        QVERIFY(QTest::qWaitForWindowExposed(host.get()));
+        testing_support::settle();
+
+        struct PaintLog : QObject
+        {
+            QList<QRect> rects;
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                if (e->type() == QEvent::Paint)
+                    rects.append(static_cast<QPaintEvent *>(e)->rect());
+                return false;
+            }
+        } paints;
+        target->installEventFilter(&paints);
+        QElapsedTimer clock;
+        clock.start();
+        if (ring)
+            gauge->setScore(90);
+        else
+            metric->setValue(QStringLiteral("101.2"));
+        QVERIFY(ring ? gauge->isAnimating() : metric->isFading());
+        QSignalSpy frames(PulseFrameClock::instance(), &PulseFrameClock::frame);
+        if (frames.wait(1000) && frames.wait(1000)) {
+            // A picture taken is a paint of its own: not one the transition asked for.
+            target->removeEventFilter(&paints);
+            savePng(target, ring ? QStringLiteral("ring-mid-sweep") : QStringLiteral("metric-mid-fade"));
+            target->installEventFilter(&paints);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!(ring ? gauge->isAnimating() : metric->isFading()), 3000);
+        testing_support::settle();
+        const qint64 spentMs = clock.elapsed();
+        QVERIFY2(!paints.rects.isEmpty() && paints.rects.size() <= spentMs * PulseFrameClock::framesPerSecond / 1000 + 3,
+                 qPrintable(QStringLiteral("%1 paints in %2 ms").arg(paints.rects.size()).arg(spentMs)));
+        if (!ring)
+            for (const QRect &r : paints.rects)
+                QVERIFY2(r.height() < metric->height() / 2, qPrintable(QStringLiteral("%1 px high").arg(r.height())));
+        QCOMPARE(ring ? gauge->displayedFraction() : 1.0, ring ? 0.9 : 1.0);
     }
 
     void metricNaHidesUnitAndIsMuted_data()

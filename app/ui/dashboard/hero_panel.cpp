@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPaintEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -320,8 +321,12 @@ void HeroPanel::paintEvent(QPaintEvent *event)
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     for (BigButton *b : {m_start, m_stop}) {
+        // Most repaints are of a pulse dot or a figure elsewhere on the card.
+        const QPoint at = b->parentWidget()->mapTo(this, QPoint(0, 0));
+        if (!event->region().intersects(b->glowRect().translated(at)))
+            continue;
         p.save();
-        p.translate(b->parentWidget()->mapTo(this, QPoint(0, 0)));
+        p.translate(at);
         b->paintGlow(p);
         p.restore();
     }

@@ -2,12 +2,14 @@
 
 #include "ui/widgets/chart_painter.h"
 #include "ui/widgets/fonts.h"
+#include "ui/widgets/layer_cache.h"
 #include "ui/widgets/nice.h"
 #include "ui/widgets/palette.h"
 
 #include <QPainterPath>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -89,27 +91,35 @@ void paintLatencyChart(QPainter &painter, const QRectF &area, const QList<Latenc
     const qsizetype n = buckets.size();
     const auto xAt = [&](qsizetype i) { return plot.left() + plot.width() * (qreal(i) + 0.5) / qreal(std::max<qsizetype>(1, n)); };
     const auto yAt = [&](double ms) { return plot.bottom() - plot.height() * std::min(1.0, ms / top); };
+    // Each bucket a ring (a circle of radius 1.5 drawn 2 wide), joined to the one before
+    // by a segment 2 wide. The rings are filled as what that pen would cover, between
+    // radius 0.5 and 2.5: stroking a month of curves took milliseconds, filling them
+    // takes a fraction of that, and a PDF gets the same shapes.
     const auto line = [&](auto value, const QColor &color) {
-        QPainterPath path;
-        bool open = false;
+        QPainterPath segments;
+        QPainterPath rings;
+        std::optional<QPointF> previous;
         for (qsizetype i = 0; i < n; ++i) {
             const std::optional<double> v = value(buckets.at(i));
             if (!v) {
-                open = false;
+                previous.reset();
                 continue;
             }
             const QPointF p(xAt(i), yAt(*v));
-            if (open)
-                path.lineTo(p);
-            else
-                path.moveTo(p);
-            open = true;
-            path.addEllipse(p, 1.5, 1.5);
-            path.moveTo(p);
+            if (previous) {
+                segments.moveTo(*previous);
+                segments.lineTo(p);
+            }
+            previous = p;
+            rings.addEllipse(p, 2.5, 2.5);
+            rings.addEllipse(p, 0.5, 0.5);
         }
         painter.setPen(QPen(color, 2));
         painter.setBrush(Qt::NoBrush);
-        painter.drawPath(path);
+        painter.drawPath(segments);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(color);
+        painter.drawPath(rings);
     };
     line([](const LatencyBucket &b) { return b.p95Ms; }, C::violet);
     line([](const LatencyBucket &b) { return b.medianMs; }, C::accent);
@@ -178,13 +188,26 @@ HistoryChart::HistoryChart(int height, QWidget *parent)
 void HistoryChart::setPainter(Painter painter)
 {
     m_painter = std::move(painter);
+    m_picture = QPixmap();
     update();
+}
+
+void HistoryChart::resizeEvent(QResizeEvent *event)
+{
+    m_picture = QPixmap();
+    QWidget::resizeEvent(event);
 }
 
 void HistoryChart::paintEvent(QPaintEvent *)
 {
     if (!m_painter)
         return;
+    // The page around the chart is repainted as its lists grow and as it scrolls; the
+    // chart itself changes only with its range.
+    if (prepareLayer(m_picture, QSizeF(size()), devicePixelRatioF())) {
+        QPainter layer(&m_picture);
+        m_painter(layer, QRectF(rect()));
+    }
     QPainter painter(this);
-    m_painter(painter, QRectF(rect()));
+    painter.drawPixmap(0, 0, m_picture);
 }

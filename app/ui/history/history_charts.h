@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QRectF>
+#include <QPixmap>
 #include <QWidget>
 
 #include <functional>
@@ -33,7 +34,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     Painter m_painter;
+    // What the painter drew at this size, drawn again only when either changes.
+    QPixmap m_picture;
 };

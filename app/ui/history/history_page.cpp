@@ -18,6 +18,7 @@
 #include "ui/widgets/palette.h"
 #include "ui/widgets/panel.h"
 #include "ui/widgets/text_list.h"
+#include "ui/widgets/wrap_label.h"
 
 #include <QButtonGroup>
 #include <QDesktopServices>
@@ -51,7 +52,7 @@ QCoro::Task<> withoutResult(QCoro::Task<QString> task)
 
 QLabel *bodyLabel(const QString &name)
 {
-    auto *label = new QLabel;
+    auto *label = new WrapLabel;
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
@@ -201,6 +202,9 @@ HistoryPage::HistoryPage(AppServices services, QWidget *parent)
     m_summary->setTextInteractionFlags(m_summary->textInteractionFlags() | Qt::TextSelectableByKeyboard);
     m_summary->setFocusPolicy(Qt::StrongFocus);
     m_periods->setAccessibleName(tr("Outages and unstable periods"));
+    // A long list is built over a few turns; the page has loaded once the last is done.
+    for (TextList *list : {m_periods, m_speedLatency, m_dnsTests})
+        connect(list, &TextList::built, this, &HistoryPage::finishLoading);
     m_speedLatency->setAccessibleName(tr("Latency during speed tests"));
     m_dnsTests->setAccessibleName(tr("DNS tests"));
 
@@ -329,11 +333,20 @@ void HistoryPage::showRange(const StepDigest &steps, const HistoryData &data, bo
     updateReportButton();
     if (announce)
         raiseAlert(m_summary);
-    // Done once the new texts are laid out (at the next turn): whoever hears loaded()
-    // then sees the page as drawn. A newer reading started meanwhile keeps it loading.
+    finishLoading();
+}
+
+void HistoryPage::finishLoading()
+{
+    // Done once the new texts are laid out (at the next turn) and the long lists built:
+    // whoever hears loaded() then sees the page as drawn. A newer reading started
+    // meanwhile keeps it loading.
     QTimer::singleShot(0, this, [this, generation = m_generation] {
-        if (generation != m_generation)
+        if (generation != m_generation || !m_loading)
             return;
+        for (const TextList *list : {m_periods, m_speedLatency, m_dnsTests})
+            if (list->isBuilding())
+                return;
         m_loading = false;
         Q_EMIT loaded();
     });

@@ -93,6 +93,9 @@ protected:
 private:
     QCoro::Task<> load(quint64 generation, bool announce);
     void showRange(const StepDigest &steps, const HistoryData &rest, bool announce);
+    // Says loaded() at the next turn, unless a newer reading started or a list is still
+    // being built.
+    void finishLoading();
     void updateReportButton();
     void showSaved(const ReportFiles &files);
 

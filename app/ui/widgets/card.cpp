@@ -25,7 +25,7 @@ QPixmap CardCache::render(QSize size, qreal devicePixelRatio) const
     return pixmap;
 }
 
-void CardCache::draw(QPainter &painter, QSize size, qreal devicePixelRatio)
+void CardCache::draw(QPainter &painter, QSize size, qreal devicePixelRatio, const QRect &exposed)
 {
     if (size.isEmpty())
         return;
@@ -51,12 +51,15 @@ void CardCache::draw(QPainter &painter, QSize size, qreal devicePixelRatio)
     const int xs[] = {0, corner, size.width() - corner, size.width()};
     const int ys[] = {0, corner, size.height() - corner, size.height()};
     const int ps[] = {0, corner * scale, (corner + 1) * scale, patch * scale};
+    const QRect reach = exposed.isNull() ? QRect(QPoint(0, 0), size) : exposed;
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.setRenderHint(QPainter::Antialiasing, false);
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
             const QRect target(QPoint(xs[column], ys[row]), QPoint(xs[column + 1] - 1, ys[row + 1] - 1));
+            if (!target.intersects(reach))
+                continue;
             const QRect source(QPoint(ps[column], ps[row]), QPoint(ps[column + 1] - 1, ps[row + 1] - 1));
             painter.drawPixmap(target, m_patch, source);
         }

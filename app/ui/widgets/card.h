@@ -23,8 +23,10 @@ class CardCache
 public:
     CardCache(QColor fill, QColor outline, qreal radius);
 
-    // Draws the card covering (0, 0, size).
-    void draw(QPainter &painter, QSize size, qreal devicePixelRatio);
+    // Draws the card covering (0, 0, size); with `exposed`, only the parts of its
+    // corners and straight stretches that reach into it (most repaints of a card are of
+    // a small part of it: a pulse dot, a figure).
+    void draw(QPainter &painter, QSize size, qreal devicePixelRatio, const QRect &exposed = QRect());
     void invalidate()
     {
         m_pixmap = QPixmap();

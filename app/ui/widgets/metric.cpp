@@ -1,11 +1,14 @@
 #include "ui/widgets/metric.h"
+#include "ui/widgets/frame_pacer.h"
 #include "ui/widgets/on_screen.h"
 
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/formatters.h"
+#include "ui/widgets/layer_cache.h"
 #include "ui/widgets/palette.h"
 
 #include <QFontMetricsF>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -40,10 +43,10 @@ Metric::Metric(const QString &label, const QString &value, const QString &unit, 
     m_fade.setDuration(fadeMs);
     m_fade.setStartValue(0.0);
     m_fade.setEndValue(1.0);
-    connect(&m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
-        m_fadeProgress = v.toReal();
-        update();
-    });
+    // The fade's value is taken as it is computed; the figure row alone is repainted,
+    // on the frame clock's ticks.
+    connect(&m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) { m_fadeProgress = v.toReal(); });
+    new FramePacer(this, &m_fade, [this] { return figureRect(); });
     updateAccessibleText();
 }
 
@@ -73,13 +76,16 @@ void Metric::setValue(const QString &value)
     m_previous = m_value;
     m_value.text = value;
     m_fade.stop();
-    if (isOnScreen(this)) {
-        m_fadeProgress = 0;
-        m_fade.start();
-    } else {
-        m_fadeProgress = 1;
-    }
     updateAccessibleText();
+    if (isOnScreen(this)) {
+        // Its first frame would show the old figure unchanged: the frames to come draw it.
+        m_fadeProgress = 0;
+        m_fadeFrom = QPixmap();
+        m_fadeTo = QPixmap();
+        m_fade.start();
+        return;
+    }
+    m_fadeProgress = 1;
     update();
 }
 
@@ -104,6 +110,7 @@ void Metric::setUnit(const QString &unit)
     if (unit == m_value.unit)
         return;
     m_value.unit = unit;
+    m_fadeTo = QPixmap();
     updateAccessibleText();
     update();
 }
@@ -113,6 +120,7 @@ void Metric::setColor(const QColor &color)
     if (color == m_value.color || !color.isValid())
         return;
     m_value.color = color;
+    m_fadeTo = QPixmap();
     update();
 }
 
@@ -122,7 +130,8 @@ void Metric::setCaption(const QString &caption)
         return;
     m_caption = caption;
     updateAccessibleText();
-    update();
+    // "12 checks sent" changes at every step: only its line is drawn again.
+    update(captionRect());
 }
 
 void Metric::setIcon(const QString &icon)
@@ -146,6 +155,24 @@ QSize Metric::sizeHint() const
 QSize Metric::minimumSizeHint() const
 {
     return {96, sizeHint().height()};
+}
+
+qreal Metric::figureTop() const
+{
+    return kPad + std::max<qreal>(QFontMetricsF(labelFont()).height(), kIconSize) + kLabelGap;
+}
+
+QRect Metric::figureRect() const
+{
+    const QFontMetricsF vm(valueFont());
+    // A pixel more on each side for the antialiased edges of the glyphs.
+    return QRectF(0, figureTop() - 1, width(), vm.height() + 2).toAlignedRect();
+}
+
+QRect Metric::captionRect() const
+{
+    const qreal top = figureTop() + QFontMetricsF(valueFont()).height() + kCaptionGap;
+    return QRectF(0, top - 1, width(), QFontMetricsF(captionFont()).height() + 2).toAlignedRect();
 }
 
 void Metric::resizeEvent(QResizeEvent *event)
@@ -192,10 +219,11 @@ void Metric::paintFigure(QPainter &painter, const Figure &figure, qreal baseline
     }
 }
 
-void Metric::paintEvent(QPaintEvent *)
+void Metric::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    m_card.draw(painter, size(), devicePixelRatioF());
+    const QRect exposed = event->rect();
+    m_card.draw(painter, size(), devicePixelRatioF(), exposed);
     painter.setRenderHint(QPainter::Antialiasing, true);
 
     const QFont lf = labelFont();
@@ -203,38 +231,60 @@ void Metric::paintEvent(QPaintEvent *)
     const qreal inner = width() - 2 * kPad;
     const qreal rowHeight = std::max<qreal>(lm.height(), kIconSize);
 
-    // Row 1: icon and label, centred on one line.
-    qreal x = kPad;
-    if (!m_icon.isEmpty()) {
-        painter.setFont(iconFont(kIconSize));
+    // Row 1: icon and label, centred on one line. A fade repaints the figure row alone:
+    // the rows it does not reach are left as they are.
+    if (exposed.intersects(QRectF(0, kPad, width(), rowHeight).toAlignedRect())) {
+        qreal x = kPad;
+        if (!m_icon.isEmpty()) {
+            painter.setFont(iconFont(kIconSize));
+            painter.setPen(C::muted);
+            painter.drawText(QRectF(x, kPad, kIconSize, rowHeight), Qt::AlignCenter, m_icon);
+            x += kIconSize + 6;
+        }
+        painter.setFont(lf);
         painter.setPen(C::muted);
-        painter.drawText(QRectF(x, kPad, kIconSize, rowHeight), Qt::AlignCenter, m_icon);
-        x += kIconSize + 6;
+        painter.drawText(QRectF(x, kPad, std::max<qreal>(0, kPad + inner - x), rowHeight),
+                         Qt::AlignLeft | Qt::AlignVCenter,
+                         lm.elidedText(m_label, Qt::ElideRight, std::max<qreal>(0, kPad + inner - x)));
     }
-    painter.setFont(lf);
-    painter.setPen(C::muted);
-    painter.drawText(QRectF(x, kPad, std::max<qreal>(0, kPad + inner - x), rowHeight),
-                     Qt::AlignLeft | Qt::AlignVCenter,
-                     lm.elidedText(m_label, Qt::ElideRight, std::max<qreal>(0, kPad + inner - x)));
 
-    // Row 2: the figure; during a change the old one fades out as the new one fades in.
+    // Row 2: the figure; during a change the old one fades out as the new one fades in,
+    // each drawn once into a picture that the frames blend.
     const QFontMetricsF vm(valueFont());
     const qreal figureTop = kPad + rowHeight + kLabelGap;
     const qreal baseline = figureTop + vm.ascent();
     if (m_fadeProgress < 1) {
+        const QRect row = figureRect();
+        const auto picture = [&](QPixmap &layer, const Figure &figure) {
+            if (layer.isNull() || layer.deviceIndependentSize().toSize() != row.size()) {
+                layer = QPixmap();
+                prepareLayer(layer, QSizeF(row.size()), devicePixelRatioF());
+                QPainter p(&layer);
+                p.setRenderHint(QPainter::Antialiasing, true);
+                p.translate(-row.topLeft());
+                paintFigure(p, figure, baseline);
+            }
+            return layer;
+        };
         painter.setOpacity(1 - m_fadeProgress);
-        paintFigure(painter, m_previous, baseline);
+        painter.drawPixmap(row.topLeft(), picture(m_fadeFrom, m_previous));
         painter.setOpacity(m_fadeProgress);
+        painter.drawPixmap(row.topLeft(), picture(m_fadeTo, m_value));
+        painter.setOpacity(1);
+    } else {
+        m_fadeFrom = QPixmap();
+        m_fadeTo = QPixmap();
+        paintFigure(painter, m_value, baseline);
     }
-    paintFigure(painter, m_value, baseline);
-    painter.setOpacity(1);
 
     // Row 3: the caption.
     const QFont cf = captionFont();
     const QFontMetricsF cm(cf);
-    painter.setFont(cf);
-    painter.setPen(C::muted);
     const qreal captionTop = figureTop + vm.height() + kCaptionGap;
-    painter.drawText(QRectF(kPad, captionTop, inner, cm.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     cm.elidedText(m_caption, Qt::ElideRight, inner));
+    if (exposed.intersects(QRectF(0, captionTop, width(), cm.height()).toAlignedRect())) {
+        painter.setFont(cf);
+        painter.setPen(C::muted);
+        painter.drawText(QRectF(kPad, captionTop, inner, cm.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                         cm.elidedText(m_caption, Qt::ElideRight, inner));
+    }
 }

@@ -3,6 +3,7 @@
 #include "ui/widgets/card.h"
 
 #include <QColor>
+#include <QPixmap>
 #include <QVariantAnimation>
 #include <QWidget>
 
@@ -10,7 +11,8 @@
 // equal-width digits with its unit, and a caption line; tile fill, one-pixel border,
 // corner radius 12, 14 pixels inside. The figure "N/A" is drawn muted and never gets a
 // unit. When the figure's text changes, the old figure cross-fades into the new one
-// over 250 ms; setting the same text again does not animate.
+// over 250 ms, drawn on the shared frame clock (FramePacer); setting the same text again
+// does not animate.
 class Metric : public QWidget
 {
     Q_OBJECT
@@ -61,6 +63,11 @@ private:
         QColor color;
     };
     void paintFigure(class QPainter &painter, const Figure &figure, qreal baseline) const;
+    // Top of the figure row, and the row across the whole tile: what a fade repaints.
+    qreal figureTop() const;
+    QRect figureRect() const;
+    // The caption's line across the whole tile.
+    QRect captionRect() const;
     void updateAccessibleText();
 
     QString m_label;
@@ -69,6 +76,9 @@ private:
     QString m_caption;
     QString m_icon;
     qreal m_fadeProgress = 1;
+    // The old and the new figure row while they fade, drawn once per fade.
+    QPixmap m_fadeFrom;
+    QPixmap m_fadeTo;
     QVariantAnimation m_fade;
     CardCache m_card;
 };

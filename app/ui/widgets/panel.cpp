@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -119,8 +120,8 @@ void Panel::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
 }
 
-void Panel::paintEvent(QPaintEvent *)
+void Panel::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    m_card.draw(painter, size(), devicePixelRatioF());
+    m_card.draw(painter, size(), devicePixelRatioF(), event->rect());
 }

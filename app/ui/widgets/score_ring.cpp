@@ -1,4 +1,5 @@
 #include "ui/widgets/score_ring.h"
+#include "ui/widgets/frame_pacer.h"
 #include "ui/widgets/on_screen.h"
 
 #include "ui/widgets/layer_cache.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace {
 constexpr qreal kInset = 8;
@@ -137,9 +139,13 @@ ScoreRing::ScoreRing(std::optional<int> score, int size, QWidget *parent)
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_animation.setDuration(kTransitionMs);
     m_animation.setEasingCurve(QEasingCurve::OutCubic);
-    connect(&m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
-        m_shown = v.toReal();
-        update();
+    // The sweep's value is taken as it is computed and drawn on the frame clock's ticks.
+    connect(&m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) { m_shown = v.toReal(); });
+    // A frame only once the arc's end has moved a pixel since the last one: a change of a
+    // point or two moves it by a few pixels, and more frames would show nothing new.
+    new FramePacer(this, &m_animation, {}, [this] {
+        const qreal arcPixels = RingAngles::track / 360.0 * std::numbers::pi * ringArcRect(QSizeF(m_size, m_size)).width();
+        return std::abs(m_shown - m_faceFraction) * arcPixels >= 1.0;
     });
     updateAccessibleText();
 }

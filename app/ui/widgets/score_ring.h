@@ -53,7 +53,8 @@ struct RingPainter
 // The stability gauge: a 270° ring filled in proportion to the score (0–100) with the
 // number and "STABILITY" in its middle. On its first appearance it shows the target
 // at once; later score changes move the arc from the value shown to the new one over
-// 600 ms (ease-out cubic) while colour and number change at once.
+// 600 ms (ease-out cubic), drawn on the shared frame clock (FramePacer), while colour and
+// number change at once.
 class ScoreRing : public QWidget
 {
     Q_OBJECT

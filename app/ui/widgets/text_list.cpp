@@ -6,7 +6,10 @@
 #include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 // Room below a row's text for the line that shows it has the keyboard. None on the
@@ -49,7 +52,7 @@ void installTextListFactory()
 } // namespace
 
 TextListRow::TextListRow(QWidget *parent)
-    : QLabel(parent)
+    : WrapLabel(parent)
 {
     setTextFormat(Qt::PlainText);
     setWordWrap(true);
@@ -74,7 +77,7 @@ void TextListRow::keyPressEvent(QKeyEvent *event)
             }
         }
     }
-    QLabel::keyPressEvent(event);
+    WrapLabel::keyPressEvent(event);
 }
 
 void TextListRow::paintEvent(QPaintEvent *event)
@@ -85,7 +88,7 @@ void TextListRow::paintEvent(QPaintEvent *event)
         p.fillRect(rect(), C::withAlpha(C::accent, 0.10));
         p.fillRect(QRect(0, height() - markWidth, width(), markWidth), C::accent);
     }
-    QLabel::paintEvent(event);
+    WrapLabel::paintEvent(event);
 }
 
 TextList::TextList(const QString &objectName, QWidget *parent)
@@ -104,32 +107,70 @@ TextList::TextList(const QString &objectName, QWidget *parent)
 
 void TextList::setLines(const QStringList &lines, const QString &whenEmpty)
 {
-    const QStringList shown = lines.isEmpty() ? QStringList{whenEmpty} : lines;
-    while (m_rows.size() < shown.size()) {
-        auto *row = new TextListRow(this);
-        QWidget::setTabOrder(m_rows.last(), row);
-        m_layout->addWidget(row);
-        m_rows.append(row);
+    m_shown = lines.isEmpty() ? QStringList{whenEmpty} : lines;
+    m_muted = lines.isEmpty();
+    m_next = 0;
+    const quint64 generation = ++m_generation;
+    if (m_shown.size() <= rowsAtOnce && m_rows.size() <= rowsAtOnce + rowsRemovedPerTurn) {
+        buildSome(rowsAtOnce, rowsAtOnce + rowsRemovedPerTurn);
+        m_building = false;
+        Q_EMIT built();
+        return;
     }
-    while (m_rows.size() > shown.size()) {
+    // Not in the turn that sets the lines: that one lays out and paints the texts set
+    // beside them.
+    m_building = true;
+    QTimer::singleShot(0, this, [this, generation] { buildInTurns(generation); });
+}
+
+void TextList::buildInTurns(quint64 generation)
+{
+    if (generation != m_generation)
+        return;
+    if (!buildSome(rowsPerTurn, rowsRemovedPerTurn)) {
+        QTimer::singleShot(0, this, [this, generation] { buildInTurns(generation); });
+        return;
+    }
+    m_building = false;
+    Q_EMIT built();
+}
+
+bool TextList::buildSome(int count, int removals)
+{
+    const qsizetype wanted = m_shown.size();
+    if (m_next < wanted) {
+        const qsizetype end = std::min<qsizetype>(wanted, m_next + count);
+        for (; m_next < end; ++m_next) {
+            if (m_next == m_rows.size()) {
+                auto *row = new TextListRow(this);
+                QWidget::setTabOrder(m_rows.last(), row);
+                m_layout->addWidget(row);
+                m_rows.append(row);
+            }
+            TextListRow *row = m_rows[m_next];
+            if (row->text() != m_shown[m_next])
+                row->setText(m_shown[m_next]);
+            const QColor color = m_muted ? C::muted : C::textColor;
+            if (row->palette().color(QPalette::WindowText) != color)
+                C::setTextColor(row, color);
+        }
+        if (m_next < wanted)
+            return false;
+    }
+    // Rows left over from a longer list go in turns of their own too.
+    for (int i = 0; i < removals && m_rows.size() > wanted; ++i) {
         TextListRow *gone = m_rows.takeLast();
         // The keyboard stays in the list when its row goes.
         if (gone->hasFocus())
             m_rows.last()->setFocus(Qt::OtherFocusReason);
         delete gone;
     }
-    for (qsizetype i = 0; i < shown.size(); ++i) {
-        m_rows[i]->setText(shown[i]);
-        C::setTextColor(m_rows[i], lines.isEmpty() ? C::muted : C::textColor);
-    }
+    return m_rows.size() <= wanted;
 }
 
 QString TextList::text() const
 {
-    QStringList texts;
-    for (const TextListRow *row : m_rows)
-        texts << row->text();
-    return texts.join(QLatin1Char('\n'));
+    return m_shown.join(QLatin1Char('\n'));
 }
 
 QList<TextListRow *> TextList::rows() const
