@@ -19,6 +19,7 @@
 #include "net/notify/connection_notifier.h"
 #include "platform/bridge/platform_bridge.h"
 #include "shell/root_view.h"
+#include "ui/language.h"
 #include "ui/settings_page/settings_page.h"
 #ifdef PELINOR_HISTORY
 #include "ui/history/history_page.h"
@@ -30,6 +31,7 @@
 #include "platform/notify/freedesktop_notifier.h"
 #endif
 
+#include <QCoreApplication>
 #include <QCoroTask>
 #include <QPointer>
 #include <QTimer>
@@ -64,12 +66,16 @@ QCoro::Task<> startUp(QPointer<RootView> view, std::optional<EngineWiring> wirin
     const QString dir = co_await services->bridge->dataDir();
     services->store = std::make_unique<SettingsStore>(dir);
     const Settings settings = co_await services->store->load();
+    // The language comes first: every text made from here on is in it.
+    services->options = std::make_unique<LocalOptionsStore>(dir);
+    const LocalOptions options = services->options->load();
+    useLanguage(options.englishOnly);
     services->log = std::make_unique<AppLog>();
     if (dir.isEmpty())
-        services->log->add(QStringLiteral("Settings and history are not saved: %1.")
+        services->log->add(QCoreApplication::translate("Startup", "Settings and history are not saved: %1.")
                                .arg(services->bridge->dataDirRefusal()),
                            LogLevel::warn);
-    services->log->add(QStringLiteral("Ready. Press START BOOST to begin monitoring."));
+    services->log->add(QCoreApplication::translate("Startup", "Ready. Press START BOOST to begin monitoring."));
     services->engine = wiring ? std::make_unique<NetworkEngine>(services->bridge.get(), services->log.get(), settings,
                                                                 std::move(*wiring))
                               : std::make_unique<NetworkEngine>(services->bridge.get(), services->log.get(), settings);
@@ -90,10 +96,8 @@ QCoro::Task<> startUp(QPointer<RootView> view, std::optional<EngineWiring> wirin
 #endif
     services->notifier = std::make_unique<ConnectionNotifier>(services->engine.get(), services->notificationSink.get(),
                                                               makeSystemTimeSource());
-    services->options = std::make_unique<LocalOptionsStore>(dir);
     bundle.options = services->options.get();
     bundle.notifier = services->notifier.get();
-    const LocalOptions options = services->options->load();
     if (!services->options->setAside().isEmpty())
         services->log->add(services->options->setAside(), LogLevel::warn);
     services->notifier->setEnabled(options.notifications);
@@ -124,7 +128,7 @@ QWidget *createRootView(std::optional<EngineWiring> wiring)
     QTimer::singleShot(0, view, [view, wiring = std::move(wiring)]() mutable {
         // No log exists before the services do: the failure goes to the message handler.
         runUnawaited(startUp(QPointer<RootView>(view), std::move(wiring)), view, nullptr,
-                     QStringLiteral("Start-up failed: "), [view](const QString &) { Q_EMIT view->startFailed(); });
+                     QCoreApplication::translate("Startup", "Start-up failed: "), [view](const QString &) { Q_EMIT view->startFailed(); });
     });
     return view;
 }

@@ -50,6 +50,9 @@ LocalOptions LocalOptionsStore::load()
     const QJsonValue notifications = map.value(QStringLiteral("notifications"));
     if (notifications.isBool())
         options.notifications = notifications.toBool();
+    const QJsonValue englishOnly = map.value(QStringLiteral("englishOnly"));
+    if (englishOnly.isBool())
+        options.englishOnly = englishOnly.toBool();
     return options;
 }
 
@@ -62,7 +65,8 @@ bool LocalOptionsStore::save(const LocalOptions &options)
     if (!file.open(QIODevice::WriteOnly))
         return false;
     const QJsonObject map{{QStringLiteral("historyDays"), options.historyDays},
-                          {QStringLiteral("notifications"), options.notifications}};
+                          {QStringLiteral("notifications"), options.notifications},
+                          {QStringLiteral("englishOnly"), options.englishOnly}};
     file.write(QJsonDocument(map).toJson(QJsonDocument::Compact));
     return file.commit();
 }

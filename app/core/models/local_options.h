@@ -3,7 +3,8 @@
 #include <QString>
 
 // The options of this computer's copy that settings.json does not hold (its format is
-// fixed): how long the connection history is kept and whether the desktop is notified.
+// fixed): how long the connection history is kept, whether the desktop is notified and
+// whether the program keeps to English whatever the system's language.
 // Kept in options.json beside settings.json.
 struct LocalOptions
 {
@@ -13,6 +14,7 @@ struct LocalOptions
 
     int historyDays = defaultHistoryDays;
     bool notifications = true;
+    bool englishOnly = false;
 
     bool operator==(const LocalOptions &) const = default;
 };
