@@ -1,6 +1,7 @@
 #include "ui/dialogs/checkup_panel.h"
 
 #include "core/tasks/unawaited.h"
+#include <QCoreApplication>
 #include "services/checkup_steps.h"
 #include "ui/dialogs/button_styles.h"
 #include "ui/dialogs/confirm.h"
@@ -35,8 +36,8 @@ QColor statusColor(CheckStatus status)
 CheckupPanel::CheckupPanel(AppServices services, QWidget *parent)
     : QWidget(parent)
     , m_services(services)
-    , m_run(new QPushButton(QStringLiteral("Run checkup")))
-    , m_cancel(new QPushButton(QStringLiteral("Cancel")))
+    , m_run(new QPushButton(QCoreApplication::translate("Dialogs", "Run checkup")))
+    , m_cancel(new QPushButton(QCoreApplication::translate("Dialogs", "Cancel")))
     , m_summary(new QLabel)
     , m_list(new QWidget)
     , m_rows(new QVBoxLayout(m_list))
@@ -56,7 +57,7 @@ CheckupPanel::CheckupPanel(AppServices services, QWidget *parent)
         + 2 * 18 + 8);
     m_cancel->setAutoDefault(false);
     m_run->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
-    m_run->setToolTip(QStringLiteral("Examine the whole connection (Ctrl+K)"));
+    m_run->setToolTip(QCoreApplication::translate("Dialogs", "Examine the whole connection (Ctrl+K)"));
     buttons->addWidget(m_run);
     buttons->addWidget(m_cancel);
     buttons->addStretch(1);
@@ -90,7 +91,7 @@ void CheckupPanel::cancel()
 void CheckupPanel::setRunning(bool running)
 {
     m_run->setEnabled(!running);
-    m_run->setText(running ? QStringLiteral("Checking...") : QStringLiteral("Run checkup"));
+    m_run->setText(running ? QCoreApplication::translate("Dialogs", "Checking...") : QCoreApplication::translate("Dialogs", "Run checkup"));
     m_cancel->setVisible(running);
 }
 
@@ -117,10 +118,10 @@ QCoro::Task<> CheckupPanel::runCheckup()
         co_return;
     if (!m_services.engine->settings().backgroundChecks) {
         QPointer<CheckupPanel> self(this);
-        const bool go = co_await confirm(this, QStringLiteral("Run checkup?"),
-                                         QStringLiteral("Background checks are off, so nothing is sent now. The checkup "
+        const bool go = co_await confirm(this, QCoreApplication::translate("Dialogs", "Run checkup?"),
+                                         QCoreApplication::translate("Dialogs", "Background checks are off, so nothing is sent now. The checkup "
                                                         "sends a few dozen small test packets (under 30 KB)."),
-                                         QStringLiteral("Run checkup"));
+                                         QCoreApplication::translate("Dialogs", "Run checkup"));
         if (!self || !go)
             co_return;
     }
