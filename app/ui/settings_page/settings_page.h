@@ -93,6 +93,7 @@ public:
     QScrollArea *scrollArea() const { return m_scroll; }
     // Present with the program's options (and the clear button with a history).
     ToggleSwitch *notificationsSwitch() const { return m_notifications; }
+    ToggleSwitch *englishSwitch() const { return m_english; }
     QPushButton *clearHistoryButton() const { return m_clearHistory; }
     // The options the inputs are checked into.
     const LocalOptions &workingOptions() const { return m_options; }
@@ -113,6 +114,7 @@ private:
     Settings m_s;
     LocalOptions m_options;
     ToggleSwitch *m_notifications = nullptr;
+    ToggleSwitch *m_english = nullptr;
     QPushButton *m_clearHistory = nullptr;
     QList<SettingSection> m_fields;
     QToolButton *m_back;
