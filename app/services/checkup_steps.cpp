@@ -1,6 +1,7 @@
 #include "services/checkup_steps.h"
 
 #include "net/checkup/dns_check.h"
+#include <QCoreApplication>
 #include "net/checkup/ipv6_check.h"
 #include "net/checkup/link_check.h"
 #include "net/checkup/mtu_check.h"
@@ -31,10 +32,10 @@ std::optional<QString> firstIpv4(const QStringList &servers)
 QCoro::Task<CheckFinding> routerStep(QPointer<NetworkEngine> engine, std::shared_ptr<CheckCounter> counter)
 {
     if (!engine)
-        co_return couldNotCheck(CheckKind::router, QStringLiteral("The program is closing."));
+        co_return couldNotCheck(CheckKind::router, QCoreApplication::translate("Services", "The program is closing."));
     const auto ping = co_await engine->runGatewayPing();
     if (!engine)
-        co_return couldNotCheck(CheckKind::router, QStringLiteral("The program is closing."));
+        co_return couldNotCheck(CheckKind::router, QCoreApplication::translate("Services", "The program is closing."));
     const NetworkInfo info = engine->info();
     std::optional<bool> dnsAnswers;
     if (info.gateway && info.dnsServers.contains(*info.gateway)) {
@@ -52,13 +53,13 @@ QString alternativeText(const std::optional<QList<DnsResult>> &results)
     const auto best = dnsRecommendation(*results);
     if (!best || !best->medianMs())
         return {};
-    return QStringLiteral("%1 (%2), %3 ms").arg(best->label, best->server, QString::number(qRound(*best->medianMs())));
+    return QCoreApplication::translate("Services", "%1 (%2), %3 ms").arg(best->label, best->server, QString::number(qRound(*best->medianMs())));
 }
 
 QCoro::Task<CheckFinding> dnsStep(QPointer<NetworkEngine> engine, std::shared_ptr<CheckCounter> counter)
 {
     if (!engine)
-        co_return couldNotCheck(CheckKind::dns, QStringLiteral("The program is closing."));
+        co_return couldNotCheck(CheckKind::dns, QCoreApplication::translate("Services", "The program is closing."));
     DnsCheckSetup setup;
     setup.server = firstIpv4(engine->info().dnsServers).value_or(QString());
     setup.knownName = testDomains().first();
@@ -94,7 +95,7 @@ QList<CheckStep> checkupSteps(AppServices services)
         CheckStep{CheckKind::router, 12s,
                   [engine](std::shared_ptr<CheckCounter> counter) { return routerStep(engine, std::move(counter)); }},
         CheckStep{CheckKind::path, 5s,
-                  notAvailableCheck(CheckKind::path, QStringLiteral("The path trace is not part of this version yet."))},
+                  notAvailableCheck(CheckKind::path, QCoreApplication::translate("Services", "The path trace is not part of this version yet."))},
         CheckStep{CheckKind::dns, 8s,
                   [engine](std::shared_ptr<CheckCounter> counter) { return dnsStep(engine, std::move(counter)); }},
         CheckStep{CheckKind::ipv6, 6s, [](std::shared_ptr<CheckCounter> counter) { return ipv6Step(std::move(counter)); }},
@@ -106,7 +107,7 @@ QList<CheckStep> checkupSteps(AppServices services)
                   [engine](std::shared_ptr<CheckCounter> counter) { return portalStep(engine, std::move(counter)); }},
         CheckStep{CheckKind::underLoad, 2s,
                   notAvailableCheck(CheckKind::underLoad,
-                                    QStringLiteral("No speed test measured the line under load in the last hour; run "
+                                    QCoreApplication::translate("Services", "No speed test measured the line under load in the last hour; run "
                                                    "a speed test, then the checkup again."))},
     };
 }
