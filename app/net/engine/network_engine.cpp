@@ -719,7 +719,7 @@ QCoro::Task<> NetworkEngine::refreshInfo()
     // this one may already have reported the same change.
     const NetworkInfo old = std::exchange(m_info, std::move(fresh));
     if (old.type != m_info.type && old.type != QLatin1String("unknown"))
-        m_log->add(QStringLiteral("Network changed: %1 -> %2.").arg(typeLabel(old.type), typeLabel(m_info.type)),
+        m_log->add(QCoreApplication::translate("Engine", "Network changed: %1 -> %2.").arg(typeLabel(old.type), typeLabel(m_info.type)),
                    LogLevel::info);
     Q_EMIT changed();
 }

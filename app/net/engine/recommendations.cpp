@@ -19,7 +19,7 @@ QStringList buildRecommendations(const std::optional<DnsResult> &dnsRecommendati
 
     if (state == NetState::offline) {
         const QString medium =
-            info.type == QLatin1String("cellular") ? QStringLiteral("mobile data") : QStringLiteral("Wi-Fi / cable");
+            info.type == QLatin1String("cellular") ? QCoreApplication::translate("Engine", "mobile data") : QCoreApplication::translate("Engine", "Wi-Fi / cable");
         return {QCoreApplication::translate("Engine", "No connection. Check that %1 is on, then try reconnecting or restarting your router.")
                     .arg(medium)};
     }

@@ -99,9 +99,13 @@ ControlsPanel::ControlsPanel(AppServices services, QWidget *screen, QWidget *par
     // Room for the widest figures from the start, so the buttons after it hold still
     // while the figures change.
     m_speedProgress->setMinimumWidth(
-        m_speedProgress->fontMetrics().horizontalAdvance(QStringLiteral("8888.8 Mbps · 8888.8 of 8888 MB")));
+        m_speedProgress->fontMetrics().horizontalAdvance(
+            QCoreApplication::translate("Dashboard", "%1 Mbps · %2")
+                .arg(QStringLiteral("8888.8"),
+                     QCoreApplication::translate("Dashboard", "%1 of %2 MB").arg(QStringLiteral("8888.8"), QStringLiteral("8888")))));
     m_dnsProgress->setMinimumWidth(
-        m_dnsProgress->fontMetrics().horizontalAdvance(QStringLiteral("88 of 88 resolvers done")));
+        m_dnsProgress->fontMetrics().horizontalAdvance(
+            QCoreApplication::translate("Dashboard", "%1 of %2 resolvers done").arg(88).arg(88)));
     for (QWidget *w : std::initializer_list<QWidget *>{m_speedCancel, m_dnsCancel, m_speedProgress, m_dnsProgress})
         w->hide();
     for (QWidget *w : std::initializer_list<QWidget *>{m_mode, m_capsule, m_speed, m_speedCancel, m_speedProgress, m_dns,

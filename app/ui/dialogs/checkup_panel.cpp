@@ -53,7 +53,8 @@ CheckupPanel::CheckupPanel(AppServices services, QWidget *parent)
     // Wide enough for either text, so the row does not jump between them.
     const QFontMetrics metrics(m_run->font());
     m_run->setMinimumWidth(
-        qMax(metrics.horizontalAdvance(QStringLiteral("Run checkup")), metrics.horizontalAdvance(QStringLiteral("Checking...")))
+        qMax(metrics.horizontalAdvance(QCoreApplication::translate("Dialogs", "Run checkup")),
+             metrics.horizontalAdvance(QCoreApplication::translate("Dialogs", "Checking...")))
         + 2 * 18 + 8);
     m_cancel->setAutoDefault(false);
     m_run->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));

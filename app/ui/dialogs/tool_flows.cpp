@@ -44,7 +44,7 @@ QCoro::Task<> runSpeedTestFlow(QWidget *screen, AppServices services)
     if (isMetered(engine->info())) {
         if (!flowScreenShown(guard))
             co_return;
-        const QString title = engine->info().type == QLatin1String("cellular") ? QStringLiteral("Use mobile data?")
+        const QString title = engine->info().type == QLatin1String("cellular") ? QCoreApplication::translate("Dialogs", "Use mobile data?")
                                                                                 : QCoreApplication::translate("Dialogs", "Use metered connection?");
         const bool go = co_await confirm(guard, title,
                                          mobileDataMessage(figure, speedTestHost()), QCoreApplication::translate("Dialogs", "Continue"));

@@ -86,7 +86,8 @@ QLabel *legend()
     for (NetState state : {NetState::normal, NetState::idle, NetState::busy, NetState::unstable, NetState::offline})
         parts << QStringLiteral("<span style='color:%1'>&#9632;</span> %2").arg(C::state(state).name(), label(state));
     // The strip's own dark ground where nothing was recorded.
-    parts << QStringLiteral("<span style='color:%1'>&#9633;</span> NOT MONITORED").arg(C::controlOutline.name());
+    parts << QStringLiteral("<span style='color:%1'>&#9633;</span> %2")
+                 .arg(C::controlOutline.name(), QCoreApplication::translate("History", "NOT MONITORED"));
     auto *text = new QLabel(parts.join(QStringLiteral("&nbsp;&nbsp;&nbsp;")));
     text->setTextFormat(Qt::RichText);
     text->setFont(uiFont(11));
