@@ -34,6 +34,8 @@ function(pelinor_add_translations target)
     list(APPEND qm_files ${qm})
   endforeach()
   qt_add_resources(${target} pelinor_translations PREFIX /i18n BASE ${qm_dir} FILES ${qm_files})
+  list(JOIN PELINOR_LANGUAGES "," codes)
+  target_compile_definitions(${target} PRIVATE PELINOR_LANGUAGES="${codes}")
 endfunction()
 
 # Updates the .ts files in the tree from the sources: new texts come in unfinished,

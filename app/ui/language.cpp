@@ -16,7 +16,8 @@ std::unique_ptr<QTranslator> &installed()
 QString qmFile(const QString &code) { return QStringLiteral(":/i18n/pelinor_%1.qm").arg(code); }
 } // namespace
 
-QStringList translatedLanguages() { return {QStringLiteral("de"), QStringLiteral("fr"), QStringLiteral("es")}; }
+// The build's list of languages, the one the .qm files were made from.
+QStringList translatedLanguages() { return QString::fromLatin1(PELINOR_LANGUAGES).split(QLatin1Char(',')); }
 
 QString useLanguage(bool englishOnly, const QLocale &locale)
 {

@@ -14,5 +14,5 @@
 // they are. A second call replaces the first one's choice.
 QString useLanguage(bool englishOnly, const QLocale &locale = QLocale::system());
 
-// The codes of the languages with a translation, in the order above.
+// The codes of the languages with a translation ("de", "fr", "es").
 QStringList translatedLanguages();
