@@ -499,7 +499,7 @@ void NetworkEngine::changeState(NetState next)
             detail = QCoreApplication::translate("Engine", " (loss %1, jitter %2)")
                          .arg(withUnit(fixedText(now.lossPct(), 0), u"%"), withUnit(fixedText(now.jitterMs, 0), u" ms"));
         }
-        reason = QStringLiteral("State %1 -> %2%3.").arg(label(old), label(next), detail);
+        reason = QCoreApplication::translate("Engine", "State %1 -> %2%3.").arg(label(old), label(next), detail);
         m_log->add(reason, next == NetState::unstable ? LogLevel::warn : LogLevel::info);
     }
     Q_EMIT stateChanged(StateChangeRecord{now(), old, next, reason});

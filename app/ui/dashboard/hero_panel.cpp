@@ -305,7 +305,7 @@ void HeroPanel::refresh()
     // A screen reader hears every change of state (UNSTABLE, OFFLINE, ...) as it
     // happens; the state the screen opens with is no news.
     if (m_shownState && *m_shownState != state)
-        announce(m_chip, QStringLiteral("State %1 -> %2. %3").arg(label(*m_shownState), label(state), stateSentence(state)));
+        announce(m_chip, QCoreApplication::translate("Dashboard", "State %1 -> %2. %3").arg(label(*m_shownState), label(state), stateSentence(state)));
     m_shownState = state;
     m_figure->setFigure(liveFigure(state, engine.settings().backgroundChecks, engine.latencyHistory()));
     // The window still holds the answers of before passive mode; they are not now.

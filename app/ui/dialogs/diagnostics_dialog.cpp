@@ -95,25 +95,27 @@ QList<QPair<QString, QString>> diagnosticsRows(const NetworkInfo &info, const st
                                                 const std::optional<QString> &httpText)
 {
     QList<QPair<QString, QString>> rows;
-    auto row = [&rows](const char *label, const QString &value) { rows.append(qMakePair(QString::fromUtf8(label), value)); };
-    row("Connection", typeLabel(info.type));
-    row("Name", orNa(info.name));
-    row("Details", orNa(info.details));
+    auto row = [&rows](const char *label, const QString &value) {
+        rows.append(qMakePair(QCoreApplication::translate("Dialogs", label), value));
+    };
+    row(QT_TRANSLATE_NOOP("Dialogs", "Connection"), typeLabel(info.type));
+    row(QT_TRANSLATE_NOOP("Dialogs", "Name"), orNa(info.name));
+    row(QT_TRANSLATE_NOOP("Dialogs", "Details"), orNa(info.details));
     if (info.signalPct)
-        row("Signal", QStringLiteral("%1%").arg(*info.signalPct));
+        row(QT_TRANSLATE_NOOP("Dialogs", "Signal"), QStringLiteral("%1%").arg(*info.signalPct));
     else if (info.wlanLocationDenied)
-        row("Signal", QCoreApplication::translate("Dialogs", "Windows needs location permission to show Wi-Fi details"));
+        row(QT_TRANSLATE_NOOP("Dialogs", "Signal"), QCoreApplication::translate("Dialogs", "Windows needs location permission to show Wi-Fi details"));
     else
-        row("Signal", naText());
-    row("Link rate", info.linkMbps ? fixedText(*info.linkMbps, 0) + QStringLiteral(" Mbps") : naText());
-    row("Metered", naText());
-    row("Local IP", orNa(info.localIp));
-    row("Gateway (router)", orNa(info.gateway));
-    row("DNS servers", info.dnsServers.isEmpty() ? naText() : info.dnsServers.join(QStringLiteral(", ")));
-    row("DNS mode", yesNo(info.staticDns, QCoreApplication::translate("Dialogs", "Manual"), QCoreApplication::translate("Dialogs", "Automatic (DHCP)")));
-    row("OS says internet", yesNo(info.osInternet, QCoreApplication::translate("Dialogs", "Yes"), QCoreApplication::translate("Dialogs", "No")));
-    row("Router ping", pingText(gatewayPing));
-    row("HTTP check", httpText.value_or(QCoreApplication::translate("Dialogs", "Not run")));
+        row(QT_TRANSLATE_NOOP("Dialogs", "Signal"), naText());
+    row(QT_TRANSLATE_NOOP("Dialogs", "Link rate"), info.linkMbps ? fixedText(*info.linkMbps, 0) + QStringLiteral(" Mbps") : naText());
+    row(QT_TRANSLATE_NOOP("Dialogs", "Metered"), naText());
+    row(QT_TRANSLATE_NOOP("Dialogs", "Local IP"), orNa(info.localIp));
+    row(QT_TRANSLATE_NOOP("Dialogs", "Gateway (router)"), orNa(info.gateway));
+    row(QT_TRANSLATE_NOOP("Dialogs", "DNS servers"), info.dnsServers.isEmpty() ? naText() : info.dnsServers.join(QStringLiteral(", ")));
+    row(QT_TRANSLATE_NOOP("Dialogs", "DNS mode"), yesNo(info.staticDns, QCoreApplication::translate("Dialogs", "Manual"), QCoreApplication::translate("Dialogs", "Automatic (DHCP)")));
+    row(QT_TRANSLATE_NOOP("Dialogs", "OS says internet"), yesNo(info.osInternet, QCoreApplication::translate("Dialogs", "Yes"), QCoreApplication::translate("Dialogs", "No")));
+    row(QT_TRANSLATE_NOOP("Dialogs", "Router ping"), pingText(gatewayPing));
+    row(QT_TRANSLATE_NOOP("Dialogs", "HTTP check"), httpText.value_or(QCoreApplication::translate("Dialogs", "Not run")));
     return rows;
 }
 
