@@ -1,6 +1,6 @@
-// The dashboard, the DNS results dialog and the settings page in every shipped language
-// at a narrow 480 px: no label or button cuts its text short, and each picture matches
-// its reviewed reference in reference/ (PELINOR_UPDATE_PICTURES=1 writes new ones after
+// The dashboard, the DNS results and diagnostics dialogs and the settings page in every
+// shipped language at a narrow 480 px: no label or button cuts its text short, and each
+// picture matches its reviewed reference in reference/ (PELINOR_UPDATE_PICTURES=1 writes new ones after
 // review; with PELINOR_PICTURES_DIR set, every picture is also written there).
 #include "../pages/pages_rig.h"
 #include "dashboard_scenes.h"
@@ -10,6 +10,7 @@
 #include "core/models/local_options.h"
 #include "ui/dashboard/controls_panel.h"
 #include "ui/dashboard/dashboard.h"
+#include "ui/dialogs/diagnostics_dialog.h"
 #include "ui/dialogs/dns_results_dialog.h"
 #include "ui/dialogs/toast.h"
 #include "ui/language.h"
@@ -22,6 +23,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
 
@@ -34,6 +36,11 @@ constexpr int width = 480;
 QCoro::Task<> dnsDialog(QWidget *screen, AppServices services, QList<DnsResult> results)
 {
     co_await showDnsResultsDialog(screen, services, results);
+}
+
+QCoro::Task<> diagnostics(QWidget *screen, AppServices services)
+{
+    co_await showDiagnosticsDialog(screen, services);
 }
 
 // Whether `w` and every widget above it up to `top` are shown and not scrolled away.
@@ -178,6 +185,29 @@ private Q_SLOTS:
             QVERIFY(dialog);
             QApplication::processEvents();
             check(&window, QStringLiteral("dns-results-%1.png").arg(code));
+            dialog->close();
+        }
+
+        // The diagnostics over the window, its checks run.
+        {
+            toasts::clear();
+            PagesRig rig;
+            rig.setInfo(samples::homeWifi());
+            rig.pingResult = PingResult{5, {1.2, 2.4, 3.1, 4.0}};
+            QWidget window;
+            window.setPalette(themePalette());
+            window.setAutoFillBackground(true);
+            window.resize(width, 900);
+            window.show();
+            auto task = diagnostics(&window, rig.services());
+            DiagnosticsDialog *dialog = waitForShown<DiagnosticsDialog>(&window);
+            QVERIFY(dialog);
+            dialog->setHttpCheck([] { return ready(HttpCheck::captivePortal); });
+            QTest::mouseClick(dialog->testButton(), Qt::LeftButton);
+            QTRY_VERIFY(dialog->httpText().has_value());
+            dialog->testButton()->clearFocus();
+            QApplication::processEvents();
+            check(&window, QStringLiteral("diagnostics-%1.png").arg(code));
             dialog->close();
         }
 
