@@ -462,6 +462,14 @@
             <source>options.json kept aside as options.json.bad (%1); the defaults are used.</source>
             <translation>options.json als options.json.bad beiseitegelegt (%1); die Standardwerte gelten.</translation>
         </message>
+        <message>
+            <source>download</source>
+            <translation>Download</translation>
+        </message>
+        <message>
+            <source>upload</source>
+            <translation>Upload</translation>
+        </message>
     </context>
     <context>
         <name>Dashboard</name>
@@ -1949,6 +1957,22 @@
         <message>
             <source>NOT MONITORED</source>
             <translation>NICHT ÜBERWACHT</translation>
+        </message>
+        <message>
+            <source>best</source>
+            <translation>Bester</translation>
+        </message>
+        <message>
+            <source>median</source>
+            <translation>Median</translation>
+        </message>
+        <message>
+            <source>95th percentile</source>
+            <translation>95. Perzentil</translation>
+        </message>
+        <message>
+            <source>lost checks</source>
+            <translation>verlorene Prüfungen</translation>
         </message>
     </context>
     <context>

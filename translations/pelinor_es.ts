@@ -462,6 +462,14 @@
             <source>options.json kept aside as options.json.bad (%1); the defaults are used.</source>
             <translation>options.json apartado como options.json.bad (%1); se usan los valores predeterminados.</translation>
         </message>
+        <message>
+            <source>download</source>
+            <translation>descarga</translation>
+        </message>
+        <message>
+            <source>upload</source>
+            <translation>subida</translation>
+        </message>
     </context>
     <context>
         <name>Dashboard</name>
@@ -1949,6 +1957,22 @@
         <message>
             <source>NOT MONITORED</source>
             <translation>SIN SUPERVISAR</translation>
+        </message>
+        <message>
+            <source>best</source>
+            <translation>mejor</translation>
+        </message>
+        <message>
+            <source>median</source>
+            <translation>mediana</translation>
+        </message>
+        <message>
+            <source>95th percentile</source>
+            <translation>percentil 95</translation>
+        </message>
+        <message>
+            <source>lost checks</source>
+            <translation>comprobaciones perdidas</translation>
         </message>
     </context>
     <context>

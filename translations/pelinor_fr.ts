@@ -462,6 +462,14 @@
             <source>options.json kept aside as options.json.bad (%1); the defaults are used.</source>
             <translation>options.json mis de côté sous options.json.bad (%1) ; les valeurs par défaut sont utilisées.</translation>
         </message>
+        <message>
+            <source>download</source>
+            <translation>réception</translation>
+        </message>
+        <message>
+            <source>upload</source>
+            <translation>envoi</translation>
+        </message>
     </context>
     <context>
         <name>Dashboard</name>
@@ -1580,7 +1588,7 @@
         </message>
         <message>
             <source>Save report</source>
-            <translation>Enregistrer le rapport</translation>
+            <translation>Exporter</translation>
         </message>
         <message>
             <source>Open</source>
@@ -1692,7 +1700,7 @@
         </message>
         <message>
             <source>Saving report…</source>
-            <translation>Enregistrement du rapport…</translation>
+            <translation>Export en cours…</translation>
         </message>
         <message>
             <source>A report is already being saved. Wait until it is done.</source>
@@ -1949,6 +1957,22 @@
         <message>
             <source>NOT MONITORED</source>
             <translation>NON SURVEILLÉ</translation>
+        </message>
+        <message>
+            <source>best</source>
+            <translation>record</translation>
+        </message>
+        <message>
+            <source>median</source>
+            <translation>médiane</translation>
+        </message>
+        <message>
+            <source>95th percentile</source>
+            <translation>95e centile</translation>
+        </message>
+        <message>
+            <source>lost checks</source>
+            <translation>vérifications perdues</translation>
         </message>
     </context>
     <context>

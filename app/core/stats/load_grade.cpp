@@ -82,6 +82,15 @@ LoadedLatency loadedLatencyOf(const QList<std::optional<double>> &samples, std::
     return loaded;
 }
 
+namespace {
+// The direction as the texts name it; worseDirection() gives the English key.
+QString directionText(const QString &direction)
+{
+    return direction == QLatin1String("download") ? QCoreApplication::translate("Core", "download")
+                                                  : QCoreApplication::translate("Core", "upload");
+}
+} // namespace
+
 std::optional<QString> worseDirection(const SpeedLatency &latency)
 {
     const bool down = latency.down.addedMs.has_value();
@@ -143,7 +152,8 @@ QString underLoadText(const SpeedLatency &latency)
     }
     const LoadedLatency &loaded = *worse == QLatin1String("download") ? latency.down : latency.up;
     return QCoreApplication::translate("Core", "Latency under load: +%1 ms on %2 (grade %3). %4")
-        .arg(QString::number(addedWholeMs(*loaded.addedMs)), *worse, *latency.grade, gradeAdvice(*latency.grade));
+        .arg(QString::number(addedWholeMs(*loaded.addedMs)), directionText(*worse), *latency.grade,
+             gradeAdvice(*latency.grade));
 }
 
 QString responsivenessText(const SpeedLatency &latency)
@@ -180,7 +190,8 @@ QString underLoadSummary(const SpeedLatencyRecord &latency)
     const bool onDown = down && (!up || *latency.downAddedMs >= *latency.upAddedMs);
     QString text = QCoreApplication::translate("Core", "+%1 ms on %2, grade %3")
                        .arg(QString::number(addedWholeMs(onDown ? *latency.downAddedMs : *latency.upAddedMs)),
-                            onDown ? QStringLiteral("download") : QStringLiteral("upload"), *latency.grade);
+                            directionText(onDown ? QStringLiteral("download") : QStringLiteral("upload")),
+                            *latency.grade);
     if (latency.rpm)
         text += QCoreApplication::translate("Core", ", %1 round trips a minute").arg(*latency.rpm);
     if (latency.idleMs)

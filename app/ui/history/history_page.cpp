@@ -80,16 +80,27 @@ QWidget *stack(QWidget *a, QWidget *b, QWidget *c = nullptr)
     return box;
 }
 
+// One entry of a chart's key: its mark and its words, never broken apart.
+QString keyEntry(const QColor &color, const QString &mark, const QString &words)
+{
+    return QStringLiteral("<span style='color:%1'>%2</span>&nbsp;%3")
+        .arg(color.name(), mark, words.toHtmlEscaped().replace(QLatin1Char(' '), QStringLiteral("&nbsp;")));
+}
+
+// Between the entries of a key: the line may break there (in a narrow window, or where
+// the words are long).
+QString keyGap() { return QStringLiteral("&nbsp;&nbsp; "); }
+
 QLabel *legend()
 {
     QStringList parts;
     for (NetState state : {NetState::normal, NetState::idle, NetState::busy, NetState::unstable, NetState::offline})
-        parts << QStringLiteral("<span style='color:%1'>&#9632;</span> %2").arg(C::state(state).name(), label(state));
+        parts << keyEntry(C::state(state), QStringLiteral("&#9632;"), label(state));
     // The strip's own dark ground where nothing was recorded.
-    parts << QStringLiteral("<span style='color:%1'>&#9633;</span> %2")
-                 .arg(C::controlOutline.name(), QCoreApplication::translate("History", "NOT MONITORED"));
-    auto *text = new QLabel(parts.join(QStringLiteral("&nbsp;&nbsp;&nbsp;")));
+    parts << keyEntry(C::controlOutline, QStringLiteral("&#9633;"), QCoreApplication::translate("History", "NOT MONITORED"));
+    auto *text = new QLabel(parts.join(keyGap()));
     text->setTextFormat(Qt::RichText);
+    text->setWordWrap(true);
     text->setFont(uiFont(11));
     C::setTextColor(text, C::muted);
     text->setAccessibleName(QCoreApplication::translate("History", "Colours: normal green, idle blue, busy amber, unstable orange, offline red; empty: not monitored"));
@@ -170,10 +181,12 @@ HistoryPage::HistoryPage(AppServices services, QWidget *parent)
     m_timeline->setAccessibleName(QCoreApplication::translate("History", "State timeline"));
     list->addWidget(new Panel(QCoreApplication::translate("History", "Connection states"), stack(m_timeline, m_timelineKey, m_timelineEmpty)));
     m_latency->setAccessibleName(QCoreApplication::translate("History", "Latency chart"));
-    m_latencyKey = new QLabel(QStringLiteral("<span style='color:%1'>&#9644;</span> median&nbsp;&nbsp;&nbsp;"
-                                             "<span style='color:%2'>&#9644;</span> 95th percentile&nbsp;&nbsp;&nbsp;"
-                                             "<span style='color:%3'>&#9632;</span> lost checks")
-                                  .arg(C::accent.name(), C::violet.name(), C::red.name()));
+    m_latencyKey = new QLabel(
+        QStringList{keyEntry(C::accent, QStringLiteral("&#9644;"), QCoreApplication::translate("History", "median")),
+                    keyEntry(C::violet, QStringLiteral("&#9644;"), QCoreApplication::translate("History", "95th percentile")),
+                    keyEntry(C::red, QStringLiteral("&#9632;"), QCoreApplication::translate("History", "lost checks"))}
+            .join(keyGap()));
+    m_latencyKey->setWordWrap(true);
     m_latencyKey->setFont(uiFont(11));
     C::setTextColor(m_latencyKey, C::muted);
     list->addWidget(new Panel(QCoreApplication::translate("History", "Latency"), stack(m_latency, m_latencyKey, m_latencyEmpty)));
