@@ -1,8 +1,12 @@
-// The dashboard, the DNS results and diagnostics dialogs and the settings page in every
-// shipped language at a narrow 480 px: no label or button cuts its text short, and each
+// The dashboard, the DNS results and diagnostics dialogs, the History page and the
+// settings page in every shipped language at a narrow 480 px: no label or button cuts its text short, and each
 // picture matches its reviewed reference in reference/ (PELINOR_UPDATE_PICTURES=1 writes new ones after
 // review; with PELINOR_PICTURES_DIR set, every picture is also written there).
 #include "../pages/pages_rig.h"
+#ifdef PELINOR_HISTORY
+#include "../history/monitored_day.h"
+#include "ui/history/history_page.h"
+#endif
 #include "dashboard_scenes.h"
 #include "picture_compare.h"
 #include "shown_widget.h"
@@ -25,6 +29,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace pages_test;
@@ -41,6 +46,15 @@ QCoro::Task<> dnsDialog(QWidget *screen, AppServices services, QList<DnsResult> 
 QCoro::Task<> diagnostics(QWidget *screen, AppServices services)
 {
     co_await showDiagnosticsDialog(screen, services);
+}
+
+// The History page's texts arrive after it is shown; nested layouts grow a pass later.
+void settle()
+{
+    for (int pass = 0; pass < 10; ++pass) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
 }
 
 // Whether `w` and every widget above it up to `top` are shown and not scrolled away.
@@ -210,6 +224,30 @@ private Q_SLOTS:
             check(&window, QStringLiteral("diagnostics-%1.png").arg(code));
             dialog->close();
         }
+
+#ifdef PELINOR_HISTORY
+        // The History page after a day of monitoring in this language: the engine's
+        // texts are kept in it.
+        {
+            QTemporaryDir dir;
+            history_testing::MonitoredDay day;
+            const auto clock = [&day] { return day.rig.time->now(); };
+            {
+                HistoryStore store(dir.path(), &day.rig.log, clock);
+                day.run(&store);
+            }
+            HistoryStore store(dir.path(), nullptr, clock);
+            PagesRig rig;
+            AppServices services = rig.services();
+            services.history = &store;
+            HistoryPage page(services);
+            page.resize(width, 1600);
+            page.show();
+            QTRY_VERIFY(!page.isLoading());
+            settle();
+            check(&page, QStringLiteral("history-%1.png").arg(code));
+        }
+#endif
 
         // The settings page, at its top and scrolled to its end.
         {
