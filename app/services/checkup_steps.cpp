@@ -1,5 +1,6 @@
 #include "services/checkup_steps.h"
 
+#include "net/checkup/checkup_keeping.h"
 #include "net/checkup/dns_check.h"
 #include <QCoreApplication>
 #include "net/checkup/ipv6_check.h"
@@ -9,6 +10,10 @@
 #include "net/checkup/router_check.h"
 #include "net/dns/dns_benchmark.h"
 #include "net/probe/http204.h"
+
+#ifdef PELINOR_HISTORY
+#include "core/history/history_store.h"
+#endif
 
 #include <QHostAddress>
 #include <QPointer>
@@ -120,5 +125,13 @@ Checkup *makeCheckup(AppServices services, QObject *parent, QList<CheckStep> ste
         if (engine)
             engine->countSent(bytes);
     });
+#ifdef PELINOR_HISTORY
+    // Kept once it has run to its end; a cancelled one examined only part of the line.
+    const QPointer<HistoryStore> history = services.history;
+    QObject::connect(checkup, &Checkup::finished, checkup, [checkup, history](const QString &summary) {
+        if (history && !checkup->cancelled())
+            history->addCheckup(checkupRecord(history->now(), checkup->findings(), summary));
+    });
+#endif
     return checkup;
 }

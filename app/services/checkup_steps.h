@@ -8,5 +8,6 @@
 // Together the limits stay under a minute.
 QList<CheckStep> checkupSteps(AppServices services);
 
-// A checkup of `steps` whose packets count in the engine; owned by `parent`.
+// A checkup of `steps` whose packets count in the engine; owned by `parent`. Once it
+// has run to its end (not cancelled), it is kept in the services' history.
 Checkup *makeCheckup(AppServices services, QObject *parent, QList<CheckStep> steps);

@@ -1,11 +1,11 @@
 #include "tun_link.h"
 
+#include "lab_net.h"
+
 #include <QCoreApplication>
 #include <QProcess>
 
 #include <chrono>
-#include <deque>
-#include <vector>
 
 #include <fcntl.h>
 #include <linux/if.h>
@@ -14,7 +14,6 @@
 #include <poll.h>
 #include <sched.h>
 #include <sys/ioctl.h>
-#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <time.h>
 #include <unistd.h>
@@ -52,13 +51,6 @@ int openTun(const char *name)
 }
 
 using Clock = std::chrono::steady_clock;
-
-struct Packet
-{
-    Clock::time_point due;
-    int toFd;
-    std::vector<char> data;
-};
 
 } // namespace
 
@@ -143,37 +135,7 @@ bool TunLink::leave()
 
 void TunLink::relay()
 {
-    // Timer slack would add up to 50 us to every wake-up; the link's delay is the figure
-    // under test.
-    ::prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
-    const auto delay = std::chrono::milliseconds(m_delayMs);
-    const auto end = Clock::now() + std::chrono::seconds(m_maxSeconds);
-    std::deque<Packet> queue;
-    pollfd fds[2] = {{m_tunA, POLLIN, 0}, {m_tunB, POLLIN, 0}};
-    while (!m_stop && Clock::now() < end) {
-        auto wait = std::chrono::nanoseconds(std::chrono::milliseconds(20));
-        if (!queue.empty())
-            wait = std::max(std::chrono::nanoseconds(0), queue.front().due - Clock::now());
-        timespec timeout{time_t(wait.count() / 1000000000), long(wait.count() % 1000000000)};
-        if (::ppoll(fds, 2, &timeout, nullptr) > 0) {
-            for (int i = 0; i < 2; ++i) {
-                if (!(fds[i].revents & POLLIN))
-                    continue;
-                std::vector<char> buffer(65536);
-                const ssize_t n = ::read(fds[i].fd, buffer.data(), buffer.size());
-                if (n > 0) {
-                    buffer.resize(size_t(n));
-                    queue.push_back({Clock::now() + delay, i == 0 ? m_tunB : m_tunA, std::move(buffer)});
-                }
-            }
-        }
-        const auto now = Clock::now();
-        while (!queue.empty() && queue.front().due <= now) {
-            const Packet &p = queue.front();
-            [[maybe_unused]] const ssize_t written = ::write(p.toFd, p.data.data(), p.data.size());
-            queue.pop_front();
-        }
-    }
+    lab::relayDelayed(m_tunA, m_tunB, m_delayMs, m_maxSeconds, m_stop);
 }
 
 void TunLink::acceptLoop()

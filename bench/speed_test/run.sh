@@ -15,29 +15,7 @@
 #
 # BUILD_DIR holds speed_bench (a Release build measures what users get). Needs root for
 # the namespaces; without root the shaped part is skipped.
-set -euo pipefail
-[ -n "${BENCH_DEBUG:-}" ] && set -x
-
-if [ "${PELINOR_OFFLINE:-}" != 1 ]; then
-  echo "run.sh: start it through offline-run (private network namespace)" >&2
-  exit 2
-fi
-BUILD=${1:?usage: run.sh BUILD_DIR [ROUNDS]}
-ROUNDS=${2:-5}
-BENCH=$(find "$BUILD" -name speed_bench -type f -perm -u+x | head -n1)
-[ -x "$BENCH" ] || { echo "speed_bench not found under $BUILD" >&2; exit 2; }
-
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/speed-bench.XXXXXX")
-NGINX_PID=""
-NS_SRV="spb-srv-$$"
-NS_CLI="spb-cli-$$"
-cleanup() {
-  [ -n "$NGINX_PID" ] && kill "$NGINX_PID" 2>/dev/null && wait "$NGINX_PID" 2>/dev/null || true
-  ip netns del "$NS_SRV" 2>/dev/null || true
-  ip netns del "$NS_CLI" 2>/dev/null || true
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/common.sh" run.sh 5 spb "$@"
 
 mkdir -p "$WORK/www/blobs" "$WORK/tmp"
 openssl req -x509 -newkey rsa:2048 -nodes -days 2 -keyout "$WORK/key.pem" -out "$WORK/cert.pem" \
@@ -116,7 +94,6 @@ ours_rate() {  # down|up BASE BUDGET [netns [TIME_LIMIT_S]]
     --ca "$WORK/cert.pem" --budget "$budget" --time-limit "$limit" | awk '{printf "%s %s %s\n", $1, $2, $3}' || true
 }
 
-median() { sort -g | awk '{a[NR]=$1} END {if (NR%2) print a[(NR+1)/2]; else printf "%.3f\n", (a[NR/2]+a[NR/2+1])/2}'; }
 
 prepare() {  # BUDGET: blobs for the download share and the upload share
   local share=$(( $1 / 4 )) upshare=$(( $1 / 2 / 4 ))

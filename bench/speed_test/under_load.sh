@@ -11,33 +11,11 @@
 # on the short one.
 #
 #   /work/shared/offline-run bench/speed_test/under_load.sh BUILD_DIR [ROUNDS]
-set -euo pipefail
-[ -n "${BENCH_DEBUG:-}" ] && set -x
-
-if [ "${PELINOR_OFFLINE:-}" != 1 ]; then
-  echo "under_load.sh: start it through offline-run (private network namespace)" >&2
-  exit 2
-fi
+. "$(dirname "$0")/common.sh" under_load.sh 3 ulb "$@"
 if [ "$(id -u)" != 0 ]; then
   echo "under_load.sh: needs root for the namespaces" >&2
   exit 2
 fi
-BUILD=${1:?usage: under_load.sh BUILD_DIR [ROUNDS]}
-ROUNDS=${2:-3}
-BENCH=$(find "$BUILD" -name speed_bench -type f -perm -u+x | head -n1)
-[ -x "$BENCH" ] || { echo "speed_bench not found under $BUILD" >&2; exit 2; }
-
-WORK=$(mktemp -d /tmp/under-load.XXXXXX)
-NGINX_PID=""
-NS_SRV="ulb-srv-$$"
-NS_CLI="ulb-cli-$$"
-cleanup() {
-  [ -n "$NGINX_PID" ] && kill "$NGINX_PID" 2>/dev/null && wait "$NGINX_PID" 2>/dev/null || true
-  ip netns del "$NS_SRV" 2>/dev/null || true
-  ip netns del "$NS_CLI" 2>/dev/null || true
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
 
 SRV=10.89.0.1
 PORT=18090
@@ -90,7 +68,6 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 
-median() { sort -g | awk '{a[NR]=$1} END {if (NR%2) print a[(NR+1)/2]; else printf "%.3f\n", (a[NR/2]+a[NR/2+1])/2}'; }
 ping_times() {  # COUNT: the round trips, one a line
   ip netns exec "$NS_CLI" ping -n -i 0.2 -W 3 -c "$1" "$SRV" | sed -n 's/.*time=\([0-9.]*\) ms.*/\1/p'
 }

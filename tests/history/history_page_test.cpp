@@ -6,6 +6,7 @@
 #include "net/engine/path_verdict.h"
 #include "../pages/pages_rig.h"
 #include "monitored_day.h"
+#include "store_rows.h"
 
 #include "coro_wait.h"
 #include "core/format/duration_text.h"
@@ -14,6 +15,7 @@
 #include "ui/dashboard/dashboard.h"
 #include "ui/dashboard/header.h"
 #include "ui/dialogs/toast.h"
+#include "ui/history/checkup_list.h"
 #include "ui/history/history_charts.h"
 #include "ui/history/history_page.h"
 #include "ui/history/history_report.h"
@@ -679,6 +681,100 @@ private Q_SLOTS:
             QVERIFY2(text.contains(QStringLiteral("Path traces")), qPrintable(text));
             QVERIFY2(text.contains(QStringLiteral("3 198.51.100.1 your provider's network 5 of 10 (50%) 3.0 ms 3.0 ms")),
                      qPrintable(text));
+        }
+    }
+
+    // Checkups kept in a real history file: the latest few on the page, newest first,
+    // their findings shown and hidden from the keyboard; every checkup with every finding
+    // in the report. A range with checkups and no monitoring still has a report.
+    void checkupsOnThePageAndInTheReport()
+    {
+        QTemporaryDir dir;
+        HistoryStore store(dir.path(), nullptr, [] { return t0.addSecs(7200); });
+        for (int i = 0; i < 6; ++i) {
+            CheckupRecord fine{t0.addSecs(600 * i), QStringLiteral("Your connection is fine: every check passed."),
+                               {{QStringLiteral("link"), CheckStatus::fine, QStringLiteral("Cable, 1 Gbit/s."), {}},
+                                {QStringLiteral("dns"), CheckStatus::fine, QStringLiteral("DNS #%1 is quick.").arg(i), {}}}};
+            // A check of a newer version, and a finding that is not markup.
+            if (i == 5) {
+                fine.findings.append({QStringLiteral("wifi6e"), CheckStatus::worthALook,
+                                      QStringLiteral("<b>6 GHz</b> is free."), QStringLiteral("Try it.")});
+                fine.summary = QStringLiteral("<b>6 GHz</b> is free. Try it.");
+            }
+            store.addCheckup(fine);
+        }
+        const CheckupRecord latest = store_rows::sampleCheckup(t0.addSecs(3600));
+        store.addCheckup(latest);
+        QVERIFY(store.flush());
+
+        pages_test::PagesRig rig;
+        AppServices services = rig.services();
+        services.history = &store;
+        HistoryPage page(services);
+        page.resize(1000, 800);
+        page.show();
+        QTRY_VERIFY(!page.isLoading());
+        settle();
+        CheckupList *list = page.checkupList();
+        QCOMPARE(list->entries().size(), CheckupList::shownCheckups);
+        QVERIFY(!list->emptyLabel()->isVisible());
+        QCOMPARE(list->moreLabel()->text(), QStringLiteral("2 earlier checkups of this range are in the report."));
+        const CheckupList::Entry newest = list->entries().first();
+        QCOMPARE(newest.text->accessibleName(),
+                 QStringLiteral("Checkup of 2024-03-01 13:00: 1 problem, 1 worth a look, 1 fine, 1 could not check. ")
+                     + latest.summary);
+        QVERIFY(list->entries().at(1).findings->text().contains(QStringLiteral("&lt;b&gt;6 GHz&lt;/b&gt;")));
+        QVERIFY(page.reportButton()->isEnabled());
+
+        // By keyboard: the entry, then its button, which shows the findings, which are
+        // read in turn, and hides them again.
+        QVERIFY(tabStops(&page).contains(newest.text));
+        QVERIFY(tabStops(&page).contains(newest.toggle));
+        QVERIFY(!newest.findings->isVisible());
+        page.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        newest.toggle->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(newest.toggle, Qt::Key_Return);
+        QTRY_VERIFY(newest.findings->isVisible());
+        QCOMPARE(newest.toggle->text(), QStringLiteral("Hide findings"));
+        QVERIFY(tabStops(&page).contains(newest.findings));
+        QCOMPARE(newest.findings->accessibleName().split(QLatin1Char('\n')).first(),
+                 QStringLiteral("Link, problem: Your Wi-Fi shares channel 6 with 9 strong networks; losses start "
+                                "there. Move the router to channel 11 or use 5 GHz."));
+        list->entries().at(1).toggle->click();
+        settle();
+        QVERIFY(list->entries().at(1).findings->accessibleName().contains(
+            QStringLiteral("wifi6e, worth a look: <b>6 GHz</b> is free. Try it.")));
+        const QString mismatch = checkPicture(list->parentWidget()->grab().toImage(),
+                                              QStringLiteral(HISTORY_REFERENCE_DIR),
+                                              QDir::current().filePath(QStringLiteral("picture-differences")),
+                                              QStringLiteral("history-checkups-1000.png"));
+        if (PDF_TEXT_READ)
+            QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+        QTest::keyClick(newest.toggle, Qt::Key_Space);
+        QVERIFY(!newest.findings->isVisible());
+
+        const QString pdf = dir.filePath(QStringLiteral("checkups.pdf"));
+        QCOMPARE(testing_support::awaitTask(page.saveReportTo(pdf)), QString());
+        const QByteArray csv = readFile(dir.filePath(QStringLiteral("checkups.csv")));
+        QCOMPARE(csv.count(",checkup,,,,"), 7);
+        QCOMPARE(csv.count(",checkup finding,,,,"), 6 * 2 + 1 + 4);
+        QVERIFY2(csv.contains("2024-03-01T13:00:00Z,checkup,,,,\"Your Wi-Fi shares channel 6 with 9 strong networks; "
+                              "losses start there. Move the router to channel 11 or use 5 GHz. (1 problem, 1 worth a "
+                              "look, 1 fine, 1 could not check)\"\n"),
+                 csv.constData());
+        QVERIFY(csv.contains("2024-03-01T13:00:00Z,checkup finding,,,,\"DNS, worth a look: Your resolver \"\"home, 2nd "
+                             "floor\"\" answers 40 ms slower for names it has not cached. Cloudflare answers in 12 ms; "
+                             "consider switching.\"\n"));
+        QVERIFY(csv.contains("2024-03-01T12:00:00Z,checkup finding,,,,\"DNS, fine: DNS #0 is quick.\"\n"));
+        if (PDF_TEXT_READ) {
+            const QString text = QString::fromUtf8(pdfText(pdf)).simplified();
+            QVERIFY2(text.contains(QStringLiteral("Checkups 2024-03-01 12:00: 2 fine Your connection is fine: every "
+                                                  "check passed. Check Status Finding Advice Link Fine Cable, 1 Gbit/s.")),
+                     qPrintable(text));
+            QVERIFY2(text.contains(QStringLiteral("Router Fine The router answered 20 of 20 pings, median 2.1 ms.")),
+                     qPrintable(text));
+            QVERIFY2(text.contains(QStringLiteral("wifi6e Worth a look <b>6 GHz</b> is free. Try it.")), qPrintable(text));
         }
     }
 

@@ -146,7 +146,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("withId");
         QTest::addColumn<int>("version");
-        QTest::addColumn<QString>("extra");
+        QTest::addColumn<QStringList>("extra");
         const QString traces = QStringLiteral(
             "CREATE TABLE traces(at INTEGER NOT NULL, target TEXT NOT NULL, port INTEGER NOT NULL, "
             "reached INTEGER NOT NULL, verdict TEXT NOT NULL, hops TEXT NOT NULL)");
@@ -154,18 +154,19 @@ private Q_SLOTS:
             "CREATE TABLE speed_under_load(speed_row INTEGER NOT NULL, at INTEGER NOT NULL, "
             "idle_ms REAL, idle_jitter_ms REAL, down_ms REAL, down_p90_ms REAL, down_added_ms REAL, down_rtt_ms REAL, "
             "up_ms REAL, up_p90_ms REAL, up_added_ms REAL, up_rtt_ms REAL, grade TEXT NOT NULL, rpm INTEGER)");
-        QTest::newRow("1, with our id") << true << 1 << QString();
-        QTest::newRow("1, from before the id") << false << 1 << QString();
-        QTest::newRow("2 with traces, with our id") << true << 2 << traces;
-        QTest::newRow("2 with traces, from before the id") << false << 2 << traces;
-        QTest::newRow("2 with latency, with our id") << true << 2 << underLoad;
-        QTest::newRow("2 with latency, from before the id") << false << 2 << underLoad;
+        QTest::newRow("1, with our id") << true << 1 << QStringList();
+        QTest::newRow("1, from before the id") << false << 1 << QStringList();
+        QTest::newRow("2 with traces, with our id") << true << 2 << QStringList{traces};
+        QTest::newRow("2 with traces, from before the id") << false << 2 << QStringList{traces};
+        QTest::newRow("2 with latency, with our id") << true << 2 << QStringList{underLoad};
+        QTest::newRow("2 with latency, from before the id") << false << 2 << QStringList{underLoad};
+        QTest::newRow("3, before checkups") << true << 3 << QStringList{traces, underLoad};
     }
     void olderFileKeepsItsRowsAndGainsTables()
     {
         QFETCH(bool, withId);
         QFETCH(int, version);
-        QFETCH(QString, extra);
+        QFETCH(QStringList, extra);
         QTemporaryDir dir;
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("old"));
@@ -179,8 +180,8 @@ private Q_SLOTS:
                 "min_us INTEGER, max_us INTEGER, jitter_us INTEGER)")));
             QVERIFY(query.exec(QStringLiteral("CREATE TABLE speed_tests(at INTEGER NOT NULL, down_mbps REAL, "
                                               "up_mbps REAL, bytes_used INTEGER NOT NULL, error TEXT NOT NULL)")));
-            if (!extra.isEmpty())
-                QVERIFY(query.exec(extra));
+            for (const QString &statement : extra)
+                QVERIFY(query.exec(statement));
             QVERIFY(query.exec(QStringLiteral("INSERT INTO speed_tests VALUES(%1, 90.5, 18.25, 25000000, '')")
                                    .arg(t0.toMSecsSinceEpoch())));
             QVERIFY(query.exec(QStringLiteral("PRAGMA user_version = %1").arg(version)));
@@ -195,12 +196,14 @@ private Q_SLOTS:
         graded.latency = SpeedLatencyRecord{0.5, 0.1, 210.5, 225.0, 210.0, 182.0, 14.0, 56.5, 13.5, std::nullopt,
                                             QStringLiteral("D"), 285};
         const SpeedRecord unmeasured{t0.addSecs(120), 41.0, std::nullopt, 3000000, QStringLiteral("upload: HTTP 503")};
+        const CheckupRecord checkup = sampleCheckup(t0.addSecs(180));
         {
             AppLog log;
             HistoryStore store(dir.path(), &log, testNow);
             QVERIFY(store.isOpen());
             store.addSpeed(graded);
             store.addSpeed(unmeasured);
+            store.addCheckup(checkup);
             QVERIFY(store.flush());
             QVERIFY(log.entries().isEmpty());
         }
@@ -209,6 +212,7 @@ private Q_SLOTS:
         const QList<SpeedRecord> speeds = store.speeds(t0.addDays(-1), t0.addDays(1));
         const SpeedRecord old{t0, 90.5, 18.25, 25000000, QString()};
         QCOMPARE(speeds, (QList<SpeedRecord>{old, graded, unmeasured}));
+        QCOMPARE(store.checkups(t0.addDays(-1), t0.addDays(1)), QList<CheckupRecord>{checkup});
 
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("peek"));
         db.setDatabaseName(store.file());
@@ -216,11 +220,11 @@ private Q_SLOTS:
         {
             QSqlQuery query(QStringLiteral("PRAGMA user_version"), db);
             QVERIFY(query.next());
-            QCOMPARE(query.value(0).toInt(), 3);
+            QCOMPARE(query.value(0).toInt(), 4);
             QVERIFY(query.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND "
-                                              "name IN ('traces', 'speed_under_load')")));
+                                              "name IN ('traces', 'speed_under_load', 'checkups')")));
             QVERIFY(query.next());
-            QCOMPARE(query.value(0).toInt(), 2);
+            QCOMPARE(query.value(0).toInt(), 3);
         }
         db.close();
         db = QSqlDatabase();
@@ -276,7 +280,7 @@ private Q_SLOTS:
             store.addTrace(record);
             QVERIFY(store.flush());
         }
-        QCOMPARE(peek({QStringLiteral("PRAGMA user_version")}), QStringList{QStringLiteral("3")});
+        QCOMPARE(peek({QStringLiteral("PRAGMA user_version")}), QStringList{QStringLiteral("4")});
         {
             HistoryStore store(dir.path(), nullptr, testNow);
             QCOMPARE(store.traces(t0.addDays(-1), t0.addDays(1)), QList<TraceRecord>{record});
@@ -388,6 +392,8 @@ private Q_SLOTS:
             store.beginOutage(now.addDays(-400));
             store.endOutage(now.addDays(-400).addSecs(30));
             store.addSpeed({now.addDays(-400), 10.0, 5.0, 100, QString()});
+            store.addCheckup(sampleCheckup(now.addDays(-400)));
+            store.addCheckup(sampleCheckup(now.addDays(-1)));
             QVERIFY(store.flush());
         }
         HistoryStore store(dir.path(), nullptr, [now] { return now; });
@@ -401,6 +407,7 @@ private Q_SLOTS:
         QCOMPARE(store.stateChanges(all, now).size(), oldOnes);
         QCOMPARE(store.outages(all, now).size(), oldOnes);
         QCOMPARE(store.speeds(all, now).size(), oldOnes);
+        QCOMPARE(store.checkups(all, now).size(), 1 + oldOnes);
     }
 
     void clearEmptiesEverything()
@@ -410,12 +417,14 @@ private Q_SLOTS:
         store.addStep(stepAt(t0));
         store.beginOutage(t0);
         store.addSpeed({t0, 1.0, 1.0, 1, QString()});
+        store.addCheckup(sampleCheckup(t0));
         QVERIFY(store.flush());
         store.addStep(stepAt(t0.addSecs(5))); // still queued
         QVERIFY(store.clear());
         QCOMPARE(store.steps(t0.addDays(-1), t0.addDays(1)).size(), 0);
         QCOMPARE(store.outages(t0.addDays(-1), t0.addDays(1)).size(), 0);
         QCOMPARE(store.speeds(t0.addDays(-1), t0.addDays(1)).size(), 0);
+        QCOMPARE(store.checkups(t0.addDays(-1), t0.addDays(1)).size(), 0);
         store.addStep(stepAt(t0));
         QCOMPARE(store.steps(t0.addDays(-1), t0.addDays(1)).size(), 1);
     }
@@ -667,6 +676,57 @@ private Q_SLOTS:
         } else {
             QCOMPARE(readAll(kept), before);
         }
+    }
+
+    // A checkup row changed by hand (or by a newer version) reads back within the limits
+    // of what the program keeps, and never costs the rows beside it.
+    void checkupFromAChangedFileReadsWithinBounds_data()
+    {
+        QTest::addColumn<QString>("findings");
+        QTest::addColumn<QList<CheckupFindingRecord>>("expected");
+        const QString longText(5000, u'x');
+        QString many = QStringLiteral("[");
+        for (int i = 0; i < 40; ++i)
+            many += QStringLiteral("%1{\"check\":\"dns\",\"status\":\"fine\",\"finding\":\"n%2\",\"advice\":\"\"}")
+                        .arg(i ? QStringLiteral(",") : QString())
+                        .arg(i);
+        many += u']';
+        QList<CheckupFindingRecord> first16;
+        for (int i = 0; i < 16; ++i)
+            first16.append({QStringLiteral("dns"), CheckStatus::fine, QStringLiteral("n%1").arg(i), QString()});
+        QTest::newRow("not JSON") << QStringLiteral("{not json") << QList<CheckupFindingRecord>();
+        QTest::newRow("not an array") << QStringLiteral("{\"check\":\"link\"}") << QList<CheckupFindingRecord>();
+        QTest::newRow("entries without a check are skipped, an unknown status could not check")
+            << QStringLiteral("[1, {\"status\":\"fine\"}, {\"check\":\"wifi6e\",\"status\":\"superb\","
+                              "\"finding\":\"New check.\"}]")
+            << QList<CheckupFindingRecord>{{QStringLiteral("wifi6e"), CheckStatus::couldNotCheck,
+                                            QStringLiteral("New check."), QString()}};
+        QTest::newRow("long texts are cut")
+            << QStringLiteral("[{\"check\":\"%1\",\"status\":\"problem\",\"finding\":\"%1\",\"advice\":\"a\\nb\"}]")
+                   .arg(longText)
+            << QList<CheckupFindingRecord>{{QString(31, u'x') + QChar(0x2026), CheckStatus::problem,
+                                            QString(999, u'x') + QChar(0x2026), QStringLiteral("a b")}};
+        QTest::newRow("at most 16 findings") << many << first16;
+    }
+    void checkupFromAChangedFileReadsWithinBounds()
+    {
+        QFETCH(QString, findings);
+        QFETCH(QList<CheckupFindingRecord>, expected);
+        QTemporaryDir dir;
+        {
+            HistoryStore store(dir.path(), nullptr, testNow);
+            store.addCheckup(sampleCheckup(t0));
+            store.addStep(stepAt(t0));
+            QVERIFY(store.flush());
+        }
+        QVERIFY(makeDatabase(QDir(dir.path()).filePath(QStringLiteral("history.db")),
+                             {QStringLiteral("UPDATE checkups SET findings = '%1'").arg(findings)}));
+        HistoryStore store(dir.path(), nullptr, testNow);
+        const QList<CheckupRecord> read = store.checkups(t0.addDays(-1), t0.addDays(1));
+        QCOMPARE(read.size(), 1);
+        QCOMPARE(read.first().summary, sampleCheckup(t0).summary);
+        QCOMPARE(read.first().findings, expected);
+        QCOMPARE(store.steps(t0.addDays(-1), t0.addDays(1)).size(), 1);
     }
 
     // A history written before files were given the id is ours by its schema: adopted

@@ -216,6 +216,71 @@ private Q_SLOTS:
         QCOMPARE(outages[1].end, std::optional<QDateTime>(steps.last().at));
     }
 
+    // A checkup goes through the writer's own statement and reads back, before and after
+    // a restart; what no checkup of ours holds (texts of any length, a flood of findings,
+    // control characters, a status out of range) is kept within bounds, and the rows
+    // around it in the same batch are kept too.
+    void checkupsGoThroughTheWriterWithinBounds_data()
+    {
+        QTest::addColumn<CheckupRecord>("sent");
+        QTest::addColumn<CheckupRecord>("kept");
+        const CheckupRecord sample = sampleCheckup(t0.addSecs(3));
+        QTest::newRow("as it came") << sample << sample;
+
+        CheckupRecord huge = sample;
+        // An emoji across the cut: never half of it.
+        huge.summary = QString(998, u's') + QStringLiteral("\U0001F600") + QString(100000, u's');
+        huge.findings[0].finding = QString(300000, u'f');
+        huge.findings[0].advice = QString(300000, u'a');
+        CheckupRecord cut = sample;
+        cut.summary = QString(998, u's') + QChar(0x2026);
+        cut.findings[0].finding = QString(999, u'f') + QChar(0x2026);
+        cut.findings[0].advice = QString(999, u'a') + QChar(0x2026);
+        QTest::newRow("texts of any length are cut") << huge << cut;
+
+        CheckupRecord flood = sample;
+        for (int i = 0; i < 5000; ++i)
+            flood.findings.append(sample.findings.at(i % sample.findings.size()));
+        CheckupRecord first16 = flood;
+        first16.findings.resize(16);
+        QTest::newRow("a flood of findings keeps the first 16") << flood << first16;
+
+        CheckupRecord odd = sample;
+        odd.summary = QStringLiteral("one\ntwo\r\tthree\x01");
+        odd.findings[1].status = CheckStatus(42);
+        odd.findings[2].check = QStringLiteral("dns'); DROP TABLE steps; --");
+        CheckupRecord oddKept = odd;
+        oddKept.summary = QStringLiteral("one two  three ");
+        oddKept.findings[1].status = CheckStatus::couldNotCheck;
+        QTest::newRow("control characters, a bad status, SQL in a name") << odd << oddKept;
+    }
+    void checkupsGoThroughTheWriterWithinBounds()
+    {
+        QFETCH(CheckupRecord, sent);
+        QFETCH(CheckupRecord, kept);
+        QTemporaryDir dir;
+        QVERIFY(emptyHistory(dir.path()));
+        const QDateTime from = t0.addDays(-1);
+        const QDateTime to = t0.addDays(1);
+        AppLog log;
+        {
+            auto store = withWriter(dir.path(), &log);
+            QTRY_VERIFY(store->writerProcessId() != 0);
+            store->addStep(stepAt(t0));
+            store->addCheckup(sent);
+            store->addStep(stepAt(t0.addSecs(5)));
+            QVERIFY(store->flush());
+            QTRY_COMPARE(store->unacknowledged(), 0);
+            QCOMPARE(store->checkups(from, to), QList<CheckupRecord>{kept});
+            QCOMPARE(store->steps(from, to).size(), 2);
+        }
+        auto store = withWriter(dir.path(), &log);
+        QCOMPARE(store->checkups(from, to), QList<CheckupRecord>{kept});
+        QCOMPARE(store->range(from, to).checkups, QList<CheckupRecord>{kept});
+        QCOMPARE(store->steps(from, to).size(), 2);
+        QVERIFY2(log.entries().isEmpty(), qPrintable(logText(log)));
+    }
+
     void pruneAndClearGoThroughTheWriter()
     {
         QTemporaryDir dir;
@@ -663,6 +728,11 @@ private Q_SLOTS:
             << rawFrame(payload(v, batch, quint64(2), quint32(1), quint8(5), quint8(1), quint8(3),
                                 QStringLiteral("1); DROP TABLE steps; --")))
             << 2 << QStringLiteral("values that do not suit statement 5");
+        // A checkup whose findings are a number, not their text.
+        QTest::newRow("a checkup that does not suit")
+            << rawFrame(payload(v, batch, quint64(2), quint32(1), quint8(history_sql::Statement::checkup), quint8(3),
+                                quint8(1), qint64(1), quint8(3), QStringLiteral("summary"), quint8(1), qint64(7)))
+            << 2 << QStringLiteral("values that do not suit statement 10");
         QTest::newRow("a count larger than the frame")
             << rawFrame(payload(v, batch, quint64(2), quint32(4000000000u))) << 2
             << QStringLiteral("shorter than its content");

@@ -55,6 +55,26 @@ inline EveryKind everyKind()
     };
 }
 
+// A finished checkup with a finding of every status, texts that need quoting, and one
+// finding without advice.
+inline CheckupRecord sampleCheckup(const QDateTime &at)
+{
+    return CheckupRecord{
+        at,
+        QStringLiteral("Your Wi-Fi shares channel 6 with 9 strong networks; losses start there. Move the router to "
+                       "channel 11 or use 5 GHz."),
+        {{QStringLiteral("link"), CheckStatus::problem,
+          QStringLiteral("Your Wi-Fi shares channel 6 with 9 strong networks; losses start there."),
+          QStringLiteral("Move the router to channel 11 or use 5 GHz.")},
+         {QStringLiteral("router"), CheckStatus::fine, QStringLiteral("The router answered 20 of 20 pings, median 2.1 ms."),
+          QString()},
+         {QStringLiteral("dns"), CheckStatus::worthALook,
+          QStringLiteral("Your resolver \"home, 2nd floor\" answers 40 ms slower for names it has not cached."),
+          QStringLiteral("Cloudflare answers in 12 ms; consider switching.")},
+         {QStringLiteral("ipv6"), CheckStatus::couldNotCheck, QStringLiteral("The check did not finish within 6 s."),
+          QString()}}};
+}
+
 inline int logLines(const AppLog &log, const QString &text)
 {
     int n = 0;

@@ -241,7 +241,7 @@ private Q_SLOTS:
             AppServices services = rig.services();
             services.history = &store;
             HistoryPage page(services);
-            page.resize(width, 1600);
+            page.resize(width, 2000);
             page.show();
             QTRY_VERIFY(!page.isLoading());
             settle();

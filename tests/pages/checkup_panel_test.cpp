@@ -10,10 +10,15 @@
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/palette.h"
 
+#ifdef PELINOR_HISTORY
+#include "core/history/history_store.h"
+#endif
+
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -91,6 +96,51 @@ private Q_SLOTS:
         QVERIFY(panel.runButton()->isEnabled());
         QCOMPARE(rig.engine->checksSent() - before, 6);
     }
+
+#ifdef PELINOR_HISTORY
+    // A checkup run to its end is kept in the history with every finding, each check under
+    // its key; a cancelled one is not kept.
+    void finishedCheckupIsKeptCancelledIsNot()
+    {
+        PagesRig rig;
+        QTemporaryDir dir;
+        HistoryStore history(dir.path());
+        AppServices services = rig.services();
+        services.history = &history;
+        const auto kept = [&history] {
+            return history.checkups(history.now().addSecs(-3600), history.now().addSecs(3600));
+        };
+        CheckupPanel panel(services);
+        panel.setSteps(crowdedLab);
+        panel.show();
+        QSignalSpy finished(&panel, &CheckupPanel::checkupFinished);
+        QTest::mouseClick(panel.runButton(), Qt::LeftButton);
+        QVERIFY(finished.wait(5000));
+        QTRY_COMPARE(kept().size(), 1);
+        const CheckupRecord record = kept().first();
+        QCOMPARE(record.summary, panel.summary());
+        QCOMPARE(record.findings.size(), 7);
+        QStringList keys;
+        for (const CheckupFindingRecord &finding : record.findings)
+            keys << finding.check;
+        QCOMPARE(keys, (QStringList{QStringLiteral("link"), QStringLiteral("router"), QStringLiteral("path"),
+                                    QStringLiteral("dns"), QStringLiteral("ipv6"), QStringLiteral("path_mtu"),
+                                    QStringLiteral("portal")}));
+        QCOMPARE(record.findings.at(0).status, CheckStatus::problem);
+        QCOMPARE(record.findings.at(0).advice, QStringLiteral("Move the router to channel 11 or use 5 GHz."));
+        QCOMPARE(record.findings.at(2).status, CheckStatus::couldNotCheck);
+
+        panel.setSteps([] {
+            return QList{step(CheckKind::link, CheckStatus::fine, QStringLiteral("Cable."), {}, 0ms),
+                         step(CheckKind::router, CheckStatus::fine, QStringLiteral("Router."), {}, 3000ms)};
+        });
+        QTest::mouseClick(panel.runButton(), Qt::LeftButton);
+        QTRY_COMPARE(panel.findings().size(), 1);
+        QTest::mouseClick(panel.cancelButton(), Qt::LeftButton);
+        QVERIFY(finished.wait(1000));
+        QCOMPARE(kept().size(), 1);
+    }
+#endif
 
     void cancelStopsTheCheckThatRuns()
     {

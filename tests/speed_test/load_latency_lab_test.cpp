@@ -9,15 +9,13 @@
 
 #include "coro_wait.h"
 #include "lab_net.h"
+#include "nginx_launcher.h"
 
 #include "core/stats/load_grade.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QRegularExpression>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -77,7 +75,7 @@ class LoadLatencyLabTest : public QObject
     QString m_routerLink;
     QString m_appLink;
     std::unique_ptr<QTemporaryDir> m_dir;
-    lab::Child m_nginx;
+    std::unique_ptr<testing_support::Nginx> m_nginx;
 
     QUrl url(const QString &path) const
     {
@@ -180,57 +178,17 @@ private Q_SLOTS:
         m_appLink = env("PELINOR_LAB_APP_LINK");
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dir->isValid());
-        const QString d = m_dir->path();
-        QVERIFY(QDir().mkpath(d + QStringLiteral("/www/blobs")) && QDir().mkpath(d + QStringLiteral("/tmp")));
-        for (qint64 size : {SpeedTester::shareOf(kBudget)}) {
-            QFile blob(d + QStringLiteral("/www/blobs/") + QString::number(size));
-            QVERIFY(blob.open(QIODevice::WriteOnly) && blob.resize(size));
-        }
-        const QString conf = QStringLiteral(R"(master_process off;
-daemon off;
-user root root;
-pid %1/nginx.pid;
-error_log %1/error.log crit;
-events { worker_connections 256; }
-http {
-  access_log off;
-  client_body_temp_path %1/tmp/body; proxy_temp_path %1/tmp/proxy;
-  fastcgi_temp_path %1/tmp/fcgi; uwsgi_temp_path %1/tmp/uwsgi; scgi_temp_path %1/tmp/scgi;
-  sendfile on;
-  server {
-    listen %2:%3;
-    root %1/www;
-    location = /__down { rewrite ^ /blobs/$arg_bytes last; }
-    location /blobs/ { internal; default_type application/octet-stream; }
-    location = /__up { client_max_body_size 0; return 200 "ok"; }
-  }
-}
-)")
-                                 .arg(d, QLatin1String(lab::routerAddress))
-                                 .arg(kPort);
-        QFile file(d + QStringLiteral("/nginx.conf"));
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(conf.toUtf8()) > 0);
-        file.close();
-        QVERIFY(m_nginx.start({QStringLiteral("ip"), QStringLiteral("netns"), QStringLiteral("exec"), m_routerNs,
-                               QStringLiteral("nginx"), QStringLiteral("-c"), d + QStringLiteral("/nginx.conf"),
-                               QStringLiteral("-p"), d + QStringLiteral("/")},
-                              d + QStringLiteral("/nginx.out")));
-        bool up = false;
-        for (int i = 0; i < 50 && !up; ++i) {
-            QTcpSocket probe;
-            probe.connectToHost(QString::fromLatin1(lab::routerAddress), kPort);
-            up = probe.waitForConnected(200);
-            if (!up)
-                QTest::qWait(100);
-        }
-        QVERIFY2(up, "nginx did not start listening in the router namespace");
+        m_nginx = std::make_unique<testing_support::Nginx>(
+            testing_support::NginxPlace{m_routerNs, QString::fromLatin1(lab::routerAddress), kPort, 0});
+        QVERIFY2(m_nginx->ok(), "nginx did not start listening in the router namespace");
+        m_nginx->allowDownload(SpeedTester::shareOf(kBudget));
         const QString bottlenecks = addBottlenecks();
         QVERIFY2(bottlenecks.isEmpty(), qPrintable(bottlenecks));
     }
 
     void cleanupTestCase()
     {
-        m_nginx.stop();
+        m_nginx.reset();
     }
 
     void underLoad_data()

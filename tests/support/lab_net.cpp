@@ -403,6 +403,11 @@ DelayRelay::~DelayRelay()
 
 void DelayRelay::relay()
 {
+    relayDelayed(m_a, m_b, m_delayMs, m_maxSeconds, m_stop);
+}
+
+void relayDelayed(int fdA, int fdB, int delayMs, int maxSeconds, const std::atomic<bool> &stop)
+{
     using Clock = std::chrono::steady_clock;
     struct Packet
     {
@@ -412,11 +417,11 @@ void DelayRelay::relay()
     };
     // Timer slack would add up to 50 us to every wake-up; the delay is the figure under test.
     ::prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
-    const auto delay = std::chrono::milliseconds(m_delayMs);
-    const auto end = Clock::now() + std::chrono::seconds(m_maxSeconds);
+    const auto delay = std::chrono::milliseconds(delayMs);
+    const auto end = Clock::now() + std::chrono::seconds(maxSeconds);
     std::deque<Packet> queue;
-    pollfd fds[2] = {{m_a, POLLIN, 0}, {m_b, POLLIN, 0}};
-    while (!m_stop && Clock::now() < end) {
+    pollfd fds[2] = {{fdA, POLLIN, 0}, {fdB, POLLIN, 0}};
+    while (!stop && Clock::now() < end) {
         auto wait = std::chrono::nanoseconds(std::chrono::milliseconds(20));
         if (!queue.empty())
             wait = std::max(std::chrono::nanoseconds(0), queue.front().due - Clock::now());
@@ -429,7 +434,7 @@ void DelayRelay::relay()
                 const ssize_t n = ::read(fds[i].fd, buffer.data(), buffer.size());
                 if (n > 0) {
                     buffer.resize(size_t(n));
-                    queue.push_back({Clock::now() + delay, i == 0 ? m_b : m_a, std::move(buffer)});
+                    queue.push_back({Clock::now() + delay, i == 0 ? fdB : fdA, std::move(buffer)});
                 }
             }
         }

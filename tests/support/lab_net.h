@@ -120,6 +120,10 @@ int listenInNamespace(const QString &netns, const QString &address, quint16 port
 
 namespace lab {
 
+// Passes every packet read from one of two TUN descriptors on to the other after
+// `delayMs`, until `stop` is set or `maxSeconds` have gone by. Blocks: run it on a thread.
+void relayDelayed(int fdA, int fdB, int delayMs, int maxSeconds, const std::atomic<bool> &stop);
+
 // Two TUN devices, one in each of two namespaces, joined by a relay thread that passes
 // every packet on after `delayMs` (each way): a link with a known round trip, which the
 // kernel here cannot make (no netem). The relay ends by itself after `maxSeconds`, or

@@ -78,4 +78,19 @@ QList<QPair<QString, QString>> MockSessionBus::notifications() const
     return list;
 }
 
+QProcessEnvironment MockSessionBus::programEnvironment(const QString &scratch) const
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QString home = scratch + QStringLiteral("/home");
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), scratch + QStringLiteral("/runtime"));
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_address);
+    environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), QStringLiteral("unix:path=") + scratch
+                                                                      + QStringLiteral("/no-system-bus"));
+    return environment;
+}
+
 } // namespace testing_support

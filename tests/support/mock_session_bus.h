@@ -4,6 +4,7 @@
 #include <QList>
 #include <QPair>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 
 namespace testing_support {
@@ -26,6 +27,11 @@ public:
     // "unix:path=…", for DBUS_SESSION_BUS_ADDRESS of a program under test.
     QString address() const { return m_address; }
     QDBusConnection connection() const;
+
+    // This environment with the program under test kept inside `scratch`: its home, XDG
+    // folders and runtime folder there, this bus as its session bus and no system bus
+    // (a socket path that does not exist).
+    QProcessEnvironment programEnvironment(const QString &scratch) const;
 
     // The (summary, body) of every Notify call the daemon received, oldest first.
     QList<QPair<QString, QString>> notifications() const;

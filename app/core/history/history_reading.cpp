@@ -24,7 +24,7 @@ QCoro::Task<std::optional<RangeReading>> readRangeInSlices(QPointer<HistoryStore
     const QDateTime end = to.addMSecs(1);
     const int limit = std::max(1, sliceSteps);
     // Only what is drawn and summed up is kept: a month holds half a million steps.
-    RangeReading reading{StepDigest(from, to, buckets), HistoryData{from, to, {}, {}, {}, {}, {}, {}, {}, {}}};
+    RangeReading reading{StepDigest(from, to, buckets), HistoryData{from, to, {}, {}, {}, {}, {}, {}, {}, {}, {}}};
     // The few rows of what happened first: a reader of the steps (the report's CSV) puts
     // them in their places among the steps as these arrive.
     if (hadStore) {

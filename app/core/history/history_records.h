@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/models/checkup_record.h"
 #include "core/models/net_state.h"
 #include "core/models/path_trace.h"
 #include "core/models/window_stats.h"

@@ -20,8 +20,9 @@ namespace history_sql {
 namespace {
 
 // 1: the first tables. 2: traces (or, in a file of the speed-under-load line, speed_under_load).
-// 3: both. A file of an earlier version gains the tables it lacks and keeps every row.
-constexpr int schemaVersion = 3;
+// 3: both. 4: checkups. A file of an earlier version gains the tables it lacks and keeps
+// every row.
+constexpr int schemaVersion = 4;
 // Rows deleted per slice while pruning: a slice stays well under a millisecond even on a
 // slow disk, since the deletes only touch a few pages.
 constexpr int pruneSliceRows = 400;
@@ -52,6 +53,8 @@ const char *const schema[] = {
     // Added later: a file made before gains it when next opened, and older readers never
     // look at it.
     "CREATE TABLE IF NOT EXISTS networks(at INTEGER NOT NULL, name TEXT NOT NULL, type TEXT NOT NULL)",
+    // One finished checkup: its summary and its findings (JSON, see checkupFindingsToJson).
+    "CREATE TABLE IF NOT EXISTS checkups(at INTEGER NOT NULL, summary TEXT NOT NULL, findings TEXT NOT NULL)",
     // One row: the writer session and batch number of the last commit.
     "CREATE TABLE IF NOT EXISTS writer_mark(id INTEGER PRIMARY KEY CHECK(id = 1), session INTEGER NOT NULL, "
     "sequence INTEGER NOT NULL)",
@@ -161,7 +164,7 @@ std::optional<QString> judgeDatabase(QSqlDatabase db)
 const char *const prunedTables[][2] = {
     {"steps", "at"}, {"state_changes", "at"}, {"diagnoses", "at"},
     {"speed_tests", "at"}, {"speed_under_load", "at"}, {"dns_tests", "at"}, {"outages", "ended"},
-    {"traces", "at"}, {"networks", "at"},
+    {"traces", "at"}, {"networks", "at"}, {"checkups", "at"},
 };
 
 // The statements by id, with what each value is (see valueKinds()).
@@ -184,6 +187,7 @@ const Known statements[] = {
     // Queued right after its speed test's row, in the same batch: the newest row is its own.
     {"INSERT INTO speed_under_load VALUES((SELECT MAX(rowid) FROM speed_tests),?,?,?,?,?,?,?,?,?,?,?,?,?)",
      "IrrrrrrrrrrTi"},
+    {"INSERT INTO checkups VALUES(?,?,?)", "ITT"},
 };
 
 bool isWhole(const QVariant &value)

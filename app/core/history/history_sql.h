@@ -17,7 +17,7 @@ namespace history_sql {
 // New statements go at the end: a writer process and its program agree on the numbers.
 // They are in the order of the statements' table in history_sql.cpp.
 enum class Statement : quint8 { step, stateChange, diagnosis, speed, dnsTest, beginOutage, endOutage, trace,
-                                network, speedUnderLoad };
+                                network, speedUnderLoad, checkup };
 
 // One row's worth of work: a statement of the table and its values, in order.
 struct Item

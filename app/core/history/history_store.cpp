@@ -329,6 +329,12 @@ void HistoryStore::addNetwork(const NetworkRecord &network)
     queue(Statement::network, {msOf(network.at), text(network.name), text(network.type)});
 }
 
+void HistoryStore::addCheckup(const CheckupRecord &checkup)
+{
+    const CheckupRecord kept = boundedCheckup(checkup);
+    queue(Statement::checkup, {msOf(kept.at), text(kept.summary), text(checkupFindingsToJson(kept.findings))});
+}
+
 void HistoryStore::addDnsTest(const QList<DnsTestRecord> &results)
 {
     for (const DnsTestRecord &result : results)
@@ -778,6 +784,19 @@ QList<TraceRecord> HistoryStore::traces(const QDateTime &from, const QDateTime &
         });
 }
 
+QList<CheckupRecord> HistoryStore::checkups(const QDateTime &from, const QDateTime &to)
+{
+    flush();
+    return readRows<CheckupRecord>(
+        m_connection, readable(),
+        QStringLiteral("SELECT at, summary, findings FROM checkups WHERE at >= ? AND at < ? ORDER BY at, rowid"),
+        from, to, [](const QSqlQuery &q) {
+            // Read back within the same limits: the file may have been changed by hand.
+            return boundedCheckup({timeOf(q.value(0)), q.value(1).toString(),
+                                   checkupFindingsFromJson(q.value(2).toString())});
+        });
+}
+
 QList<SpeedRecord> HistoryStore::speeds(const QDateTime &from, const QDateTime &to)
 {
     flush();
@@ -889,7 +908,8 @@ HistoryData HistoryStore::range(const QDateTime &from, const QDateTime &to)
 HistoryData HistoryStore::rangeWithoutSteps(const QDateTime &from, const QDateTime &to)
 {
     return HistoryData{from,           to, {}, stateChanges(from, to), diagnoses(from, to), speeds(from, to),
-                       outages(from, to), dnsTests(from, to), traces(from, to), networks(from, to)};
+                       outages(from, to), dnsTests(from, to), traces(from, to), networks(from, to),
+                       checkups(from, to)};
 }
 
 // ---------------------------------------------------------------- keeping

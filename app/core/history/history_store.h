@@ -84,6 +84,8 @@ public:
     // A path trace with its verdict (its hops, not what it cost to send).
     void addTrace(const TraceRecord &trace);
     void addNetwork(const NetworkRecord &network);
+    // A finished checkup, held within checkup_limits (see boundedCheckup()).
+    void addCheckup(const CheckupRecord &checkup);
     void addDnsTest(const QList<DnsTestRecord> &results);
     // Opens an outage, closing one still open first (at the same time).
     void beginOutage(const QDateTime &start);
@@ -110,6 +112,7 @@ public:
     QList<NetworkRecord> networks(const QDateTime &from, const QDateTime &to);
     QList<DnsTestRecord> dnsTests(const QDateTime &from, const QDateTime &to);
     QList<TraceRecord> traces(const QDateTime &from, const QDateTime &to);
+    QList<CheckupRecord> checkups(const QDateTime &from, const QDateTime &to);
     // Outages that overlap the range (an open one counts as lasting).
     QList<OutageRecord> outages(const QDateTime &from, const QDateTime &to);
     // The steps' time, state and sample only (what the page and the report use), at most

@@ -36,6 +36,7 @@ struct HistoryData
     QList<TraceRecord> traces;
     // The networks seen: the one in use when the range began, then each change.
     QList<NetworkRecord> networks;
+    QList<CheckupRecord> checkups;
 };
 
 // A stretch of time in one state. Gaps without steps (the program not running, or

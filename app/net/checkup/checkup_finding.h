@@ -1,15 +1,9 @@
 #pragma once
 
+#include "core/models/check_status.h"
+
 #include <QList>
 #include <QString>
-
-// What one check of a checkup concluded.
-enum class CheckStatus {
-    fine,
-    worthALook,
-    problem,
-    couldNotCheck,
-};
 
 // The checks of a checkup, in the order they run.
 enum class CheckKind {

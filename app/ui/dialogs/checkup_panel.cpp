@@ -14,25 +14,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QColor statusColor(CheckStatus status)
-{
-    switch (status) {
-    case CheckStatus::fine:
-        return C::green;
-    case CheckStatus::worthALook:
-        return C::amber;
-    case CheckStatus::problem:
-        return C::red;
-    case CheckStatus::couldNotCheck:
-        break;
-    }
-    return C::muted;
-}
-
-} // namespace
-
 CheckupPanel::CheckupPanel(AppServices services, QWidget *parent)
     : QWidget(parent)
     , m_services(services)
@@ -105,7 +86,7 @@ void CheckupPanel::addFinding(const CheckFinding &finding)
     row->setFont(uiFont(13));
     const QString text = finding.advice.isEmpty() ? finding.finding : finding.finding + u' ' + finding.advice;
     row->setText(QStringLiteral("<span style=\"color:%1\">&#9679;</span> <b>%2</b> &middot; %3: %4")
-                     .arg(statusColor(finding.status).name(), checkTitle(finding.kind).toHtmlEscaped(),
+                     .arg(C::checkStatus(finding.status).name(), checkTitle(finding.kind).toHtmlEscaped(),
                           checkStatusText(finding.status).toHtmlEscaped(), text.toHtmlEscaped()));
     C::setTextColor(row, C::textColor);
     row->setAccessibleName(checkTitle(finding.kind) + QStringLiteral(": ") + checkStatusText(finding.status));

@@ -8,6 +8,7 @@
 #include "core/tasks/unawaited.h"
 #include "ui/dialogs/button_styles.h"
 #include "ui/dialogs/toast.h"
+#include "ui/history/checkup_list.h"
 #include "ui/history/history_charts.h"
 #include "ui/history/history_report.h"
 #include "ui/history/history_text.h"
@@ -127,6 +128,7 @@ HistoryPage::HistoryPage(AppServices services, QWidget *parent)
     , m_speedsEmpty(emptyLabel(QStringLiteral("speedsEmpty")))
     , m_speedLatency(bodyLabel(QStringLiteral("historySpeedLatency")))
     , m_dnsTests(bodyLabel(QStringLiteral("historyDnsTests")))
+    , m_checkups(new CheckupList)
     , m_savedRow(new QWidget)
     , m_saved(new QLabel)
     , m_openSaved(new QPushButton(QCoreApplication::translate("History", "Open")))
@@ -194,6 +196,7 @@ HistoryPage::HistoryPage(AppServices services, QWidget *parent)
     m_speeds->setAccessibleName(QCoreApplication::translate("History", "Speed tests chart"));
     list->addWidget(new Panel(QCoreApplication::translate("History", "Speed tests"), stack(m_speeds, m_speedLatency, m_speedsEmpty)));
     list->addWidget(new Panel(QCoreApplication::translate("History", "DNS tests"), m_dnsTests));
+    list->addWidget(new Panel(tr("Checkups"), m_checkups));
     list->addStretch(1);
 
     m_scroll->setWidget(body);
@@ -345,7 +348,9 @@ void HistoryPage::showRange(const StepDigest &steps, const HistoryData &data, bo
                             : dnsLines.join(QLatin1Char('\n')));
     C::setTextColor(m_dnsTests, dnsLines.isEmpty() ? C::muted : C::textColor);
     m_dnsTests->setAccessibleName(m_dnsTests->text());
-    m_hasData = !empty;
+    m_checkups->setCheckups(data.checkups, span);
+    // A checkup is worth a report even where monitoring never ran.
+    m_hasData = !empty || !data.checkups.isEmpty();
     updateReportButton();
     if (announce)
         raiseAlert(m_summary);
@@ -362,7 +367,7 @@ void HistoryPage::showRange(const StepDigest &steps, const HistoryData &data, bo
 HistoryData HistoryPage::readRange() const
 {
     HistoryData data =
-        m_services.history ? m_services.history->range(m_from, m_to.addMSecs(1)) : HistoryData{m_from, m_to, {}, {}, {}, {}, {}, {}, {}, {}};
+        m_services.history ? m_services.history->range(m_from, m_to.addMSecs(1)) : HistoryData{m_from, m_to, {}, {}, {}, {}, {}, {}, {}, {}, {}};
     data.to = m_to;
     return data;
 }

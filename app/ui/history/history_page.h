@@ -12,6 +12,7 @@
 
 #include <functional>
 
+class CheckupList;
 class HistoryChart;
 class StepDigest;
 class QButtonGroup;
@@ -26,7 +27,7 @@ class QVBoxLayout;
 // settings page and drawn the same way: a range of 24 h, 7 days or 30 days; a summary;
 // the state timeline in the state colours; latency median and 95th percentile per bucket
 // with loss marks; the outages and unstable periods with what the diagnosis found; the
-// speed tests against the best. Each part says what will appear there, and when, while
+// speed tests against the best; the checkups with their findings. Each part says what will appear there, and when, while
 // there is nothing. Save report writes a PDF, a CSV or both of the range where the user
 // picks, then names the files and offers to open them.
 // Back and Escape close it.
@@ -56,6 +57,7 @@ public:
     QLabel *periodsLabel() const { return m_periods; }
     QLabel *dnsTestsLabel() const { return m_dnsTests; }
     QLabel *speedLatencyLabel() const { return m_speedLatency; }
+    CheckupList *checkupList() const { return m_checkups; }
     HistoryChart *timeline() const { return m_timeline; }
     QScrollArea *scrollArea() const { return m_scroll; }
 
@@ -122,6 +124,7 @@ private:
     QLabel *m_speedsEmpty;
     QLabel *m_speedLatency;
     QLabel *m_dnsTests;
+    CheckupList *m_checkups;
     QWidget *m_savedRow;
     QLabel *m_saved;
     QPushButton *m_openSaved;

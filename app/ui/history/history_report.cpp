@@ -6,13 +6,16 @@
 #include "core/history/history_store.h"
 #include "core/format/number_text.h"
 #include "core/stats/load_grade.h"
+#include "net/checkup/checkup_keeping.h"
 #include "net/engine/path_verdict.h"
+#include "ui/history/checkup_list.h"
 #include "ui/history/history_charts.h"
 #include "ui/history/history_text.h"
 #include "ui/widgets/formatters.h"
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/palette.h"
 
+#include <QCoreApplication>
 #include <QCoroTimer>
 #include <QDir>
 #include <QFile>
@@ -198,6 +201,7 @@ struct ReportContent
     QList<DnsTestRecord> dnsTests;
     QList<TraceRecord> traces;
     QList<NetworkRecord> networks;
+    QList<CheckupRecord> checkups;
 };
 
 // One element of the PDF, painted where the flow stands.
@@ -316,6 +320,25 @@ std::vector<PdfBlock> reportBlocks(const ReportContent &c)
             add([widths, titles](PdfFlow &flow) { flow.row(titles, widths(flow), 9, QFont::Bold); });
             for (const QStringList &row : traceReportRows(trace))
                 add([row, widths](PdfFlow &flow) { flow.row(row, widths(flow), 9); });
+        }
+    }
+    // Each checkup: when, how its checks came out and its summary, then a row per check.
+    if (!c.checkups.isEmpty()) {
+        heading(QCoreApplication::translate("HistoryReport", "Checkups"));
+        for (const CheckupRecord &checkup : c.checkups) {
+            add([&checkup, grey](PdfFlow &flow) {
+                flow.gap(6);
+                flow.text(QStringLiteral("%1: %2").arg(localTime(checkup.at), checkupCountsText(checkup.findings)), 10,
+                          QFont::Bold);
+                flow.text(checkup.summary, 9, QFont::Normal, grey);
+            });
+            const QStringList titles{QCoreApplication::translate("HistoryReport", "Check"),
+                                     QCoreApplication::translate("HistoryReport", "Status"),
+                                     QCoreApplication::translate("HistoryReport", "Finding"),
+                                     QCoreApplication::translate("HistoryReport", "Advice")};
+            addTable(blocks, checkup.findings, {0.15, 0.15, 0.4, 0.3}, titles, [](const CheckupFindingRecord &f) {
+                return QStringList{keptCheckTitle(f.check), checkStatusText(f.status), f.finding, f.advice};
+            });
         }
     }
     return blocks;
@@ -482,6 +505,14 @@ HistoryCsv::HistoryCsv(const HistoryData &rest)
                                                                : QString(),
                                                  speed.error.isEmpty() ? QString() : QStringLiteral("; ") + speed.error))
                                 + '\n'});
+    // A checkup: its summary and how its checks came out, then a row per check.
+    for (const CheckupRecord &checkup : m_rest.checkups) {
+        QByteArray rows = isoUtc(checkup.at) + ",checkup,,,,"
+            + field(QStringLiteral("%1 (%2)").arg(checkup.summary, checkupCountsText(checkup.findings))) + '\n';
+        for (const CheckupFindingRecord &finding : checkup.findings)
+            rows += isoUtc(checkup.at) + ",checkup finding,,,," + field(checkupFindingText(finding)) + '\n';
+        m_others.push_back({checkup.at.toMSecsSinceEpoch(), rows});
+    }
     for (const DnsTestRecord &result : m_rest.dnsTests)
         m_others.push_back({result.at.toMSecsSinceEpoch(),
                             isoUtc(result.at) + ",dns,," + (result.medianMs ? number(result.medianMs, 3) : QByteArray())
@@ -567,7 +598,8 @@ qint64 startWriteBack(QFileDevice &file, qint64 from)
 QString writeHistoryReport(const ReportFiles &files, const HistoryData &data, HistoryRange range)
 {
     const ReportContent content{range,        data.from,   data.to,    summarize(data), stateBands(data),
-                                historyPeriods(data), data.speeds, data.dnsTests, data.traces, data.networks};
+                                historyPeriods(data), data.speeds, data.dnsTests, data.traces, data.networks,
+                                data.checkups};
     QByteArray pdfBytes;
     {
         ReportPdf pdf;
@@ -658,7 +690,7 @@ QCoro::Task<QString> saveHistoryReport(ReportFiles files, QPointer<HistoryStore>
                                 historyPeriods(rest, reading->steps.lastStep()),
                                 rest.speeds,
                                 rest.dnsTests,
-                                rest.traces, rest.networks};
+                                rest.traces, rest.networks, rest.checkups};
     ReportPdf pdf;
     QString error = pdf.begin();
     if (!error.isEmpty())

@@ -40,7 +40,7 @@ QString reportNotSavedText(const QString &path);
 
 // The CSV of a range made as its steps arrive, oldest first: a header, then one row per
 // check, state change, outage, diagnosis, path trace (its verdict, then a row per hop),
-// speed and DNS test in time order (times in UTC, ISO 8601). Text that a spreadsheet would take for a formula is prefixed with an
+// speed and DNS test, checkup (its summary, then a row per check) in time order (times in UTC, ISO 8601). Text that a spreadsheet would take for a formula is prefixed with an
 // apostrophe. The rows come out as soon as they are final: an outage still going waits
 // for the last step, which gives its length, and so does everything after it.
 class HistoryCsv

@@ -26,6 +26,21 @@ QColor state(NetState state)
     return muted;
 }
 
+QColor checkStatus(CheckStatus status)
+{
+    switch (status) {
+    case CheckStatus::fine:
+        return green;
+    case CheckStatus::worthALook:
+        return amber;
+    case CheckStatus::problem:
+        return red;
+    case CheckStatus::couldNotCheck:
+        break;
+    }
+    return muted;
+}
+
 QColor withAlpha(const QColor &color, qreal alpha)
 {
     QColor c = color;

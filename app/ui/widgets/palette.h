@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/models/check_status.h"
 #include "core/models/net_state.h"
 
 #include <QColor>
@@ -39,6 +40,8 @@ inline const QColor background = QColor::fromRgba(0xFF080B12);
 
 // stopped muted, idle blue, normal green, busy amber, unstable orange, offline red.
 QColor state(NetState state);
+// A check's status: fine green, worth a look amber, problem red, could not check muted.
+QColor checkStatus(CheckStatus status);
 
 // The contrast ratio of two opaque colours as the web's accessibility guidelines define
 // it: (L1 + 0.05) / (L2 + 0.05) of their relative luminances, lighter first; 1 to 21.

@@ -1,0 +1,9 @@
+#pragma once
+
+// What one check of a checkup concluded.
+enum class CheckStatus {
+    fine,
+    worthALook,
+    problem,
+    couldNotCheck,
+};
