@@ -4,7 +4,8 @@
 // stdin and stdout in the frames of history_wire.
 //
 // Each batch is one transaction (batches waiting together are committed in one); the WAL
-// is written back every few commits; pruning runs in slices between messages. Only the
+// is written back every few commits; pruning, then rolling old steps up, runs in slices
+// between messages (one transaction each), so a message waits at most for one slice. Only the
 // statements of history_sql's table are ever run. A frame that is malformed, unknown or
 // too long ends the writer with a log line: the stream cannot be trusted past it, and the
 // program starts a new writer. At the end of stdin (the program closed it, or died) it
@@ -69,11 +70,17 @@ public:
         std::vector<Message> waiting;
         char buffer[64 * 1024];
         for (;;) {
-            // While pruning, stdin is only looked at; otherwise the writer sleeps on it,
-            // looking up now and then whether the program is still there.
-            const bool ready = writer_io::waitForInput(m_pruneBeforeMs ? 0 : parentCheckMs);
+            // While pruning or rolling up, stdin is only looked at; otherwise the writer
+            // sleeps on it, looking up now and then whether the program is still there.
+            const bool busy = m_pruneBeforeMs || m_compactBeforeMs;
+            const bool ready = writer_io::waitForInput(busy ? 0 : parentCheckMs);
             if (!ready && m_pruneBeforeMs) {
                 pruneSlice();
+                continue;
+            }
+            if (!ready && m_compactBeforeMs) {
+                if (const int code = compactSlice(); code != finished)
+                    return code;
                 continue;
             }
             if (!ready) {
@@ -183,6 +190,9 @@ private:
         case Kind::prune:
             m_pruneBeforeMs = message.beforeMs;
             return true;
+        case Kind::compact:
+            m_compactBeforeMs = message.beforeMs;
+            return true;
         case Kind::clear:
             return clear(message.sequence);
         case Kind::batch:
@@ -266,6 +276,32 @@ private:
         send(done);
     }
 
+    // One batch of rolling up; an exit code when the file turned out damaged (the program
+    // then sets it aside as it is: nothing of it was changed by the failed batch).
+    int compactSlice()
+    {
+        const history_sql::CompactResult result = history_sql::compactSlice(db(), *m_compactBeforeMs);
+        if (result.steps > 0)
+            noteCommits(history_sql::compactCommitWeight);
+        if (result.ok && result.more)
+            return finished;
+        m_compactBeforeMs.reset();
+        if (!result.ok) {
+            const Trouble trouble = history_sql::troubleOf(result.error);
+            if (trouble == Trouble::damaged) {
+                report(0, trouble, result.error.text());
+                return fileTrouble;
+            }
+            // Tried again at the next request.
+            log(QCoreApplication::translate("HistoryWriter", "History writer could not roll up old checks: %1")
+                    .arg(result.error.text()));
+        }
+        Message done;
+        done.kind = Kind::compacted;
+        send(done);
+        return finished;
+    }
+
     void noteCommits(int weight)
     {
         m_uncheckpointed += weight;
@@ -291,6 +327,7 @@ private:
     bool m_greeted = false;
     history_sql::Mark m_mark;
     std::optional<qint64> m_pruneBeforeMs;
+    std::optional<qint64> m_compactBeforeMs;
     int m_uncheckpointed = 0;
 };
 

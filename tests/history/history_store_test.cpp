@@ -220,11 +220,11 @@ private Q_SLOTS:
         {
             QSqlQuery query(QStringLiteral("PRAGMA user_version"), db);
             QVERIFY(query.next());
-            QCOMPARE(query.value(0).toInt(), 4);
+            QCOMPARE(query.value(0).toInt(), 5);
             QVERIFY(query.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND "
-                                              "name IN ('traces', 'speed_under_load', 'checkups')")));
+                                              "name IN ('traces', 'speed_under_load', 'checkups', 'step_rollups')")));
             QVERIFY(query.next());
-            QCOMPARE(query.value(0).toInt(), 3);
+            QCOMPARE(query.value(0).toInt(), 4);
         }
         db.close();
         db = QSqlDatabase();
@@ -280,7 +280,7 @@ private Q_SLOTS:
             store.addTrace(record);
             QVERIFY(store.flush());
         }
-        QCOMPARE(peek({QStringLiteral("PRAGMA user_version")}), QStringList{QStringLiteral("4")});
+        QCOMPARE(peek({QStringLiteral("PRAGMA user_version")}), QStringList{QStringLiteral("5")});
         {
             HistoryStore store(dir.path(), nullptr, testNow);
             QCOMPARE(store.traces(t0.addDays(-1), t0.addDays(1)), QList<TraceRecord>{record});
@@ -402,7 +402,11 @@ private Q_SLOTS:
         QCOMPARE(store.retentionDays(), effective);
         QVERIFY(pruned.wait(5000));
         const QDateTime all = now.addDays(-1000);
-        QCOMPARE(store.steps(all, now).size(), kept);
+        // Steps older than a week may be rolled up meanwhile: they count as kept.
+        qsizetype rolledUp = 0;
+        for (const StepRollup &row : store.rollups(all, now))
+            rolledUp += row.steps;
+        QCOMPARE(store.steps(all, now).size() + rolledUp, kept);
         const int oldOnes = effective >= 400 ? 1 : 0;
         QCOMPARE(store.stateChanges(all, now).size(), oldOnes);
         QCOMPARE(store.outages(all, now).size(), oldOnes);

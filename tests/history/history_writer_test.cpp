@@ -290,7 +290,8 @@ private Q_SLOTS:
             HistoryStore old(dir.path(), nullptr, clock);
             for (int i = 0; i < 1000; ++i)
                 old.addStep(stepAt(now.addDays(-400).addSecs(i)));
-            for (int age : {1, 2, 10, 40})
+            // Within the week whose every step is kept, so none is rolled up meanwhile.
+            for (int age : {1, 2, 5, 40})
                 old.addStep(stepAt(now.addDays(-age).addSecs(5)));
             QVERIFY(old.flush());
         }

@@ -6,6 +6,7 @@
 #include "core/models/window_stats.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -27,6 +28,41 @@ struct StepRecord
     WindowStats stats;
 
     bool operator==(const StepRecord &) const = default;
+};
+
+// Five minutes of steps kept as one row once they are older than the history keeps every
+// step for (see history_rollup::rawDays). `at` is the start of the five minutes (in the
+// file, a millisecond or a few past it for a second row of the same five minutes).
+struct StepRollup
+{
+    // A step of the five minutes whose state differs from the step before it.
+    struct StateAt
+    {
+        QDateTime at;
+        NetState state = NetState::normal;
+        bool operator==(const StateAt &) const = default;
+    };
+
+    QDateTime at;
+    // The first and the last step of the five minutes.
+    QDateTime first;
+    QDateTime last;
+    int steps = 0;
+    // Steps that sent a probe, and of those the ones that got no answer.
+    int probed = 0;
+    int lost = 0;
+    // Of the answers: nearest-rank figures, absent when nothing answered.
+    std::optional<double> minMs;
+    std::optional<double> medianMs;
+    std::optional<double> p95Ms;
+    std::optional<double> maxMs;
+    NetState firstState = NetState::normal;
+    NetState lastState = NetState::normal;
+    // The highest of the steps' states (offline above unstable above busy, and so on).
+    NetState worstState = NetState::normal;
+    QList<StateAt> changes;
+
+    bool operator==(const StepRollup &) const = default;
 };
 
 // A change of state, with the text that explains it (the log line of the change).

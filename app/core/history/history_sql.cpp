@@ -1,11 +1,15 @@
 #include "core/history/history_sql.h"
 
+#include "core/history/history_rollup.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QtEndian>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <iterator>
 
 #ifndef Q_OS_WIN
@@ -20,9 +24,9 @@ namespace history_sql {
 namespace {
 
 // 1: the first tables. 2: traces (or, in a file of the speed-under-load line, speed_under_load).
-// 3: both. 4: checkups. A file of an earlier version gains the tables it lacks and keeps
-// every row.
-constexpr int schemaVersion = 4;
+// 3: both. 4: checkups. 5: step_rollups. A file of an earlier version gains the tables it
+// lacks and keeps every row.
+constexpr int schemaVersion = 5;
 // Rows deleted per slice while pruning: a slice stays well under a millisecond even on a
 // slow disk, since the deletes only touch a few pages.
 constexpr int pruneSliceRows = 400;
@@ -55,6 +59,14 @@ const char *const schema[] = {
     "CREATE TABLE IF NOT EXISTS networks(at INTEGER NOT NULL, name TEXT NOT NULL, type TEXT NOT NULL)",
     // One finished checkup: its summary and its findings (JSON, see checkupFindingsToJson).
     "CREATE TABLE IF NOT EXISTS checkups(at INTEGER NOT NULL, summary TEXT NOT NULL, findings TEXT NOT NULL)",
+    // Five minutes of steps older than a week (see history_rollup.h): `at` is the start of
+    // the five minutes, or a millisecond or a few past it for more steps of the same five
+    // minutes rolled up later (after the clock was set back); times of the first and last
+    // step in ms from there, latencies in microseconds, changes as changesText() writes them.
+    "CREATE TABLE IF NOT EXISTS step_rollups(at INTEGER PRIMARY KEY, first_ms INTEGER NOT NULL, "
+    "last_ms INTEGER NOT NULL, steps INTEGER NOT NULL, probed INTEGER NOT NULL, lost INTEGER NOT NULL, "
+    "min_us INTEGER, median_us INTEGER, p95_us INTEGER, max_us INTEGER, first_state INTEGER NOT NULL, "
+    "last_state INTEGER NOT NULL, worst_state INTEGER NOT NULL, changes TEXT NOT NULL)",
     // One row: the writer session and batch number of the last commit.
     "CREATE TABLE IF NOT EXISTS writer_mark(id INTEGER PRIMARY KEY CHECK(id = 1), session INTEGER NOT NULL, "
     "sequence INTEGER NOT NULL)",
@@ -164,7 +176,7 @@ std::optional<QString> judgeDatabase(QSqlDatabase db)
 const char *const prunedTables[][2] = {
     {"steps", "at"}, {"state_changes", "at"}, {"diagnoses", "at"},
     {"speed_tests", "at"}, {"speed_under_load", "at"}, {"dns_tests", "at"}, {"outages", "ended"},
-    {"traces", "at"}, {"networks", "at"}, {"checkups", "at"},
+    {"traces", "at"}, {"networks", "at"}, {"checkups", "at"}, {"step_rollups", "at"},
 };
 
 // The statements by id, with what each value is (see valueKinds()).
@@ -231,6 +243,29 @@ void drain(QSqlQuery &query)
     while (query.next()) {
     }
     query.finish();
+}
+
+// Gives up to `pages` free pages back to the system (all of them when negative), in one
+// transaction. SQLite frees one page per step of incremental_vacuum, and the driver steps
+// a statement without columns once: so the statement runs once per page.
+void giveBackPages(QSqlDatabase db, int pages)
+{
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("PRAGMA freelist_count")) || !query.next())
+        return;
+    const qint64 free = query.value(0).toLongLong();
+    query.finish();
+    const qint64 wanted = pages < 0 ? free : std::min<qint64>(free, pages);
+    if (wanted <= 0 || !db.transaction())
+        return;
+    query.prepare(QStringLiteral("PRAGMA incremental_vacuum(1)"));
+    for (qint64 i = 0; i < wanted; ++i) {
+        if (!query.exec())
+            break;
+        query.finish();
+    }
+    if (!db.commit())
+        db.rollback();
 }
 
 } // namespace
@@ -425,9 +460,167 @@ PruneResult pruneSlice(QSqlDatabase db, qint64 beforeMs)
         db.rollback();
         return result;
     }
-    query.exec(QStringLiteral("PRAGMA incremental_vacuum(64)"));
-    drain(query);
+    query.finish();
+    giveBackPages(db, 64);
     result.ok = true;
+    return result;
+}
+
+namespace {
+
+QVariant microsecondsOf(const std::optional<double> &ms)
+{
+    return ms ? QVariant(qint64(std::llround(*ms * 1000.0))) : QVariant(QMetaType::fromType<qint64>());
+}
+
+// The steps of [fromMs, toMs), oldest first, with what a rollup needs of them.
+bool readSteps(QSqlQuery &query, qint64 fromMs, qint64 toMs, QList<StepRecord> *steps)
+{
+    query.prepare(QStringLiteral("SELECT at, state, probed, sample_us FROM steps WHERE at >= ? AND at < ? ORDER BY at"));
+    query.bindValue(0, fromMs);
+    query.bindValue(1, toMs);
+    if (!query.exec())
+        return false;
+    while (query.next()) {
+        StepRecord step;
+        step.at = QDateTime::fromMSecsSinceEpoch(query.value(0).toLongLong(), Qt::UTC);
+        step.state = NetState(query.value(1).toInt());
+        step.probed = query.value(2).toLongLong() != 0;
+        if (!query.value(3).isNull())
+            step.sampleMs = double(query.value(3).toLongLong()) / 1000.0;
+        steps->append(step);
+    }
+    query.finish();
+    return query.lastError().type() == QSqlError::NoError;
+}
+
+bool insertRollup(QSqlQuery &query, const StepRollup &row)
+{
+    const qint64 start = row.at.toMSecsSinceEpoch();
+    // More steps of five minutes already rolled up (the clock went back meanwhile) make
+    // a row of their own just after the first.
+    query.prepare(QStringLiteral("SELECT MAX(at) FROM step_rollups WHERE at >= ? AND at < ?"));
+    query.bindValue(0, start);
+    query.bindValue(1, start + history_rollup::windowMs);
+    if (!query.exec() || !query.next())
+        return false;
+    const qint64 key = query.value(0).isNull() ? start : query.value(0).toLongLong() + 1;
+    query.finish();
+    if (key >= start + history_rollup::windowMs)
+        return false;
+    // No change at all is an empty text, never a null.
+    const QString changes = history_rollup::changesText(row);
+    query.prepare(QStringLiteral("INSERT INTO step_rollups VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+    const QVariantList values{key,
+                              row.first.toMSecsSinceEpoch() - start,
+                              row.last.toMSecsSinceEpoch() - start,
+                              row.steps,
+                              row.probed,
+                              row.lost,
+                              microsecondsOf(row.minMs),
+                              microsecondsOf(row.medianMs),
+                              microsecondsOf(row.p95Ms),
+                              microsecondsOf(row.maxMs),
+                              int(row.firstState),
+                              int(row.lastState),
+                              int(row.worstState),
+                              changes.isNull() ? QString(QLatin1String("")) : changes};
+
+    for (int i = 0; i < values.size(); ++i)
+        query.bindValue(i, values.at(i));
+    return query.exec();
+}
+
+// The end of the next batch: whole five minutes from the oldest step before `lineMs`,
+// about compactBatchSteps of them; nothing when no step is left before the line. A step
+// dated before 1970 (a clock gone wrong) is left to the pruning.
+std::optional<std::pair<qint64, qint64>> nextBatch(QSqlQuery &query, qint64 lineMs, bool *ok)
+{
+    *ok = false;
+    query.prepare(QStringLiteral("SELECT at FROM steps WHERE at >= 0 AND at < ? ORDER BY at LIMIT 1"));
+    query.bindValue(0, lineMs);
+    if (!query.exec())
+        return std::nullopt;
+    if (!query.next()) {
+        *ok = query.lastError().type() == QSqlError::NoError;
+        return std::nullopt;
+    }
+    const qint64 oldest = query.value(0).toLongLong();
+    query.finish();
+    query.prepare(QStringLiteral("SELECT at FROM steps WHERE at >= 0 AND at < ? ORDER BY at LIMIT 1 OFFSET ?"));
+    query.bindValue(0, lineMs);
+    query.bindValue(1, compactBatchSteps);
+    if (!query.exec())
+        return std::nullopt;
+    const qint64 first = history_rollup::windowStart(oldest);
+    qint64 end = first + history_rollup::windowMs;
+    if (query.next())
+        end = std::max(end, history_rollup::windowStart(query.value(0).toLongLong()));
+    else
+        end = lineMs;
+    query.finish();
+    *ok = true;
+    return std::pair<qint64, qint64>{first, std::min(end, lineMs)};
+}
+
+} // namespace
+
+CompactResult compactSlice(QSqlDatabase db, qint64 beforeMs)
+{
+    CompactResult result;
+    const qint64 line = history_rollup::windowStart(beforeMs);
+    if (!db.transaction()) {
+        result.error = db.lastError();
+        return result;
+    }
+    const auto fail = [&result, &db](const QSqlQuery &query) {
+        result.error = query.lastError().type() != QSqlError::NoError ? query.lastError() : db.lastError();
+        if (result.error.type() == QSqlError::NoError)
+            result.error = QSqlError(QStringLiteral("the steps changed while they were rolled up"), QString(),
+                                     QSqlError::StatementError);
+        db.rollback();
+        result.steps = 0;
+        result.rows = 0;
+        return result;
+    };
+    QSqlQuery query(db);
+    bool ok = false;
+    const std::optional<std::pair<qint64, qint64>> batch = nextBatch(query, line, &ok);
+    if (!ok)
+        return fail(query);
+    if (!batch) {
+        db.commit();
+        result.ok = true;
+        return result;
+    }
+    const auto [from, to] = *batch;
+    QList<StepRecord> steps;
+    if (!readSteps(query, from, to, &steps))
+        return fail(query);
+    for (qsizetype begin = 0; begin < steps.size();) {
+        const qint64 start = history_rollup::windowStart(steps.at(begin).at.toMSecsSinceEpoch());
+        qsizetype end = begin + 1;
+        while (end < steps.size() && history_rollup::windowStart(steps.at(end).at.toMSecsSinceEpoch()) == start)
+            ++end;
+        if (!insertRollup(query, history_rollup::rollUp(start, steps.mid(begin, end - begin))))
+            return fail(query);
+        ++result.rows;
+        begin = end;
+    }
+    // Exactly the steps read go: anything else means the file is not what was read.
+    query.prepare(QStringLiteral("DELETE FROM steps WHERE at >= ? AND at < ?"));
+    query.bindValue(0, from);
+    query.bindValue(1, to);
+    if (!query.exec() || query.numRowsAffected() != steps.size())
+        return fail(query);
+    query.finish();
+    if (!db.commit())
+        return fail(query);
+    result.ok = true;
+    result.steps = int(steps.size());
+    result.more = to < line;
+    query.finish();
+    giveBackPages(db, 64);
     return result;
 }
 
@@ -448,8 +641,8 @@ QSqlError clearAll(QSqlDatabase db, std::optional<Mark> mark)
         db.rollback();
         return failure;
     }
-    query.exec(QStringLiteral("PRAGMA incremental_vacuum"));
-    drain(query);
+    query.finish();
+    giveBackPages(db, -1);
     return {};
 }
 

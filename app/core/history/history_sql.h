@@ -80,6 +80,28 @@ struct PruneResult
 };
 PruneResult pruneSlice(QSqlDatabase db, qint64 beforeMs);
 
+// Rolls up the oldest steps before `beforeMs` (held to the start of its five minutes, so
+// only whole five minutes go), up to about a batch of them, into rows of step_rollups,
+// and deletes those steps, all in one transaction: a batch cut short by a crash leaves
+// the steps as they were, and a batch done leaves no step counted twice. Steps already
+// rolled up are gone, so running it again does nothing. `more` while steps remain before
+// the line; `error` says why a batch failed (the file is then left as it was).
+struct CompactResult
+{
+    bool ok = false;
+    bool more = false;
+    int steps = 0;
+    int rows = 0;
+    QSqlError error;
+};
+CompactResult compactSlice(QSqlDatabase db, qint64 beforeMs);
+// About how many steps one batch rolls up (whole five minutes: a batch never stops inside
+// one, so a five minutes with more steps than this is one batch of its own).
+constexpr int compactBatchSteps = 2048;
+// What a batch counts for towards the next checkpoint: it writes some dozens of pages, so
+// the WAL goes back every few batches.
+constexpr int compactCommitWeight = 8;
+
 // Deletes every row in one transaction (with the mark when given).
 QSqlError clearAll(QSqlDatabase db, std::optional<Mark> mark = std::nullopt);
 

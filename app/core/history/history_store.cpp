@@ -1,5 +1,6 @@
 #include "core/history/history_store.h"
 
+#include "core/history/history_rollup.h"
 #include "core/models/app_log.h"
 
 #include <QDir>
@@ -117,6 +118,9 @@ HistoryStore::HistoryStore(const QString &dataDir, const QString &writer, AppLog
     m_pruneTimer.setSingleShot(true);
     m_pruneTimer.setInterval(0);
     connect(&m_pruneTimer, &QTimer::timeout, this, [this] { pruneSlice(); });
+    m_compactTimer.setSingleShot(true);
+    m_compactTimer.setInterval(0);
+    connect(&m_compactTimer, &QTimer::timeout, this, [this] { compactSlice(); });
     m_restartTimer.setSingleShot(true);
     connect(&m_restartTimer, &QTimer::timeout, this, [this] { startWriter(); });
     // Old rows go once an hour, so a long session keeps to its retention too.
@@ -462,6 +466,8 @@ void HistoryStore::startWriter()
     m_writer->write(history_wire::encode(hello));
     if (m_pruneWanted)
         sendPrune();
+    if (m_compactWanted)
+        sendCompact();
     pump();
 }
 
@@ -550,6 +556,10 @@ void HistoryStore::handleAnswer(const history_wire::Message &answer)
         m_pruneWanted = false;
         Q_EMIT pruned();
         return;
+    case Kind::compacted:
+        m_compactWanted = false;
+        Q_EMIT compacted();
+        return;
     case Kind::log:
         logLine(answer.text, answer.warning);
         return;
@@ -618,8 +628,11 @@ void HistoryStore::writerCannotStart()
                 .arg(why),
             true);
     writeLeftovers();
+    const bool compact = std::exchange(m_compactWanted, false);
     if (std::exchange(m_pruneWanted, false))
         m_pruneTimer.start();
+    else if (compact)
+        m_compactTimer.start();
 }
 
 void HistoryStore::stopWriter()
@@ -896,9 +909,41 @@ QList<StepRecord> HistoryStore::lightSteps(const QDateTime &from, const QDateTim
         limit < 0 ? -1 : limit);
 }
 
+QList<StepRollup> HistoryStore::rollups(const QDateTime &from, const QDateTime &to, int limit)
+{
+    flush();
+    return readRows<StepRollup>(
+        m_connection, readable(),
+        QStringLiteral("SELECT at, first_ms, last_ms, steps, probed, lost, min_us, median_us, p95_us, max_us, "
+                       "first_state, last_state, worst_state, changes FROM step_rollups WHERE at >= ? AND at < ? "
+                       "ORDER BY at LIMIT ?"),
+        from, to,
+        [](const QSqlQuery &q) {
+            StepRollup row;
+            const qint64 start = history_rollup::windowStart(q.value(0).toLongLong());
+            row.at = timeOf(q.value(0));
+            row.first = QDateTime::fromMSecsSinceEpoch(start + q.value(1).toLongLong(), Qt::UTC);
+            row.last = QDateTime::fromMSecsSinceEpoch(start + q.value(2).toLongLong(), Qt::UTC);
+            row.steps = q.value(3).toInt();
+            row.probed = q.value(4).toInt();
+            row.lost = q.value(5).toInt();
+            row.minMs = milliseconds(q.value(6));
+            row.medianMs = milliseconds(q.value(7));
+            row.p95Ms = milliseconds(q.value(8));
+            row.maxMs = milliseconds(q.value(9));
+            row.firstState = stateOf(q.value(10));
+            row.lastState = stateOf(q.value(11));
+            row.worstState = stateOf(q.value(12));
+            row.changes = history_rollup::changesFromText(q.value(13).toString(), start);
+            return row;
+        },
+        limit < 0 ? -1 : limit);
+}
+
 HistoryData HistoryStore::range(const QDateTime &from, const QDateTime &to)
 {
     HistoryData data = rangeWithoutSteps(from, to);
+    data.rollups = rollups(from, to);
     // The page and the report use a step's time, state and sample only: reading just
     // those columns makes a month (half a million steps) several times quicker to open.
     data.steps = lightSteps(from, to);
@@ -909,7 +954,7 @@ HistoryData HistoryStore::rangeWithoutSteps(const QDateTime &from, const QDateTi
 {
     return HistoryData{from,           to, {}, stateChanges(from, to), diagnoses(from, to), speeds(from, to),
                        outages(from, to), dnsTests(from, to), traces(from, to), networks(from, to),
-                       checkups(from, to)};
+                       checkups(from, to), {}};
 }
 
 // ---------------------------------------------------------------- keeping
@@ -925,14 +970,48 @@ void HistoryStore::prune()
     if (!m_open)
         return;
     m_pruneBeforeMs = nowMs() - qint64(m_retentionDays) * dayMs;
+    m_compactBeforeMs = nowMs() - qint64(history_rollup::rawDays) * dayMs;
     if (!usesWriter()) {
+        // Rolling up follows pruning, which leaves it less to do.
+        m_compactTimer.stop();
         m_pruneTimer.start();
         return;
     }
     // Sent again to a writer started after this one ended, until one says it is done.
     m_pruneWanted = true;
-    if (m_writer)
+    m_compactWanted = true;
+    if (m_writer) {
         sendPrune();
+        sendCompact();
+    }
+}
+
+void HistoryStore::sendCompact()
+{
+    history_wire::Message compact;
+    compact.kind = Kind::compact;
+    compact.beforeMs = m_compactBeforeMs;
+    m_writer->write(history_wire::encode(compact));
+}
+
+void HistoryStore::compactSlice()
+{
+    if (!m_open)
+        return;
+    flush();
+    const history_sql::CompactResult slice =
+        history_sql::compactSlice(QSqlDatabase::database(m_connection, false), m_compactBeforeMs);
+    if (slice.steps > 0)
+        noteCommit(history_sql::compactCommitWeight);
+    if (slice.ok && slice.more) {
+        m_compactTimer.start();
+        return;
+    }
+    if (!slice.ok)
+        logLine(QCoreApplication::translate("HistoryStore", "Old checks could not be rolled up: %1")
+                    .arg(slice.error.text()),
+                true);
+    Q_EMIT compacted();
 }
 
 void HistoryStore::sendPrune()
@@ -954,10 +1033,12 @@ void HistoryStore::pruneSlice()
         return;
     // A slice touches many pages: they go back before the next slice adds more.
     noteCommit(history_sql::commitsPerCheckpoint);
-    if (slice.more)
+    if (slice.more) {
         m_pruneTimer.start();
-    else
-        Q_EMIT pruned();
+        return;
+    }
+    Q_EMIT pruned();
+    m_compactTimer.start();
 }
 
 bool HistoryStore::clear()

@@ -44,7 +44,8 @@ class AppLog;
 // never waits for a lock; SQLite's automatic checkpoint is off and the WAL is written back
 // every few commits in a turn of the event loop of its own, so no call holds the window
 // long. Old rows are pruned in small slices, one per turn of the event loop, so the window
-// never stalls on a large delete.
+// never stalls on a large delete; steps older than a week are then rolled up into rows of
+// five minutes the same way (by the writer where there is one; see history_rollup.h).
 //
 // Failure: a file that cannot be opened, is not a database, is damaged or held locked by
 // someone else is renamed to "history.db.bad-<time>" (its journal files with it) and a
@@ -119,7 +120,11 @@ public:
     // `limit` of them (all when negative): a caller reads a long range in slices, each
     // starting just after the last step of the one before.
     QList<StepRecord> lightSteps(const QDateTime &from, const QDateTime &to, int limit = -1);
-    // All of the above for one range; its steps carry no window statistics.
+    // The five-minute rows of steps older than a week whose five minutes start in the
+    // range, at most `limit` (all when negative), read in slices the same way.
+    QList<StepRollup> rollups(const QDateTime &from, const QDateTime &to, int limit = -1);
+    // All of the above for one range; its steps carry no window statistics, and the rows of
+    // older steps come with them.
     HistoryData range(const QDateTime &from, const QDateTime &to);
     // The same without the steps (a few rows: what happened, not every check).
     HistoryData rangeWithoutSteps(const QDateTime &from, const QDateTime &to);
@@ -130,8 +135,9 @@ public:
     int retentionDays() const { return m_retentionDays; }
     // Limited to 1..365; starts a prune.
     void setRetentionDays(int days);
-    // Starts pruning rows older than the retention in the background; pruned() is emitted
-    // when it is done.
+    // Starts pruning rows older than the retention in the background, then rolling up the
+    // steps older than a week into rows of five minutes (see history_rollup.h); pruned()
+    // and compacted() are emitted when each is done. Both run now and then on their own.
     void prune();
     // Deletes every row at once (the user asked to clear the history); with a writer, asks
     // it to and says whether the request went out (cleared() gives the answer).
@@ -142,6 +148,7 @@ public:
 
 Q_SIGNALS:
     void pruned();
+    void compacted();
     void cleared(quint64 request, bool ok);
 
 private:
@@ -168,6 +175,8 @@ private:
     void queue(history_sql::Statement statement, QVariantList values);
     bool flushInProcess(std::vector<history_sql::Item> batch);
     void pruneSlice();
+    void compactSlice();
+    void sendCompact();
     // Counts pages waiting in the WAL (by commits of `weight`) and asks for a checkpoint
     // in a turn of its own once there are enough.
     void noteCommit(int weight);
@@ -220,6 +229,9 @@ private:
     // How many of the outbox's first messages went to the running writer.
     std::size_t m_sent = 0;
     bool m_pruneWanted = false;
+    bool m_compactWanted = false;
+    qint64 m_compactBeforeMs = 0;
+    QTimer m_compactTimer;
     bool m_droppedSaid = false;
     QTimer m_restartTimer;
     int m_restartDelayMs = 0;

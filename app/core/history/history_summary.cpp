@@ -1,6 +1,8 @@
 #include "core/history/history_summary.h"
 
 #include "core/format/number_text.h"
+#include "core/history/history_rollup.h"
+
 #include <QCoreApplication>
 
 #include <algorithm>
@@ -102,22 +104,60 @@ qint64 StepDigest::hourStart(qint64 ms)
     return localHour - m_offsetMs;
 }
 
+void StepDigest::addState(const QDateTime &at, NetState state)
+{
+    const qint64 ms = at.toMSecsSinceEpoch();
+    closeBand(&at, ms);
+    m_pending = Waiting{at, ms, state};
+    m_last = at;
+}
+
+StepDigest::Bucket &StepDigest::bucketAt(qint64 ms)
+{
+    if (m_buckets.empty() || ms < m_fromMs || ms >= m_toMs)
+        return m_outside;
+    const qint64 n = qint64(m_buckets.size());
+    return m_buckets[size_t(std::clamp<qint64>((ms - m_fromMs) * n / (m_toMs - m_fromMs), 0, n - 1))];
+}
+
+void StepDigest::add(const StepRollup &row)
+{
+    if (row.steps <= 0)
+        return;
+    addState(row.first, row.firstState);
+    for (const StepRollup::StateAt &change : row.changes)
+        if (change.at > m_pending->at && change.at < row.last)
+            addState(change.at, change.state);
+    if (row.last > m_pending->at)
+        addState(row.last, row.lastState);
+    if (row.probed <= 0)
+        return;
+    const qint64 ms = row.at.toMSecsSinceEpoch();
+    const int lost = std::clamp(row.lost, 0, row.probed);
+    m_probed += row.probed;
+    m_lost += lost;
+    auto &hour = m_hours[hourStart(ms) / 1000];
+    hour.first += row.probed;
+    hour.second += lost;
+    Bucket &bucket = bucketAt(ms);
+    bucket.probed += row.probed;
+    bucket.lost += lost;
+    const std::vector<double> samples = history_rollup::standInSamples(row);
+    for (const double sample : samples)
+        bucket.samples.push_back(sample + 0.0);
+    bucket.sorted = bucket.sorted && samples.empty();
+}
+
 void StepDigest::add(const StepRecord &step)
 {
     const qint64 ms = step.at.toMSecsSinceEpoch();
-    closeBand(&step.at, ms);
-    m_pending = Waiting{step.at, ms, step.state};
-    m_last = step.at;
+    addState(step.at, step.state);
     if (!step.probed)
         return;
     ++m_probed;
     auto &hour = m_hours[hourStart(ms) / 1000];
     ++hour.first;
-    Bucket *bucket = &m_outside;
-    if (!m_buckets.empty() && ms >= m_fromMs && ms < m_toMs) {
-        const qint64 n = qint64(m_buckets.size());
-        bucket = &m_buckets[size_t(std::clamp<qint64>((ms - m_fromMs) * n / (m_toMs - m_fromMs), 0, n - 1))];
-    }
+    Bucket *bucket = &bucketAt(ms);
     ++bucket->probed;
     if (step.sampleMs) {
         // + 0.0 makes a negative zero an ordinary one: the search by value below needs
@@ -267,6 +307,8 @@ namespace {
 StepDigest digestOf(const HistoryData &data, int buckets)
 {
     StepDigest digest(data.from, data.to, buckets);
+    for (const StepRollup &row : data.rollups)
+        digest.add(row);
     for (const StepRecord &step : data.steps)
         digest.add(step);
     digest.finish();
@@ -274,6 +316,15 @@ StepDigest digestOf(const HistoryData &data, int buckets)
 }
 
 } // namespace
+
+std::optional<QDateTime> lastStepOf(const HistoryData &data)
+{
+    if (!data.steps.isEmpty())
+        return data.steps.last().at;
+    if (!data.rollups.isEmpty() && data.rollups.last().steps > 0)
+        return data.rollups.last().last;
+    return std::nullopt;
+}
 
 QList<StateBand> stateBands(const HistoryData &data)
 {
@@ -338,7 +389,7 @@ QString plainFinding(const DiagnosisRecord &diagnosis)
 
 QList<HistoryPeriod> historyPeriods(const HistoryData &data)
 {
-    return historyPeriods(data, data.steps.isEmpty() ? std::nullopt : std::optional<QDateTime>(data.steps.last().at));
+    return historyPeriods(data, lastStepOf(data));
 }
 
 QList<HistoryPeriod> historyPeriods(const HistoryData &data, const std::optional<QDateTime> &lastStep)
@@ -395,11 +446,7 @@ QList<HistoryPeriod> historyPeriods(const HistoryData &data, const std::optional
 
 HistorySummary summarize(const HistoryData &data)
 {
-    StepDigest digest(data.from, data.to, 0);
-    for (const StepRecord &step : data.steps)
-        digest.add(step);
-    digest.finish();
-    return summarize(digest, data);
+    return summarize(digestOf(data, 0), data);
 }
 
 HistorySummary summarize(const StepDigest &steps, const HistoryData &data)

@@ -37,6 +37,8 @@ struct HistoryData
     // The networks seen: the one in use when the range began, then each change.
     QList<NetworkRecord> networks;
     QList<CheckupRecord> checkups;
+    // Five minutes of older steps per row, oldest first: they come before `steps`.
+    QList<StepRollup> rollups;
 };
 
 // A stretch of time in one state. Gaps without steps (the program not running, or
@@ -113,6 +115,10 @@ public:
 
     // The next step; steps come oldest first.
     void add(const StepRecord &step);
+    // The steps of five minutes rolled up, in the same order: its changes of state count as
+    // its steps would (the bands), its counts of checks and losses as theirs, in its
+    // bucket and hour, and its answers as history_rollup::standInSamples() gives them.
+    void add(const StepRollup &row);
     // Sorts the samples of one bucket: a twelfth of a month's steps, done in a turn of
     // its own by a caller that must not hold the window. finish() does what is left.
     void finishBucket(int bucket);
@@ -137,6 +143,10 @@ private:
     };
     // Ends the band of the waiting step at the next step (null: there is none).
     void closeBand(const QDateTime *next, qint64 nextMs);
+    // A step's time and state: its band.
+    void addState(const QDateTime &at, NetState state);
+    // The bucket a time falls in (the one for outside the range when none).
+    Bucket &bucketAt(qint64 ms);
     std::optional<double> percentileOfAll(double q) const;
     // The start (UTC ms) of the hour of the zone's clock that holds `ms`.
     qint64 hourStart(qint64 ms);
@@ -170,6 +180,8 @@ private:
     std::optional<QDateTime> m_last;
 };
 
+// The time of the range's last step, rolled up or not.
+std::optional<QDateTime> lastStepOf(const HistoryData &data);
 QList<StateBand> stateBands(const HistoryData &data);
 QList<LatencyBucket> latencyBuckets(const HistoryData &data, int buckets);
 QList<HistoryPeriod> historyPeriods(const HistoryData &data);

@@ -86,6 +86,7 @@ QByteArray payloadOf(const Message &message)
             putItem(out, item);
         break;
     case Kind::prune:
+    case Kind::compact:
         out << message.beforeMs;
         break;
     case Kind::clear:
@@ -99,6 +100,7 @@ QByteArray payloadOf(const Message &message)
         out << message.sequence << message.ok << message.text;
         break;
     case Kind::pruned:
+    case Kind::compacted:
         break;
     case Kind::log:
         out << message.warning << message.text;
@@ -109,8 +111,8 @@ QByteArray payloadOf(const Message &message)
 
 bool knownKind(quint8 kind)
 {
-    return (kind >= quint8(Kind::hello) && kind <= quint8(Kind::clear))
-           || (kind >= quint8(Kind::committed) && kind <= quint8(Kind::log));
+    return (kind >= quint8(Kind::hello) && kind <= quint8(Kind::compact))
+           || (kind >= quint8(Kind::committed) && kind <= quint8(Kind::compacted));
 }
 
 } // namespace
@@ -202,6 +204,7 @@ FrameReader::Next FrameReader::next(Message *out)
         break;
     }
     case Kind::prune:
+    case Kind::compact:
         in >> message.beforeMs;
         break;
     case Kind::clear:
@@ -220,6 +223,7 @@ FrameReader::Next FrameReader::next(Message *out)
         in >> message.sequence >> message.ok >> message.text;
         break;
     case Kind::pruned:
+    case Kind::compacted:
         break;
     case Kind::log:
         in >> message.warning >> message.text;

@@ -24,12 +24,14 @@ enum class Kind : quint8 {
     batch,     // sequence, items: one transaction
     prune,     // beforeMs: delete older rows in slices
     clear,     // sequence: delete every row
+    compact,   // beforeMs: roll up older steps in batches
     // From the writer.
     committed = 16, // sequence
     failed,         // sequence, trouble, text (sequence 0: the file could not be opened)
     cleared,        // sequence, ok, text
     pruned,         // pruning is done
     log,            // warning, text
+    compacted,      // rolling up is done (or stopped at a failure, told by a log first)
 };
 
 struct Message

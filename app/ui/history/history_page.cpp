@@ -367,7 +367,7 @@ void HistoryPage::showRange(const StepDigest &steps, const HistoryData &data, bo
 HistoryData HistoryPage::readRange() const
 {
     HistoryData data =
-        m_services.history ? m_services.history->range(m_from, m_to.addMSecs(1)) : HistoryData{m_from, m_to, {}, {}, {}, {}, {}, {}, {}, {}, {}};
+        m_services.history ? m_services.history->range(m_from, m_to.addMSecs(1)) : HistoryData{m_from, m_to, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}};
     data.to = m_to;
     return data;
 }

@@ -3,6 +3,7 @@
 #include "core/format/duration_text.h"
 #include <QCoreApplication>
 #include "core/history/history_reading.h"
+#include "core/history/history_rollup.h"
 #include "core/history/history_store.h"
 #include "core/format/number_text.h"
 #include "core/stats/load_grade.h"
@@ -550,6 +551,23 @@ void HistoryCsv::addSteps(const QList<StepRecord> &steps)
     }
 }
 
+void HistoryCsv::addSteps(const QList<StepRollup> &rows)
+{
+    for (const StepRollup &row : rows) {
+        const qint64 ms = row.at.toMSecsSinceEpoch();
+        putOthersBefore(ms);
+        const QString detail =
+            QCoreApplication::translate("HistoryCsv", "%1 checks, %2 of %3 probes lost, fastest %4, slowest %5")
+                .arg(row.steps)
+                .arg(row.lost)
+                .arg(row.probed)
+                .arg(row.minMs ? QStringLiteral("%1 ms").arg(fixedText(*row.minMs, 1)) : naText(),
+                     row.maxMs ? QStringLiteral("%1 ms").arg(fixedText(*row.maxMs, 1)) : naText());
+        put({ms, isoUtc(row.at) + ",checks," + label(row.worstState).toUtf8() + ',' + number(row.medianMs, 3) + ','
+                     + QByteArray::number(history_rollup::windowMs / 1000) + ',' + field(detail) + '\n'});
+    }
+}
+
 void HistoryCsv::finish(const std::optional<QDateTime> &lastStep)
 {
     putOthersBefore(std::numeric_limits<qint64>::max());
@@ -568,8 +586,9 @@ QByteArray HistoryCsv::takeReady()
 QByteArray historyCsv(const HistoryData &data)
 {
     HistoryCsv csv(data);
+    csv.addSteps(data.rollups);
     csv.addSteps(data.steps);
-    csv.finish(data.steps.isEmpty() ? std::nullopt : std::optional<QDateTime>(data.steps.last().at));
+    csv.finish(lastStepOf(data));
     return csv.takeReady();
 }
 
@@ -652,7 +671,8 @@ QCoro::Task<QString> saveHistoryReport(ReportFiles files, QPointer<HistoryStore>
         co_return reportNotSavedText(files.csv);
     std::optional<HistoryCsv> csv;
     qint64 handedToDisk = 0;
-    const StepSlices toCsv = [&csv, &csvFile, &handedToDisk, wantCsv](const HistoryData &rest, const QList<StepRecord> &slice) {
+    // Steps and the five-minute rows of older ones alike.
+    const auto toCsv = [&csv, &csvFile, &handedToDisk, wantCsv](const HistoryData &rest, const auto &slice) {
         if (!wantCsv)
             return;
         if (!csv)
@@ -661,8 +681,9 @@ QCoro::Task<QString> saveHistoryReport(ReportFiles files, QPointer<HistoryStore>
         csvFile.write(csv->takeReady());
         handedToDisk = startWriteBack(csvFile, handedToDisk);
     };
-    std::optional<RangeReading> reading =
-        co_await readRangeInSlices(store, from, to, rangeBuckets(range), stillWanted, toCsv, reportSliceSteps);
+    std::optional<RangeReading> reading = co_await readRangeInSlices(store, from, to, rangeBuckets(range), stillWanted,
+                                                                     StepSlices(toCsv), reportSliceSteps,
+                                                                     RollupSlices(toCsv));
     if (!reading || !stillWanted())
         co_return reportDroppedText();
     if (!csv)

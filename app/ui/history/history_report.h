@@ -39,8 +39,9 @@ ReportKinds reportKindsOf(const QString &fileType);
 QString reportNotSavedText(const QString &path);
 
 // The CSV of a range made as its steps arrive, oldest first: a header, then one row per
-// check, state change, outage, diagnosis, path trace (its verdict, then a row per hop),
-// speed and DNS test, checkup (its summary, then a row per check) in time order (times in UTC, ISO 8601). Text that a spreadsheet would take for a formula is prefixed with an
+// check (per five minutes of checks older than a week), state change, outage, diagnosis,
+// path trace (its verdict, then a row per hop), speed and DNS test, checkup (its summary,
+// then a row per check) in time order (times in UTC, ISO 8601). Text that a spreadsheet would take for a formula is prefixed with an
 // apostrophe. The rows come out as soon as they are final: an outage still going waits
 // for the last step, which gives its length, and so does everything after it.
 class HistoryCsv
@@ -50,6 +51,9 @@ public:
     explicit HistoryCsv(const HistoryData &rest);
     // The next steps, oldest first.
     void addSteps(const QList<StepRecord> &steps);
+    // The same for five-minute rows of older steps (before any step): one row each, its
+    // worst state, its median and how many checks it holds.
+    void addSteps(const QList<StepRollup> &rows);
     // No step comes after these; `lastStep` is the time of the range's last step.
     void finish(const std::optional<QDateTime> &lastStep);
     // The rows made final since the last call.
