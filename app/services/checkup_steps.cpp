@@ -6,8 +6,10 @@
 #include "net/checkup/ipv6_check.h"
 #include "net/checkup/link_check.h"
 #include "net/checkup/mtu_check.h"
-#include "net/checkup/plugin_check.h"
+#include "net/checkup/path_check.h"
 #include "net/checkup/router_check.h"
+#include "net/checkup/under_load_check.h"
+#include "core/stats/load_grade.h"
 #include "net/dns/dns_benchmark.h"
 #include "net/probe/http204.h"
 
@@ -15,6 +17,7 @@
 #include "core/history/history_store.h"
 #endif
 
+#include <QCoreApplication>
 #include <QHostAddress>
 #include <QPointer>
 
@@ -23,6 +26,8 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr qint64 httpCheckBytes = 900;
+// No round of the path trace starts later: the tenth starts at 9 s.
+constexpr std::chrono::milliseconds pathTraceTime{9200};
 
 std::optional<QString> firstIpv4(const QStringList &servers)
 {
@@ -58,7 +63,11 @@ QString alternativeText(const std::optional<QList<DnsResult>> &results)
     const auto best = dnsRecommendation(*results);
     if (!best || !best->medianMs())
         return {};
-    return QCoreApplication::translate("Services", "%1 (%2), %3 ms").arg(best->label, best->server, QString::number(qRound(*best->medianMs())));
+    const QString cached = QString::number(qRound(*best->medianMs()));
+    if (!best->uncachedMs)
+        return QCoreApplication::translate("Services", "%1 (%2), %3 ms").arg(best->label, best->server, cached);
+    return QCoreApplication::translate("Checkup", "%1 (%2): %3 ms cached, %4 ms uncached")
+        .arg(best->label, best->server, cached, QString::number(qRound(*best->uncachedMs)));
 }
 
 QCoro::Task<CheckFinding> dnsStep(QPointer<NetworkEngine> engine, std::shared_ptr<CheckCounter> counter)
@@ -88,7 +97,29 @@ QCoro::Task<CheckFinding> portalStep(QPointer<NetworkEngine> engine, std::shared
     co_return portalFinding(check, engine ? engine->info().osInternet : std::nullopt);
 }
 
+QCoro::Task<CheckFinding> underLoadStep(AppServices services)
+{
+    co_return underLoadNow(services);
+}
+
 } // namespace
+
+CheckFinding underLoadNow(AppServices services)
+{
+    if (!services.engine)
+        return couldNotCheck(CheckKind::underLoad, QCoreApplication::translate("Checkup", "The program is closing."));
+    const QDateTime now = services.engine->now();
+    QList<SpeedRecord> tests;
+#ifdef PELINOR_HISTORY
+    // Tests of an earlier run of the program count as well.
+    if (services.history)
+        tests = services.history->speeds(now.addSecs(-std::chrono::seconds(loadTestFreshness).count()), now.addSecs(60));
+#endif
+    if (const std::optional<SpeedResult> &last = services.engine->lastSpeed())
+        tests.append(SpeedRecord{last->at, last->downMbps, last->upMbps, last->bytesUsed, {},
+                                 latencyRecordOf(last->latency)});
+    return underLoadFinding(recentLoadTest(tests, now), now);
+}
 
 QList<CheckStep> checkupSteps(AppServices services)
 {
@@ -99,8 +130,11 @@ QList<CheckStep> checkupSteps(AppServices services)
         CheckStep{CheckKind::link, 5s, [bridge](std::shared_ptr<CheckCounter>) { return checkLink(bridge); }},
         CheckStep{CheckKind::router, 12s,
                   [engine](std::shared_ptr<CheckCounter> counter) { return routerStep(engine, std::move(counter)); }},
-        CheckStep{CheckKind::path, 5s,
-                  notAvailableCheck(CheckKind::path, QCoreApplication::translate("Services", "The path trace is not part of this version yet."))},
+        // Ten rounds of the trace, one a second, and the answers of the last.
+        CheckStep{CheckKind::path, 11s,
+                  [engine](std::shared_ptr<CheckCounter> counter) {
+                      return checkPath(engine, std::move(counter), pathTraceTime);
+                  }},
         CheckStep{CheckKind::dns, 8s,
                   [engine](std::shared_ptr<CheckCounter> counter) { return dnsStep(engine, std::move(counter)); }},
         CheckStep{CheckKind::ipv6, 6s, [](std::shared_ptr<CheckCounter> counter) { return ipv6Step(std::move(counter)); }},
@@ -110,10 +144,8 @@ QList<CheckStep> checkupSteps(AppServices services)
                   }},
         CheckStep{CheckKind::portal, 6s,
                   [engine](std::shared_ptr<CheckCounter> counter) { return portalStep(engine, std::move(counter)); }},
-        CheckStep{CheckKind::underLoad, 2s,
-                  notAvailableCheck(CheckKind::underLoad,
-                                    QCoreApplication::translate("Services", "No speed test measured the line under load in the last hour; run "
-                                                   "a speed test, then the checkup again."))},
+        CheckStep{CheckKind::underLoad, 1s,
+                  [services](std::shared_ptr<CheckCounter>) { return underLoadStep(services); }},
     };
 }
 

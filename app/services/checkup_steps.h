@@ -11,3 +11,7 @@ QList<CheckStep> checkupSteps(AppServices services);
 // A checkup of `steps` whose packets count in the engine; owned by `parent`. Once it
 // has run to its end (not cancelled), it is kept in the services' history.
 Checkup *makeCheckup(AppServices services, QObject *parent, QList<CheckStep> steps);
+
+// The under-load finding from the speed tests of the last hour, the history's and this
+// run's; sends nothing.
+CheckFinding underLoadNow(AppServices services);

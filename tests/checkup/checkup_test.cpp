@@ -2,10 +2,15 @@
 #include "net/checkup/dns_check.h"
 #include "net/checkup/link_check.h"
 #include "net/checkup/mtu_check.h"
+#include "net/checkup/path_check.h"
 #include "net/checkup/plugin_check.h"
 #include "net/checkup/router_check.h"
+#include "net/checkup/under_load_check.h"
 
+#include "core/tasks/completion.h"
 #include "core/tasks/wakeup.h"
+#include "fake_bridge.h"
+#include "net/engine/network_engine.h"
 #include "net/dns/dns_query.h"
 
 #include "coro_wait.h"
@@ -25,6 +30,8 @@ Q_DECLARE_METATYPE(NetworkInfo)
 Q_DECLARE_METATYPE(std::optional<PingResult>)
 Q_DECLARE_METATYPE(std::optional<bool>)
 Q_DECLARE_METATYPE(std::optional<WifiNeighbours>)
+Q_DECLARE_METATYPE(std::optional<PathVerdict>)
+Q_DECLARE_METATYPE(QList<SpeedRecord>)
 
 namespace {
 
@@ -50,6 +57,42 @@ NetworkInfo wifiInfo()
     info.type = QStringLiteral("wifi");
     info.signalPct = 71;
     return info;
+}
+
+const QDateTime checkedAt(QDate(2026, 5, 4), QTime(18, 0), Qt::UTC);
+
+// A speed test `minutesBefore` the checkup, graded `grade` (none: no grade).
+SpeedRecord loadTest(int minutesBefore, std::optional<QString> grade, double addedMs = 180)
+{
+    SpeedRecord test;
+    test.at = checkedAt.addSecs(-60 * minutesBefore);
+    test.latency = SpeedLatencyRecord{};
+    test.latency->idleMs = 12;
+    test.latency->downAddedMs = addedMs;
+    test.latency->grade = std::move(grade);
+    return test;
+}
+
+// A clean five-hop trace, given once `gate` is completed.
+QCoro::Task<std::optional<PathTrace>> gatedTrace(std::shared_ptr<Completion> gate)
+{
+    co_await gate->wait();
+    PathTrace trace;
+    trace.target = QStringLiteral("192.0.2.9");
+    trace.reached = true;
+    trace.probesSent = 50;
+    for (int hop = 1; hop <= 5; ++hop)
+        trace.hops.append(TraceHop{hop, QStringLiteral("10.0.%1.1").arg(hop), 10, QList<double>(10, 2.0 * hop), hop == 5});
+    co_return trace;
+}
+
+PathVerdict verdictOf(PathVerdict::Finding kind, QString sentence, QString advice = {})
+{
+    PathVerdict verdict;
+    verdict.finding = kind;
+    verdict.sentence = std::move(sentence);
+    verdict.advice = std::move(advice);
+    return verdict;
 }
 
 CheckFinding found(CheckKind kind, CheckStatus status, const QString &text, const QString &advice = {})
@@ -506,6 +549,165 @@ private Q_SLOTS:
         QCOMPARE(int(finding.status), status);
         if (finding.status == CheckStatus::problem)
             QCOMPARE(finding.advice, QStringLiteral("Set this connection's MTU to 996 bytes, or ask your provider to fix the path."));
+    }
+
+    // The verdict's first sentence says where; its last sentence of advice what to do.
+    void pathFindings_data()
+    {
+        QTest::addColumn<std::optional<PathVerdict>>("verdict");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("finding");
+        QTest::addColumn<QString>("advice");
+        QTest::newRow("loss in the provider's network")
+            << std::optional(verdictOf(PathVerdict::Finding::loss,
+                                       QStringLiteral("The losses start in your provider's network (hop 3) and carry on "
+                                                      "to the end of the path (60% lost at the end). Hop 2 is slow to "
+                                                      "answer pings (normal for many routers)."),
+                                       QStringLiteral("Your router is fine; the losses start in your provider's network "
+                                                      "(hop 3). Save a report for your provider from History.")))
+            << int(CheckStatus::problem)
+            << QStringLiteral("The losses start in your provider's network (hop 3) and carry on to the end of the "
+                              "path (60% lost at the end).")
+            << QStringLiteral("Save a report for your provider from History.");
+        QTest::newRow("delay at the router")
+            << std::optional(verdictOf(PathVerdict::Finding::delay,
+                                       QStringLiteral("The delay starts at your router (hop 1) and carries on to the end "
+                                                      "of the path (+45 ms from there to the end). The problem is on "
+                                                      "your local network."),
+                                       QStringLiteral("The delays start at your router (hop 1). Restart the router; if it "
+                                                      "keeps happening, connect by cable.")))
+            << int(CheckStatus::worthALook)
+            << QStringLiteral("The delay starts at your router (hop 1) and carries on to the end of the path (+45 ms "
+                              "from there to the end).")
+            << QStringLiteral("Restart the router; if it keeps happening, connect by cable.");
+        QTest::newRow("clean path to an address")
+            << std::optional(verdictOf(PathVerdict::Finding::clean,
+                                       QStringLiteral("No loss or delay that carries on along the path to 1.1.1.1 (9 "
+                                                      "hops). Hop 4 is slow to answer pings (normal for many routers).")))
+            << int(CheckStatus::fine)
+            << QStringLiteral("No loss or delay that carries on along the path to 1.1.1.1 (9 hops).") << QString();
+        QTest::newRow("too few answers")
+            << std::optional(verdictOf(PathVerdict::Finding::tooFew,
+                                       QStringLiteral("Too few answers to say where the trouble starts (3 of the 5 a hop "
+                                                      "needs).")))
+            << int(CheckStatus::couldNotCheck)
+            << QStringLiteral("Too few answers to say where the trouble starts (3 of the 5 a hop needs).") << QString();
+        QTest::newRow("nothing answered")
+            << std::optional(verdictOf(PathVerdict::Finding::noPath,
+                                       QStringLiteral("Nothing along the path to 1.1.1.1 answered the trace.")))
+            << int(CheckStatus::couldNotCheck) << QStringLiteral("Nothing along the path to 1.1.1.1 answered the trace.")
+            << QString();
+        QTest::newRow("a device that cannot trace")
+            << std::optional<PathVerdict>() << int(CheckStatus::couldNotCheck)
+            << QStringLiteral("This device cannot trace the path.") << QString();
+    }
+    void pathFindings()
+    {
+        QFETCH(std::optional<PathVerdict>, verdict);
+        QFETCH(int, status);
+        QFETCH(QString, finding);
+        QFETCH(QString, advice);
+        const CheckFinding found = pathFinding(verdict);
+        QCOMPARE(found.kind, CheckKind::path);
+        QCOMPARE(int(found.status), status);
+        QCOMPARE(found.finding, finding);
+        QCOMPARE(found.advice, advice);
+    }
+
+    // The newest graded test of the last hour stands for the line under load.
+    void underLoadFindings_data()
+    {
+        QTest::addColumn<QList<SpeedRecord>>("tests");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("finding");
+        QTest::addColumn<bool>("advised");
+        const QString none = QStringLiteral("No speed test measured the line under load in the last hour.");
+        QTest::newRow("no test") << QList<SpeedRecord>{} << int(CheckStatus::couldNotCheck) << none << false;
+        QTest::newRow("a good grade")
+            << QList{loadTest(12, QStringLiteral("B"), 45)} << int(CheckStatus::fine)
+            << QStringLiteral("A speed test 12 min ago measured the line under load: +45 ms on download, grade B "
+                              "(idle 12.0 ms).")
+            << false;
+        QTest::newRow("C is worth a look") << QList{loadTest(59, QStringLiteral("C"))} << int(CheckStatus::worthALook)
+                                           << QStringLiteral("A speed test 59 min ago measured the line under load: "
+                                                             "+180 ms on download, grade C (idle 12.0 ms).")
+                                           << true;
+        QTest::newRow("F is a problem, just now")
+            << QList{loadTest(0, QStringLiteral("F"), 450)} << int(CheckStatus::problem)
+            << QStringLiteral("A speed test just now measured the line under load: +450 ms on download, grade F "
+                              "(idle 12.0 ms).")
+            << true;
+        QTest::newRow("older than an hour") << QList{loadTest(61, QStringLiteral("A"))}
+                                            << int(CheckStatus::couldNotCheck) << none << false;
+        QTest::newRow("the newest wins, in any order")
+            << QList{loadTest(5, QStringLiteral("D"), 300), loadTest(30, QStringLiteral("A"), 10)}
+            << int(CheckStatus::problem)
+            << QStringLiteral("A speed test 5 min ago measured the line under load: +300 ms on download, grade D "
+                              "(idle 12.0 ms).")
+            << true;
+        QTest::newRow("a newer test without a grade leaves the graded one")
+            << QList{loadTest(40, QStringLiteral("A"), 10), loadTest(2, std::nullopt)} << int(CheckStatus::fine)
+            << QStringLiteral("A speed test 40 min ago measured the line under load: +10 ms on download, grade A "
+                              "(idle 12.0 ms).")
+            << false;
+    }
+    void underLoadFindings()
+    {
+        QFETCH(QList<SpeedRecord>, tests);
+        QFETCH(int, status);
+        QFETCH(QString, finding);
+        QFETCH(bool, advised);
+        const CheckFinding found = underLoadFinding(recentLoadTest(tests, checkedAt), checkedAt);
+        QCOMPARE(found.kind, CheckKind::underLoad);
+        QCOMPARE(int(found.status), status);
+        QCOMPARE(found.finding, finding);
+        QCOMPARE(found.advice.contains(QStringLiteral("smart queue management")), advised);
+    }
+
+    // A trace already running (the diagnosis's) is waited for and its verdict taken; the
+    // check sends nothing of its own and counts nothing twice. One that outlasts the
+    // check's time leaves it unchecked.
+    void pathCheckWaitsForARunningTrace_data()
+    {
+        QTest::addColumn<int>("releaseMs");
+        QTest::addColumn<int>("status");
+        QTest::newRow("ends in time") << 100 << int(CheckStatus::fine);
+        QTest::newRow("outlasts the check") << 2000 << int(CheckStatus::couldNotCheck);
+    }
+    void pathCheckWaitsForARunningTrace()
+    {
+        QFETCH(int, releaseMs);
+        QFETCH(int, status);
+        testing_support::FakeBridge bridge;
+        AppLog log;
+        log.setConsoleWriter([](const QByteArray &) {});
+        auto gate = std::make_shared<Completion>();
+        int traces = 0;
+        EngineWiring wiring;
+        wiring.targets = {ProbeTarget{QStringLiteral("192.0.2.9"), 443}};
+        wiring.pathTrace = [gate, &traces](ProbeTarget, std::shared_ptr<bool>) {
+            ++traces;
+            return gatedTrace(gate);
+        };
+        wiring.time = makeSystemTimeSource();
+        NetworkEngine engine(&bridge, &log, Settings{}, wiring);
+        auto running = engine.runPathTrace();
+        QVERIFY(engine.pathTracing());
+        QTimer::singleShot(releaseMs, &engine, [gate] { gate->complete(); });
+        auto counter = std::make_shared<CheckCounter>();
+        QElapsedTimer clock;
+        clock.start();
+        const CheckFinding finding = awaitTask(checkPath(&engine, counter, 500ms), 5s);
+        QVERIFY(clock.elapsed() < 1500);
+        QCOMPARE(int(finding.status), status);
+        if (finding.status == CheckStatus::fine)
+            QCOMPARE(finding.finding, QStringLiteral("No loss or delay that carries on along the path to 192.0.2.9 (5 hops)."));
+        else
+            QCOMPARE(finding.finding, QStringLiteral("Another path trace is still running."));
+        QCOMPARE(traces, 1);
+        QCOMPARE(counter->packets(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!engine.pathTracing(), 3000);
+        QCOMPARE(engine.checksSent(), 50);
     }
 };
 

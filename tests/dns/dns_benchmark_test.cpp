@@ -4,6 +4,8 @@
 
 #include <QCoroTimer>
 #include <QHash>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 
 using testing_support::awaitTask;
@@ -132,7 +134,7 @@ private Q_SLOTS:
     {
         FakeResolvers fake;
         fake.answers["10.0.0.1"] = {30.0, 31.0, std::nullopt, 29.0, 30.0}; // median 30
-        fake.answers["1.1.1.1"] = {12.0, 14.0, 13.0, 12.0, 13.0};          // median 13
+        fake.answers["1.1.1.1"] = {12.0, 14.0, 13.0, 12.0, 13.0, 45.0};    // median 13, uncached 45
         fake.answers["8.8.8.8"] = all(std::nullopt);                       // no median
         fake.answers["9.9.9.9"] = {13.0, 13.0, 13.0, 13.0, 13.0};          // ties Cloudflare
         // OpenDNS never answers either.
@@ -146,12 +148,26 @@ private Q_SLOTS:
             QCOMPARE(r.samplesMs.size(), 5);
         QCOMPARE(results[2].samplesMs, fake.answers["10.0.0.1"]);
         QCOMPARE(results[2].server, QStringLiteral("10.0.0.1"));
+        // The fresh name is timed apart: it moves neither the median nor the order.
+        QCOMPARE(results[0].uncachedMs, std::optional<double>(45.0));
+        QCOMPARE(results[0].medianMs(), std::optional<double>(13.0));
+        QCOMPARE(results[2].uncachedMs, std::nullopt);
+        for (const auto &r : results)
+            QVERIFY(r.freshAsked);
 
-        // Every resolver got the five names in order, one at a time, all resolvers at once.
+        // Every resolver got the five names in order, then a fresh random name of its own
+        // under the well-known domain, one at a time, all resolvers at once.
+        QSet<QString> freshNames;
         for (const auto &server : fake.names.keys()) {
-            QCOMPARE(fake.names[server], testDomains());
+            QCOMPARE(fake.names[server].mid(0, 5), testDomains());
+            QCOMPARE(fake.names[server].size(), 6);
+            const QString fresh = fake.names[server].last();
+            QVERIFY2(QRegularExpression(QStringLiteral("^[a-z0-9]{16}\\.example\\.com$")).match(fresh).hasMatch(),
+                     qPrintable(fresh));
+            freshNames.insert(fresh);
             QCOMPARE(fake.maxInFlightPerServer[server], 1);
         }
+        QCOMPARE(freshNames.size(), 5);
         QCOMPARE(fake.names.size(), 5);
         QCOMPARE(fake.maxInFlightTotal, 5);
     }
@@ -174,10 +190,14 @@ private Q_SLOTS:
         QCOMPARE(heard, (QList<std::pair<int, int>>{{0, 2}, {1, 2}}));
         control->cancelled = true;
         const Results results = awaitTask(std::move(task), 5s);
-        QCOMPARE(fake.names.value("127.0.0.9").size(), 5);
+        // The fast one was done: its five names and the fresh one.
+        QCOMPARE(fake.names.value("127.0.0.9").size(), 6);
         const qsizetype slowAsked = fake.names.value("127.0.0.10").size();
         QVERIFY2(slowAsked >= 1 && slowAsked < 5, qPrintable(QString::number(slowAsked)));
         QCOMPARE(results.size(), 2);
+        // The fresh name goes only to a resolver that was done before the cancel.
+        for (const auto &r : results)
+            QCOMPARE(r.freshAsked, r.label == QLatin1String("Fast"));
         // No word of a resolver done after the cancel.
         QCOMPARE(heard.size(), 2);
     }

@@ -1454,7 +1454,7 @@ private Q_SLOTS:
         EngineRig rig;
         rig.bridge.info = infoOf(QStringLiteral("wifi"), std::nullopt, {QStringLiteral("192.168.1.1")});
         rig.benchmarkResults = {
-            DnsResult{QStringLiteral("Cloudflare"), QStringLiteral("1.1.1.1"), {10, 12, 11, 13, 12}},
+            DnsResult{QStringLiteral("Cloudflare"), QStringLiteral("1.1.1.1"), {10, 12, 11, 13, 12}, 35, true},
             DnsResult{QStringLiteral("Current (system)"), QStringLiteral("192.168.1.1"), {40, 42, 41, 45, 44}},
             DnsResult{QStringLiteral("Quad9"), QStringLiteral("9.9.9.9"), {std::nullopt, std::nullopt, std::nullopt,
                                                                          std::nullopt, std::nullopt}},
@@ -1481,7 +1481,8 @@ private Q_SLOTS:
         QVERIFY(!rig.engine->dnsTesting());
         QCOMPARE(outcome, std::optional<QList<DnsResult>>(rig.benchmarkResults));
         QCOMPARE(rig.engine->dnsResults(), outcome);
-        QCOMPARE(rig.engine->bytesUsed(), 160 * 15);
+        // Five lookups each, and Cloudflare's fresh name.
+        QCOMPARE(rig.engine->bytesUsed(), 160 * 16);
         QCOMPARE(rig.engine->checksSent(), 0);
         QCOMPARE(rig.engine->ownBytesSinceSample(), 0);
         QCOMPARE(changes.count(), 3); // started, refreshed, ended

@@ -556,6 +556,36 @@ private Q_SLOTS:
         QVERIFY(rig.bridge.calls.isEmpty());
     }
 
+    // The uncached figure stands under the median where it was measured; the median's text,
+    // the bars, the order and the recommendation are those of the cached figures alone.
+    void uncachedFiguresBesideTheMedian()
+    {
+        FlowRig rig;
+        DnsResult google = result(QStringLiteral("Google"), QStringLiteral("8.8.8.8"), five(11));
+        google.uncachedMs = 48.4;
+        DnsResult current = result(QStringLiteral("Current (system)"), QStringLiteral("192.168.1.1"), five(30));
+        current.uncachedMs = 212;
+        const DnsResult quad9 = result(QStringLiteral("Quad9"), QStringLiteral("9.9.9.9"), none());
+        DnsDialog *d = openDialog(rig, {google, current, quad9}).dialog;
+        QVERIFY(d);
+        QCOMPARE(d->rows()[0].value->text(), QStringLiteral("11 ms"));
+        QCOMPARE(d->rows()[0].uncached->text(), QStringLiteral("48 ms uncached"));
+        QCOMPARE(d->rows()[1].value->text(), QStringLiteral("30 ms"));
+        QCOMPARE(d->rows()[1].uncached->text(), QStringLiteral("212 ms uncached"));
+        QVERIFY(!d->rows()[2].uncached);
+        QCOMPARE(inkOf(d->rows()[0].uncached), C::muted);
+        QVERIFY(!d->rows()[0].uncached->toolTip().isEmpty());
+        QCOMPARE(d->rows()[1].bar->property("fraction").toDouble(), 1.0);
+        QCOMPARE(d->recommendationLabel()->text(),
+                 QStringLiteral("Recommendation: Google (11 ms) is meaningfully faster than your current DNS."));
+        QAccessibleInterface *spoken = QAccessible::queryAccessibleInterface(d->scrollArea());
+        QVERIFY2(spoken->text(QAccessible::Description)
+                     .startsWith(QStringLiteral("Google, 8.8.8.8: 11 ms, 48 ms uncached\n"
+                                                "Current (system), 192.168.1.1: 30 ms, 212 ms uncached\n"
+                                                "Quad9, 9.9.9.9: N/A, 5 failed\n")),
+                 qPrintable(spoken->text(QAccessible::Description)));
+    }
+
     // Where nothing on the system can make the change, the dialog says why, once, in
     // place of the switch buttons, and never asks.
     void noQuestionWhenNoChangeCanBeMade()

@@ -11,6 +11,7 @@
 #include "ui/dashboard/header.h"
 #include "ui/dashboard/hero_panel.h"
 #include "ui/dashboard/log_panel.h"
+#include "ui/dialogs/checkup_panel.h"
 #include "ui/dialogs/diagnostics_dialog.h"
 #include "ui/dialogs/dns_results_dialog.h"
 #include "ui/settings_page/settings_page.h"
@@ -20,10 +21,14 @@
 
 #include <QAccessible>
 #include <QDir>
+#include <QPushButton>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QPainter>
 #include <QToolButton>
+#include <QToolTip>
 
 using namespace flows_testing;
 
@@ -399,6 +404,65 @@ private Q_SLOTS:
         QTest::keyClick(w.focused(), Qt::Key_Escape);
         QTRY_VERIFY(shownWindows<DnsDialog>().isEmpty());
         QTRY_COMPARE(w.focused(), dns);
+    }
+
+    // Ctrl+K anywhere on the dashboard opens the diagnostics with the checkup started; in
+    // passive mode that start is the question before anything is sent. In the dialog the
+    // same keys press the checkup's own button, without a clash between the two.
+    void ctrlKStartsTheCheckup()
+    {
+        Window w;
+        Settings passive = w.rig.engine->settings();
+        passive.backgroundChecks = false;
+        w.rig.engine->updateSettings(passive);
+        auto *controls = w.dashboard()->controlsSlot()->findChild<ControlsPanel *>();
+        QVERIFY(controls);
+        const QString hint = controls->diagnosticsButton()->toolTip();
+        QVERIFY2(hint.contains(QStringLiteral("Ctrl+K runs the checkup")), qPrintable(hint));
+        QCOMPARE(controls->diagnosticsButton()->accessibleDescription(), hint);
+        if (const QString out = qEnvironmentVariable("PELINOR_PICTURES"); !out.isEmpty()) {
+            // The tooltip as the pointer resting on the button shows it.
+            ActionButton *button = controls->diagnosticsButton();
+            QToolTip::showText(button->mapToGlobal(QPoint(button->width() / 2, button->height())), hint, button);
+            QWidget *tip = nullptr;
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (top->inherits("QTipLabel") && top->isVisible())
+                    tip = top;
+            QVERIFY(tip);
+            QImage picture(w.app.size(), QImage::Format_ARGB32);
+            w.app.render(&picture);
+            QPainter painter(&picture);
+            painter.drawPixmap(w.app.mapFromGlobal(tip->pos()), tip->grab());
+            painter.end();
+            QVERIFY(picture.save(out + QStringLiteral("/diagnostics-tooltip.png")));
+            QToolTip::hideText();
+        }
+        const qint64 sent = w.rig.engine->checksSent();
+
+        // From the header's side of the dashboard, away from the controls.
+        w.dashboard()->header()->settingsButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(w.focused(), Qt::Key_K, Qt::ControlModifier);
+        DiagnosticsDialog *dialog = waitForWindow<DiagnosticsDialog>();
+        QVERIFY(dialog);
+        ConfirmDialog *question = waitForWindow<ConfirmDialog>();
+        QVERIFY(question);
+        QCOMPARE(question->titleLabel()->text(), QStringLiteral("Run checkup?"));
+        QTest::keyClick(w.focused(), Qt::Key_Escape);
+        QTRY_VERIFY(shownWindows<ConfirmDialog>().isEmpty());
+        QVERIFY(!dialog->checkupPanel()->running());
+
+        QTRY_VERIFY(dialog->isAncestorOf(w.focused()));
+        QTest::keyClick(w.focused(), Qt::Key_K, Qt::ControlModifier);
+        QVERIFY(waitForWindow<ConfirmDialog>());
+        QCOMPARE(shownWindows<DiagnosticsDialog>().size(), 1);
+        QTest::keyClick(w.focused(), Qt::Key_Escape);
+        QTRY_VERIFY(shownWindows<ConfirmDialog>().isEmpty());
+        QCOMPARE(w.rig.engine->checksSent(), sent);
+
+        // Closed, the keyboard goes back to the diagnostics button.
+        QTest::keyClick(w.focused(), Qt::Key_Escape);
+        QTRY_VERIFY(!w.app.findChild<DiagnosticsDialog *>());
+        QTRY_COMPARE(w.focused(), static_cast<QWidget *>(controls->diagnosticsButton()));
     }
 
     void ctrlQClosesTheWindow()

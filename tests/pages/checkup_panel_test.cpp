@@ -4,8 +4,10 @@
 #include "ui/dialogs/checkup_panel.h"
 #include "ui/dialogs/confirm.h"
 #include "ui/dialogs/diagnostics_dialog.h"
+#include "services/checkup_steps.h"
 
 #include "core/tasks/wakeup.h"
+#include "coro_wait.h"
 #include "pages_rig.h"
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/palette.h"
@@ -54,8 +56,9 @@ QList<CheckStep> crowdedLab()
              QStringLiteral("The way to the router is uneven: 10% lost, 3.1 ms typical, 41 ms at worst."),
              QStringLiteral("Move closer to the router or use a cable."), 10ms),
         CheckStep{CheckKind::path, 1s, [](std::shared_ptr<CheckCounter>) {
-                      return scripted(couldNotCheck(CheckKind::path, QStringLiteral("The path trace is not part of this "
-                                                                                    "version yet.")),
+                      return scripted(couldNotCheck(CheckKind::path, QStringLiteral("Too few answers to say where the "
+                                                                                    "trouble starts (3 of the 5 a hop "
+                                                                                    "needs).")),
                                       0ms, std::make_shared<CheckCounter>());
                   }},
         step(CheckKind::dns, CheckStatus::fine, QStringLiteral("Your DNS server 192.168.1.1 answers honestly, in 4 ms for a known name and 38 ms for a new one."), {}, 10ms),
@@ -63,6 +66,26 @@ QList<CheckStep> crowdedLab()
         step(CheckKind::pathMtu, CheckStatus::fine, QStringLiteral("Full-size packets (1500 bytes) pass without being split."), {}, 10ms),
         step(CheckKind::portal, CheckStatus::fine, QStringLiteral("No sign-in page in the way, and the system agrees the internet is reachable."), {}, 10ms),
     };
+}
+
+// A panel at the top of `frame`, on the dialog's card colour as it is shown.
+CheckupPanel *panelOnCard(QWidget &frame, AppServices services)
+{
+    frame.setAutoFillBackground(true);
+    QPalette palette;
+    palette.setColor(QPalette::Window, C::panelFill);
+    frame.setPalette(palette);
+    auto *layout = new QVBoxLayout(&frame);
+    auto *panel = new CheckupPanel(services);
+    layout->addWidget(panel);
+    layout->addStretch(1);
+    return panel;
+}
+
+// The program's own under-load check, alone.
+QList<CheckStep> underLoadOnly(AppServices services)
+{
+    return {checkupSteps(services).last()};
 }
 
 } // namespace
@@ -212,15 +235,8 @@ private Q_SLOTS:
     {
         PagesRig rig;
         QWidget frame;
-        frame.setAutoFillBackground(true);
-        QPalette palette;
-        palette.setColor(QPalette::Window, C::panelFill);
-        frame.setPalette(palette);
-        auto *layout = new QVBoxLayout(&frame);
-        auto *panel = new CheckupPanel(rig.services());
+        CheckupPanel *panel = panelOnCard(frame, rig.services());
         panel->setSteps(crowdedLab);
-        layout->addWidget(panel);
-        layout->addStretch(1);
         frame.resize(560, 460);
         frame.show();
         QSignalSpy finished(panel, &CheckupPanel::checkupFinished);
@@ -231,6 +247,108 @@ private Q_SLOTS:
         const QString out = qEnvironmentVariable("PELINOR_PICTURES");
         if (!out.isEmpty())
             QVERIFY(frame.grab().save(out + QStringLiteral("/checkup_panel.png")));
+    }
+
+    // Without a recent speed test the under-load row offers one with its data figure; the
+    // test runs for real (after the mobile-data question on a metered network), and the
+    // row and the summary then give its grade.
+    void underLoadOffersASpeedTest_data()
+    {
+        QTest::addColumn<bool>("metered");
+        QTest::addColumn<bool>("agree");
+        QTest::newRow("unmetered") << false << true;
+        QTest::newRow("mobile data, yes") << true << true;
+        QTest::newRow("mobile data, no") << true << false;
+    }
+    void underLoadOffersASpeedTest()
+    {
+        QFETCH(bool, metered);
+        QFETCH(bool, agree);
+        Settings settings;
+        settings.speedBudgetMb = 20;
+        settings.meteredBudgetMb = 4;
+        PagesRig rig(settings);
+        NetworkInfo info = samples::homeWifi();
+        info.metered = metered;
+        rig.setInfo(info);
+        rig.speedResult.downMbps = 50;
+        rig.speedResult.at = rig.engine->now();
+        rig.speedResult.latency.idleSent = 5;
+        rig.speedResult.latency.idleMedianMs = 12;
+        rig.speedResult.latency.down.addedMs = 250;
+        rig.speedResult.latency.grade = QStringLiteral("D");
+        QWidget window;
+        CheckupPanel *panel = panelOnCard(window, rig.services());
+        window.resize(560, 300);
+        const AppServices services = rig.services();
+        panel->setSteps([services] { return underLoadOnly(services); });
+        window.show();
+        QSignalSpy finished(panel, &CheckupPanel::checkupFinished);
+        QTest::mouseClick(panel->runButton(), Qt::LeftButton);
+        // The check sends nothing and completes at once.
+        QTRY_COMPARE(finished.size(), 1);
+        QCOMPARE(panel->findings().value(0).status, CheckStatus::couldNotCheck);
+        QPushButton *offer = panel->loadTestButton();
+        QVERIFY(offer);
+        QTRY_VERIFY(offer->isVisible());
+        QCOMPARE(offer->text(), metered ? QStringLiteral("Run speed test (up to 6 MB)")
+                                        : QStringLiteral("Run speed test (up to 30 MB)"));
+        QVERIFY(offer->accessibleDescription().contains(metered ? QStringLiteral("6 MB") : QStringLiteral("30 MB")));
+        const QString out = qEnvironmentVariable("PELINOR_PICTURES");
+        if (!out.isEmpty() && !metered)
+            QVERIFY(window.grab().save(out + QStringLiteral("/checkup_load_offer.png")));
+
+        QTest::mouseClick(offer, Qt::LeftButton);
+        if (metered) {
+            ConfirmDialog *question = nullptr;
+            QTRY_VERIFY((question = window.findChild<ConfirmDialog *>()) != nullptr);
+            QCOMPARE(question->titleLabel()->text(), QStringLiteral("Use metered connection?"));
+            QVERIFY(question->message().contains(QStringLiteral("up to 6 MB")));
+            QCOMPARE(rig.speedTests, 0);
+            QTest::mouseClick(agree ? question->okButton() : question->cancelButton(), Qt::LeftButton);
+        }
+        if (!agree) {
+            QTRY_VERIFY(offer->isEnabled());
+            QCOMPARE(rig.speedTests, 0);
+            QCOMPARE(panel->findings().value(0).status, CheckStatus::couldNotCheck);
+            QVERIFY(offer->isVisible());
+            return;
+        }
+        QTRY_COMPARE(panel->findings().value(0).status, CheckStatus::problem);
+        QCOMPARE(rig.speedTests, 1);
+        QCOMPARE(panel->findings().value(0).finding,
+                 QStringLiteral("A speed test just now measured the line under load: +250 ms on download, grade D "
+                                "(idle 12.0 ms)."));
+        QCOMPARE(panel->summary(), panel->findings().value(0).finding + u' ' + panel->findings().value(0).advice);
+        QVERIFY(!offer->isVisible());
+        // The longer texts take their height at the next layout pass.
+        QTest::qWait(50);
+        if (!out.isEmpty() && !metered)
+            QVERIFY(window.grab().save(out + QStringLiteral("/checkup_load_graded.png")));
+    }
+
+    // A test of the last hour is taken as it is: no offer, nothing sent.
+    void aRecentSpeedTestIsTakenAsItIs()
+    {
+        PagesRig rig;
+        rig.speedResult.at = rig.engine->now();
+        rig.speedResult.latency.idleSent = 5;
+        rig.speedResult.latency.down.addedMs = 20;
+        rig.speedResult.latency.grade = QStringLiteral("A");
+        QVERIFY(testing_support::awaitTask(rig.engine->runSpeedTest(), 2s));
+        rig.time->advance(30min);
+        CheckupPanel panel(rig.services());
+        const AppServices services = rig.services();
+        panel.setSteps([services] { return underLoadOnly(services); });
+        panel.show();
+        QSignalSpy finished(&panel, &CheckupPanel::checkupFinished);
+        QTest::mouseClick(panel.runButton(), Qt::LeftButton);
+        QTRY_COMPARE(finished.size(), 1);
+        QCOMPARE(panel.findings().value(0).status, CheckStatus::fine);
+        QVERIFY2(panel.findings().value(0).finding.startsWith(QStringLiteral("A speed test 30 min ago")),
+                 qPrintable(panel.findings().value(0).finding));
+        QVERIFY(!panel.loadTestButton());
+        QCOMPARE(rig.speedTests, 1);
     }
 };
 

@@ -189,6 +189,30 @@ private Q_SLOTS:
 
     void dnsResults()
     {
+        // Fastest first, as the benchmark gives them.
+        dnsPicture({{QStringLiteral("Cloudflare"), QStringLiteral("1.1.1.1"), {12, 14, 11, 13, 12}},
+                    {QStringLiteral("Google"), QStringLiteral("8.8.8.8"), {18, 17, std::nullopt, 19, 18}},
+                    {QStringLiteral("Current (system)"), QStringLiteral("192.168.1.1"), {31, 29, 30, 35, 28}},
+                    {QStringLiteral("Quad9"), QStringLiteral("9.9.9.9"),
+                     {std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt}}},
+                   QStringLiteral("dns-results.png"));
+    }
+
+    // The same with the fresh names timed: each median keeps its place, the uncached
+    // figure under it.
+    void dnsResultsUncached()
+    {
+        dnsPicture({{QStringLiteral("Cloudflare"), QStringLiteral("1.1.1.1"), {12, 14, 11, 13, 12}, 38},
+                    {QStringLiteral("Google"), QStringLiteral("8.8.8.8"), {18, 17, std::nullopt, 19, 18}, 61},
+                    {QStringLiteral("Current (system)"), QStringLiteral("192.168.1.1"), {31, 29, 30, 35, 28}, 245},
+                    {QStringLiteral("Quad9"), QStringLiteral("9.9.9.9"),
+                     {std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt}}},
+                   QStringLiteral("dns-results-uncached.png"));
+    }
+
+private:
+    void dnsPicture(const QList<DnsResult> &results, const QString &name)
+    {
         toasts::clear();
         PagesRig rig;
         rig.setInfo(samples::homeWifi());
@@ -197,21 +221,13 @@ private Q_SLOTS:
         window.setAutoFillBackground(true);
         window.resize(900, 760);
         window.show();
-        // Fastest first, as the benchmark gives them.
-        const QList<DnsResult> results = {
-            {QStringLiteral("Cloudflare"), QStringLiteral("1.1.1.1"), {12, 14, 11, 13, 12}},
-            {QStringLiteral("Google"), QStringLiteral("8.8.8.8"), {18, 17, std::nullopt, 19, 18}},
-            {QStringLiteral("Current (system)"), QStringLiteral("192.168.1.1"), {31, 29, 30, 35, 28}},
-            {QStringLiteral("Quad9"), QStringLiteral("9.9.9.9"), {std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                                                                   std::nullopt}}};
         auto task = dnsDialog(&window, rig.services(), results);
         DnsDialog *dialog = waitFor<DnsDialog>(&window);
         QVERIFY(dialog);
-        save(composite(&window), QStringLiteral("dns-results.png"));
+        save(composite(&window), name);
         dialog->close();
     }
 
-private:
     void save(const QImage &image, const QString &name)
     {
         QVERIFY(!image.isNull());

@@ -44,6 +44,9 @@ struct PagesRig
     std::optional<PathTrace> traceResult;
     std::shared_ptr<Completion> traceGate;
     std::shared_ptr<bool> traceCancelled;
+    // What the speed tests give, and how many ran.
+    SpeedResult speedResult;
+    int speedTests = 0;
     std::unique_ptr<NetworkEngine> engine;
 
     explicit PagesRig(Settings settings = Settings())
@@ -62,8 +65,9 @@ struct PagesRig
         w.pathTrace = [this](ProbeTarget, std::shared_ptr<bool> cancelled) { return trace(std::move(cancelled)); };
         w.diagnosisDomain = QStringLiteral("probe.test");
         w.dnsBenchmark = [](QStringList) { return ready(QList<DnsResult>()); };
-        w.speedTest = [](qint64, std::function<void(qint64)>, std::function<void(QString)>) {
-            return ready(SpeedResult{});
+        w.speedTest = [this](qint64, std::function<void(qint64)>, std::function<void(QString)>) {
+            ++speedTests;
+            return ready(speedResult);
         };
         w.time = time;
         engine = std::make_unique<NetworkEngine>(&bridge, &log, std::move(settings), std::move(w));

@@ -60,7 +60,9 @@ bool DnsmasqLauncher::start()
     m_process->setArguments({QStringLiteral("--keep-in-foreground"), QStringLiteral("--conf-file=/dev/null"),
                              QStringLiteral("--no-resolv"), QStringLiteral("--no-hosts"),
                              QStringLiteral("--addn-hosts=") + m_dir.filePath(QStringLiteral("hosts")),
-                             QStringLiteral("--local=/test/"), QStringLiteral("--listen-address=") + m_address,
+                             m_upstream.isEmpty() ? QStringLiteral("--local=/test/")
+                                                  : QStringLiteral("--server=/test/") + m_upstream,
+                             QStringLiteral("--listen-address=") + m_address,
                              QStringLiteral("--bind-interfaces"), QStringLiteral("--port=") + QString::number(m_port),
                              QStringLiteral("--user=root"),
                              QStringLiteral("--pid-file=") + m_dir.filePath(QStringLiteral("pid"))});

@@ -20,6 +20,11 @@ public:
     // False, with the reason in error(), when dnsmasq is missing, did not start or did
     // not answer within a few seconds.
     bool start();
+    // Before start(): names under .test missing from the hosts file go to the resolver at
+    // address:port (and wait for its answer) instead of getting NXDOMAIN at once. The
+    // hosts file should then hold "ready.test", which start() asks before any event
+    // loop runs.
+    void setUpstream(const QString &address, quint16 port) { m_upstream = address + u'#' + QString::number(port); }
     QString error() const { return m_error; }
     QString address() const { return m_address; }
 
@@ -33,4 +38,5 @@ private:
     QTemporaryDir m_dir;
     std::unique_ptr<QProcess> m_process;
     QString m_error;
+    QString m_upstream;
 };

@@ -12,6 +12,11 @@ struct DnsResult
     QString label;
     QString server;
     QList<std::optional<double>> samplesMs;
+    // One lookup of a fresh random name under a well-known domain, which the server had
+    // to ask the internet for; absent when it was not asked or did not answer.
+    std::optional<double> uncachedMs{};
+    // The fresh name was asked: one lookup more than samplesMs holds.
+    bool freshAsked = false;
 
     // Median of the answered queries; absent when none answered.
     std::optional<double> medianMs() const;

@@ -198,3 +198,13 @@ QString underLoadSummary(const SpeedLatencyRecord &latency)
         text += QCoreApplication::translate("Core", " (idle %1 ms)").arg(fixedText(*latency.idleMs, 1));
     return text;
 }
+
+std::optional<SpeedLatencyRecord> latencyRecordOf(const SpeedLatency &latency)
+{
+    if (latency.idleSent == 0)
+        return std::nullopt;
+    return SpeedLatencyRecord{latency.idleMedianMs, latency.idleJitterMs, latency.down.medianMs,
+                              latency.down.p90Ms,   latency.down.addedMs,  latency.down.streamRttMs,
+                              latency.up.medianMs,  latency.up.p90Ms,      latency.up.addedMs,
+                              latency.up.streamRttMs, latency.grade,       latency.rpm};
+}

@@ -62,3 +62,7 @@ QString underLoadDetails(const SpeedLatency &latency);
 // A kept test's latency under load in a few words: "+412 ms on download, grade F, 146
 // round trips a minute (idle 0.4 ms)"; "not measured" when it has no grade.
 QString underLoadSummary(const SpeedLatencyRecord &latency);
+
+// The figures a test's latency under load is kept with; absent for a test that sent no
+// latency probe.
+std::optional<SpeedLatencyRecord> latencyRecordOf(const SpeedLatency &latency);

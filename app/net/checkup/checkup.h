@@ -24,6 +24,13 @@ public:
         if (m_onSent)
             m_onSent(bytes);
     }
+    // Packets another part of the program counts in the engine's figures itself: they
+    // count here, and are not passed on.
+    void alreadyCounted(qint64 bytes, qint64 packets)
+    {
+        m_bytes += bytes;
+        m_packets += packets;
+    }
     qint64 bytes() const { return m_bytes; }
     qint64 packets() const { return m_packets; }
     // Called once per packet, after the totals are updated.

@@ -16,15 +16,6 @@ constexpr int nxdomain = 3;
 constexpr double slowKnownMs = 100;
 constexpr double slowFreshMs = 400;
 
-QString randomLabel()
-{
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    QString label;
-    for (int i = 0; i < 16; ++i)
-        label.append(QLatin1Char(letters[rng().bounded(36u)]));
-    return label;
-}
-
 QString msText(double ms)
 {
     return QString::number(qRound(ms));
@@ -84,7 +75,7 @@ QCoro::Task<CheckFinding> checkDns(DnsCheckSetup setup, std::shared_ptr<CheckCou
     // The first answer puts the known name in the resolver's cache if it was not yet.
     co_await askResolver(setup.server, setup.port, setup.knownName, setup.timeout, counter);
     const auto known = co_await askResolver(setup.server, setup.port, setup.knownName, setup.timeout, counter);
-    const QString fresh = randomLabel() + QLatin1Char('.') + setup.freshDomain;
+    const QString fresh = randomDnsLabel() + QLatin1Char('.') + setup.freshDomain;
     const auto freshAnswer = co_await askResolver(setup.server, setup.port, fresh, setup.timeout, counter);
     co_return dnsFinding(setup.server, known, freshAnswer, setup.alternative);
 }

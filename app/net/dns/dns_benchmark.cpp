@@ -46,6 +46,11 @@ const QStringList &testDomains()
     return domains;
 }
 
+QString uncachedDomain()
+{
+    return QStringLiteral("example.com");
+}
+
 QString currentDnsLabel()
 {
     return QCoreApplication::translate("Engine", "Current (system)");
@@ -82,23 +87,31 @@ QList<DnsBenchmarkEntry> dnsBenchmarkEntries(const QStringList &currentServers, 
 
 namespace {
 
-// One resolver's five lookups, one after the other so they never overlap.
+// A lookup that throws counts as one that failed; the benchmark still completes.
+QCoro::Task<std::optional<double>> lookupOnce(DnsLookup lookup, QString server, QString name)
+{
+    try {
+        co_return co_await lookup(std::move(server), std::move(name));
+    } catch (...) {
+        co_return std::nullopt;
+    }
+}
+
+// One resolver's five lookups, one after the other so they never overlap, then the
+// fresh name.
 QCoro::Task<DnsResult> timeResolver(DnsBenchmarkEntry entry, DnsLookup lookup, QStringList names,
-                                    std::shared_ptr<DnsBenchmarkControl> control, std::shared_ptr<int> done,
-                                    int total)
+                                    QString freshDomain, std::shared_ptr<DnsBenchmarkControl> control,
+                                    std::shared_ptr<int> done, int total)
 {
     DnsResult result{entry.label, entry.server, {}};
     for (const QString &name : names) {
         if (control->cancelled)
             break;
-        std::optional<double> sample;
-        try {
-            sample = co_await lookup(entry.server, name);
-        } catch (...) {
-            // A lookup that throws counts as one that failed; the benchmark still completes.
-            sample = std::nullopt;
-        }
-        result.samplesMs.append(sample);
+        result.samplesMs.append(co_await lookupOnce(lookup, entry.server, name));
+    }
+    if (!control->cancelled && !freshDomain.isEmpty()) {
+        result.freshAsked = true;
+        result.uncachedMs = co_await lookupOnce(lookup, entry.server, randomDnsLabel() + u'.' + freshDomain);
     }
     ++*done;
     if (control->onProgress && !control->cancelled)
@@ -120,7 +133,7 @@ double sortKey(const DnsResult &result)
 
 QCoro::Task<QList<DnsResult>> benchmarkDns(QStringList currentServers, DnsLookup lookup,
                                            std::optional<QList<DnsProvider>> providers,
-                                           std::shared_ptr<DnsBenchmarkControl> control)
+                                           std::shared_ptr<DnsBenchmarkControl> control, QString freshDomain)
 {
     if (!lookup)
         lookup = realLookup;
@@ -136,7 +149,7 @@ QCoro::Task<QList<DnsResult>> benchmarkDns(QStringList currentServers, DnsLookup
     std::vector<QCoro::Task<DnsResult>> tasks;
     tasks.reserve(entries.size());
     for (const auto &entry : entries)
-        tasks.push_back(timeResolver(entry, lookup, testDomains(), control, done, total));
+        tasks.push_back(timeResolver(entry, lookup, testDomains(), freshDomain, control, done, total));
 
     QList<DnsResult> results;
     for (auto &task : tasks)

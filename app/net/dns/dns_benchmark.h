@@ -17,6 +17,9 @@ const QList<DnsProvider> &dnsProviders6();
 // Five popular domain names, looked up in this order against every resolver.
 const QStringList &testDomains();
 
+// The well-known domain under which a fresh random name is timed uncached.
+QString uncachedDomain();
+
 // The label of every entry for a resolver the computer uses now.
 QString currentDnsLabel();
 
@@ -50,12 +53,14 @@ struct DnsBenchmarkControl
 };
 
 // Times every entry side by side (one lookup per resolver in flight at a time, the five
-// test names in order) and completes with one result per entry, fastest median first,
-// results without a median last, ties in entry order. `providers` replaces the provider
-// table in tests.
+// test names in order, then a fresh random name under `freshDomain` for the uncached
+// figure) and completes with one result per entry, fastest median first, results without
+// a median last, ties in entry order; the order and the medians come from the five test
+// names alone. `providers` replaces the provider table in tests.
 QCoro::Task<QList<DnsResult>> benchmarkDns(QStringList currentServers, DnsLookup lookup = {},
                                            std::optional<QList<DnsProvider>> providers = std::nullopt,
-                                           std::shared_ptr<DnsBenchmarkControl> control = nullptr);
+                                           std::shared_ptr<DnsBenchmarkControl> control = nullptr,
+                                           QString freshDomain = uncachedDomain());
 
 // The result worth switching to, or absent to keep the current resolver: the fastest
 // fully answering result when it is no current one and either beats the best current

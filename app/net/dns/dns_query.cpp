@@ -13,6 +13,15 @@ QRandomGenerator &rng()
     return generator;
 }
 
+QString randomDnsLabel()
+{
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    QString label;
+    for (int i = 0; i < 16; ++i)
+        label.append(QLatin1Char(letters[rng().bounded(36u)]));
+    return label;
+}
+
 QByteArray buildDnsQuery(int identifier, const QString &name)
 {
     QByteArray message;

@@ -12,6 +12,9 @@
 // on first use. Not for anything secret.
 QRandomGenerator &rng();
 
+// 16 random letters and digits: a name label no resolver has seen before.
+QString randomDnsLabel();
+
 // A minimal DNS A query for `name` (RFC 1035 wire format, recursion desired): the
 // 12-byte header with `identifier`, the name as labels (one length byte, then one byte
 // per UTF-16 unit, low 8 bits of each, nothing validated), type A, class IN.

@@ -726,20 +726,6 @@ QCoro::Task<> NetworkEngine::refreshInfo()
 
 // ---------------------------------------------------------------- on-demand tests
 
-namespace {
-
-std::optional<SpeedLatencyRecord> latencyRecordOf(const SpeedLatency &latency)
-{
-    if (latency.idleSent == 0)
-        return std::nullopt;
-    return SpeedLatencyRecord{latency.idleMedianMs, latency.idleJitterMs, latency.down.medianMs,
-                              latency.down.p90Ms,   latency.down.addedMs,  latency.down.streamRttMs,
-                              latency.up.medianMs,  latency.up.p90Ms,      latency.up.addedMs,
-                              latency.up.streamRttMs, latency.grade,       latency.rpm};
-}
-
-} // namespace
-
 // The line after the speed line: how much the latency grew while the line was full.
 // Nothing for a test that sent no latency probe.
 void NetworkEngine::logLatencyUnderLoad(const SpeedLatency &latency)
@@ -933,7 +919,7 @@ QCoro::Task<std::optional<QList<DnsResult>>> NetworkEngine::runDnsTest()
 
         qint64 lookups = 0;
         for (const DnsResult &result : results)
-            lookups += result.samplesMs.size();
+            lookups += result.samplesMs.size() + (result.freshAsked ? 1 : 0);
         m_bytesUsed += dnsQueryBytes * lookups;
         if (m_dnsCancelled) {
             m_log->add(QCoreApplication::translate("Engine", "DNS test cancelled. No result kept."), LogLevel::info);

@@ -131,6 +131,9 @@ public:
     // data in flight when its streams close, an upload's queue, late counter updates.
     static constexpr std::chrono::seconds speedTestTail{3};
 
+    // The clock every time stamp of the engine comes from.
+    QDateTime now() const;
+
     // --- computed afresh on every read ---
     WindowStats stats() const;
     // 0 to 100; absent with fewer than 3 samples in the window.
@@ -219,7 +222,6 @@ private:
     // Runs a task nobody awaits (runUnawaited); its error is logged as a recovered
     // engine error instead of being dropped with the task.
     void guarded(QCoro::Task<> task);
-    QDateTime now() const;
 
     PlatformBridge *m_bridge;
     AppLog *m_log;

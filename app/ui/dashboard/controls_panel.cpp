@@ -11,13 +11,20 @@
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/palette.h"
 
+#include <QKeySequence>
 #include <QLabel>
+#include <QShortcut>
 
 namespace {
 
 constexpr int controlGap = 12;
 
 } // namespace
+
+QKeySequence checkupShortcut()
+{
+    return QKeySequence(Qt::CTRL | Qt::Key_K);
+}
 
 QString speedButtonLabel(bool testing, const std::optional<QString> &phase)
 {
@@ -132,6 +139,15 @@ ControlsPanel::ControlsPanel(AppServices services, QWidget *screen, QWidget *par
     connect(m_dnsCancel, &QAbstractButton::clicked, this, [this] { m_services.engine->cancelDnsTest(); });
     connect(m_diagnostics, &QAbstractButton::clicked, this,
             [this] { launch(showDiagnostics, QCoreApplication::translate("Dashboard", "Diagnostics"), m_diagnostics); });
+    // Anywhere on the dashboard, not while a dialog over it has the keyboard: there the
+    // checkup's own button answers the same keys.
+    auto *checkup = new QShortcut(checkupShortcut(), screen ? screen : this);
+    checkup->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(checkup, &QShortcut::activated, this,
+            [this] { launch(showCheckup, QCoreApplication::translate("Dashboard", "Checkup"), m_diagnostics); });
+    m_diagnostics->setToolTip(tr("Connection details, path trace and checkup (%1 runs the checkup)")
+                                  .arg(checkupShortcut().toString(QKeySequence::NativeText)));
+    m_diagnostics->setAccessibleDescription(m_diagnostics->toolTip());
 
     connect(m_services.engine, &NetworkEngine::changed, this, &ControlsPanel::refresh);
     refresh();

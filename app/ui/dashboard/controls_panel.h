@@ -4,6 +4,7 @@
 #include "ui/widgets/panel.h"
 
 #include <QCoroTask>
+#include <QKeySequence>
 #include <QPointer>
 #include <QString>
 
@@ -29,6 +30,9 @@ QString speedProgressText(const std::optional<double> &rateMbps, qint64 usedByte
 QString dnsProgressText(const std::optional<std::pair<int, int>> &progress);
 // The log line written when background checks are switched on or off.
 QString backgroundChecksLine(bool on);
+// The keys that open the diagnostics with the checkup started, anywhere on the dashboard
+// (Ctrl+K); the diagnostics button's tooltip names them.
+QKeySequence checkupShortcut();
 
 // The dashboard's "Controls" panel: the monitoring mode selector, the background-checks
 // switch and the buttons of the three tools (speed test, DNS test, diagnostics). While a

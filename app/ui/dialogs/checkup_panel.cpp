@@ -5,6 +5,7 @@
 #include "services/checkup_steps.h"
 #include "ui/dialogs/button_styles.h"
 #include "ui/dialogs/confirm.h"
+#include "ui/dialogs/tool_flows.h"
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/palette.h"
 
@@ -13,6 +14,21 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+namespace {
+
+// Removes every row, the nested lines of buttons too.
+void clearRows(QLayout *rows)
+{
+    while (QLayoutItem *item = rows->takeAt(0)) {
+        if (QLayout *inner = item->layout())
+            clearRows(inner);
+        delete item->widget();
+        delete item;
+    }
+}
+
+} // namespace
 
 CheckupPanel::CheckupPanel(AppServices services, QWidget *parent)
     : QWidget(parent)
@@ -77,6 +93,20 @@ void CheckupPanel::setRunning(bool running)
     m_cancel->setVisible(running);
 }
 
+namespace {
+
+void showFinding(QLabel *row, const CheckFinding &finding)
+{
+    const QString text = finding.advice.isEmpty() ? finding.finding : finding.finding + u' ' + finding.advice;
+    row->setText(QStringLiteral("<span style=\"color:%1\">&#9679;</span> <b>%2</b> &middot; %3: %4")
+                     .arg(C::checkStatus(finding.status).name(), checkTitle(finding.kind).toHtmlEscaped(),
+                          checkStatusText(finding.status).toHtmlEscaped(), text.toHtmlEscaped()));
+    row->setAccessibleName(checkTitle(finding.kind) + QStringLiteral(": ") + checkStatusText(finding.status));
+    row->setAccessibleDescription(text);
+}
+
+} // namespace
+
 void CheckupPanel::addFinding(const CheckFinding &finding)
 {
     m_findings.append(finding);
@@ -84,14 +114,63 @@ void CheckupPanel::addFinding(const CheckFinding &finding)
     row->setWordWrap(true);
     row->setTextFormat(Qt::RichText);
     row->setFont(uiFont(13));
-    const QString text = finding.advice.isEmpty() ? finding.finding : finding.finding + u' ' + finding.advice;
-    row->setText(QStringLiteral("<span style=\"color:%1\">&#9679;</span> <b>%2</b> &middot; %3: %4")
-                     .arg(C::checkStatus(finding.status).name(), checkTitle(finding.kind).toHtmlEscaped(),
-                          checkStatusText(finding.status).toHtmlEscaped(), text.toHtmlEscaped()));
     C::setTextColor(row, C::textColor);
-    row->setAccessibleName(checkTitle(finding.kind) + QStringLiteral(": ") + checkStatusText(finding.status));
-    row->setAccessibleDescription(text);
+    showFinding(row, finding);
     m_rows->addWidget(row);
+    m_rowLabels.append(row);
+    if (finding.kind == CheckKind::underLoad && finding.status == CheckStatus::couldNotCheck)
+        offerLoadTest();
+}
+
+void CheckupPanel::offerLoadTest()
+{
+    if (m_loadTest || !m_services.engine)
+        return;
+    const QString figure = speedDataFigure(m_services.engine->speedBudgetBytes());
+    auto *button = new QPushButton(tr("Run speed test (up to %1 MB)").arg(figure));
+    styleTextButton(button);
+    button->setAutoDefault(false);
+    button->setToolTip(tr("Grades the line under load; the speed test moves up to %1 MB of test data.").arg(figure));
+    button->setAccessibleDescription(button->toolTip());
+    auto *line = new QHBoxLayout;
+    line->setContentsMargins(18, 0, 0, 0);
+    line->addWidget(button);
+    line->addStretch(1);
+    m_rows->addLayout(line);
+    m_loadTest = button;
+    connect(button, &QPushButton::clicked, this, [this] { runUnawaited(runLoadTest(), this, m_services.log, {}); });
+}
+
+QCoro::Task<> CheckupPanel::runLoadTest()
+{
+    QPointer<QPushButton> button = m_loadTest;
+    if (!button || !button->isEnabled() || !m_services.engine)
+        co_return;
+    const QString offer = button->text();
+    button->setEnabled(false);
+    button->setText(tr("Testing speed..."));
+    QPointer<CheckupPanel> self(this);
+    co_await runSpeedTestFlow(this, m_services);
+    if (!self)
+        co_return;
+    const CheckFinding finding = underLoadNow(m_services);
+    for (qsizetype i = 0; i < m_findings.size(); ++i) {
+        if (m_findings[i].kind != CheckKind::underLoad)
+            continue;
+        m_findings[i] = finding;
+        showFinding(m_rowLabels[i], finding);
+    }
+    if (m_summary->isVisible())
+        m_summary->setText(checkupSummary(m_findings));
+    if (!button)
+        co_return;
+    if (finding.status == CheckStatus::couldNotCheck) {
+        // Declined, failed or without a grade: the offer stands.
+        button->setText(offer);
+        button->setEnabled(true);
+    } else {
+        button->hide();
+    }
 }
 
 QCoro::Task<> CheckupPanel::runCheckup()
@@ -101,16 +180,14 @@ QCoro::Task<> CheckupPanel::runCheckup()
     if (!m_services.engine->settings().backgroundChecks) {
         QPointer<CheckupPanel> self(this);
         const bool go = co_await confirm(this, QCoreApplication::translate("Dialogs", "Run checkup?"),
-                                         QCoreApplication::translate("Dialogs", "Background checks are off, so nothing is sent now. The checkup "
-                                                        "sends a few dozen small test packets (under 30 KB)."),
+                                         tr("Background checks are off, so nothing is sent now. The checkup "
+                                            "sends a few hundred small test packets (under 100 KB)."),
                                          QCoreApplication::translate("Dialogs", "Run checkup"));
         if (!self || !go)
             co_return;
     }
-    while (QLayoutItem *item = m_rows->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    clearRows(m_rows);
+    m_rowLabels.clear();
     m_findings.clear();
     m_summary->hide();
     QPointer<CheckupPanel> self(this);

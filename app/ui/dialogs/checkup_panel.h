@@ -5,12 +5,12 @@
 
 #include <QCoroTask>
 #include <QPointer>
+#include <QPushButton>
 #include <QWidget>
 
 #include <functional>
 
 class QLabel;
-class QPushButton;
 class QVBoxLayout;
 
 // "Run checkup" with the summary on top and one line per check as each completes, and
@@ -27,6 +27,10 @@ public:
     // The findings shown so far, in order.
     const QList<CheckFinding> &findings() const { return m_findings; }
     bool running() const { return m_checkup != nullptr; }
+    // Below the under-load row when it found no recent speed test: runs one (with the
+    // mobile-data question on a metered network), then the row and the summary give its
+    // grade. Null otherwise.
+    QPushButton *loadTestButton() const { return m_loadTest; }
 
     // The checks a run makes: the program's own unless a test gives others.
     using StepsFn = std::function<QList<CheckStep>()>;
@@ -35,12 +39,15 @@ public:
     // What the run button starts.
     QCoro::Task<> runCheckup();
     void cancel();
+    // What the load-test button starts.
+    QCoro::Task<> runLoadTest();
 
 Q_SIGNALS:
     void checkupFinished(QList<CheckFinding> findings, QString summary);
 
 private:
     void addFinding(const CheckFinding &finding);
+    void offerLoadTest();
     void setRunning(bool running);
 
     AppServices m_services;
@@ -49,6 +56,8 @@ private:
     QLabel *m_summary;
     QWidget *m_list;
     QVBoxLayout *m_rows;
+    QList<QLabel *> m_rowLabels;
+    QPointer<QPushButton> m_loadTest;
     QPointer<Checkup> m_checkup;
     QList<CheckFinding> m_findings;
     StepsFn m_steps;

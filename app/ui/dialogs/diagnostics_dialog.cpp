@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -490,10 +491,14 @@ QCoro::Task<> DiagnosticsDialog::openSettings()
     }
 }
 
-QCoro::Task<> showDiagnosticsDialog(QWidget *screen, AppServices services)
+QCoro::Task<> showDiagnosticsDialog(QWidget *screen, AppServices services, bool startCheckup)
 {
     const QPointer<QWidget> guard(screen);
     if (!guard || !guard->window())
         co_return;
-    co_await showModal(new DiagnosticsDialog(services, guard->window()));
+    auto *dialog = new DiagnosticsDialog(services, guard->window());
+    // Once the dialog is up, so that a question in passive mode opens over it.
+    if (startCheckup)
+        QTimer::singleShot(0, dialog->checkupPanel()->runButton(), &QAbstractButton::click);
+    co_await showModal(dialog);
 }

@@ -115,5 +115,7 @@ private:
 };
 
 // Opens the diagnostics dialog modally over the window of `screen` and completes when
-// the user has closed it. A null or deleted screen opens nothing and completes at once.
-QCoro::Task<> showDiagnosticsDialog(QWidget *screen, AppServices services);
+// the user has closed it; with `startCheckup` its checkup starts as it opens (asking
+// first in passive mode, as its button does). A null or deleted screen opens nothing and
+// completes at once.
+QCoro::Task<> showDiagnosticsDialog(QWidget *screen, AppServices services, bool startCheckup = false);

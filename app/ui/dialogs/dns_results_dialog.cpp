@@ -121,6 +121,11 @@ QString dnsMedianText(const DnsResult &result)
     return m ? fmtMs(m) + QStringLiteral(" ms") : naText();
 }
 
+QString dnsUncachedText(const DnsResult &result)
+{
+    return result.uncachedMs ? DnsDialog::tr("%1 ms uncached").arg(fmtMs(result.uncachedMs)) : QString();
+}
+
 QString dnsFailuresText(const DnsResult &result)
 {
     const int failures = result.failures();
@@ -166,6 +171,8 @@ QString dnsResultsSpoken(const QList<DnsResult> &results)
     QStringList lines;
     for (const DnsResult &r : results) {
         QString line = r.label + QStringLiteral(", ") + r.server + QStringLiteral(": ") + dnsMedianText(r);
+        if (const QString uncached = dnsUncachedText(r); !uncached.isEmpty())
+            line += QStringLiteral(", ") + uncached;
         if (const QString failed = dnsFailuresText(r); !failed.isEmpty())
             line += QStringLiteral(", ") + failed;
         lines << line;
@@ -267,7 +274,23 @@ DnsDialog::DnsDialog(QWidget *window, AppServices services, QList<DnsResult> res
         row.value = plainLabel(value, figureFont(13, QFont::Medium), result.failures() > 0 ? C::amber : C::textColor);
         row.value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         row.value->setFixedWidth(valueColumn);
-        grid->addWidget(row.value, i, 2);
+        if (const QString uncached = dnsUncachedText(result); !uncached.isEmpty()) {
+            auto *figures = new QWidget;
+            auto *stack = new QVBoxLayout(figures);
+            stack->setContentsMargins(0, 0, 0, 0);
+            stack->setSpacing(1);
+            stack->addWidget(row.value, 0, Qt::AlignRight);
+            row.uncached = plainLabel(uncached, figureFont(11), C::muted);
+            row.uncached->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            row.uncached->setToolTip(tr("A fresh name this server had not looked up before, so it had to ask the "
+                                        "internet: how long a first visit to a new site waits."));
+            stack->addWidget(row.uncached, 0, Qt::AlignRight);
+            grid->addWidget(figures, i, 2);
+        } else {
+            // Right-aligned with the figures of rows that show an uncached one, which can
+            // make the column wider.
+            grid->addWidget(row.value, i, 2, Qt::AlignRight);
+        }
 
         // A resolver that never answered is no choice to offer.
         const std::optional<DnsProvider> provider = providerForPrimary(result.server);

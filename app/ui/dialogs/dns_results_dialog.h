@@ -29,6 +29,9 @@ double dnsBarScale(const QList<DnsResult> &results);
 double dnsBarFraction(const DnsResult &result, double scale);
 // "8.3 ms", "13 ms", or "N/A" without a unit.
 QString dnsMedianText(const DnsResult &result);
+// "45 ms uncached": the fresh name's time, shown beside the median; empty when it was not
+// measured.
+QString dnsUncachedText(const DnsResult &result);
 // "5 failed", or an empty text without failures.
 QString dnsFailuresText(const DnsResult &result);
 // The provider whose primary address, IPv4 or IPv6, is `server`, if any; with the
@@ -54,7 +57,8 @@ DnsQuestion applyQuestion(const DnsProvider &provider, const NetworkInfo &info,
 QString switchButtonText(const DnsProvider &provider);
 QString switchButtonTip(const DnsProvider &provider);
 
-// The results read out as one text, a line per resolver: "Google, 8.8.8.8: 12 ms".
+// The results read out as one text, a line per resolver: "Google, 8.8.8.8: 12 ms", with
+// ", 45 ms uncached" where the fresh name was timed.
 QString dnsResultsSpoken(const QList<DnsResult> &results);
 
 // The bridge's `note` is told only before a restore to fixed servers: going back to
@@ -90,6 +94,8 @@ public:
         QLabel *server = nullptr;
         QWidget *bar = nullptr;
         QLabel *value = nullptr;
+        // Under the median, where the fresh name was timed; null otherwise.
+        QLabel *uncached = nullptr;
         QToolButton *switchButton = nullptr;
     };
     const QList<Row> &rows() const { return m_rows; }

@@ -66,11 +66,25 @@ QCoro::Task<> runDnsFlow(QWidget *screen, AppServices services)
     co_await showDnsResultsDialog(guard, services, *results);
 }
 
-QCoro::Task<> showDiagnostics(QWidget *screen, AppServices services)
+namespace {
+
+QCoro::Task<> openDiagnostics(QWidget *screen, AppServices services, bool startCheckup)
 {
     const QPointer<QWidget> guard(screen);
     co_await services.engine->refreshInfo();
     if (!flowScreenShown(guard))
         co_return;
-    co_await showDiagnosticsDialog(guard, services);
+    co_await showDiagnosticsDialog(guard, services, startCheckup);
+}
+
+} // namespace
+
+QCoro::Task<> showDiagnostics(QWidget *screen, AppServices services)
+{
+    co_await openDiagnostics(screen, services, false);
+}
+
+QCoro::Task<> showCheckup(QWidget *screen, AppServices services)
+{
+    co_await openDiagnostics(screen, services, true);
 }

@@ -26,6 +26,9 @@ QCoro::Task<> runDnsFlow(QWidget *screen, AppServices services);
 // A fresh read of the network, then the diagnostics dialog; completes when it is closed.
 QCoro::Task<> showDiagnostics(QWidget *screen, AppServices services);
 
+// The same with the dialog's checkup started at once.
+QCoro::Task<> showCheckup(QWidget *screen, AppServices services);
+
 // Whether `screen` is still there and on display: it exists, its window is open and it
 // is not hidden behind another page.
 bool flowScreenShown(QWidget *screen);
