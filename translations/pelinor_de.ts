@@ -2142,6 +2142,54 @@
         <source>Old checks could not be rolled up: %1</source>
         <translation>Alte Prüfungen konnten nicht zusammengefasst werden: %1</translation>
     </message>
+    <message>
+        <source>steps</source>
+        <translation>Prüfschritte</translation>
+    </message>
+    <message>
+        <source>state changes</source>
+        <translation>Zustandswechsel</translation>
+    </message>
+    <message>
+        <source>diagnoses</source>
+        <translation>Diagnosen</translation>
+    </message>
+    <message>
+        <source>speed tests</source>
+        <translation>Tempotests</translation>
+    </message>
+    <message>
+        <source>DNS tests</source>
+        <translation>DNS-Tests</translation>
+    </message>
+    <message>
+        <source>outages</source>
+        <translation>Ausfälle</translation>
+    </message>
+    <message>
+        <source>traces</source>
+        <translation>Wegverfolgungen</translation>
+    </message>
+    <message>
+        <source>networks</source>
+        <translation>Netzwerke</translation>
+    </message>
+    <message>
+        <source>checkups</source>
+        <translation>Check-ups</translation>
+    </message>
+    <message>
+        <source>the writer stopped on it</source>
+        <translation>der Schreiber blieb daran hängen</translation>
+    </message>
+    <message>
+        <source>History left out a batch of %1 bytes (%2) that could not be written: %3. What came after it was kept.</source>
+        <translation>Der Verlauf hat einen Block von %1 Bytes (%2) ausgelassen, der nicht geschrieben werden konnte: %3. Was danach kam, wurde gespeichert.</translation>
+    </message>
+    <message>
+        <source>no rows</source>
+        <translation>keine Zeilen</translation>
+    </message>
 </context>
 <context>
     <name>HistoryWriter</name>

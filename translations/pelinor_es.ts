@@ -2142,6 +2142,54 @@
         <source>Old checks could not be rolled up: %1</source>
         <translation>No se pudieron resumir las comprobaciones antiguas: %1</translation>
     </message>
+    <message>
+        <source>steps</source>
+        <translation>pasos</translation>
+    </message>
+    <message>
+        <source>state changes</source>
+        <translation>cambios de estado</translation>
+    </message>
+    <message>
+        <source>diagnoses</source>
+        <translation>diagnósticos</translation>
+    </message>
+    <message>
+        <source>speed tests</source>
+        <translation>pruebas de velocidad</translation>
+    </message>
+    <message>
+        <source>DNS tests</source>
+        <translation>Pruebas de DNS</translation>
+    </message>
+    <message>
+        <source>outages</source>
+        <translation>cortes</translation>
+    </message>
+    <message>
+        <source>traces</source>
+        <translation>trazados</translation>
+    </message>
+    <message>
+        <source>networks</source>
+        <translation>redes</translation>
+    </message>
+    <message>
+        <source>checkups</source>
+        <translation>revisiones</translation>
+    </message>
+    <message>
+        <source>the writer stopped on it</source>
+        <translation>el proceso se detuvo en él</translation>
+    </message>
+    <message>
+        <source>History left out a batch of %1 bytes (%2) that could not be written: %3. What came after it was kept.</source>
+        <translation>El historial omitió un lote de %1 bytes (%2) que no se pudo escribir: %3. Lo que vino después se guardó.</translation>
+    </message>
+    <message>
+        <source>no rows</source>
+        <translation>ninguna fila</translation>
+    </message>
 </context>
 <context>
     <name>HistoryWriter</name>

@@ -2142,6 +2142,54 @@
         <source>Old checks could not be rolled up: %1</source>
         <translation>Les anciennes vérifications n&apos;ont pas pu être regroupées : %1</translation>
     </message>
+    <message>
+        <source>steps</source>
+        <translation>étapes</translation>
+    </message>
+    <message>
+        <source>state changes</source>
+        <translation>changements d&apos;état</translation>
+    </message>
+    <message>
+        <source>diagnoses</source>
+        <translation>diagnostics</translation>
+    </message>
+    <message>
+        <source>speed tests</source>
+        <translation>tests de vitesse</translation>
+    </message>
+    <message>
+        <source>DNS tests</source>
+        <translation>Tests DNS</translation>
+    </message>
+    <message>
+        <source>outages</source>
+        <translation>coupures</translation>
+    </message>
+    <message>
+        <source>traces</source>
+        <translation>traçages</translation>
+    </message>
+    <message>
+        <source>networks</source>
+        <translation>réseaux</translation>
+    </message>
+    <message>
+        <source>checkups</source>
+        <translation>bilans</translation>
+    </message>
+    <message>
+        <source>the writer stopped on it</source>
+        <translation>l&apos;écriture s&apos;y est arrêtée</translation>
+    </message>
+    <message>
+        <source>History left out a batch of %1 bytes (%2) that could not be written: %3. What came after it was kept.</source>
+        <translation>L&apos;historique a laissé de côté un lot de %1 octets (%2) qui n&apos;a pas pu être écrit : %3. Ce qui a suivi a été conservé.</translation>
+    </message>
+    <message>
+        <source>no rows</source>
+        <translation>aucune ligne</translation>
+    </message>
 </context>
 <context>
     <name>HistoryWriter</name>

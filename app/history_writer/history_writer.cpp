@@ -7,8 +7,9 @@
 // is written back every few commits; pruning, then rolling old steps up, runs in slices
 // between messages (one transaction each), so a message waits at most for one slice. Only the
 // statements of history_sql's table are ever run. A frame that is malformed, unknown or
-// too long ends the writer with a log line: the stream cannot be trusted past it, and the
-// program starts a new writer. At the end of stdin (the program closed it, or died) it
+// too long ends the writer with a log line once it has answered every frame before it: the
+// stream cannot be trusted past it, and the program leaves that frame out and starts a new
+// writer for the rest. At the end of stdin (the program closed it, or died) it
 // commits what it has and exits; so it does when the program is gone while the pipe stays
 // open in some other process.
 #include "core/history/history_sql.h"
@@ -29,7 +30,7 @@ using history_wire::Kind;
 using history_wire::Message;
 
 // Exit codes the program tells apart in its log.
-enum Exit { finished = 0, usage = 1, badInput = 2, fileTrouble = 3, cannotOpen = 4 };
+enum Exit { finished = 0, usage = 1, badInput = history_wire::refusedFrameExitCode, fileTrouble = 3, cannotOpen = 4 };
 
 // How often a writer with nothing to do looks whether the program that started it lives.
 constexpr int parentCheckMs = 2000;

@@ -15,6 +15,9 @@
 #include "core/models/settings_store.h"
 #include "core/tasks/unawaited.h"
 #include "shell/corvane_app.h"
+#ifdef PELINOR_LAB_ENDPOINTS
+#include "shell/lab_wiring.h"
+#endif
 #include "net/engine/network_engine.h"
 #include "net/notify/connection_notifier.h"
 #include "platform/bridge/platform_bridge.h"
@@ -136,5 +139,17 @@ QWidget *createRootView(std::optional<EngineWiring> wiring)
 QWidget *pelinorCreateView(const QStringList *arguments)
 {
     Q_UNUSED(arguments); // passed on by the host, not used
+#ifdef PELINOR_LAB_ENDPOINTS
+    // A build for the benchmarks only (never a shipped one): the checks may be aimed at a
+    // namespace lab, so that the real program can be measured while its checks are answered.
+    if (const QByteArray lab = qgetenv("PELINOR_LAB_ENDPOINTS"); !lab.isEmpty()) {
+        std::optional<EngineWiring> wiring = labWiringFromText(QString::fromLatin1(lab));
+        if (!wiring) {
+            qWarning("PELINOR_LAB_ENDPOINTS is not ROUTER:FIRST_PORT:CHECK_PORT: %s", lab.constData());
+            return nullptr;
+        }
+        return createRootView(std::move(wiring));
+    }
+#endif
     return createRootView(std::nullopt);
 }

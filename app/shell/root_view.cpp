@@ -1,6 +1,7 @@
 #include "shell/root_view.h"
 
 #include "ui/widgets/palette.h"
+#include "ui/widgets/window_cover.h"
 
 #include <QFocusEvent>
 #include <QPixmap>
@@ -39,6 +40,8 @@ void RootView::setContent(QWidget *content)
     // keyboard starts.
     if (hasFocus() || window()->focusWidget() == this || !window()->focusWidget())
         content->setFocus();
+    // A window that others cover paints nothing, as a minimised one.
+    WindowCover::instance()->watch(window());
     // A hidden window does not paint, so the first frame is drawn offscreen: it lays out
     // and polishes every widget, and the window is never shown empty.
     QTimer::singleShot(0, this, [this] {

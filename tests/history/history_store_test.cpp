@@ -733,6 +733,70 @@ private Q_SLOTS:
         QCOMPARE(store.steps(t0.addDays(-1), t0.addDays(1)).size(), 1);
     }
 
+    // Rows of every other kind changed by hand: their texts read back within the limits
+    // of what the program keeps (cut, one line each), their lists no longer than it makes.
+    void rowsFromAChangedFileReadWithinBounds()
+    {
+        QTemporaryDir dir;
+        const auto &[lost, diagnosis, speed, dns] = everyKind();
+        {
+            HistoryStore store(dir.path(), nullptr, testNow);
+            store.addStateChange(lost);
+            store.addDiagnosis(diagnosis);
+            SpeedLatencyRecord latency;
+            latency.grade = QStringLiteral("A");
+            store.addSpeed({speed.at, speed.downMbps, speed.upMbps, speed.bytesUsed, speed.error, latency});
+            store.addDnsTest(dns);
+            store.addNetwork({t0, QStringLiteral("Home"), QStringLiteral("wifi")});
+            store.addTrace({t0, {t0, QStringLiteral("1.1.1.1"), 443, {}, true}, QStringLiteral("fine")});
+            QVERIFY(store.flush());
+        }
+        // 300000 characters with a line break and a control character in them (a hop's name
+        // has a thousand).
+        const QString huge = QStringLiteral("('a' || char(10) || char(1) || replace(hex(zeroblob(150000)), '0', 'x'))");
+        QString hops = QStringLiteral("'['");
+        for (int i = 1; i <= 100; ++i)
+            hops += QStringLiteral(" || '%1{\"hop\":%2,\"address\":\"' || %3 || '\",\"sent\":1,\"times_us\":[1]}'")
+                        .arg(i > 1 ? QStringLiteral(",") : QString())
+                        .arg(i)
+                        .arg(QStringLiteral("replace(hex(zeroblob(500)), '0', 'x')"));
+        hops += QStringLiteral(" || ']'");
+        QString advice = QStringLiteral("'x'");
+        for (int i = 0; i < 40; ++i)
+            advice += QStringLiteral(" || char(10) || 'more'");
+        QVERIFY(makeDatabase(
+            QDir(dir.path()).filePath(QStringLiteral("history.db")),
+            {QStringLiteral("UPDATE state_changes SET reason = %1").arg(huge),
+             QStringLiteral("UPDATE diagnoses SET router = %1, dns = %1, recommendations = %2").arg(huge, advice),
+             QStringLiteral("UPDATE speed_tests SET error = %1").arg(huge),
+             QStringLiteral("UPDATE speed_under_load SET grade = %1").arg(huge),
+             QStringLiteral("UPDATE dns_tests SET label = %1, server = %1").arg(huge),
+             QStringLiteral("UPDATE networks SET name = %1, type = %1").arg(huge),
+             QStringLiteral("UPDATE traces SET target = %1, verdict = %1, hops = %2").arg(huge, hops)}));
+        HistoryStore store(dir.path(), nullptr, testNow);
+        const HistoryData read = store.rangeWithoutSteps(t0.addDays(-1), t0.addDays(1));
+        QCOMPARE(read.changes.size(), 1);
+        QCOMPARE(read.diagnoses.size(), 1);
+        QCOMPARE(read.speeds.size(), 1);
+        QVERIFY(read.speeds[0].latency && read.speeds[0].latency->grade);
+        QCOMPARE(read.dnsTests.size(), 2);
+        QCOMPARE(read.networks.size(), 1);
+        QCOMPARE(read.traces.size(), 1);
+        QCOMPARE(read.diagnoses[0].recommendations.size(), 16);
+        QCOMPARE(read.traces[0].trace.hops.size(), 64);
+        QStringList texts{read.changes[0].reason,  read.diagnoses[0].router,
+                          read.diagnoses[0].dns,        read.speeds[0].error,
+                          *read.speeds[0].latency->grade, read.networks[0].name,
+                          read.networks[0].type,        read.traces[0].trace.target,
+                          read.traces[0].verdict,       read.traces[0].trace.hops[63].address.value_or(QString())};
+        for (const DnsTestRecord &result : read.dnsTests)
+            texts << result.label << result.server;
+        for (const QString &text : texts) {
+            QVERIFY2(text.size() <= 1000 && text.endsWith(QChar(0x2026)), qPrintable(text.left(80)));
+            QVERIFY(text.startsWith(QStringLiteral("a  xx")) || text.startsWith(QStringLiteral("xx")));
+        }
+    }
+
     // A history written before files were given the id is ours by its schema: adopted
     // with every row, and given the id.
     void historyWithoutTheIdIsAdopted()

@@ -20,6 +20,8 @@
 #include <QTest>
 #include <QtEndian>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 #ifndef Q_OS_WIN
@@ -279,6 +281,173 @@ private Q_SLOTS:
         QCOMPARE(store->range(from, to).checkups, QList<CheckupRecord>{kept});
         QCOMPARE(store->steps(from, to).size(), 2);
         QVERIFY2(log.entries().isEmpty(), qPrintable(logText(log)));
+    }
+
+    // A record of every kind with a value no network or check of ours should give (a
+    // network's name or a router's reverse DNS name of 2 MB, line breaks, a flood of
+    // entries): what is kept is within bounds, and the steps on either side are kept, while
+    // the program runs and after it ends.
+    void hostileValuesAreKeptWithinBounds_data()
+    {
+        QTest::addColumn<std::function<void(HistoryStore *)>>("add");
+        QTest::addColumn<std::function<QStringList(HistoryStore *)>>("kept");
+        const QString huge = QStringLiteral("line\nbreak\x01") + QString(2'000'000, u'x');
+        const QDateTime at = t0.addSecs(22);
+        const QDateTime from = t0.addDays(-1);
+        const QDateTime to = t0.addDays(1);
+        QTest::newRow("a state change's reason")
+            << std::function([=](HistoryStore *s) { s->addStateChange({at, NetState::normal, NetState::offline, huge}); })
+            << std::function([=](HistoryStore *s) {
+                   const auto rows = s->stateChanges(from, to);
+                   return rows.size() == 1 ? QStringList{rows[0].reason} : QStringList();
+               });
+        QTest::newRow("a diagnosis's findings and a flood of advice")
+            << std::function([=](HistoryStore *s) {
+                   DiagnosisRecord diagnosis{at, huge, huge, {}, false};
+                   for (int i = 0; i < 100000; ++i)
+                       diagnosis.recommendations.append(QStringLiteral("advice\nover two lines"));
+                   diagnosis.recommendations.append(huge);
+                   s->addDiagnosis(diagnosis);
+               })
+            << std::function([=](HistoryStore *s) {
+                   const auto rows = s->diagnoses(from, to);
+                   if (rows.size() != 1 || rows[0].recommendations.size() > 16)
+                       return QStringList();
+                   return QStringList{rows[0].router, rows[0].dns} + rows[0].recommendations;
+               });
+        QTest::newRow("a speed test's error and grade")
+            << std::function([=](HistoryStore *s) {
+                   SpeedLatencyRecord latency;
+                   latency.grade = huge;
+                   s->addSpeed({at, 50.0, 10.0, 1000, huge, latency});
+               })
+            << std::function([=](HistoryStore *s) {
+                   const auto rows = s->speeds(from, to);
+                   return rows.size() == 1 && rows[0].latency
+                              ? QStringList{rows[0].error, rows[0].latency->grade.value_or(QString())}
+                              : QStringList();
+               });
+        QTest::newRow("a trace's target, verdict and a hop's reverse name")
+            << std::function([=](HistoryStore *s) {
+                   TraceRecord trace{at, {at, huge, 443, {}, true}, huge};
+                   for (int i = 1; i <= 300; ++i)
+                       trace.trace.hops.append(TraceHop{i, huge, 1000, QList<double>(1000, 12.5), i == 300});
+                   s->addTrace(trace);
+               })
+            << std::function([=](HistoryStore *s) {
+                   const auto rows = s->traces(from, to);
+                   if (rows.size() != 1 || rows[0].trace.hops.isEmpty() || rows[0].trace.hops.size() > 64)
+                       return QStringList();
+                   QStringList texts{rows[0].trace.target, rows[0].verdict};
+                   for (const TraceHop &hop : rows[0].trace.hops)
+                       texts.append(hop.timesMs.size() <= 100 ? hop.address.value_or(QString()) : QString());
+                   return texts;
+               });
+        QTest::newRow("a network's name and kind")
+            << std::function([=](HistoryStore *s) { s->addNetwork({at, huge, huge}); })
+            << std::function([=](HistoryStore *s) {
+                   const auto rows = s->networks(from, to);
+                   return rows.size() == 1 ? QStringList{rows[0].name, rows[0].type} : QStringList();
+               });
+        QTest::newRow("a DNS test's resolver")
+            << std::function([=](HistoryStore *s) { s->addDnsTest({{at, huge, huge, 12.0, 0}}); })
+            << std::function([=](HistoryStore *s) {
+                   const auto rows = s->dnsTests(from, to);
+                   return rows.size() == 1 ? QStringList{rows[0].label, rows[0].server} : QStringList();
+               });
+    }
+    void hostileValuesAreKeptWithinBounds()
+    {
+        QFETCH(std::function<void(HistoryStore *)>, add);
+        QFETCH(std::function<QStringList(HistoryStore *)>, kept);
+        QTemporaryDir dir;
+        QVERIFY(emptyHistory(dir.path()));
+        const QDateTime from = t0.addDays(-1);
+        const QDateTime to = t0.addDays(1);
+        const auto withinBounds = [](const QStringList &texts) {
+            bool cut = false;
+            for (const QString &text : texts) {
+                if (text.size() > 1000 || std::any_of(text.begin(), text.end(), [](QChar c) {
+                        return c.category() == QChar::Other_Control;
+                    }))
+                    return false;
+                cut = cut || text.endsWith(QChar(0x2026));
+            }
+            return cut;
+        };
+        AppLog log;
+        {
+            auto store = withWriter(dir.path(), &log);
+            QTRY_VERIFY(store->writerProcessId() != 0);
+            for (int i = 0; i < 4; ++i)
+                store->addStep(stepAt(t0.addSecs(5 * i)));
+            QVERIFY(store->flush());
+            add(store.get());
+            QVERIFY(store->flush());
+            for (int i = 4; i < 8; ++i) {
+                store->addStep(stepAt(t0.addSecs(5 * i)));
+                QVERIFY(store->flush());
+            }
+            QTRY_COMPARE_WITH_TIMEOUT(store->unacknowledged(), 0, 10000);
+            QCOMPARE(store->steps(from, to).size(), 8);
+            QVERIFY2(withinBounds(kept(store.get())), qPrintable(kept(store.get()).join(u'|').left(300)));
+            // The program ends with the record not written yet.
+            add(store.get());
+            store->addStep(stepAt(t0.addSecs(40)));
+            QVERIFY(store->flush());
+        }
+        HistoryStore reopened(dir.path(), nullptr, testNow);
+        QCOMPARE(reopened.steps(from, to).size(), 9);
+        QVERIFY2(log.entries().isEmpty(), qPrintable(logText(log)));
+    }
+
+    // A frame the writer refuses all the same (one this program's bounds would never
+    // make) is left out with one log line; what follows is written while the program runs,
+    // and so it is when the refusal comes at its end.
+    void refusedFrameIsLeftOutAndTheRestGoesOn_data()
+    {
+        QTest::addColumn<bool>("atQuit");
+        QTest::newRow("while the program runs") << false;
+        QTest::newRow("at the end of the program") << true;
+    }
+    void refusedFrameIsLeftOutAndTheRestGoesOn()
+    {
+        QFETCH(bool, atQuit);
+        QTemporaryDir dir;
+        QVERIFY(emptyHistory(dir.path()));
+        const QDateTime from = t0.addDays(-1);
+        const QDateTime to = t0.addDays(1);
+        AppLog log;
+        {
+            auto store = withWriter(dir.path(), &log);
+            QTRY_VERIFY(store->writerProcessId() != 0);
+            store->addStep(stepAt(t0));
+            QVERIFY(store->flush());
+            QTRY_COMPARE(store->unacknowledged(), 0);
+            history_wire::Message oversized;
+            oversized.kind = history_wire::Kind::batch;
+            oversized.sequence = store->m_nextRequest++;
+            oversized.items.push_back({history_sql::Statement::network,
+                                       {t0.addSecs(1).toMSecsSinceEpoch(), QString(2'000'000, u'n'),
+                                        QStringLiteral("wifi")}});
+            store->send(oversized.sequence, frame(oversized), true, 1u << unsigned(history_sql::Statement::network));
+            for (int i = 1; i < 6; ++i) {
+                store->addStep(stepAt(t0.addSecs(5 * i)));
+                QVERIFY(store->flush());
+            }
+            if (!atQuit) {
+                QTRY_COMPARE_WITH_TIMEOUT(store->unacknowledged(), 0, 10000);
+                QCOMPARE(store->steps(from, to).size(), 6);
+                store->addStep(stepAt(t0.addSecs(30)));
+                QVERIFY(store->flush());
+                QTRY_COMPARE(store->unacknowledged(), 0);
+            }
+        }
+        HistoryStore reopened(dir.path(), nullptr, testNow);
+        QCOMPARE(reopened.steps(from, to).size(), atQuit ? 6 : 7);
+        QCOMPARE(reopened.networks(from, to).size(), 0);
+        QCOMPARE(logLines(log, QStringLiteral("History left out a batch")), 1);
+        QVERIFY2(logLines(log, QStringLiteral("(networks)")) == 1, qPrintable(logText(log)));
     }
 
     void pruneAndClearGoThroughTheWriter()

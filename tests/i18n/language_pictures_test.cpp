@@ -188,10 +188,10 @@ private Q_SLOTS:
             window.resize(width, 760);
             window.show();
             const QList<DnsResult> results = {
-                {QStringLiteral("Cloudflare"), QStringLiteral("1.1.1.1"), {12, 14, 11, 13, 12}},
-                {QStringLiteral("Google"), QStringLiteral("8.8.8.8"), {18, 17, std::nullopt, 19, 18}},
+                {QStringLiteral("Cloudflare"), QStringLiteral("1.1.1.1"), {12, 14, 11, 13, 12}, 38},
+                {QStringLiteral("Google"), QStringLiteral("8.8.8.8"), {18, 17, std::nullopt, 19, 18}, 61},
                 {QCoreApplication::translate("Engine", "Current (system)"), QStringLiteral("192.168.1.1"),
-                 {31, 29, 30, 35, 28}},
+                 {31, 29, 30, 35, 28}, 245},
                 {QStringLiteral("Quad9"), QStringLiteral("9.9.9.9"),
                  {std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt}}};
             auto task = dnsDialog(&window, rig.services(), results);

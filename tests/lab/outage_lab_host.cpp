@@ -24,8 +24,8 @@
 // The program ends when its window closes (exit 0, as the host does) or when its input
 // does (exit 3: the test that drove it is gone).
 #include "shell/corvane_app.h"
+#include "shell/lab_wiring.h"
 #include "shell/module_entry.h"
-#include "net/dns/dns_benchmark.h"
 #include "net/engine/network_engine.h"
 #include "net/probe/http204.h"
 #include "ui/dashboard/dashboard.h"
@@ -59,30 +59,6 @@ void say(const QString &line)
 {
     std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
     std::fflush(stdout);
-}
-
-QCoro::Task<SpeedResult> noSpeedTest(qint64, std::function<void(qint64)>, std::function<void(QString)>)
-{
-    SpeedResult result;
-    result.error = QStringLiteral("The lab has no speed-test server.");
-    result.at = QDateTime::currentDateTimeUtc();
-    co_return result;
-}
-
-EngineWiring labWiring(const QString &router, quint16 firstTargetPort, quint16 checkPort)
-{
-    EngineWiring wiring = EngineWiring::production();
-    wiring.targets = {ProbeTarget{router, firstTargetPort}, ProbeTarget{router, quint16(firstTargetPort + 1)},
-                      ProbeTarget{router, quint16(firstTargetPort + 2)}};
-    // Never the public IPv6 targets, whatever the bridge reads while the link is down.
-    wiring.targets6 = wiring.targets;
-    const QUrl checkUrl(QStringLiteral("http://%1:%2/generate_204").arg(router).arg(checkPort));
-    wiring.httpProbe = [checkUrl] { return httpCheck(checkUrl); };
-    wiring.diagnosisDomain = QStringLiteral("router.test");
-    wiring.dnsBenchmark = [](QStringList servers) { return benchmarkDns(std::move(servers), {}, QList<DnsProvider>{}); };
-    wiring.dnsBenchmark6 = wiring.dnsBenchmark;
-    wiring.speedTest = noSpeedTest;
-    return wiring;
 }
 
 // The scripted checks: the handshake to the first target answers in about 20 ms, and

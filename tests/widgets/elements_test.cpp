@@ -1,6 +1,7 @@
 // The display elements as real widgets on the offscreen platform: their transitions,
 // their animation lifecycle, their arrangement and how they look. Set
 // PELINOR_WIDGET_PNG_DIR to a folder to get a PNG of every rendered widget.
+#include "ui/widgets/card.h"
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/formatters.h"
 #include "ui/widgets/line_chart.h"
@@ -22,6 +23,7 @@
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QRawFont>
 #include <QSignalSpy>
 #include <QTest>
@@ -363,6 +365,65 @@ private Q_SLOTS:
         QVERIFY(clock->isRunning());
         host->hide();
         QVERIFY(!clock->isRunning());
+    }
+
+    // The card drawn from its small patch gives exactly the pixels of the card rendered
+    // at full size, at every size and density, over an opaque and a clear background.
+    void cardFromItsPatchMatchesTheFullCard_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<qreal>("radius");
+        QTest::addColumn<qreal>("dpr");
+        QTest::addColumn<QColor>("fill");
+        QTest::addColumn<QColor>("outline");
+        QTest::addColumn<QColor>("background");
+        const QColor clear = Qt::transparent;
+        QTest::newRow("the top panel") << QSize(1232, 340) << 16.0 << 1.0 << C::panelFill << C::outline << C::background;
+        QTest::newRow("a tile at density 2") << QSize(290, 105) << 12.0 << 2.0 << C::tileFill << C::outline << C::background;
+        QTest::newRow("see-through colours on nothing")
+            << QSize(301, 77) << 10.5 << 1.0 << QColor(40, 80, 200, 120) << QColor(255, 255, 255, 90) << clear;
+        QTest::newRow("density 3, odd size") << QSize(63, 41) << 9.0 << 3.0 << C::panelFill << C::outline << C::background;
+        QTest::newRow("smaller than its patch") << QSize(30, 20) << 16.0 << 1.0 << C::panelFill << C::outline << C::background;
+        QTest::newRow("density 1.25") << QSize(200, 90) << 16.0 << 1.25 << C::panelFill << C::outline << C::background;
+    }
+    void cardFromItsPatchMatchesTheFullCard()
+    {
+        QFETCH(QSize, size);
+        QFETCH(qreal, radius);
+        QFETCH(qreal, dpr);
+        QFETCH(QColor, fill);
+        QFETCH(QColor, outline);
+        QFETCH(QColor, background);
+        const auto canvas = [&] {
+            QImage image((QSizeF(size) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(dpr);
+            image.fill(background);
+            return image;
+        };
+        QImage full = canvas();
+        {
+            QPixmap card((QSizeF(size) * dpr).toSize());
+            card.setDevicePixelRatio(dpr);
+            card.fill(Qt::transparent);
+            QPainter p(&card);
+            p.setRenderHint(QPainter::Antialiasing, true);
+            p.setPen(QPen(outline, 1));
+            p.setBrush(fill);
+            p.drawRoundedRect(QRectF(0.5, 0.5, size.width() - 1, size.height() - 1), radius, radius);
+            p.end();
+            QPainter onto(&full);
+            onto.drawPixmap(0, 0, card);
+        }
+        CardCache cache(fill, outline, radius);
+        QImage first = canvas();
+        QImage again = canvas();
+        for (QImage *image : {&first, &again}) { // the second from what the first kept
+            QPainter onto(image);
+            onto.setRenderHint(QPainter::Antialiasing, true);
+            cache.draw(onto, size, dpr);
+        }
+        QCOMPARE(first, full);
+        QCOMPARE(again, full);
     }
 
     void panelHeading()

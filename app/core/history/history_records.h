@@ -171,3 +171,29 @@ struct OutageRecord
 
     bool operator==(const OutageRecord &) const = default;
 };
+
+// What a kept record may hold, whatever it was handed: a sentence (a reason, a finding,
+// an error) far longer than any the program writes, a name as long as a DNS name may be
+// (a network's name, a resolver, a router's reverse name), a kind or grade as short as
+// a key, and lists no longer than the checks ever make. Many of these texts come from
+// outside (the network's own name, what a router's reverse lookup says), so the limits
+// hold every record well inside one message to the writer, and they hold what a file
+// changed by hand can make the program keep in memory.
+namespace history_limits {
+constexpr int textChars = checkup_limits::textChars;
+constexpr int nameChars = 255;
+constexpr int keyChars = checkup_limits::keyChars;
+constexpr int recommendations = 16;
+// A trace goes no further than 64 hops, with at most 100 probes each.
+constexpr int hops = 64;
+constexpr int hopSamples = 100;
+} // namespace history_limits
+
+// The record within those limits (see boundedText()): longer texts are cut and end with
+// "…", control characters become spaces, entries past a list's limit are left out.
+StateChangeRecord boundedRecord(StateChangeRecord record);
+DiagnosisRecord boundedRecord(DiagnosisRecord record);
+SpeedRecord boundedRecord(SpeedRecord record);
+TraceRecord boundedRecord(TraceRecord record);
+DnsTestRecord boundedRecord(DnsTestRecord record);
+NetworkRecord boundedRecord(NetworkRecord record);

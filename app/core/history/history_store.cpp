@@ -297,26 +297,30 @@ void HistoryStore::addStep(const StepRecord &step)
            microseconds(step.stats.maxMs), microseconds(step.stats.jitterMs)});
 }
 
-void HistoryStore::addStateChange(const StateChangeRecord &change)
+void HistoryStore::addStateChange(const StateChangeRecord &record)
 {
+    const StateChangeRecord change = boundedRecord(record);
     queue(Statement::stateChange, {msOf(change.at), int(change.from), int(change.to), text(change.reason)});
 }
 
-void HistoryStore::addDiagnosis(const DiagnosisRecord &diagnosis)
+void HistoryStore::addDiagnosis(const DiagnosisRecord &record)
 {
+    const DiagnosisRecord diagnosis = boundedRecord(record);
     queue(Statement::diagnosis,
           {msOf(diagnosis.at), text(diagnosis.router), text(diagnosis.dns),
            text(diagnosis.recommendations.join(QLatin1Char('\n'))), diagnosis.beyondHomeNetwork ? 1 : 0});
 }
 
-void HistoryStore::addTrace(const TraceRecord &trace)
+void HistoryStore::addTrace(const TraceRecord &record)
 {
+    const TraceRecord trace = boundedRecord(record);
     queue(Statement::trace, {msOf(trace.at), text(trace.trace.target), trace.trace.port, trace.trace.reached ? 1 : 0,
                              text(trace.verdict), text(hopsToJson(trace.trace.hops))});
 }
 
-void HistoryStore::addSpeed(const SpeedRecord &speed)
+void HistoryStore::addSpeed(const SpeedRecord &record)
 {
+    const SpeedRecord speed = boundedRecord(record);
     queue(Statement::speed,
           {msOf(speed.at), real(speed.downMbps), real(speed.upMbps), speed.bytesUsed, text(speed.error)});
     if (const auto &l = speed.latency) {
@@ -328,8 +332,9 @@ void HistoryStore::addSpeed(const SpeedRecord &speed)
     }
 }
 
-void HistoryStore::addNetwork(const NetworkRecord &network)
+void HistoryStore::addNetwork(const NetworkRecord &record)
 {
+    const NetworkRecord network = boundedRecord(record);
     queue(Statement::network, {msOf(network.at), text(network.name), text(network.type)});
 }
 
@@ -341,9 +346,11 @@ void HistoryStore::addCheckup(const CheckupRecord &checkup)
 
 void HistoryStore::addDnsTest(const QList<DnsTestRecord> &results)
 {
-    for (const DnsTestRecord &result : results)
+    for (const DnsTestRecord &record : results) {
+        const DnsTestRecord result = boundedRecord(record);
         queue(Statement::dnsTest,
               {msOf(result.at), text(result.label), text(result.server), real(result.medianMs), result.failures});
+    }
 }
 
 void HistoryStore::beginOutage(const QDateTime &start)
@@ -371,7 +378,10 @@ bool HistoryStore::flush()
     qsizetype bytes = 0;
     const auto hand = [this, &message, &bytes] {
         message.sequence = m_nextRequest++;
-        send(message.sequence, history_wire::encode(message), true);
+        quint32 statements = 0;
+        for (const history_sql::Item &item : message.items)
+            statements |= 1u << unsigned(item.statement);
+        send(message.sequence, history_wire::encode(message), true, statements);
         message.items.clear();
         bytes = 0;
     };
@@ -446,10 +456,8 @@ void HistoryStore::startWriter()
     writer->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     connect(writer, &QProcess::readyReadStandardOutput, this, [this] { readWriter(); });
     connect(writer, &QProcess::bytesWritten, this, [this] { pump(); });
-    connect(writer, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
-        writerEnded(status == QProcess::CrashExit ? QCoreApplication::translate("History", "it crashed")
-                                                  : QCoreApplication::translate("History", "it ended with code %1").arg(code));
-    });
+    connect(writer, &QProcess::finished, this,
+            [this](int code, QProcess::ExitStatus status) { writerEnded(code, status); });
     connect(writer, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)
             writerCannotStart();
@@ -471,9 +479,9 @@ void HistoryStore::startWriter()
     pump();
 }
 
-void HistoryStore::send(quint64 sequence, const QByteArray &frame, bool batch)
+void HistoryStore::send(quint64 sequence, const QByteArray &frame, bool batch, quint32 statements)
 {
-    m_outbox.push_back(Outgoing{sequence, frame, batch});
+    m_outbox.push_back(Outgoing{sequence, frame, batch, statements});
     m_outboxBytes += frame.size();
     std::size_t dropped = 0;
     while (m_outboxBytes > outboxCapBytes) {
@@ -584,7 +592,7 @@ void HistoryStore::acknowledge(quint64 sequence)
     m_failuresSaid.clear();
 }
 
-void HistoryStore::writerEnded(const QString &kind)
+void HistoryStore::writerEnded(int code, QProcess::ExitStatus status)
 {
     if (!m_writer)
         return;
@@ -592,6 +600,9 @@ void HistoryStore::writerEnded(const QString &kind)
     readWriter();
     if (!m_writer)
         return;
+    // Every writer after it would refuse that frame too and never get past it.
+    const bool refused =
+        status == QProcess::NormalExit && code == history_wire::refusedFrameExitCode && m_sent > 0;
     m_writer->disconnect(this);
     m_writer.release()->deleteLater();
     m_sent = 0;
@@ -603,6 +614,18 @@ void HistoryStore::writerEnded(const QString &kind)
         return;
     }
     m_restartDelayMs = m_restartDelayMs == 0 ? firstRestartDelayMs : std::min(2 * m_restartDelayMs, longestRestartDelayMs);
+    if (refused) {
+        leaveOut(m_outbox.front());
+        m_outboxBytes -= m_outbox.front().frame.size();
+        m_outbox.pop_front();
+        if (m_outbox.empty())
+            acknowledge(0);
+        m_restartTimer.start(m_restartDelayMs);
+        return;
+    }
+    const QString kind = status == QProcess::CrashExit
+                             ? QCoreApplication::translate("History", "it crashed")
+                             : QCoreApplication::translate("History", "it ended with code %1").arg(code);
     const QString what = kind.section(QLatin1Char(' '), 0, 2);
     if (!m_failuresSaid.contains(what)) {
         m_failuresSaid.append(what);
@@ -612,6 +635,38 @@ void HistoryStore::writerEnded(const QString &kind)
                 true);
     }
     m_restartTimer.start(m_restartDelayMs);
+}
+
+void HistoryStore::leaveOut(const Outgoing &outgoing)
+{
+    // In the order of history_sql::Statement.
+    static constexpr const char *kinds[] = {
+        QT_TRANSLATE_NOOP("HistoryStore", "steps"),         QT_TRANSLATE_NOOP("HistoryStore", "state changes"),
+        QT_TRANSLATE_NOOP("HistoryStore", "diagnoses"),     QT_TRANSLATE_NOOP("HistoryStore", "speed tests"),
+        QT_TRANSLATE_NOOP("HistoryStore", "DNS tests"),     QT_TRANSLATE_NOOP("HistoryStore", "outages"),
+        QT_TRANSLATE_NOOP("HistoryStore", "outages"),       QT_TRANSLATE_NOOP("HistoryStore", "traces"),
+        QT_TRANSLATE_NOOP("HistoryStore", "networks"),      QT_TRANSLATE_NOOP("HistoryStore", "speed tests"),
+        QT_TRANSLATE_NOOP("HistoryStore", "checkups")};
+    QStringList what;
+    for (std::size_t i = 0; i < std::size(kinds); ++i) {
+        const QString kind = QCoreApplication::translate("HistoryStore", kinds[i]);
+        if ((outgoing.statements & (1u << i)) != 0 && !what.contains(kind))
+            what.append(kind);
+    }
+    // What the writer found wrong with it, as far as this side can tell.
+    history_wire::FrameReader reader;
+    reader.append(outgoing.frame);
+    history_wire::Message message;
+    const QString why = reader.next(&message) == history_wire::FrameReader::Next::bad
+                            ? reader.why()
+                            : QCoreApplication::translate("HistoryStore", "the writer stopped on it");
+    logLine(QCoreApplication::translate("HistoryStore",
+                                        "History left out a batch of %1 bytes (%2) that could not be written: %3. "
+                                        "What came after it was kept.")
+                .arg(outgoing.frame.size())
+                .arg(what.isEmpty() ? QCoreApplication::translate("HistoryStore", "no rows") : what.join(QStringLiteral(", ")),
+                     why),
+            true);
 }
 
 void HistoryStore::writerCannotStart()
@@ -675,14 +730,19 @@ void HistoryStore::writeLeftovers()
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     const std::optional<history_sql::Mark> mark = history_sql::readMark(db);
     const quint64 done = mark && mark->session == m_session ? mark->sequence : 0;
-    history_wire::FrameReader reader;
-    for (const Outgoing &outgoing : m_outbox)
-        reader.append(outgoing.frame);
-    m_outbox.clear();
+    const std::deque<Outgoing> outbox = std::exchange(m_outbox, {});
     m_outboxBytes = 0;
     m_sent = 0;
-    history_wire::Message message;
-    while (reader.next(&message) == history_wire::FrameReader::Next::message) {
+    for (const Outgoing &outgoing : outbox) {
+        // Each frame on its own: one the writer would refuse is left out, not the rest.
+        history_wire::FrameReader reader;
+        reader.append(outgoing.frame);
+        history_wire::Message message;
+        if (reader.next(&message) != history_wire::FrameReader::Next::message) {
+            if (outgoing.sequence > done)
+                leaveOut(outgoing);
+            continue;
+        }
         if (message.sequence <= done)
             continue;
         const history_sql::Mark at{m_session, message.sequence};
@@ -757,8 +817,8 @@ QList<StateChangeRecord> HistoryStore::stateChanges(const QDateTime &from, const
         QStringLiteral("SELECT at, from_state, to_state, reason FROM state_changes WHERE at >= ? AND at < ? "
                        "ORDER BY at, rowid"),
         from, to, [](const QSqlQuery &q) {
-            return StateChangeRecord{timeOf(q.value(0)), stateOf(q.value(1)), stateOf(q.value(2)),
-                                     q.value(3).toString()};
+            return boundedRecord(StateChangeRecord{timeOf(q.value(0)), stateOf(q.value(1)), stateOf(q.value(2)),
+                                                   q.value(3).toString()});
         });
 }
 
@@ -771,9 +831,9 @@ QList<DiagnosisRecord> HistoryStore::diagnoses(const QDateTime &from, const QDat
                        "ORDER BY at, rowid"),
         from, to, [](const QSqlQuery &q) {
             const QString advice = q.value(3).toString();
-            return DiagnosisRecord{timeOf(q.value(0)), q.value(1).toString(), q.value(2).toString(),
-                                   advice.isEmpty() ? QStringList() : advice.split(QLatin1Char('\n')),
-                                   q.value(4).toInt() != 0};
+            return boundedRecord(DiagnosisRecord{timeOf(q.value(0)), q.value(1).toString(), q.value(2).toString(),
+                                                 advice.isEmpty() ? QStringList() : advice.split(QLatin1Char('\n')),
+                                                 q.value(4).toInt() != 0});
         });
 }
 
@@ -793,7 +853,7 @@ QList<TraceRecord> HistoryStore::traces(const QDateTime &from, const QDateTime &
             record.trace.reached = q.value(3).toInt() != 0;
             record.verdict = q.value(4).toString();
             record.trace.hops = hopsFromJson(q.value(5).toString());
-            return record;
+            return boundedRecord(std::move(record));
         });
 }
 
@@ -832,7 +892,7 @@ QList<SpeedRecord> HistoryStore::speeds(const QDateTime &from, const QDateTime &
                     grade.isEmpty() ? std::nullopt : std::optional<QString>(grade),
                     q.value(17).isNull() ? std::nullopt : std::optional<int>(q.value(17).toInt())};
             }
-            return record;
+            return boundedRecord(std::move(record));
         });
 }
 
@@ -840,7 +900,7 @@ QList<NetworkRecord> HistoryStore::networks(const QDateTime &from, const QDateTi
 {
     flush();
     const auto row = [](const QSqlQuery &q) {
-        return NetworkRecord{timeOf(q.value(0)), q.value(1).toString(), q.value(2).toString()};
+        return boundedRecord(NetworkRecord{timeOf(q.value(0)), q.value(1).toString(), q.value(2).toString()});
     };
     QList<NetworkRecord> rows = readRows<NetworkRecord>(
         m_connection, m_open,
@@ -862,8 +922,8 @@ QList<DnsTestRecord> HistoryStore::dnsTests(const QDateTime &from, const QDateTi
         QStringLiteral("SELECT at, label, server, median_ms, failures FROM dns_tests WHERE at >= ? AND at < ? "
                        "ORDER BY at, rowid"),
         from, to, [](const QSqlQuery &q) {
-            return DnsTestRecord{timeOf(q.value(0)), q.value(1).toString(), q.value(2).toString(),
-                                 realOf(q.value(3)), q.value(4).toInt()};
+            return boundedRecord(DnsTestRecord{timeOf(q.value(0)), q.value(1).toString(), q.value(2).toString(),
+                                               realOf(q.value(3)), q.value(4).toInt()});
         });
 }
 

@@ -35,7 +35,9 @@ class AppLog;
 // never waits for the writer, so no write() or fsync of SQLite can hold the window. The
 // batches it has not acknowledged yet are kept (up to 4 MB; past that the oldest go, with
 // a log line) and sent again to a writer started after one that ended, so a crashed
-// writer loses nothing; restarts back off from 1 s to a minute. A writer that cannot be
+// writer loses nothing; restarts back off from 1 s to a minute. A frame the writer refuses
+// (it ends on it, having answered every one before) is left out with a log line, since
+// every writer would refuse it again; so it is at the end. A writer that cannot be
 // started at all hands the writing back to this process. At the end the writer's
 // input is closed and it gets a few seconds to finish; what it has not committed by then
 // is written here.
@@ -78,6 +80,7 @@ public:
     bool isOpen() const { return m_open || m_deferred; }
 
     // --- writing (queued) ---
+    // Every record is kept within history_limits (see boundedRecord()), whatever it holds.
     void addStep(const StepRecord &step);
     void addStateChange(const StateChangeRecord &change);
     void addDiagnosis(const DiagnosisRecord &diagnosis);
@@ -152,12 +155,17 @@ Q_SIGNALS:
     void cleared(quint64 request, bool ok);
 
 private:
+    // Hands the store frames it would never make itself.
+    friend class HistoryWriterTest;
+
     // A message for the writer, kept until it is acknowledged.
     struct Outgoing
     {
         quint64 sequence;
         QByteArray frame;
         bool batch;
+        // The statements of a batch, one bit each: what the log names if it is left out.
+        quint32 statements = 0;
     };
 
     // Opens the file; a missing one is made only when `create` (else it waits for the
@@ -187,14 +195,16 @@ private:
 
     // --- the writer process ---
     void startWriter();
-    void send(quint64 sequence, const QByteArray &frame, bool batch);
+    void send(quint64 sequence, const QByteArray &frame, bool batch, quint32 statements = 0);
     // Writes what is not sent yet, as far as the pipe keeps up.
     void pump();
     void sendPrune();
     void readWriter();
     void handleAnswer(const history_wire::Message &answer);
     void acknowledge(quint64 sequence);
-    void writerEnded(const QString &kind);
+    void writerEnded(int code, QProcess::ExitStatus status);
+    // Says that `outgoing` was refused and is not written.
+    void leaveOut(const Outgoing &outgoing);
     void writerCannotStart();
     // At the end: closes the writer's input and waits for it, a bounded time; what it did
     // not commit is then written here.

@@ -17,6 +17,9 @@ namespace history_wire {
 constexpr quint8 protocolVersion = 1;
 // The longest frame either side accepts. A batch is split well below it.
 constexpr qsizetype maxFrameBytes = 1 << 20;
+// The writer's exit code once it refused a frame, having answered every one before it: the
+// first frame it was sent and did not answer is the one it refused.
+constexpr int refusedFrameExitCode = 2;
 
 enum class Kind : quint8 {
     // To the writer.

@@ -1,5 +1,7 @@
 #include "core/models/checkup_record.h"
 
+#include "core/models/text_bounds.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -8,25 +10,6 @@ namespace {
 
 // The file's words for each status, in CheckStatus's order.
 constexpr std::array statusKeys{"fine", "worth_a_look", "problem", "could_not_check"};
-
-QString bounded(const QString &text, int limit)
-{
-    QString out;
-    out.reserve(std::min<qsizetype>(text.size(), limit));
-    for (const QChar c : text) {
-        if (out.size() >= limit)
-            break;
-        out.append(c.category() == QChar::Other_Control ? QChar(u' ') : c);
-    }
-    if (out.size() < text.size()) {
-        out.chop(1);
-        // Never half of a pair: the cut text stays valid UTF-16.
-        if (!out.isEmpty() && out.back().isHighSurrogate())
-            out.chop(1);
-        out.append(QChar(0x2026));
-    }
-    return out;
-}
 
 CheckStatus statusOfKey(const QString &key)
 {
@@ -46,13 +29,13 @@ QString keyOfStatus(CheckStatus status)
 
 CheckupRecord boundedCheckup(CheckupRecord record)
 {
-    record.summary = bounded(record.summary, checkup_limits::textChars);
+    record.summary = boundedText(record.summary, checkup_limits::textChars);
     if (record.findings.size() > checkup_limits::findings)
         record.findings.resize(checkup_limits::findings);
     for (CheckupFindingRecord &finding : record.findings) {
-        finding.check = bounded(finding.check, checkup_limits::keyChars);
-        finding.finding = bounded(finding.finding, checkup_limits::textChars);
-        finding.advice = bounded(finding.advice, checkup_limits::textChars);
+        finding.check = boundedText(finding.check, checkup_limits::keyChars);
+        finding.finding = boundedText(finding.finding, checkup_limits::textChars);
+        finding.advice = boundedText(finding.advice, checkup_limits::textChars);
         if (int(finding.status) < 0 || std::size_t(finding.status) >= statusKeys.size())
             finding.status = CheckStatus::couldNotCheck;
     }
@@ -95,10 +78,10 @@ QList<CheckupFindingRecord> checkupFindingsFromJson(const QString &text)
         const QString check = entry.value(QStringLiteral("check")).toString();
         if (check.isEmpty())
             continue;
-        findings.append({bounded(check, checkup_limits::keyChars),
+        findings.append({boundedText(check, checkup_limits::keyChars),
                          statusOfKey(entry.value(QStringLiteral("status")).toString()),
-                         bounded(entry.value(QStringLiteral("finding")).toString(), checkup_limits::textChars),
-                         bounded(entry.value(QStringLiteral("advice")).toString(), checkup_limits::textChars)});
+                         boundedText(entry.value(QStringLiteral("finding")).toString(), checkup_limits::textChars),
+                         boundedText(entry.value(QStringLiteral("advice")).toString(), checkup_limits::textChars)});
     }
     return findings;
 }

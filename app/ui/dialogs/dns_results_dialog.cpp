@@ -70,7 +70,7 @@ public:
     {
         setFixedHeight(barHeight);
         // Still a bar in a narrow window: the names give way first.
-        setMinimumWidth(4 * barHeight);
+        setMinimumWidth(2 * barHeight);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         setProperty("fraction", m_fraction);
         setProperty("barColor", m_color);

@@ -1,6 +1,7 @@
 #include "ui/widgets/fonts.h"
 
 #include <QFontDatabase>
+#include <QResource>
 #include <QStringList>
 
 #include <algorithm>
@@ -40,8 +41,16 @@ bool registerFonts()
             QStringLiteral(":/fonts/Roboto-Black.ttf"),
             QStringLiteral(":/fonts/MaterialIcons-Regular.ttf"),
         };
-        for (const QString &file : files)
-            all = QFontDatabase::addApplicationFont(file) >= 0 && all;
+        for (const QString &file : files) {
+            // The files are compiled in uncompressed and the module is never unloaded:
+            // the font database reads them where they are, where reading the file
+            // would keep a copy of each on the heap (1.5 MB in all).
+            const QResource resource(file);
+            const QByteArray data = resource.compressionAlgorithm() == QResource::NoCompression
+                ? QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()), resource.size())
+                : resource.uncompressedData();
+            all = QFontDatabase::addApplicationFontFromData(data) >= 0 && all;
+        }
         return all;
     }();
 #endif

@@ -1,12 +1,17 @@
 #include "ui/widgets/pulse_frame_clock.h"
 
+#include "ui/widgets/window_cover.h"
+
 #include <QCoreApplication>
 #include <QPointer>
 #include <QTimerEvent>
+#include <QWidget>
 
 PulseFrameClock::PulseFrameClock(QObject *parent)
     : QObject(parent)
 {
+    if (WindowCover *cover = WindowCover::instance())
+        connect(cover, &WindowCover::changed, this, &PulseFrameClock::rethink);
 }
 
 PulseFrameClock *PulseFrameClock::instance()
@@ -22,16 +27,24 @@ PulseFrameClock *PulseFrameClock::instance()
 void PulseFrameClock::subscribe(QObject *subscriber)
 {
     m_subscribers.insert(subscriber);
-    // A coarse timer lets the system batch wake-ups; a frame a few ms late is invisible.
-    if (!m_timer.isActive())
-        m_timer.start(1000 / framesPerSecond, Qt::CoarseTimer, this);
+    rethink();
 }
 
 void PulseFrameClock::unsubscribe(QObject *subscriber)
 {
     m_subscribers.remove(subscriber);
-    if (m_subscribers.isEmpty())
+    rethink();
+}
+
+void PulseFrameClock::rethink()
+{
+    const WindowCover *cover = WindowCover::instance();
+    const bool wanted = !m_subscribers.isEmpty() && !(cover && cover->allCovered());
+    if (!wanted)
         m_timer.stop();
+    // A coarse timer lets the system batch wake-ups; a frame a few ms late is invisible.
+    else if (!m_timer.isActive())
+        m_timer.start(1000 / framesPerSecond, Qt::CoarseTimer, this);
 }
 
 void PulseFrameClock::timerEvent(QTimerEvent *event)

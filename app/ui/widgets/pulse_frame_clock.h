@@ -6,7 +6,8 @@
 
 // One frame timer for every pulsing dot on screen. Dots that repaint on the same tick
 // are composed and sent to the screen as one update, so two chips pulsing cost one
-// frame, not two interleaved ones. The timer runs only while some dot is subscribed.
+// frame, not two interleaved ones. The timer runs only while some dot is subscribed and
+// some watched window is not covered by others (see WindowCover).
 class PulseFrameClock : public QObject
 {
     Q_OBJECT
@@ -31,6 +32,8 @@ protected:
 
 private:
     explicit PulseFrameClock(QObject *parent);
+    // Starts or stops the timer for the subscribers and what covers the windows now.
+    void rethink();
 
     QSet<QObject *> m_subscribers;
     QBasicTimer m_timer;
