@@ -33,10 +33,10 @@ HostWindow::HostWindow(LaunchPaths paths)
     const bool ownFolder = preparePrivateDataDir(QFileInfo(m_memoryFile).absolutePath()).isEmpty();
     if (const std::optional<RememberedWindow> remembered =
             ownFolder ? readRememberedWindow(m_memoryFile) : std::nullopt) {
-        QList<WindowRect> screens;
+        std::vector<WindowRect> screens;
         for (const QScreen *s : QGuiApplication::screens()) {
             const QRect a = s->availableGeometry();
-            screens.append(WindowRect{a.x(), a.y(), a.width(), a.height()});
+            screens.push_back(WindowRect{a.x(), a.y(), a.width(), a.height()});
         }
         if (const std::optional<WindowRect> usable = usableRememberedRect(remembered->rect, screens)) {
             place = *usable;
@@ -44,6 +44,13 @@ HostWindow::HostWindow(LaunchPaths paths)
         }
     }
     setGeometry(place.x, place.y, place.width, place.height);
+    // Long enough that a drag or a resize writes once, when it ends, not at every step.
+    m_rememberSoon.setSingleShot(true);
+    m_rememberSoon.setInterval(750);
+    connect(&m_rememberSoon, &QTimer::timeout, this, [this] {
+        if (!isMinimized())
+            rememberPlace();
+    });
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
 }
@@ -108,8 +115,30 @@ void HostWindow::rememberPlace()
         std::fprintf(stderr, "The window's size and place could not be saved to %s.\n", qPrintable(m_memoryFile));
 }
 
+void HostWindow::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    if (isVisible())
+        m_rememberSoon.start();
+}
+
+void HostWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (isVisible())
+        m_rememberSoon.start();
+}
+
+void HostWindow::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isVisible())
+        m_rememberSoon.start();
+}
+
 void HostWindow::closeEvent(QCloseEvent *event)
 {
+    m_rememberSoon.stop();
     rememberPlace();
     event->accept();
     // Deferred: the close may have been asked for from inside the view itself.

@@ -3,6 +3,7 @@
 #include "launch_paths.h"
 
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 class QLibrary;
@@ -39,6 +40,11 @@ public Q_SLOTS:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // A move, a new size or a change of the maximised state is kept once the user has
+    // stopped for a moment, so a crash or a kill does not lose it.
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private Q_SLOTS:
     void reveal();
@@ -55,4 +61,5 @@ private:
     bool m_exitOnClose = false;
     QString m_memoryFile;
     bool m_startMaximised = false;
+    QTimer m_rememberSoon;
 };

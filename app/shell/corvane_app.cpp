@@ -127,7 +127,7 @@ void CorvaneApp::focusCurrentPage()
     if (!page)
         return;
     if (page == m_dashboard) {
-        m_dashboard->focusMainAction();
+        m_dashboard->focusFirstControl();
         return;
     }
     const QList<QWidget *> stops = tabStops(page);

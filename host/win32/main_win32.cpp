@@ -7,6 +7,7 @@
 #include "runtime_embedding.h"
 #include "runtime_window.h"
 #include "utf8.h"
+#include "window_memory_win32.h"
 
 #include <objbase.h>
 #include <shobjidl.h>
@@ -60,7 +61,19 @@ int APIENTRY wWinMain(HINSTANCE instance, HINSTANCE previous, wchar_t *commandLi
     paths.entrypointArguments = arguments;
 
     RuntimeWindow window(paths);
-    if (!window.Open(L"Pelinor", Win32Window::Point{10, 10}, Win32Window::Size{1280, 720}))
+    // The first start's rectangle, then the one the user left, unless that is on no
+    // monitor there is now.
+    const POINT origin{10, 10};
+    WindowRect place = scaledWindowRect(10, 10, 1280, 720, MonitorDpi(MonitorFromPoint(origin, MONITOR_DEFAULTTONEAREST)));
+    const std::wstring memory = WindowMemoryFile();
+    if (const std::optional<RememberedWindow> remembered = ReadWindowMemory(memory)) {
+        if (const std::optional<WindowRect> usable = usableRememberedFrame(remembered->rect, MonitorWorkAreas())) {
+            place = *usable;
+            window.SetRevealMaximised(remembered->maximised);
+        }
+    }
+    window.RememberPlaceIn(memory);
+    if (!window.Open(L"Pelinor", place))
         return 1;
     window.SetExitOnClose(true);
     instanceLock.PublishWindow(window.GetHandle());

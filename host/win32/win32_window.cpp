@@ -79,13 +79,16 @@ bool Win32Window::IsClassRegistered()
 
 bool Win32Window::Open(const std::wstring &title, Point origin, Size size)
 {
+    const POINT point{origin.x, origin.y};
+    HMONITOR monitor = MonitorFromPoint(point, MONITOR_DEFAULTTONEAREST);
+    return Open(title, scaledWindowRect(origin.x, origin.y, size.width, size.height, MonitorDpi(monitor)));
+}
+
+bool Win32Window::Open(const std::wstring &title, const WindowRect &rect)
+{
     Teardown();
     if (!registerWindowClass())
         return false;
-
-    const POINT point{origin.x, origin.y};
-    HMONITOR monitor = MonitorFromPoint(point, MONITOR_DEFAULTTONEAREST);
-    const WindowRect rect = scaledWindowRect(origin.x, origin.y, size.width, size.height, MonitorDpi(monitor));
 
     HWND window = CreateWindowExW(0, windowClassName, title.c_str(), WS_OVERLAPPEDWINDOW, rect.x, rect.y,
                                   rect.width, rect.height, nullptr, nullptr, GetModuleHandleW(nullptr), this);
@@ -98,7 +101,7 @@ bool Win32Window::Open(const std::wstring &title, Point origin, Size size)
 void Win32Window::Reveal()
 {
     if (window_handle_)
-        ShowWindow(window_handle_, SW_SHOWNORMAL);
+        ShowWindow(window_handle_, reveal_maximised_ ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
 }
 
 void Win32Window::BringToFront()

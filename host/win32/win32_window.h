@@ -1,6 +1,8 @@
 #pragma once
 #ifdef _WIN32
 
+#include "window_rect.h"
+
 #include <windows.h>
 
 #include <string>
@@ -32,9 +34,12 @@ public:
     // units), scaled by the DPI of the monitor nearest the origin. False when the window
     // cannot be created or AfterCreate fails.
     bool Open(const std::wstring &title, Point origin, Size size);
+    // The same at a rectangle in screen pixels, as it is (a remembered one).
+    bool Open(const std::wstring &title, const WindowRect &screenRect);
 
-    // Shows the window in its normal state.
+    // Shows the window: maximised when asked for before, else in its normal state.
     void Reveal();
+    void SetRevealMaximised(bool maximised) { reveal_maximised_ = maximised; }
 
     // Restores a minimised window and makes it the foreground one. A window not revealed
     // yet stays hidden: it shows itself with its first frame.
@@ -71,6 +76,7 @@ private:
     friend LRESULT CALLBACK StaticWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) noexcept;
 
     bool exit_on_close_ = false;
+    bool reveal_maximised_ = false;
     HWND window_handle_ = nullptr;
     HWND child_content_ = nullptr;
 };

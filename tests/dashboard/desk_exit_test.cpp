@@ -1,4 +1,4 @@
-// The real PelinorDesk on a private X server: START BOOST from the keyboard starts
+// The real PelinorDesk on a private X server: START BOOST, reached by Tab, starts
 // monitoring; closing the window stops it with exactly one stop line and exits 0;
 // closing it while stopped prints no stop line. Runs without network access (every
 // probe fails), without root.
@@ -221,9 +221,12 @@ private Q_SLOTS:
         QVERIFY2(!window.isEmpty(), "the main window never appeared");
 
         if (monitoring) {
-            // The view hands keyboard focus to START BOOST.
+            // The keyboard starts on the header's first button; START BOOST comes after
+            // the header's three (History, About Pelinor, Settings).
             run(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}, x.display());
-            run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--window"), window, QStringLiteral("space")},
+            run(QStringLiteral("xdotool"),
+                {QStringLiteral("key"), QStringLiteral("--window"), window, QStringLiteral("--delay"), QStringLiteral("100"),
+                 QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("space")},
                 x.display());
             QVERIFY2(desk.waitForOutput(QStringLiteral("[good] Monitoring started"), 10000), qPrintable(desk.output()));
             // Nothing is reachable here: the state turns offline after three silent steps.

@@ -3,6 +3,10 @@
 #include "coro_wait.h"
 
 #include <QCoroTimer>
+#include <QElapsedTimer>
+#include <QNetworkDatagram>
+#include <QTimer>
+#include <QUdpSocket>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
@@ -188,7 +192,7 @@ private Q_SLOTS:
         auto task = benchmarkDns({}, lookup, providers, control);
         QTRY_COMPARE(heard.size(), 2);
         QCOMPARE(heard, (QList<std::pair<int, int>>{{0, 2}, {1, 2}}));
-        control->cancelled = true;
+        control->cancel();
         const Results results = awaitTask(std::move(task), 5s);
         // The fast one was done: its five names and the fresh one.
         QCOMPARE(fake.names.value("127.0.0.9").size(), 6);
@@ -200,6 +204,48 @@ private Q_SLOTS:
             QCOMPARE(r.freshAsked, r.label == QLatin1String("Fast"));
         // No word of a resolver done after the cancel.
         QCOMPARE(heard.size(), 2);
+    }
+
+    // A cancel gives up the program's lookups out at once, whatever their own limit; a
+    // lookup of the caller's that watches the stop ends as they do.
+    void cancelGivesUpTheLookupsOut_data()
+    {
+        QTest::addColumn<bool>("ownLookup");
+        QTest::newRow("the program's lookup") << true;
+        QTest::newRow("a lookup of the caller's watching the stop") << false;
+    }
+    void cancelGivesUpTheLookupsOut()
+    {
+        QFETCH(bool, ownLookup);
+        // A resolver that takes every query and never answers.
+        QUdpSocket silent;
+        QVERIFY(silent.bind(QHostAddress::LocalHost, 0));
+        const quint16 port = silent.localPort();
+        auto control = std::make_shared<DnsBenchmarkControl>();
+        // The program's lookup asks port 53 of an address nobody serves, and waits its 2 s
+        // for an answer; the caller's asks the silent one for 5 s.
+        DnsLookup lookup;
+        if (!ownLookup) {
+            lookup = [port, stop = control->stop](QString server, QString name) {
+                return dnsQueryMs(std::move(server), std::move(name), 5s, port, stop);
+            };
+        }
+        const QList<DnsProvider> providers{{"Silent", ownLookup ? "127.0.0.93" : "127.0.0.1", "", ""}};
+        QElapsedTimer clock;
+        clock.start();
+        QTimer::singleShot(200ms, [control] { control->cancel(); });
+        const std::optional<Results> results = awaitTask(benchmarkDns({}, lookup, providers, control), 10s);
+        const qint64 took = clock.elapsed();
+        QVERIFY(results);
+        QVERIFY2(took < 1500, qPrintable(QStringLiteral("%1 ms").arg(took)));
+        // The one lookup sent, without an answer; none after it.
+        QCOMPARE(results->size(), 1);
+        QCOMPARE(results->first().samplesMs, Samples{std::nullopt});
+        if (!ownLookup) {
+            QTRY_VERIFY(silent.hasPendingDatagrams());
+            silent.receiveDatagram();
+            QVERIFY(!silent.hasPendingDatagrams());
+        }
     }
 
     void injectedProvidersReplaceTheTable()

@@ -284,7 +284,7 @@ private Q_SLOTS:
         QTest::newRow("only 9.9.9.9 answers")
             << false << false << true << 1200 << 3 << NetState::normal << NetState::unstable;
         QTest::newRow("nothing reachable")
-            << false << false << false << 1200 << 3 << NetState::offline << NetState::offline;
+            << false << false << false << 2100 << 3 << NetState::offline << NetState::offline;
     }
     void probeSequence()
     {
@@ -300,8 +300,12 @@ private Q_SLOTS:
         rig.answers = {{primary.host, primaryUp ? std::optional<double>(20) : std::nullopt},
                        {fallbackA.host, fallbackAUp ? std::optional<double>(30) : std::nullopt},
                        {fallbackB.host, fallbackBUp ? std::optional<double>(40) : std::nullopt}};
-        rig.start();
         const bool reachable = primaryUp || fallbackAUp || fallbackBUp;
+        // Nothing answers at all: neither does the HTTP check.
+        if (!reachable)
+            rig.httpOutcome = HttpCheck::failed;
+        rig.start();
+        // The first step's HTTP check; a step that reaches no target asks it anyway.
         QCOMPARE(rig.engine->bytesUsed(), bytesPerStep + (reachable ? 900 : 0));
 
         rig.runSteps(1);
@@ -372,6 +376,7 @@ private Q_SLOTS:
         settings.offlineSec = 90;
         EngineRig rig(settings);
         rig.answers.clear();
+        rig.httpOutcome = HttpCheck::failed;
         rig.start();
         rig.runSteps(2);
         QCOMPARE(rig.engine->state(), NetState::offline);
@@ -379,7 +384,9 @@ private Q_SLOTS:
         QCOMPARE(rig.linesContaining(QStringLiteral("State ")), 0);
         const QDateTime lostAt = *rig.engine->offlineSince();
         QCOMPARE(lostAt, rig.time->now());
-        QCOMPARE(rig.httpChecks, 0);
+        // Each step that reached no target asked whether a portal holds the probes.
+        QCOMPARE(rig.httpChecks, 3);
+        rig.httpOutcome = HttpCheck::ok;
 
         // The next step's probe takes 5.7 s and answers 95.7 s after the loss.
         rig.answers = {{primary.host, 25.0}};
@@ -394,7 +401,7 @@ private Q_SLOTS:
         // Leaving offline reads the network again (the step's own read was 5.7 s earlier).
         QCOMPARE(rig.engine->infoAt(), std::optional<QDateTime>(rig.time->now()));
         // In offline every answering step runs the HTTP check.
-        QCOMPARE(rig.httpChecks, 1);
+        QCOMPARE(rig.httpChecks, 4);
     }
 
     void longOutageLeavesStraightToNormal()
@@ -557,6 +564,43 @@ private Q_SLOTS:
         QCOMPARE(rig.httpChecks, checks + 4);
     }
 
+    // A portal that lets nothing through but its sign-in page: every probe fails, but
+    // the check is redirected. The network wants a sign-in; it is neither offline nor
+    // unstable (the probes are held, not lost), and the portal's end is seen at the
+    // next step. A real outage after it is offline as ever.
+    void portalHoldingEveryProbeIsNoOutage()
+    {
+        EngineRig rig;
+        rig.answers.clear();
+        rig.httpOutcome = HttpCheck::captivePortal;
+        rig.httpLocation = QUrl(QStringLiteral("http://portal.test/login"));
+        rig.start();
+        rig.runSteps(11);
+        QCOMPARE(rig.engine->state(), NetState::normal);
+        QVERIFY(rig.engine->signInWanted());
+        QCOMPARE(rig.engine->signInPage(), rig.httpLocation);
+        QCOMPARE(rig.engine->recommendations().value(0), signInAdvice());
+        QCOMPARE(rig.engine->consecutiveFailures(), 0);
+        QVERIFY(rig.engine->window().isEmpty());
+        QCOMPARE(rig.linesContaining(QStringLiteral("Connection lost")), 0);
+        QCOMPARE(rig.linesContaining(QStringLiteral("UNSTABLE")), 0);
+        QCOMPARE(rig.linesContaining(QStringLiteral("Captive portal detected")), 1);
+        QCOMPARE(rig.httpChecks, 12);
+
+        // Signed in: the check answers 204 and the probes pass.
+        rig.httpOutcome = HttpCheck::ok;
+        rig.answers = {{primary.host, 20.0}};
+        rig.runSteps(1);
+        QVERIFY(!rig.engine->signInWanted());
+        QCOMPARE(rig.engine->state(), NetState::normal);
+
+        // Then the link really goes: nothing answers, the check neither.
+        rig.answers.clear();
+        rig.httpOutcome = HttpCheck::failed;
+        rig.runSteps(3);
+        QCOMPARE(rig.engine->state(), NetState::offline);
+    }
+
     void stepErrorIsRecovered()
     {
         EngineRig rig;
@@ -670,10 +714,12 @@ private Q_SLOTS:
 
     void trafficSampleSubtractsOwnChecks()
     {
-        // Nothing reachable and a 3 s manual interval: each step adds exactly 1200 own
-        // bytes, and each sample sees the step of 3 s before.
+        // Nothing reachable and a 3 s manual interval: each step adds exactly 2100 own
+        // bytes (three probes and the HTTP check), and each sample sees the step of 3 s
+        // before.
         EngineRig rig(manual(3));
         rig.answers.clear();
+        rig.httpOutcome = HttpCheck::failed;
         rig.bridge.counters = CounterPair{1000, 1000};
         rig.bridge.trafficSteps.clear();
         rig.start();
@@ -684,9 +730,9 @@ private Q_SLOTS:
         rig.bridge.counters = CounterPair{1000 + 3000000, 1000 + 600000};
         rig.time->advance(3s);
         QCOMPARE(rig.engine->downKbps().size(), 1);
-        QCOMPARE(*rig.engine->downKbps().lastOrNull(), 7998.4);
-        QCOMPARE(*rig.engine->upKbps().lastOrNull(), 1598.4);
-        QCOMPARE(*rig.engine->trafficNow(), 9596.8);
+        QCOMPARE(*rig.engine->downKbps().lastOrNull(), 7997.2);
+        QCOMPARE(*rig.engine->upKbps().lastOrNull(), 1597.2);
+        QCOMPARE(*rig.engine->trafficNow(), 9594.4);
     }
 
     void counterResetSkipsOneSample()

@@ -177,7 +177,7 @@ private Q_SLOTS:
         panel->grab().save(QStringLiteral("controls-dns-progress.png"));
 
         QTest::mouseClick(panel->dnsCancelButton(), Qt::LeftButton, {}, centreOf(panel->dnsCancelButton()));
-        QVERIFY(rig.dnsControl->cancelled);
+        QVERIFY(rig.dnsControl->cancelled());
         QCOMPARE(panel->dnsProgress()->text(), QStringLiteral("Cancelling..."));
         QVERIFY(!panel->dnsCancelButton()->isEnabled());
         // The lookups already out end by themselves.
@@ -305,18 +305,19 @@ private Q_SLOTS:
         QVERIFY(spokenManual->state().checked && !automatic->state().checked);
     }
 
-    // Every control has a name and Tab reaches each one in reading order.
+    // Every control has a name and Tab reaches each one in reading order; the choice of
+    // mode is one stop, at the chosen segment, and the arrows move inside it.
     void keyboardReachesEveryControl()
     {
         FlowRig rig;
         ControlsPanel *panel = showPanel(rig);
         rig.screen->activateWindow();
-        const QList<QWidget *> order{panel->modeSelector()->segment(true), panel->modeSelector()->segment(false),
-                                     panel->backgroundSwitch(), panel->speedButton(), panel->dnsButton(),
-                                     panel->diagnosticsButton()};
-        const QStringList names{QStringLiteral("Auto adaptive"), QStringLiteral("Manual"),
-                                QStringLiteral("Background checks"), QStringLiteral("Test internet speed"),
-                                QStringLiteral("Test DNS"), QStringLiteral("Diagnostics")};
+        ModeSelector *mode = panel->modeSelector();
+        const QList<QWidget *> order{mode->segment(true), panel->backgroundSwitch(), panel->speedButton(),
+                                     panel->dnsButton(), panel->diagnosticsButton()};
+        const QStringList names{QStringLiteral("Auto adaptive"), QStringLiteral("Background checks"),
+                                QStringLiteral("Test internet speed"), QStringLiteral("Test DNS"),
+                                QStringLiteral("Diagnostics")};
         order.first()->setFocus(Qt::TabFocusReason);
         for (int i = 0; i < order.size(); ++i) {
             QCOMPARE(order[i]->accessibleName(), names[i]);
@@ -325,6 +326,18 @@ private Q_SLOTS:
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
         QCOMPARE(panel->title(), QStringLiteral("Controls"));
+
+        // The arrow chooses Manual and takes the keyboard with it; the stop moves along.
+        mode->segment(true)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(mode->segment(true), Qt::Key_Right);
+        QVERIFY(mode->segment(false)->hasFocus());
+        QVERIFY(!rig.engine->settings().adaptive);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(panel->backgroundSwitch()->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QVERIFY(mode->segment(false)->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QVERIFY(!mode->isAncestorOf(QApplication::focusWidget()));
     }
 
     // The five controls wrap onto a second row when narrow, 12 pixels apart.

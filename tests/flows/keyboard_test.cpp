@@ -134,23 +134,23 @@ private Q_SLOTS:
     {
         QFETCH(int, width);
         Window w(width, 720);
-        // The keyboard starts on the main action.
-        QTRY_COMPARE(w.focused(), static_cast<QWidget *>(w.dashboard()->hero()->startButton()));
+        // The keyboard starts where reading does, on the header's first button.
+        QToolButton *about = w.dashboard()->header()->aboutButton();
+        QTRY_COMPARE(w.focused(), static_cast<QWidget *>(about));
 
         // STOP is disabled while stopped, so Tab passes it by.
-        const QStringList expected = {QStringLiteral("Auto adaptive"),
-                                      QStringLiteral("Manual"),
+        const QStringList expected = {QStringLiteral("Settings"),
+                                      QStringLiteral("START BOOST"),
+                                      QStringLiteral("Auto adaptive"),
                                       QStringLiteral("Background checks"),
                                       QStringLiteral("Test internet speed"),
                                       QStringLiteral("Test DNS"),
                                       QStringLiteral("Diagnostics"),
                                       QStringLiteral("Clear the activity log"),
-                                      QStringLiteral("Network activity log"),
-                                      QStringLiteral("About Pelinor"),
-                                      QStringLiteral("Settings")};
+                                      QStringLiteral("Network activity log")};
         const QList<QWidget *> forward = tabRound(&w.app);
         QCOMPARE(names(forward), expected);
-        QCOMPARE(w.focused(), static_cast<QWidget *>(w.dashboard()->hero()->startButton()));
+        QCOMPARE(w.focused(), static_cast<QWidget *>(about));
 
         // Backtab walks the same stops the other way.
         QList<QWidget *> backward = tabRound(&w.app, false);
@@ -158,11 +158,10 @@ private Q_SLOTS:
         QCOMPARE(backward, forward);
 
         // Down the screen: no stop lies above the one before it (middles compared, as
-        // a row centres its controls), except the wrap from the log up to the header.
+        // a row centres its controls).
         auto middle = [&w](QWidget *stop) { return stop->mapTo(&w.app, stop->rect().center()).y(); };
-        int last = middle(w.dashboard()->hero()->startButton());
-        // The header's two buttons come last.
-        for (QWidget *stop : forward.mid(0, forward.size() - 2)) {
+        int last = middle(about);
+        for (QWidget *stop : forward) {
             QVERIFY2(middle(stop) >= last - 1, qPrintable(nameOf(stop)));
             last = middle(stop);
         }
@@ -170,9 +169,11 @@ private Q_SLOTS:
         // While monitoring runs START is passed by and STOP takes its place.
         w.dashboard()->hero()->startButton()->click();
         QTRY_VERIFY(w.dashboard()->hero()->stopButton()->isEnabled());
-        w.dashboard()->focusMainAction();
-        QCOMPARE(w.focused(), static_cast<QWidget *>(w.dashboard()->hero()->stopButton()));
-        QCOMPARE(names(tabRound(&w.app)), expected);
+        w.dashboard()->focusFirstControl();
+        QCOMPARE(w.focused(), static_cast<QWidget *>(about));
+        QStringList running = expected;
+        running[1] = QStringLiteral("STOP");
+        QCOMPARE(names(tabRound(&w.app)), running);
         testing_support::awaitVoid(w.rig.engine->stop(), 2s);
     }
 

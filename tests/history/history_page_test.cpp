@@ -18,6 +18,7 @@
 #include "ui/history/checkup_list.h"
 #include "ui/history/history_charts.h"
 #include "ui/history/history_page.h"
+#include "ui/widgets/text_list.h"
 #include "ui/history/history_report.h"
 #include "ui/history/history_text.h"
 #include "ui/widgets/announce.h"
@@ -25,6 +26,7 @@
 #include "ui/widgets/keyboard.h"
 #include "ui/widgets/palette.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QFileDialog>
 #include <QStandardPaths>
@@ -291,7 +293,7 @@ private Q_SLOTS:
         QVERIFY(page.summaryLabel()->text().startsWith(QStringLiteral("Nothing was recorded in the last 24 h.")));
         QVERIFY(!page.timeline()->isVisible());
         QVERIFY(page.findChild<QLabel *>(QStringLiteral("timelineEmpty"))->isVisible());
-        QCOMPARE(page.periodsLabel()->text(), QStringLiteral("Outages and unstable periods are listed here, with what "
+        QCOMPARE(page.periodsList()->text(), QStringLiteral("Outages and unstable periods are listed here, with what "
                                                              "the diagnosis found, as they happen."));
         QVERIFY(!page.reportButton()->isEnabled());
         const QString mismatch = checkPicture(page.grab().toImage(), QStringLiteral(HISTORY_REFERENCE_DIR),
@@ -331,7 +333,7 @@ private Q_SLOTS:
         page.show();
         QTRY_VERIFY(!page.isLoading());
         settle();
-        const QStringList periods = page.periodsLabel()->text().split(QLatin1Char('\n'));
+        const QStringList periods = page.periodsList()->text().split(QLatin1Char('\n'));
         const QStringList restored = day.rig.console.filter(QStringLiteral("Connection restored after "));
         QCOMPARE(restored.size(), 1);
         const qint64 seconds = restored.first().section(QStringLiteral("after "), 1).section(QLatin1Char('s'), 0, 0).toLongLong();
@@ -367,10 +369,48 @@ private Q_SLOTS:
         QCOMPARE(bar->value(), bar->maximum());
         QTest::keyClick(page.reportButton(), Qt::Key_Home, Qt::ControlModifier);
         QCOMPARE(bar->value(), 0);
-        QLabel *dnsTests = page.findChild<QLabel *>(QStringLiteral("historyDnsTests"));
-        QVERIFY(tabStops(&page).contains(page.periodsLabel()));
-        QVERIFY(tabStops(&page).contains(dnsTests));
-        dnsTests->setFocus(Qt::TabFocusReason);
+        // Each line of a list is a stop of its own, in reading order, read out by its
+        // text as an item of the named list; the arrows go from line to line.
+        const QList<TextListRow *> periodRows = page.periodsList()->rows();
+        const QList<TextListRow *> dnsRows = page.dnsTestsList()->rows();
+        QCOMPARE(periodRows.size(), periods.size());
+        QVERIFY(periodRows.size() >= 2);
+        const QList<QWidget *> stops = tabStops(&page);
+        const qsizetype first = stops.indexOf(periodRows.first());
+        QVERIFY(first >= 0);
+        for (qsizetype i = 0; i < periodRows.size(); ++i)
+            QCOMPARE(stops.value(first + i), static_cast<QWidget *>(periodRows[i]));
+        QVERIFY(stops.indexOf(dnsRows.first()) > first);
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(page.periodsList());
+        QCOMPARE(list->role(), QAccessible::List);
+        QCOMPARE(list->text(QAccessible::Name), QStringLiteral("Outages and unstable periods"));
+        QAccessibleInterface *item = QAccessible::queryAccessibleInterface(periodRows[1]);
+        QCOMPARE(item->role(), QAccessible::ListItem);
+        QCOMPARE(item->text(QAccessible::Name), periods[1]);
+        QVERIFY(item->state().focusable);
+
+        periodRows.first()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(periodRows.first(), Qt::Key_Down);
+        QVERIFY(periodRows[1]->hasFocus());
+        QTest::keyClick(periodRows[1], Qt::Key_Up);
+        QVERIFY(periodRows.first()->hasFocus());
+        QTest::keyClick(periodRows.first(), Qt::Key_Tab);
+        QVERIFY(periodRows[1]->hasFocus());
+        if (const QString folder = qEnvironmentVariable("PELINOR_SHOTS"); !folder.isEmpty())
+            QVERIFY(page.periodsList()->parentWidget()->grab().save(QDir(folder).filePath(QStringLiteral("history-row-focus.png"))));
+        // The first line hands Up to the page, which scrolls; the other keys of the page
+        // work from a line too.
+        QTest::keyClick(periodRows[1], Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(bar->value(), bar->maximum());
+        periodRows.first()->setFocus(Qt::TabFocusReason);
+        const int scrolled = bar->value();
+        QTest::keyClick(periodRows.first(), Qt::Key_Up);
+        QVERIFY(periodRows.first()->hasFocus());
+        QVERIFY(bar->value() < scrolled);
+        // The keyboard reaches the last list, below the fold, and brings it into view.
+        QTest::keyClick(periodRows.first(), Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(bar->value(), 0);
+        dnsRows.last()->setFocus(Qt::TabFocusReason);
         QVERIFY(bar->value() > 0);
         page.resize(1000, 1400);
         settle();
@@ -620,7 +660,7 @@ private Q_SLOTS:
         services.history = &store;
         HistoryPage page(services);
         QTRY_VERIFY(!page.isLoading());
-        const QStringList lines = page.dnsTestsLabel()->text().split(QLatin1Char('\n'));
+        const QStringList lines = page.dnsTestsList()->text().split(QLatin1Char('\n'));
         QCOMPARE(lines.size(), 5);
         QCOMPARE(lines.first(), QStringLiteral("2024-03-01 13:00  Cloudflare (1.1.1.1) 16.0 ms; Quad9, \"secure\" "
                                                "(9.9.9.9) did not answer."));
@@ -663,9 +703,9 @@ private Q_SLOTS:
         services.history = &store;
         HistoryPage page(services);
         QTRY_VERIFY(!page.isLoading());
-        QVERIFY2(page.periodsLabel()->text().contains(
+        QVERIFY2(page.periodsList()->text().contains(
                      QStringLiteral("Path trace: The losses start in your provider's network (hop 3)")),
-                 qPrintable(page.periodsLabel()->text()));
+                 qPrintable(page.periodsList()->text()));
 
         const QString pdf = dir.filePath(QStringLiteral("trace.pdf"));
         QCOMPARE(testing_support::awaitTask(page.saveReportTo(pdf)), QString());

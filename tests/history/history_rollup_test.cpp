@@ -12,6 +12,7 @@
 #include "core/models/app_log.h"
 #include "ui/history/history_charts.h"
 #include "ui/history/history_page.h"
+#include "ui/widgets/text_list.h"
 #include "ui/history/history_report.h"
 #include "ui/widgets/fonts.h"
 
@@ -373,7 +374,7 @@ private Q_SLOTS:
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
                 QCoreApplication::processEvents();
             }
-            return Shown{page.summaryLabel()->text(), page.periodsLabel()->text(), page.timeline()->grab().toImage(),
+            return Shown{page.summaryLabel()->text(), page.periodsList()->text(), page.timeline()->grab().toImage(),
                          page.grab().toImage()};
         };
         const Shown split = show(dir.path());

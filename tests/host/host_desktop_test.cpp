@@ -111,7 +111,7 @@ public:
     unsigned long window()
     {
         unsigned long id = 0;
-        QTest::qWaitFor([&id] { return (id = visiblePelinorWindow()) != 0; }, 40000);
+        (void)QTest::qWaitFor([&id] { return (id = visiblePelinorWindow()) != 0; }, 40000);
         return id;
     }
     bool closeAndEnd(unsigned long id)
@@ -119,6 +119,27 @@ public:
         return requestWindowClose(id) && process.waitForFinished(20000) && process.exitCode() == 0;
     }
     QProcess process;
+};
+
+// openbox on the display, stopped by its PID.
+class WindowManager
+{
+public:
+    bool start()
+    {
+        m_process.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        return m_process.waitForStarted(10000)
+            && QTest::qWaitFor([] { return run(QStringLiteral("wmctrl"), {QStringLiteral("-m")}).contains("Openbox"); },
+                               15000);
+    }
+    ~WindowManager()
+    {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+
+private:
+    QProcess m_process;
 };
 
 // Where a frame lies wholly inside the 1920 x 1080 screen.
@@ -237,14 +258,8 @@ private Q_SLOTS:
     // options; a remembered place on no screen ignored.
     void underAWindowManagerTheWindowFitsAndIsRemembered()
     {
-        QProcess wm;
-        wm.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-        QVERIFY(wm.waitForStarted(10000));
-        const auto stopWm = qScopeGuard([&wm] {
-            wm.kill();
-            wm.waitForFinished(5000);
-        });
-        QTRY_VERIFY_WITH_TIMEOUT(run(QStringLiteral("wmctrl"), {QStringLiteral("-m")}).contains("Openbox"), 15000);
+        WindowManager wm;
+        QVERIFY(wm.start());
         QTemporaryDir scratch;
         const QString memory = scratch.filePath(QStringLiteral(".config/Quillmark/window.json"));
 
@@ -312,6 +327,43 @@ private Q_SLOTS:
             QVERIFY2(insideScreen(*frame), qPrintable(frame->text()));
             QVERIFY(fourth.closeAndEnd(id));
         }
+    }
+
+    // A place the user left the window in is kept once the move ends, not only on a
+    // close: a program that is killed comes back where it was.
+    void aPlaceIsKeptThoughTheProgramIsKilled()
+    {
+        WindowManager wm;
+        QVERIFY(wm.start());
+        QTemporaryDir scratch;
+        const QString memory = scratch.filePath(QStringLiteral(".config/Quillmark/window.json"));
+        const auto kept = [&memory] {
+            QFile file(memory);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        ScreenRect moved;
+        {
+            Desk first(scratch.path());
+            const unsigned long id = first.window();
+            QVERIFY(id);
+            run(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-r"), QString::number(id),
+                                           QStringLiteral("-e"), QStringLiteral("0,260,170,900,560")});
+            std::optional<ScreenRect> client;
+            QTRY_VERIFY_WITH_TIMEOUT((client = windowRect(id)) && client->width == 900 && client->height == 560, 10000);
+            moved = *client;
+            QTRY_VERIFY_WITH_TIMEOUT(kept().contains("\"width\": 900"), 5000);
+            first.process.kill();
+            QVERIFY(first.process.waitForFinished(5000));
+        }
+        Desk second(scratch.path());
+        const unsigned long id = second.window();
+        QVERIFY(id);
+        std::optional<ScreenRect> client;
+        QTRY_VERIFY_WITH_TIMEOUT((client = windowRect(id)) && client->width == 900, 10000);
+        QCOMPARE(client->height, 560);
+        QVERIFY2(qAbs(client->x - moved.x) <= 2 && qAbs(client->y - moved.y) <= 2,
+                 qPrintable(client->text() + QStringLiteral(" after ") + moved.text()));
+        QVERIFY(second.closeAndEnd(id));
     }
 };
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 Q_DECLARE_METATYPE(WindowRect)
+Q_DECLARE_METATYPE(std::optional<WindowRect>)
 
 class HostRulesTest : public QObject
 {
@@ -79,6 +80,19 @@ private Q_SLOTS:
         QTest::newRow("a fraction") << QByteArray(R"({"x":1.5,"y":2,"width":900,"height":600})") << false;
         QTest::newRow("too small to use") << QByteArray(R"({"x":1,"y":2,"width":20,"height":10})") << false;
         QTest::newRow("absurdly far") << QByteArray(R"({"x":1e12,"y":2,"width":900,"height":600})") << false;
+        QTest::newRow("as an earlier version wrote it")
+            << QByteArray("{\n    \"height\": 700,\n    \"maximised\": true,\n    \"width\": 1100,\n    \"x\": -1900,\n"
+                          "    \"y\": 40\n}\n")
+            << true;
+        QTest::newRow("in another order, with a member of a later version")
+            << QByteArray(R"({"maximised":true,"screen":"DP-1","y":40,"x":-1900,"height":700,"width":1100})") << true;
+        QTest::newRow("cut short") << QByteArray(R"({"x":-1900,"y":40,"width":1100,"height":700)") << false;
+        QTest::newRow("something after it") << QByteArray(R"({"x":-1900,"y":40,"width":1100,"height":700} {})") << false;
+        QTest::newRow("a list inside") << QByteArray(R"({"x":-1900,"y":40,"width":1100,"height":700,"s":[1]})") << false;
+        QTest::newRow("an open string") << QByteArray("{\"x\":-1900,\"y\":40,\"width\":1100,\"height\":700,\"s\":\"a") << false;
+        QTest::newRow("a negative size") << QByteArray(R"({"x":1,"y":2,"width":-900,"height":600})") << false;
+        QTest::newRow("digits and letters") << QByteArray(R"({"x":12ab,"y":2,"width":900,"height":600})") << false;
+        QTest::newRow("empty") << QByteArray(" ") << false;
     }
     void rememberedWindowFile()
     {
@@ -96,6 +110,7 @@ private Q_SLOTS:
         }
         const std::optional<RememberedWindow> read = readRememberedWindow(file);
         QCOMPARE(read.has_value(), readable);
+        // Every readable row holds the same window.
         if (readable)
             QVERIFY(*read == written);
         QVERIFY(!readRememberedWindow(dir.filePath(QStringLiteral("missing.json"))));
@@ -121,7 +136,7 @@ private Q_SLOTS:
     {
         QFETCH(WindowRect, rect);
         QFETCH(bool, reachable);
-        const QList<WindowRect> screens{WindowRect{0, 0, 1920, 1080}, WindowRect{1920, 0, 1920, 1080}};
+        const std::vector<WindowRect> screens{WindowRect{0, 0, 1920, 1080}, WindowRect{1920, 0, 1920, 1080}};
         QCOMPARE(placeReachable(rect, screens), reachable);
         QCOMPARE(usableRememberedRect(rect, screens).has_value(), reachable);
     }
@@ -129,12 +144,34 @@ private Q_SLOTS:
     // A remembered size too large for its screen now (a larger scale since) is refitted there.
     void rememberedRectRefittedWhenTooLarge()
     {
-        const QList<WindowRect> halfScale{WindowRect{0, 0, 960, 540}};
+        const std::vector<WindowRect> halfScale{WindowRect{0, 0, 960, 540}};
         QCOMPARE(usableRememberedRect(WindowRect{320, 200, 1280, 720}, halfScale),
                  std::optional<WindowRect>(WindowRect{16, 56, 928, 468}));
-        const QList<WindowRect> full{WindowRect{0, 0, 1920, 1080}};
+        const std::vector<WindowRect> full{WindowRect{0, 0, 1920, 1080}};
         QCOMPARE(usableRememberedRect(WindowRect{100, 90, 1000, 600}, full),
                  std::optional<WindowRect>(WindowRect{100, 90, 1000, 600}));
+    }
+
+    // The Windows host keeps the whole window: its own top band is the title bar.
+    void rememberedFrameOnTheScreens_data()
+    {
+        QTest::addColumn<WindowRect>("frame");
+        QTest::addColumn<std::optional<WindowRect>>("used");
+        const std::optional<WindowRect> none;
+        QTest::newRow("as left") << WindowRect{200, 150, 1000, 600} << std::optional<WindowRect>(WindowRect{200, 150, 1000, 600});
+        QTest::newRow("title bar at the top edge") << WindowRect{10, 0, 1280, 720} << std::optional<WindowRect>(WindowRect{10, 0, 1280, 720});
+        QTest::newRow("on the second screen") << WindowRect{2000, 100, 1280, 720} << std::optional<WindowRect>(WindowRect{2000, 100, 1280, 720});
+        QTest::newRow("title bar above every screen") << WindowRect{300, -60, 1280, 720} << none;
+        QTest::newRow("where a third screen was") << WindowRect{5000, 3000, 1000, 600} << none;
+        QTest::newRow("larger than its screen now")
+            << WindowRect{100, 50, 2560, 1440} << std::optional<WindowRect>(WindowRect{0, 0, 1920, 1080});
+    }
+    void rememberedFrameOnTheScreens()
+    {
+        QFETCH(WindowRect, frame);
+        QFETCH(std::optional<WindowRect>, used);
+        const std::vector<WindowRect> screens{WindowRect{0, 0, 1920, 1080}, WindowRect{1920, 0, 1920, 1080}};
+        QCOMPARE(usableRememberedFrame(frame, screens), used);
     }
 
     void launchPathsResolveAgainstTheExecutableFolder()

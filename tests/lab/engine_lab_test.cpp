@@ -645,30 +645,57 @@ private Q_SLOTS:
     }
 
     // The check redirected to a sign-in page: the network wants a sign-in, with the
-    // portal's address, told once; the check answering 204 again ends it.
+    // portal's address, told once; the check answering 204 again ends it. So too where
+    // the portal drops everything else, the probes included: that is no outage.
+    void portalAnswerIsReported_data()
+    {
+        QTest::addColumn<bool>("probesBlocked");
+        QTest::newRow("probes answer") << false;
+        QTest::newRow("probes blocked") << true;
+    }
     void portalAnswerIsReported()
     {
+        QFETCH(bool, probesBlocked);
+        const QStringList blockProbes{QStringLiteral("iptables"), QStringLiteral("-A"), QStringLiteral("INPUT"),
+                                      QStringLiteral("-p"), QStringLiteral("tcp"), QStringLiteral("--dport"),
+                                      QStringLiteral("%1:%2").arg(kPrimaryPort).arg(kPrimaryPort + 2),
+                                      QStringLiteral("-j"), QStringLiteral("DROP")};
+        if (probesBlocked)
+            QCOMPARE(routerCommand(blockProbes), QString());
         m_check->portal = true;
         startEngine();
         RecordingSink sink;
         m_notifier = std::make_unique<ConnectionNotifier>(m_engine.get(), &sink, makeSystemTimeSource());
+        QList<NetState> states;
+        const QMetaObject::Connection following = connect(
+            m_engine.get(), &NetworkEngine::stateChanged, this,
+            [&states](const StateChangeRecord &change) { states.append(change.to); });
+        // Gone before `states` is: the engine still changes state when it stops.
+        const auto unfollow = qScopeGuard([following] { disconnect(following); });
         QTRY_VERIFY_WITH_TIMEOUT(hasLine(*m_log, exactly(QStringLiteral("Captive portal detected: sign in to this network.")),
                                          LogLevel::warn),
-                                 10000);
+                                 15000);
         QVERIFY(m_check->requestLines.contains(QStringLiteral("GET /generate_204 HTTP/1.1")));
         QVERIFY(m_engine->signInWanted());
         QCOMPARE(m_engine->signInPage(), QUrl(QStringLiteral("http://portal.test/login")));
         QCOMPARE(m_engine->recommendations().value(0), signInAdvice());
 
-        // Signed in: the next step's check answers 204.
+        // Signed in: the next step's check answers 204 (and the probes pass).
         const qsizetype asked = m_check->requestLines.size();
-        QTRY_VERIFY_WITH_TIMEOUT(m_check->requestLines.size() > asked, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_check->requestLines.size() > asked, 15000);
+        QVERIFY(m_engine->signInWanted());
+        QCOMPARE(m_engine->recommendations().value(0), signInAdvice());
         m_check->portal = false;
-        QTRY_VERIFY_WITH_TIMEOUT(!m_engine->signInWanted(), 10000);
+        if (probesBlocked)
+            QCOMPARE(routerCommand({QStringLiteral("iptables"), QStringLiteral("-F"), QStringLiteral("INPUT")}), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_engine->signInWanted(), 15000);
         QVERIFY(hasLine(*m_log, exactly(QStringLiteral("Sign-in page gone: the network answers the check normally again.")),
                         LogLevel::good));
         QCOMPARE(sink.shown.size(), 1);
         QCOMPARE(sink.shown[0].title, QStringLiteral("Sign-in needed"));
+        // Never read as a lost or troubled connection.
+        QVERIFY2(!states.contains(NetState::offline) && !states.contains(NetState::unstable), qPrintable(logText(*m_log)));
+        QVERIFY2(!hasLine(*m_log, QRegularExpression(QStringLiteral("^Connection lost"))), qPrintable(logText(*m_log)));
     }
 };
 

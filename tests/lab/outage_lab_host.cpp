@@ -31,6 +31,7 @@
 #include "ui/dashboard/dashboard.h"
 #include "ui/dashboard/header.h"
 #include "ui/history/history_page.h"
+#include "ui/widgets/text_list.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -206,7 +207,7 @@ QJsonObject showHistory(LabWindow &window, const QString &png, const QString &pd
     settleLayouts();
     HistoryPage *history = page();
     shown[QStringLiteral("summary")] = history->summaryLabel()->text();
-    shown[QStringLiteral("periods")] = history->periodsLabel()->text();
+    shown[QStringLiteral("periods")] = history->periodsList()->text();
     // The window as it opens, and the whole page below its header (the outages list is
     // further down than an offscreen screen is tall).
     shown[QStringLiteral("picture")] = window.grab().save(png)

@@ -16,6 +16,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -58,6 +59,35 @@ QStringList shownNotifications(const QStringList &events)
             names << event.value(QStringLiteral("name")).toString();
     }
     return names;
+}
+
+// The names the keyboard focus went to, in order, as a screen reader announces them:
+// the controls themselves (a filler taking the focus on its way to a control, and the
+// current row a list reports beside the list, are left out).
+QStringList focusedControls(const QStringList &events)
+{
+    QStringList names;
+    for (const QString &line : events) {
+        const QJsonObject event = QJsonDocument::fromJson(line.toUtf8()).object();
+        const QString role = event.value(QStringLiteral("role")).toString();
+        if (event.value(QStringLiteral("type")).toString() == QLatin1String("object:state-changed:focused")
+            && event.value(QStringLiteral("detail1")).toInt() == 1 && role != QLatin1String("filler")
+            && role != QLatin1String("list item"))
+            names << event.value(QStringLiteral("name")).toString();
+    }
+    return names;
+}
+
+QString runTool(const QString &program, const QStringList &arguments)
+{
+    QProcess tool;
+    tool.start(program, arguments);
+    if (!tool.waitForFinished(10000)) {
+        tool.kill();
+        tool.waitForFinished(2000);
+        return {};
+    }
+    return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
 }
 
 } // namespace
@@ -158,6 +188,55 @@ private Q_SLOTS:
         QFile heard(QDir::current().filePath(QStringLiteral("spoken-events.jsonl")));
         if (heard.open(QIODevice::WriteOnly))
             heard.write(listener.said());
+    }
+
+    // The installed program's own window, walked with Tab: the keyboard starts on the
+    // header's first button and goes down the screen from there, one stop for the
+    // choice of mode, and round to the header again.
+    void tabGoesFromTheHeaderDown()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+            QSKIP("xdotool is not installed");
+        LineProcess listener(environment());
+        QVERIFY(listener.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(SPOKEN_EVENTS), QStringLiteral("60")}));
+        QVERIFY2(listener.waitForLine(QRegularExpression(QStringLiteral("\"listening\"")), 15s), "no listener");
+
+        LineProcess desk(environment());
+        QVERIFY(desk.start(QStringLiteral(PELINOR_DESK_PATH), {}));
+        QString window;
+        const bool shown = QTest::qWaitFor(
+            [&window] {
+                window = runTool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                             QStringLiteral("--name"), QStringLiteral("^Pelinor$")})
+                             .section(QLatin1Char('\n'), 0, 0);
+                return !window.isEmpty();
+            },
+            30000);
+        QVERIFY2(shown, desk.said().constData());
+        runTool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+        QTRY_VERIFY2_WITH_TIMEOUT(!focusedControls(listener.lines()).isEmpty(), listener.said().right(3000).constData(),
+                                  10000);
+
+        // Stopped, so STOP is disabled and passed by; Manual is the chosen mode here.
+        const QStringList expected{QStringLiteral("History"),
+                                   QStringLiteral("About Pelinor"),
+                                   QStringLiteral("Settings"),
+                                   QStringLiteral("START BOOST"),
+                                   QStringLiteral("Manual"),
+                                   QStringLiteral("Background checks"),
+                                   QStringLiteral("Test internet speed"),
+                                   QStringLiteral("Test DNS"),
+                                   QStringLiteral("Diagnostics"),
+                                   QStringLiteral("Clear the activity log"),
+                                   QStringLiteral("Network activity log"),
+                                   QStringLiteral("History")};
+        // One key at a time, each after the last one's focus arrived.
+        for (qsizetype stop = 1; stop < expected.size(); ++stop) {
+            runTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--window"), window, QStringLiteral("Tab")});
+            QTRY_VERIFY2_WITH_TIMEOUT(focusedControls(listener.lines()).size() > stop,
+                                      qPrintable(focusedControls(listener.lines()).join(QLatin1String(" | "))), 5000);
+        }
+        QCOMPARE(focusedControls(listener.lines()), expected);
     }
 };
 

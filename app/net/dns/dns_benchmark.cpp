@@ -105,23 +105,18 @@ QCoro::Task<DnsResult> timeResolver(DnsBenchmarkEntry entry, DnsLookup lookup, Q
 {
     DnsResult result{entry.label, entry.server, {}};
     for (const QString &name : names) {
-        if (control->cancelled)
+        if (control->cancelled())
             break;
         result.samplesMs.append(co_await lookupOnce(lookup, entry.server, name));
     }
-    if (!control->cancelled && !freshDomain.isEmpty()) {
+    if (!control->cancelled() && !freshDomain.isEmpty()) {
         result.freshAsked = true;
         result.uncachedMs = co_await lookupOnce(lookup, entry.server, randomDnsLabel() + u'.' + freshDomain);
     }
     ++*done;
-    if (control->onProgress && !control->cancelled)
+    if (control->onProgress && !control->cancelled())
         control->onProgress(*done, total);
     co_return result;
-}
-
-QCoro::Task<std::optional<double>> realLookup(QString server, QString name)
-{
-    co_return co_await dnsQueryMs(server, name);
 }
 
 double sortKey(const DnsResult &result)
@@ -135,10 +130,13 @@ QCoro::Task<QList<DnsResult>> benchmarkDns(QStringList currentServers, DnsLookup
                                            std::optional<QList<DnsProvider>> providers,
                                            std::shared_ptr<DnsBenchmarkControl> control, QString freshDomain)
 {
-    if (!lookup)
-        lookup = realLookup;
     if (!control)
         control = std::make_shared<DnsBenchmarkControl>();
+    if (!lookup) {
+        lookup = [stop = control->stop](QString server, QString name) {
+            return dnsQueryMs(std::move(server), std::move(name), std::chrono::seconds(2), 53, stop);
+        };
+    }
     const QList<DnsBenchmarkEntry> entries = dnsBenchmarkEntries(currentServers, providers.value_or(dnsProviders()));
     const int total = int(entries.size());
     const auto done = std::make_shared<int>(0);

@@ -2,6 +2,7 @@
 
 #include "core/models/dns_provider.h"
 #include "core/models/dns_result.h"
+#include "net/dns/dns_query.h"
 
 #include <QCoroTask>
 #include <QStringList>
@@ -42,14 +43,21 @@ QList<DnsBenchmarkEntry> dnsBenchmarkEntries(const QStringList &currentServers,
                                              const QList<DnsProvider> &providers);
 
 // What a caller can do to a running benchmark: hear how many resolvers are done, and stop
-// it. A stopped benchmark sends no further lookup; the lookups already out end within
-// their own time limit and the benchmark then completes with what it has.
+// it. A stopped benchmark sends no further lookup; the program's own lookups out give
+// up at once (sockets closed, no answer kept), a lookup the caller gave ends as it
+// does, and the benchmark then completes with the samples it has.
 struct DnsBenchmarkControl
 {
-    bool cancelled = false;
+    void cancel() { stop->stop(); }
+    bool cancelled() const { return stop->isStopped(); }
+    // Ready for another run.
+    void reset() { stop->reset(); }
+
     // Resolvers done (all their lookups answered or failed) of all timed; called as each
     // one is done, and once with 0 at the start.
     std::function<void(int done, int total)> onProgress;
+    // What the program's lookups watch; a lookup given to the benchmark may watch it too.
+    std::shared_ptr<LookupStop> stop = std::make_shared<LookupStop>();
 };
 
 // Times every entry side by side (one lookup per resolver in flight at a time, the five

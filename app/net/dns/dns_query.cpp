@@ -7,6 +7,13 @@
 #include <QNetworkDatagram>
 #include <QUdpSocket>
 
+void LookupStop::stop()
+{
+    if (std::exchange(m_stopped, true))
+        return;
+    Q_EMIT stopped();
+}
+
 QRandomGenerator &rng()
 {
     static QRandomGenerator generator(QRandomGenerator::system()->generate());
@@ -51,10 +58,13 @@ bool isDnsResponse(const QByteArray &data, int identifier)
 namespace {
 
 QCoro::Task<std::optional<double>> timedQuery(QString server, QString name, std::chrono::milliseconds timeout,
-                                              quint16 port, QAbstractSocket::NetworkLayerProtocol family)
+                                              quint16 port, QAbstractSocket::NetworkLayerProtocol family,
+                                              std::shared_ptr<LookupStop> stop)
 {
     QHostAddress serverAddress;
     if (!serverAddress.setAddress(server) || serverAddress.protocol() != family)
+        co_return std::nullopt;
+    if (stop && stop->isStopped())
         co_return std::nullopt;
     if (timeout.count() < 0)
         timeout = std::chrono::milliseconds(0);
@@ -89,24 +99,35 @@ QCoro::Task<std::optional<double>> timedQuery(QString server, QString name, std:
         }
     });
 
+    // Given up: whatever may still arrive is not waited for.
+    bool givenUp = false;
+    if (stop) {
+        QObject::connect(stop.get(), &LookupStop::stopped, &socket, [&] {
+            givenUp = true;
+            answered.wake();
+        });
+    }
+
     if (socket.writeDatagram(buildDnsQuery(identifier, name), serverAddress, port) < 0)
         co_return std::nullopt;
 
     const bool inTime = co_await answered.wait(timeout);
     socket.close();
-    co_return inTime ? answerMs : std::nullopt;
+    co_return inTime && !givenUp ? answerMs : std::nullopt;
 }
 
 } // namespace
 
 QCoro::Task<std::optional<double>> dnsQueryMs(QString server, QString name, std::chrono::milliseconds timeout,
-                                              quint16 port)
+                                              quint16 port, std::shared_ptr<LookupStop> stop)
 {
-    co_return co_await timedQuery(std::move(server), std::move(name), timeout, port, QAbstractSocket::IPv4Protocol);
+    co_return co_await timedQuery(std::move(server), std::move(name), timeout, port, QAbstractSocket::IPv4Protocol,
+                                  std::move(stop));
 }
 
 QCoro::Task<std::optional<double>> dnsQueryMs6(QString server, QString name, std::chrono::milliseconds timeout,
-                                               quint16 port)
+                                               quint16 port, std::shared_ptr<LookupStop> stop)
 {
-    co_return co_await timedQuery(std::move(server), std::move(name), timeout, port, QAbstractSocket::IPv6Protocol);
+    co_return co_await timedQuery(std::move(server), std::move(name), timeout, port, QAbstractSocket::IPv6Protocol,
+                                  std::move(stop));
 }

@@ -2,11 +2,31 @@
 
 #include <QByteArray>
 #include <QCoroTask>
+#include <QObject>
 #include <QRandomGenerator>
 #include <QString>
 
 #include <chrono>
+#include <memory>
 #include <optional>
+
+// Gives up lookups in flight: a lookup given one ends its wait as soon as it is stopped,
+// without a result and with its socket closed; one started after it sends nothing.
+class LookupStop : public QObject
+{
+    Q_OBJECT
+public:
+    void stop();
+    bool isStopped() const { return m_stopped; }
+    // Ready for the next lookups.
+    void reset() { m_stopped = false; }
+
+Q_SIGNALS:
+    void stopped();
+
+private:
+    bool m_stopped = false;
+};
 
 // The one pseudo-random generator of the run that supplies query identifiers; created
 // on first use. Not for anything secret.
@@ -26,14 +46,14 @@ bool isDnsResponse(const QByteArray &data, int identifier);
 
 // Sends one query straight to an IPv4 resolver over UDP from a socket of its own and
 // times the answer from the server's address. Absent when the server is not an IPv4
-// literal, the send fails, or no answer came within the limit. Never throws. `port` is
-// 53 except in tests.
+// literal, the send fails, no answer came within the limit, or `stop` stopped it. Never
+// throws. `port` is 53 except in tests.
 QCoro::Task<std::optional<double>> dnsQueryMs(QString server, QString name,
                                               std::chrono::milliseconds timeout = std::chrono::seconds(2),
-                                              quint16 port = 53);
+                                              quint16 port = 53, std::shared_ptr<LookupStop> stop = nullptr);
 
 // The same lookup of an IPv6 resolver, for a network without IPv4: absent unless the
 // server is an IPv6 literal.
 QCoro::Task<std::optional<double>> dnsQueryMs6(QString server, QString name,
                                                std::chrono::milliseconds timeout = std::chrono::seconds(2),
-                                               quint16 port = 53);
+                                               quint16 port = 53, std::shared_ptr<LookupStop> stop = nullptr);

@@ -24,11 +24,6 @@ QCoro::Task<SpeedResult> runOneSpeedTest(RunningTester running, qint64 budgetByt
     co_return result;
 }
 
-QCoro::Task<std::optional<double>> lookupOverIpv6(QString server, QString name)
-{
-    co_return co_await dnsQueryMs6(std::move(server), std::move(name));
-}
-
 QCoro::Task<std::optional<PathTrace>> traceOnce(ProbeTarget target, std::shared_ptr<bool> cancelled)
 {
     TraceOptions options;
@@ -56,7 +51,11 @@ EngineWiring EngineWiring::production()
     wiring.targets6 = ipv6Targets();
     wiring.dnsLookup6 = [](QString server, QString name) { return dnsQueryMs6(std::move(server), std::move(name)); };
     wiring.dnsBenchmark6 = [control](QStringList servers) {
-        return benchmarkDns(std::move(servers), lookupOverIpv6, dnsProviders6(), control);
+        // Stopped with the benchmark, as its own IPv4 lookups are.
+        DnsLookup overIpv6 = [stop = control->stop](QString server, QString name) {
+            return dnsQueryMs6(std::move(server), std::move(name), std::chrono::seconds(2), 53, stop);
+        };
+        return benchmarkDns(std::move(servers), std::move(overIpv6), dnsProviders6(), control);
     };
     const RunningTester running = std::make_shared<SpeedTester *>(nullptr);
     wiring.speedTest = [running](qint64 budgetBytes, std::function<void(qint64)> onBytes,

@@ -410,15 +410,28 @@ QCoro::Task<> NetworkEngine::step(int g)
         reachable = answer.has_value();
     }
 
+    // No target answered: a portal that lets nothing through but its own sign-in page
+    // looks just like a link gone, so the HTTP check tells the two apart. Its answer
+    // means the network is there; the probes are held, not lost.
+    bool heldByPortal = false;
+    if (!reachable) {
+        const std::optional<HttpCheckResult> check = co_await portalCheck(g);
+        if (!live(self, g))
+            co_return;
+        heldByPortal = check && check->outcome == HttpCheck::captivePortal;
+    }
+
     // A step that reaches the network again after an outage is judged on its own: the
     // lost samples of the outage would otherwise make the restored link look unstable
-    // (and start a diagnosis) for one step. The chart keeps them in the history.
-    if (reachable && m_state == NetState::offline)
+    // (and start a diagnosis) for one step. The chart keeps them in the history. So is
+    // a step held by a portal: the probes it holds say nothing of the line.
+    if ((reachable && m_state == NetState::offline) || heldByPortal)
         m_window.clear();
-    m_window.add(sample);
+    if (!heldByPortal)
+        m_window.add(sample);
     m_latencyHistory.add(sample);
-    m_consecutiveFailures = reachable ? 0 : m_consecutiveFailures + 1;
-    m_lastCheckLost = !sample;
+    m_consecutiveFailures = reachable || heldByPortal ? 0 : m_consecutiveFailures + 1;
+    m_lastCheckLost = !sample && !heldByPortal;
     if (reachable)
         ++m_reachedSteps;
 
@@ -427,17 +440,9 @@ QCoro::Task<> NetworkEngine::step(int g)
 
     // While a portal holds the network every step asks again, so its end is seen at once.
     if (reachable && (m_tick % 12 == 1 || m_state == NetState::offline || m_signInWanted)) {
-        const HttpCheckResult check = co_await m_wiring.httpProbe();
-        if (!self)
-            co_return;
-        count(httpCheckBytes);
+        (void)co_await portalCheck(g);
         if (!live(self, g))
             co_return;
-        // Said when the portal appears and then at the usual pace of the check, not at
-        // every step that asks while it lasts.
-        if (check.outcome == HttpCheck::captivePortal && (!m_signInWanted || m_tick % 12 == 1))
-            m_log->add(QCoreApplication::translate("Engine", "Captive portal detected: sign in to this network."), LogLevel::warn);
-        notePortal(check);
     }
 
     // A report of the network gone that came while this step waited (on the HTTP
@@ -447,7 +452,7 @@ QCoro::Task<> NetworkEngine::step(int g)
         co_return;
     }
     // A network the system reports gone stays offline until a check gets through.
-    const bool linkGone = !reachable && m_info.type == QLatin1String("none");
+    const bool linkGone = !reachable && !heldByPortal && m_info.type == QLatin1String("none");
     changeState(linkGone ? NetState::offline
                          : decideState(m_baselineMs, m_consecutiveFailures, thresholds(), trafficNow(),
                                        m_window.items()));
@@ -851,7 +856,7 @@ void NetworkEngine::cancelDnsTest()
     if (!m_dnsTesting || m_dnsCancelled)
         return;
     m_dnsCancelled = true;
-    m_wiring.dnsControl->cancelled = true;
+    m_wiring.dnsControl->cancel();
     Q_EMIT changed();
 }
 
@@ -905,7 +910,11 @@ QCoro::Task<std::optional<QList<DnsResult>>> NetworkEngine::runDnsTest()
         const EngineWiring::DnsBenchmark benchmark =
             networkLacksIpv4(m_info) ? m_wiring.dnsBenchmark6 : m_wiring.dnsBenchmark;
         const std::shared_ptr<DnsBenchmarkControl> control = m_wiring.dnsControl;
-        control->cancelled = m_dnsCancelled;
+        // Cancelled already while the network was read: it sends nothing.
+        if (m_dnsCancelled)
+            control->cancel();
+        else
+            control->reset();
         control->onProgress = [self](int done, int total) {
             if (!self)
                 return;
@@ -978,6 +987,23 @@ QCoro::Task<std::optional<PingResult>> NetworkEngine::runGatewayPing()
 void NetworkEngine::reportStep(bool probed, std::optional<double> sample)
 {
     Q_EMIT stepFinished(StepRecord{now(), m_state, probed, sample, stats()});
+}
+
+QCoro::Task<std::optional<HttpCheckResult>> NetworkEngine::portalCheck(int g)
+{
+    QPointer<NetworkEngine> self(this);
+    const HttpCheckResult check = co_await m_wiring.httpProbe();
+    if (!self)
+        co_return std::nullopt;
+    count(httpCheckBytes);
+    if (!live(self, g))
+        co_return std::nullopt;
+    // Said when the portal appears and then at the usual pace of the check, not at
+    // every step that asks while it lasts.
+    if (check.outcome == HttpCheck::captivePortal && (!m_signInWanted || m_tick % 12 == 1))
+        m_log->add(QCoreApplication::translate("Engine", "Captive portal detected: sign in to this network."), LogLevel::warn);
+    notePortal(check);
+    co_return check;
 }
 
 void NetworkEngine::notePortal(const HttpCheckResult &check)

@@ -205,6 +205,9 @@ private:
     void noteSpeedBytes();
     void changeState(NetState next);
     void reportStep(bool probed, std::optional<double> sample);
+    // The HTTP check of step `g`, counted, logged and noted (notePortal); absent when
+    // the run ended meanwhile.
+    QCoro::Task<std::optional<HttpCheckResult>> portalCheck(int g);
     // What the HTTP check found: a portal begins or ends the wish for a sign-in.
     void notePortal(const HttpCheckResult &check);
     QCoro::Task<> diagnose();

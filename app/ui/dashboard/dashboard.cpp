@@ -95,21 +95,32 @@ void Dashboard::setControls(QWidget *controls)
     orderFocus();
 }
 
+QList<QWidget *> Dashboard::parts() const
+{
+    return {m_header, m_hero, m_controlsSlot, m_lower};
+}
+
 void Dashboard::orderFocus()
 {
     // Top to bottom as drawn. The controls panel arrives after the lower panels exist,
     // so the order the widgets were made in would put it last.
     QList<QWidget *> order;
-    for (QWidget *part : {static_cast<QWidget *>(m_header), static_cast<QWidget *>(m_hero), m_controlsSlot, m_lower})
+    for (QWidget *part : parts())
         order += focusableUnder(part);
     chainFocus(order);
 }
 
-void Dashboard::focusMainAction()
+void Dashboard::focusFirstControl()
 {
-    QWidget *action = m_hero->startButton()->isEnabled() ? static_cast<QWidget *>(m_hero->startButton())
-                                                         : static_cast<QWidget *>(m_hero->stopButton());
-    action->setFocus(Qt::OtherFocusReason);
+    // The keyboard starts where reading starts, so a screen reader's user meets the
+    // screen in the order it is drawn and Tab never has to wrap to reach the header.
+    for (QWidget *part : parts()) {
+        const QList<QWidget *> stops = tabStops(part);
+        if (!stops.isEmpty()) {
+            stops.first()->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
 }
 
 void Dashboard::keyPressEvent(QKeyEvent *event)

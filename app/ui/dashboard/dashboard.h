@@ -4,6 +4,7 @@
 #include "ui/dashboard/arrangement.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QScrollArea>
 
 #include <functional>
@@ -34,8 +35,9 @@ public:
     QWidget *controlsSlot() const { return m_controlsSlot; }
     void setControls(QWidget *controls);
 
-    // Gives the keyboard to the main action: START BOOST, or STOP while monitoring runs.
-    void focusMainAction();
+    // Gives the keyboard to the first control in reading order, the header's first
+    // button; Tab goes on from there down the screen.
+    void focusFirstControl();
 
     // Reads the engine and the log again (what a notification does).
     void refresh();
@@ -69,6 +71,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // The parts of the column, top to bottom.
+    QList<QWidget *> parts() const;
     void orderFocus();
     void refreshEngineViews();
     void applyArrangement(const DashboardArrangement &arrangement);

@@ -137,8 +137,8 @@ Header::Header(AppServices services, QWidget *parent)
     row->addWidget(m_history, 0, Qt::AlignVCenter);
     connect(m_history, &QToolButton::clicked, this, &Header::historyRequested);
 
-    // Before Settings, which stays the last stop of the header (Shift+Tab from the
-    // main action reaches it at once).
+    // Before Settings, which stays the last stop of the header, right before START
+    // BOOST below it.
     m_about->setText(Icon::glyph(0xe88f)); // info_outline
     m_about->setToolTip(QCoreApplication::translate("Dashboard", "About Pelinor"));
     m_about->setAccessibleName(QCoreApplication::translate("Dashboard", "About Pelinor"));

@@ -132,7 +132,7 @@ ModeSelector::ModeSelector(SegmentButton *whenTrue, SegmentButton *whenFalse, QW
     row->addWidget(m_true);
     row->addWidget(m_false);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    m_true->setChecked(true);
+    setValue(true);
     for (SegmentButton *segment : {m_true, m_false}) {
         segment->installEventFilter(this);
         // The checked state is the owner's to set: a click only asks for the change.
@@ -148,6 +148,10 @@ void ModeSelector::setValue(bool value)
     m_value = value;
     m_true->setChecked(value);
     m_false->setChecked(!value);
+    // One Tab stop for the group, as for any radio group: the chosen segment. The other
+    // is reached with the arrow keys (or a click).
+    segment(value)->setFocusPolicy(Qt::StrongFocus);
+    segment(!value)->setFocusPolicy(Qt::ClickFocus);
 }
 
 void ModeSelector::choose(bool value)

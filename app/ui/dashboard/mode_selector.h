@@ -27,7 +27,7 @@ private:
 // the second for false. Exactly one segment is chosen at any time. Choosing the other
 // segment with the mouse or the keyboard (Space on the focused segment, or the arrow
 // keys) emits `chosen` with its value; the shown choice then follows `setValue`, so the
-// selector always shows what its owner holds.
+// selector always shows what its owner holds. Tab stops once, at the chosen segment.
 class ModeSelector : public QWidget
 {
     Q_OBJECT

@@ -18,6 +18,7 @@
 #include "ui/widgets/page_top_bar.h"
 #include "ui/widgets/palette.h"
 #include "ui/widgets/panel.h"
+#include "ui/widgets/text_list.h"
 
 #include <QButtonGroup>
 #include <QDesktopServices>
@@ -123,11 +124,11 @@ HistoryPage::HistoryPage(AppServices services, QWidget *parent)
     , m_timelineKey(legend())
     , m_latency(new HistoryChart(170))
     , m_latencyEmpty(emptyLabel(QStringLiteral("latencyEmpty")))
-    , m_periods(bodyLabel(QStringLiteral("historyPeriods")))
+    , m_periods(new TextList(QStringLiteral("historyPeriods")))
     , m_speeds(new HistoryChart(120))
     , m_speedsEmpty(emptyLabel(QStringLiteral("speedsEmpty")))
-    , m_speedLatency(bodyLabel(QStringLiteral("historySpeedLatency")))
-    , m_dnsTests(bodyLabel(QStringLiteral("historyDnsTests")))
+    , m_speedLatency(new TextList(QStringLiteral("historySpeedLatency")))
+    , m_dnsTests(new TextList(QStringLiteral("historyDnsTests")))
     , m_checkups(new CheckupList)
     , m_savedRow(new QWidget)
     , m_saved(new QLabel)
@@ -209,13 +210,14 @@ HistoryPage::HistoryPage(AppServices services, QWidget *parent)
     m_scroll->verticalScrollBar()->setStyleSheet(C::scrollBarStyle());
     outer->addWidget(m_scroll, 1);
     keepFocusInView(m_scroll);
-    // The texts of the page take the keyboard in turn, so the lists below the fold are
-    // reached with Tab and read out as they get the focus.
-    for (QLabel *text : {m_summary, m_periods, m_dnsTests}) {
-        // In this order: the label picks a focus policy of its own for the flags.
-        text->setTextInteractionFlags(text->textInteractionFlags() | Qt::TextSelectableByKeyboard);
-        text->setFocusPolicy(Qt::StrongFocus);
-    }
+    // The summary and each line of the lists take the keyboard in turn, so what lies
+    // below the fold is reached with Tab and read out as it gets the focus.
+    // In this order: the label picks a focus policy of its own for the flags.
+    m_summary->setTextInteractionFlags(m_summary->textInteractionFlags() | Qt::TextSelectableByKeyboard);
+    m_summary->setFocusPolicy(Qt::StrongFocus);
+    m_periods->setAccessibleName(tr("Outages and unstable periods"));
+    m_speedLatency->setAccessibleName(tr("Latency during speed tests"));
+    m_dnsTests->setAccessibleName(tr("DNS tests"));
 
     connect(m_back, &QToolButton::clicked, this, &QWidget::close);
     connect(m_ranges, &QButtonGroup::idClicked, this, [this](int id) { setRange(HistoryRange(id)); });
@@ -314,16 +316,11 @@ void HistoryPage::showRange(const StepDigest &steps, const HistoryData &data, bo
     QStringList periodLines;
     for (const HistoryPeriod &period : historyPeriods(data, steps.lastStep()))
         periodLines << periodLine(period);
-    if (periodLines.isEmpty()) {
-        m_periods->setText(empty ? QCoreApplication::translate("History", "Outages and unstable periods are listed here, with what the "
-                                                  "diagnosis found, as they happen.")
-                                 : QCoreApplication::translate("History", "No outages or unstable periods in the last %1.").arg(span));
-        C::setTextColor(m_periods, C::muted);
-    } else {
-        m_periods->setText(periodLines.join(QLatin1Char('\n')));
-        C::setTextColor(m_periods, C::textColor);
-    }
-    m_periods->setAccessibleName(m_periods->text());
+    m_periods->setLines(periodLines,
+                        empty ? QCoreApplication::translate("History", "Outages and unstable periods are listed here, with "
+                                                                       "what the diagnosis found, as they happen.")
+                              : QCoreApplication::translate("History", "No outages or unstable periods in the last %1.")
+                                    .arg(span));
 
     const QList<SpeedRecord> speeds = data.speeds;
     m_speeds->setVisible(!speeds.isEmpty());
@@ -337,17 +334,13 @@ void HistoryPage::showRange(const StepDigest &steps, const HistoryData &data, bo
     });
     const QStringList latencyLines = speedLatencyLines(speeds, shownSpeedLatencies);
     m_speedLatency->setVisible(!latencyLines.isEmpty());
-    m_speedLatency->setText(latencyLines.join(QLatin1Char('\n')));
-    m_speedLatency->setAccessibleName(m_speedLatency->text());
+    m_speedLatency->setLines(latencyLines);
 
     const QStringList dnsLines = dnsTestLines(data.dnsTests, shownDnsTests);
-    m_dnsTests->setText(dnsLines.isEmpty()
-                            ? QCoreApplication::translate("History", "No DNS tests in the last %1. Run one from the dashboard and each "
-                                             "resolver's answer time appears here.")
-                                  .arg(span)
-                            : dnsLines.join(QLatin1Char('\n')));
-    C::setTextColor(m_dnsTests, dnsLines.isEmpty() ? C::muted : C::textColor);
-    m_dnsTests->setAccessibleName(m_dnsTests->text());
+    m_dnsTests->setLines(dnsLines, QCoreApplication::translate("History", "No DNS tests in the last %1. Run one from the "
+                                                                          "dashboard and each resolver's answer time "
+                                                                          "appears here.")
+                                       .arg(span));
     m_checkups->setCheckups(data.checkups, span);
     // A checkup is worth a report even where monitoring never ran.
     m_hasData = !empty || !data.checkups.isEmpty();

@@ -15,6 +15,7 @@
 class CheckupList;
 class HistoryChart;
 class StepDigest;
+class TextList;
 class QButtonGroup;
 
 class QLabel;
@@ -54,9 +55,10 @@ public:
     QPushButton *rangeButton(HistoryRange range) const;
     QPushButton *reportButton() const { return m_report; }
     QLabel *summaryLabel() const { return m_summary; }
-    QLabel *periodsLabel() const { return m_periods; }
-    QLabel *dnsTestsLabel() const { return m_dnsTests; }
-    QLabel *speedLatencyLabel() const { return m_speedLatency; }
+    // The lists, each line a row of its own for the keyboard and a screen reader.
+    TextList *periodsList() const { return m_periods; }
+    TextList *dnsTestsList() const { return m_dnsTests; }
+    TextList *speedLatencyList() const { return m_speedLatency; }
     CheckupList *checkupList() const { return m_checkups; }
     HistoryChart *timeline() const { return m_timeline; }
     QScrollArea *scrollArea() const { return m_scroll; }
@@ -119,11 +121,11 @@ private:
     QLabel *m_latencyKey;
     HistoryChart *m_latency;
     QLabel *m_latencyEmpty;
-    QLabel *m_periods;
+    TextList *m_periods;
     HistoryChart *m_speeds;
     QLabel *m_speedsEmpty;
-    QLabel *m_speedLatency;
-    QLabel *m_dnsTests;
+    TextList *m_speedLatency;
+    TextList *m_dnsTests;
     CheckupList *m_checkups;
     QWidget *m_savedRow;
     QLabel *m_saved;

@@ -367,6 +367,22 @@ void testExecutableResources()
     CHECK(versionString(block, L"FileVersion") == L"1.0.0+1");
 }
 
+// An empty folder of the test's own under the temporary one.
+std::wstring freshFolder(const std::wstring &name)
+{
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring folder = std::wstring(temp) + name;
+    std::wstring from = folder + L'\0'; // the shell wants a double-terminated list
+    SHFILEOPSTRUCTW remove{};
+    remove.wFunc = FO_DELETE;
+    remove.pFrom = from.c_str();
+    remove.fFlags = FOF_NO_UI;
+    SHFileOperationW(&remove);
+    CreateDirectoryW(folder.c_str(), nullptr);
+    return folder;
+}
+
 // A PelinorDesk.exe run with standard output and error in files, as from a console
 // whose output is redirected.
 struct DeskRun
@@ -482,7 +498,8 @@ std::string fileText(const std::wstring &path)
 // is a liveness limit for a loaded machine, not a speed claim), prints the first log line to its console, and ends with exit code 0 when closed.
 void testExecutableOpensAndClosesWithZero()
 {
-    DeskRun run = startDesk(ownFolder() + L"PelinorDesk.exe", L"desk");
+    // A settings folder of its own: no window left elsewhere by an earlier run.
+    DeskRun run = startDesk(ownFolder() + L"PelinorDesk.exe", L"desk", {}, freshFolder(L"pelinor-desk"));
     CHECK(run.started);
     if (!run.started)
         return;
@@ -547,21 +564,6 @@ size_t occurrences(const std::string &text, const std::string &part)
     return count;
 }
 
-// An empty folder of the test's own under the temporary one.
-std::wstring freshFolder(const std::wstring &name)
-{
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    const std::wstring folder = std::wstring(temp) + name;
-    std::wstring from = folder + L'\0'; // the shell wants a double-terminated list
-    SHFILEOPSTRUCTW remove{};
-    remove.wFunc = FO_DELETE;
-    remove.pFrom = from.c_str();
-    remove.fFlags = FOF_NO_UI;
-    SHFileOperationW(&remove);
-    CreateDirectoryW(folder.c_str(), nullptr);
-    return folder;
-}
 
 // A key pressed and released through Windows' own input, with modifiers held around it.
 void sendKey(WORD key, std::initializer_list<WORD> modifiers = {})
@@ -657,9 +659,11 @@ void testKeyboardReachesTheView()
         WaitForInputIdle(run.process.hProcess, 2000);
         Sleep(150);
     };
-    // START BOOST has the focus; Shift+Tab goes back to the settings button, whose page
-    // opens with the back control focused. Buttons are pressed with Space.
-    step(VK_TAB, {VK_SHIFT});
+    // The header's first button (History) has the focus; Tab goes on by About to the
+    // settings button, whose page opens with the back control focused. Buttons are
+    // pressed with Space.
+    step(VK_TAB);
+    step(VK_TAB);
     step(VK_SPACE);
     for (int i = 0; i < 3; ++i) // Reset settings, Save, Idle (its text selected)
         step(VK_TAB);
@@ -725,6 +729,80 @@ void testEveryWayOfClosingEndsWithZero()
         c.close(window);
         CHECK_CASE(c.name, finishDesk(run, 20000) == 0);
         CHECK_CASE(c.name, !IsWindow(window));
+    }
+}
+
+// The window comes back where the user left it: a move is kept once it rests, though the
+// program is then killed; maximised is kept on close; a place on no monitor there is now
+// gives the first start's rectangle again.
+void testExecutableRemembersItsPlace()
+{
+    const std::wstring appData = freshFolder(L"pelinor-place");
+    const std::wstring memory = appData + L"\\Quillmark\\window.json";
+    const std::wstring exe = ownFolder() + L"PelinorDesk.exe";
+    const auto frameOf = [](HWND window) {
+        RECT r{};
+        GetWindowRect(window, &r);
+        return WindowRect{int(r.left), int(r.top), int(r.right - r.left), int(r.bottom - r.top)};
+    };
+    const WindowRect moved{200, 150, 1000, 600};
+    {
+        DeskRun run = startDesk(exe, L"place-1", {}, appData);
+        HWND window = deskWindow(run);
+        CHECK_CASE("moved", window != nullptr);
+        if (!window) {
+            finishDesk(run, 0);
+            return;
+        }
+        SetWindowPos(window, nullptr, moved.x, moved.y, moved.width, moved.height, SWP_NOZORDER | SWP_NOACTIVATE);
+        CHECK_CASE("moved", pumpUntil([&] { return fileText(memory).find("\"width\": 1000") != std::string::npos; }, 500));
+        TerminateProcess(run.process.hProcess, 9);
+        finishDesk(run, 10000);
+    }
+    {
+        DeskRun run = startDesk(exe, L"place-2", {}, appData);
+        HWND window = deskWindow(run);
+        CHECK_CASE("after a kill", window != nullptr);
+        if (!window) {
+            finishDesk(run, 0);
+            return;
+        }
+        CHECK_CASE("after a kill", frameOf(window) == moved);
+        ShowWindow(window, SW_MAXIMIZE);
+        CHECK_CASE("maximised", pumpUntil([window] { return IsZoomed(window) != FALSE; }, 300));
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        CHECK_CASE("maximised", finishDesk(run, 20000) == 0);
+    }
+    const std::string kept = fileText(memory);
+    CHECK_CASE("maximised", kept.find("\"maximised\": true") != std::string::npos);
+    // The size to go back to is the one from before.
+    CHECK_CASE("maximised", kept.find("\"width\": 1000") != std::string::npos);
+    {
+        DeskRun run = startDesk(exe, L"place-3", {}, appData);
+        HWND window = deskWindow(run);
+        CHECK_CASE("maximised again", window != nullptr && IsZoomed(window));
+        if (window)
+            PostMessageW(window, WM_CLOSE, 0, 0);
+        CHECK_CASE("maximised again", finishDesk(run, 20000) == 0);
+    }
+    // Left on a monitor that is gone.
+    if (FILE *file = _wfopen(memory.c_str(), L"wb")) {
+        std::fputs("{\"x\": 5000, \"y\": 3000, \"width\": 1000, \"height\": 600, \"maximised\": false}", file);
+        std::fclose(file);
+    }
+    {
+        DeskRun run = startDesk(exe, L"place-4", {}, appData);
+        HWND window = deskWindow(run);
+        CHECK_CASE("off every monitor", window != nullptr);
+        if (window) {
+            CHECK_CASE("off every monitor",
+                       frameOf(window)
+                           == scaledWindowRect(10, 10, 1280, 720,
+                                               MonitorDpi(MonitorFromPoint(POINT{10, 10}, MONITOR_DEFAULTTONEAREST))));
+            CHECK_CASE("off every monitor", !IsZoomed(window));
+            PostMessageW(window, WM_CLOSE, 0, 0);
+        }
+        CHECK_CASE("off every monitor", finishDesk(run, 20000) == 0);
     }
 }
 
@@ -1012,6 +1090,7 @@ int wmain()
     testExecutableWithoutModuleFails();
     testKeyboardReachesTheView();
     testEveryWayOfClosingEndsWithZero();
+    testExecutableRemembersItsPlace();
     testOneInstanceAndDesktopOptions();
     testInstaller();
 
