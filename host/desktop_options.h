@@ -6,8 +6,11 @@
 #include <vector>
 
 // The desktop conventions every host keeps: --help (or -h) and --version answer at once,
-// without a window. The application itself takes no options; anything else reaches it
-// unchanged.
+// without a window. Anything else reaches the application unchanged; the one option it
+// reads is backgroundOption (started at login: the window stays hidden in the tray and
+// monitoring starts).
+inline constexpr std::string_view backgroundOption = "--background";
+
 struct DesktopAnswer
 {
     std::string text; // for standard output

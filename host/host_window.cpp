@@ -94,6 +94,8 @@ bool HostWindow::open()
     // (older modules) simply never send it.
     if (m_view->metaObject()->indexOfSignal("startFailed()") >= 0)
         connect(m_view, SIGNAL(startFailed()), this, SLOT(failStart()), Qt::QueuedConnection);
+    if (m_view->metaObject()->indexOfSignal("windowRequested()") >= 0)
+        connect(m_view, SIGNAL(windowRequested()), this, SLOT(bringToFront()));
     layout()->addWidget(m_view);
     m_view->setFocus();
     return true;
@@ -140,6 +142,14 @@ void HostWindow::closeEvent(QCloseEvent *event)
 {
     m_rememberSoon.stop();
     rememberPlace();
+    // Monitoring goes on in the tray: the window only goes out of sight, and a hidden
+    // window paints nothing.
+    if (m_view && m_view->property("keepsRunningWhenClosed").toBool()) {
+        m_startMaximised = isMaximized();
+        event->ignore();
+        hide();
+        return;
+    }
     event->accept();
     // Deferred: the close may have been asked for from inside the view itself.
     if (m_view)
@@ -159,9 +169,18 @@ void HostWindow::failStart()
 
 void HostWindow::bringToFront()
 {
-    // A window still waiting for its first frame shows itself then.
-    if (!isVisible())
+    // A window still waiting for its first frame shows itself then, even one that was
+    // to start hidden.
+    if (!m_frameReady) {
+        m_startHidden = false;
         return;
+    }
+    if (!isVisible()) {
+        if (m_startMaximised)
+            showMaximized();
+        else
+            showNormal();
+    }
     setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     raise();
     activateWindow();
@@ -169,6 +188,11 @@ void HostWindow::bringToFront()
 
 void HostWindow::reveal()
 {
+    if (m_frameReady)
+        return;
+    m_frameReady = true;
+    if (m_startHidden)
+        return;
     if (!isVisible() && m_view) {
         if (m_startMaximised)
             showMaximized();

@@ -11,7 +11,9 @@ class QLibrary;
 // The main window. It loads the application module named by its LaunchPaths, embeds the
 // module's root view, and stays hidden until that view reports its first frame, so the
 // user never sees an empty window. Closing it tears the view down (the module then stops
-// monitoring) before the event loop ends.
+// monitoring) before the event loop ends, unless the view says it keeps running when
+// closed (monitoring in the tray): then the window is only hidden, and shown again when
+// the view asks for it.
 class HostWindow : public QWidget
 {
     Q_OBJECT
@@ -34,8 +36,13 @@ public:
     // windows (dialogs, notices) the module still has open.
     void setExitOnClose(bool exitOnClose) { m_exitOnClose = exitOnClose; }
 
+    // When set before the first frame, the window stays hidden then (started at login,
+    // into the tray) until the view or a later start asks for it.
+    void setStartHidden(bool hidden) { m_startHidden = hidden; }
+
 public Q_SLOTS:
-    // Un-minimises the window and asks the desktop to put it in front.
+    // Shows the window if it is hidden (after its first frame), un-minimises it and asks
+    // the desktop to put it in front.
     void bringToFront();
 
 protected:
@@ -62,4 +69,7 @@ private:
     QString m_memoryFile;
     bool m_startMaximised = false;
     QTimer m_rememberSoon;
+    bool m_startHidden = false;
+    // The first frame has come: showing the window no longer shows it empty.
+    bool m_frameReady = false;
 };

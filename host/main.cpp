@@ -91,8 +91,10 @@ int main(int argc, char *argv[])
     QGuiApplication::setWindowIcon(
         QIcon::fromTheme(QStringLiteral(PELINOR_APP_ID), QIcon(QStringLiteral(":/pelinor/logo.png"))));
 
+    // Started at login with the program already running: nothing more happens.
+    const bool background = arguments.contains(QLatin1String(backgroundOption.data(), qsizetype(backgroundOption.size())));
     SingleInstance instance(SingleInstance::defaultFolder(), SingleInstance::defaultKey());
-    switch (instance.claim()) {
+    switch (instance.claim(!background)) {
     case SingleInstance::Claim::first:
         break;
     case SingleInstance::Claim::raisedOther:
@@ -107,6 +109,7 @@ int main(int argc, char *argv[])
     const QString moduleFolder = moduleFolderFor(executableDir, QStringLiteral(PELINOR_INSTALLED_MODULE_FOLDER));
     const LaunchPaths paths = LaunchPaths::fromBase(moduleFolder, std::move(arguments)).resolvedAgainst(executableDir);
     HostWindow window(paths);
+    window.setStartHidden(background);
     QObject::connect(&instance, &SingleInstance::raiseRequested, &window, &HostWindow::bringToFront);
     if (!window.open()) {
         std::fputs("Failed to create view controller.\n", stderr);

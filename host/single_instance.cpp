@@ -61,7 +61,7 @@ SingleInstance::SingleInstance(const QString &folder, const QString &key, QObjec
 
 SingleInstance::~SingleInstance() = default;
 
-SingleInstance::Claim SingleInstance::claim()
+SingleInstance::Claim SingleInstance::claim(bool askToRaise)
 {
     // No private folder to hold the lock: better a program that runs than none.
     if (m_folder.isEmpty())
@@ -73,7 +73,7 @@ SingleInstance::Claim SingleInstance::claim()
             // program that runs than one that refuses to start.
             return Claim::first;
         }
-        return askRunningToRaise() ? Claim::raisedOther : Claim::otherRunning;
+        return askToRaise && askRunningToRaise() ? Claim::raisedOther : Claim::otherRunning;
     }
     // Whatever socket is left at this path belongs to a program that has ended: the
     // lock says no other one runs.

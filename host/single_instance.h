@@ -28,7 +28,8 @@ public:
         raisedOther,  // another one runs it and was asked to come to the front
         otherRunning, // another one runs it but could not be reached
     };
-    Claim claim();
+    // `askToRaise` false (a start at login): a running program is left as it is.
+    Claim claim(bool askToRaise = true);
 
     // The folder and key for this user's environment: XDG_RUNTIME_DIR when it is the
     // user's own with mode 0700, else a private folder of the user's under the temporary

@@ -1,6 +1,7 @@
 #include "services/app_services.h"
 
 #include "net/notify/connection_notifier.h"
+#include "services/background_mode.h"
 #ifdef PELINOR_HISTORY
 #include "core/history/history_store.h"
 #endif
@@ -29,6 +30,8 @@ LocalOptions AppServices::currentOptions() const
 #endif
     if (notifier)
         options.notifications = notifier->enabled();
+    if (background)
+        options.keepMonitoring = background->keepMonitoring();
     return options;
 }
 
@@ -40,5 +43,7 @@ bool AppServices::saveOptions(const LocalOptions &options) const
 #endif
     if (notifier)
         notifier->setEnabled(options.notifications);
+    if (background)
+        background->setKeepMonitoring(options.keepMonitoring);
     return this->options && this->options->save(options);
 }

@@ -9,6 +9,7 @@
 
 #include <QCoroTask>
 
+class BackgroundMode;
 class ConnectionNotifier;
 class HistoryStore;
 
@@ -25,8 +26,11 @@ struct AppServices
     // options.json and the notifier it switches; absent where a screen is shown alone.
     LocalOptionsStore *options = nullptr;
     ConnectionNotifier *notifier = nullptr;
+    // Monitoring with the window closed; absent where a screen is shown alone.
+    BackgroundMode *background = nullptr;
 
-    // The options in force: the history's retention and whether notifications are on.
+    // The options in force: the history's retention, whether notifications are on and
+    // whether monitoring goes on with the window closed.
     LocalOptions currentOptions() const;
     // Puts `options` in force at once, then writes options.json; false when the file
     // could not be written (the options stay in force for this run).

@@ -3,6 +3,7 @@
 #include "shell/module_entry.h"
 
 #include "services/app_services.h"
+#include "services/background_mode.h"
 #ifdef PELINOR_HISTORY
 #include "core/history/history_store.h"
 #include "launch_paths.h"
@@ -27,6 +28,7 @@
 #ifdef PELINOR_HISTORY
 #include "ui/history/history_page.h"
 #endif
+#include "ui/tray/status_tray.h"
 #include "ui/widgets/fonts.h"
 #ifdef Q_OS_WIN
 #include "ui/notify/tray_notifier.h"
@@ -37,6 +39,7 @@
 #include <QCoreApplication>
 #include <QCoroTask>
 #include <QPointer>
+#include <QSystemTrayIcon>
 #include <QTimer>
 
 
@@ -58,11 +61,13 @@ struct Services
 #ifdef PELINOR_HISTORY
     std::unique_ptr<HistoryRecorder> recorder;
 #endif
+    std::unique_ptr<BackgroundMode> background;
+    std::unique_ptr<StatusTray> tray;
     std::unique_ptr<NotificationSink> notificationSink;
     std::unique_ptr<ConnectionNotifier> notifier;
 };
 
-QCoro::Task<> startUp(QPointer<RootView> view, std::optional<EngineWiring> wiring)
+QCoro::Task<> startUp(QPointer<RootView> view, std::optional<EngineWiring> wiring, bool startHidden)
 {
     auto services = std::make_shared<Services>();
     services->bridge = PlatformBridge::create();
@@ -92,17 +97,21 @@ QCoro::Task<> startUp(QPointer<RootView> view, std::optional<EngineWiring> wirin
     services->recorder = std::make_unique<HistoryRecorder>(services->engine.get(), services->history.get());
     bundle.history = services->history.get();
 #endif
+    bundle.options = services->options.get();
+    if (!services->options->setAside().isEmpty())
+        services->log->add(services->options->setAside(), LogLevel::warn);
+    services->background = std::make_unique<BackgroundMode>(QSystemTrayIcon::isSystemTrayAvailable(), startHidden);
+    services->background->setKeepMonitoring(options.keepMonitoring);
+    bundle.background = services->background.get();
+    services->tray = std::make_unique<StatusTray>(bundle, bundle.history != nullptr);
 #ifdef Q_OS_WIN
-    services->notificationSink = std::make_unique<TrayNotifier>();
+    services->notificationSink = std::make_unique<TrayNotifier>(services->tray.get());
 #else
     services->notificationSink = std::make_unique<FreedesktopNotifier>(QDBusConnection::sessionBus());
 #endif
     services->notifier = std::make_unique<ConnectionNotifier>(services->engine.get(), services->notificationSink.get(),
                                                               makeSystemTimeSource());
-    bundle.options = services->options.get();
     bundle.notifier = services->notifier.get();
-    if (!services->options->setAside().isEmpty())
-        services->log->add(services->options->setAside(), LogLevel::warn);
     services->notifier->setEnabled(options.notifications);
 #ifdef PELINOR_HISTORY
     services->history->setRetentionDays(options.historyDays);
@@ -118,19 +127,38 @@ QCoro::Task<> startUp(QPointer<RootView> view, std::optional<EngineWiring> wirin
 #endif
     QObject::connect(view.data(), &RootView::detached, app->appState(),
                      [state = app->appState()] { state->lifecycleChanged(AppLifecycle::detached); });
+    view->setBackgroundMode(services->background.get());
+    StatusTray *tray = services->tray.get();
+    QObject::connect(tray, &StatusTray::openRequested, view.data(), &RootView::windowRequested);
+    QObject::connect(tray, &StatusTray::historyRequested, app, [view = view.data(), app] {
+        Q_EMIT view->windowRequested();
+        app->openHistory();
+    });
+    QObject::connect(tray, &StatusTray::quitRequested, view.data(), &RootView::quit);
     view->setContent(app);
+    if (startHidden) {
+        // Started at login: monitoring runs at once. The host keeps the window hidden;
+        // without a tray to come back from, it is shown after its first frame after all.
+        runUnawaited(services->engine->start(), app, services->log.get(),
+                     QCoreApplication::translate("StatusTray", "Monitoring operation failed: "));
+        if (!services->background->trayAvailable())
+            QTimer::singleShot(0, view.data(), [view] {
+                if (view)
+                    Q_EMIT view->windowRequested();
+            });
+    }
 }
 
 } // namespace
 
-QWidget *createRootView(std::optional<EngineWiring> wiring)
+QWidget *createRootView(std::optional<EngineWiring> wiring, bool startHidden)
 {
     registerFonts();
     auto *view = new RootView;
     // Started from the event loop so the host has connected to firstFrameReady first.
-    QTimer::singleShot(0, view, [view, wiring = std::move(wiring)]() mutable {
+    QTimer::singleShot(0, view, [view, wiring = std::move(wiring), startHidden]() mutable {
         // No log exists before the services do: the failure goes to the message handler.
-        runUnawaited(startUp(QPointer<RootView>(view), std::move(wiring)), view, nullptr,
+        runUnawaited(startUp(QPointer<RootView>(view), std::move(wiring), startHidden), view, nullptr,
                      QCoreApplication::translate("Startup", "Start-up failed: "), [view](const QString &) { Q_EMIT view->startFailed(); });
     });
     return view;
@@ -138,7 +166,7 @@ QWidget *createRootView(std::optional<EngineWiring> wiring)
 
 QWidget *pelinorCreateView(const QStringList *arguments)
 {
-    Q_UNUSED(arguments); // passed on by the host, not used
+    const bool startHidden = arguments && arguments->contains(backgroundOption());
 #ifdef PELINOR_LAB_ENDPOINTS
     // A build for the benchmarks only (never a shipped one): the checks may be aimed at a
     // namespace lab, so that the real program can be measured while its checks are answered.
@@ -148,8 +176,8 @@ QWidget *pelinorCreateView(const QStringList *arguments)
             qWarning("PELINOR_LAB_ENDPOINTS is not ROUTER:FIRST_PORT:CHECK_PORT: %s", lab.constData());
             return nullptr;
         }
-        return createRootView(std::move(wiring));
+        return createRootView(std::move(wiring), startHidden);
     }
 #endif
-    return createRootView(std::nullopt);
+    return createRootView(std::nullopt, startHidden);
 }

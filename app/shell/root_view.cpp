@@ -1,5 +1,6 @@
 #include "shell/root_view.h"
 
+#include "services/background_mode.h"
 #include "ui/widgets/palette.h"
 #include "ui/widgets/window_cover.h"
 
@@ -96,4 +97,22 @@ void RootView::focusInEvent(QFocusEvent *event)
 void RootView::adopt(std::shared_ptr<void> owned)
 {
     m_owned.append(std::move(owned));
+}
+
+void RootView::setBackgroundMode(BackgroundMode *mode)
+{
+    m_background = mode;
+}
+
+bool RootView::keepsRunningWhenClosed() const
+{
+    return m_background && m_background->closeHides();
+}
+
+void RootView::quit()
+{
+    if (m_background)
+        m_background->beginQuit();
+    // The host's window, hidden or not: its close runs the whole shut-down.
+    window()->close();
 }

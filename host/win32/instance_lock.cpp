@@ -98,7 +98,7 @@ InstanceLock::~InstanceLock()
         CloseHandle(mapping_);
 }
 
-InstanceLock::Claim InstanceLock::TryClaim()
+InstanceLock::Claim InstanceLock::TryClaim(bool askToRaise)
 {
     const CurrentUser user = currentUser();
     // Owned by this user, and only this user may open it.
@@ -125,6 +125,10 @@ InstanceLock::Claim InstanceLock::TryClaim()
     if (!ownedBy(mapping, user.sid())) {
         CloseHandle(mapping);
         return Claim::first;
+    }
+    if (!askToRaise) {
+        CloseHandle(mapping);
+        return Claim::otherRunning;
     }
 
     const auto *record = static_cast<const Record *>(MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, sizeof(Record)));

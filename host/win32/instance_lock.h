@@ -24,7 +24,8 @@ public:
     InstanceLock &operator=(const InstanceLock &) = delete;
     ~InstanceLock();
 
-    Claim TryClaim();
+    // `askToRaise` false (a start at login): a running program is left as it is.
+    Claim TryClaim(bool askToRaise = true);
 
     // After a claim that came out first: the window a later start brings to the front.
     void PublishWindow(HWND window);

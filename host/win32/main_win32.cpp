@@ -38,8 +38,12 @@ int APIENTRY wWinMain(HINSTANCE instance, HINSTANCE previous, wchar_t *commandLi
         return answer->exitCode;
     }
 
+    // Started at login with the program already running: nothing more happens.
+    bool background = false;
+    for (const std::string &argument : arguments)
+        background = background || argument == backgroundOption;
     InstanceLock instanceLock(InstanceLock::DefaultName());
-    switch (instanceLock.TryClaim()) {
+    switch (instanceLock.TryClaim(!background)) {
     case InstanceLock::Claim::first:
         break;
     case InstanceLock::Claim::raisedOther:
@@ -73,6 +77,7 @@ int APIENTRY wWinMain(HINSTANCE instance, HINSTANCE previous, wchar_t *commandLi
         }
     }
     window.RememberPlaceIn(memory);
+    window.SetStartHidden(background);
     if (!window.Open(L"Pelinor", place))
         return 1;
     window.SetExitOnClose(true);

@@ -100,14 +100,22 @@ bool Win32Window::Open(const std::wstring &title, const WindowRect &rect)
 
 void Win32Window::Reveal()
 {
-    if (window_handle_)
+    revealed_ = true;
+    if (window_handle_ && !start_hidden_)
         ShowWindow(window_handle_, reveal_maximised_ ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
+}
+
+void Win32Window::SetStartHidden(bool hidden)
+{
+    start_hidden_ = hidden;
 }
 
 void Win32Window::BringToFront()
 {
-    if (!window_handle_ || !IsWindowVisible(window_handle_))
+    if (!window_handle_ || !revealed_)
         return;
+    if (!IsWindowVisible(window_handle_))
+        ShowWindow(window_handle_, SW_SHOW);
     if (IsIconic(window_handle_))
         ShowWindow(window_handle_, SW_RESTORE);
     SetForegroundWindow(window_handle_);

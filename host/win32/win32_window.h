@@ -37,12 +37,17 @@ public:
     // The same at a rectangle in screen pixels, as it is (a remembered one).
     bool Open(const std::wstring &title, const WindowRect &screenRect);
 
-    // Shows the window: maximised when asked for before, else in its normal state.
+    // The first frame is ready: shows the window (maximised when asked for before, else
+    // in its normal state), unless it was to start hidden.
     void Reveal();
     void SetRevealMaximised(bool maximised) { reveal_maximised_ = maximised; }
 
-    // Restores a minimised window and makes it the foreground one. A window not revealed
-    // yet stays hidden: it shows itself with its first frame.
+    // When set before the first frame, the window stays hidden then (started at login,
+    // into the tray) until BringToFront or the runtime shows it.
+    void SetStartHidden(bool hidden);
+
+    // Shows a hidden window, restores a minimised one and makes it the foreground one. A
+    // window not revealed yet stays hidden: it shows itself with its first frame.
     void BringToFront();
 
     // Runs BeforeDestroy, destroys the native window if there is one, and unregisters
@@ -77,6 +82,8 @@ private:
 
     bool exit_on_close_ = false;
     bool reveal_maximised_ = false;
+    bool start_hidden_ = false;
+    bool revealed_ = false;
     HWND window_handle_ = nullptr;
     HWND child_content_ = nullptr;
 };

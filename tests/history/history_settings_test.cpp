@@ -110,22 +110,26 @@ private Q_SLOTS:
         QTest::addColumn<int>("days");
         QTest::addColumn<bool>("notifications");
         QTest::addColumn<bool>("englishOnly");
+        QTest::addColumn<bool>("keepMonitoring");
         QTest::addColumn<bool>("keptAside");
-        QTest::newRow("missing") << QByteArray() << 30 << true << false << false;
+        QTest::newRow("missing") << QByteArray() << 30 << true << false << false << false;
         QTest::newRow("stored") << QByteArray(R"({"historyDays":90,"notifications":false,"englishOnly":true})") << 90
-                                << false << true << false;
-        QTest::newRow("held to 365") << QByteArray(R"({"historyDays":1e9})") << 365 << true << false << false;
+                                << false << true << false << false;
+        QTest::newRow("held to 365") << QByteArray(R"({"historyDays":1e9})") << 365 << true << false << false << false;
         QTest::newRow("held to 1") << QByteArray(R"({"historyDays":-4,"notifications":true})") << 1 << true << false
-                                   << false;
-        QTest::newRow("wrong types") << QByteArray(R"({"historyDays":"90","notifications":0,"englishOnly":"yes"})")
-                                     << 30 << true << false << false;
-        QTest::newRow("not json") << QByteArray("historyDays=90") << 30 << true << false << true;
-        QTest::newRow("an array") << QByteArray("[90,false]") << 30 << true << false << true;
+                                   << false << false;
+        QTest::newRow("kept monitoring") << QByteArray(R"({"keepMonitoring":true})") << 30 << true << false << true
+                                         << false;
+        QTest::newRow("wrong types")
+            << QByteArray(R"({"historyDays":"90","notifications":0,"englishOnly":"yes","keepMonitoring":1})") << 30
+            << true << false << false << false;
+        QTest::newRow("not json") << QByteArray("historyDays=90") << 30 << true << false << false << true;
+        QTest::newRow("an array") << QByteArray("[90,false]") << 30 << true << false << false << true;
         // Valid, and longer than a read cut at 64 KB would take whole.
         QTest::newRow("valid over 64 KB") << longOptions(70000)
-                                          << 90 << true << false << false;
+                                          << 90 << true << false << false << false;
         QTest::newRow("over the 1 MB cap") << longOptions(1100000)
-                                           << 30 << true << false << true;
+                                           << 30 << true << false << false << true;
     }
     void optionsFile()
     {
@@ -133,15 +137,16 @@ private Q_SLOTS:
         QFETCH(int, days);
         QFETCH(bool, notifications);
         QFETCH(bool, englishOnly);
+        QFETCH(bool, keepMonitoring);
         QFETCH(bool, keptAside);
         QTemporaryDir dir;
         LocalOptionsStore store(dir.path());
         if (!content.isEmpty())
             writeFile(store.file(), content);
-        QCOMPARE(store.load(), (LocalOptions{days, notifications, englishOnly}));
+        QCOMPARE(store.load(), (LocalOptions{days, notifications, englishOnly, keepMonitoring}));
         QCOMPARE(readFile(store.file() + QStringLiteral(".bad")), keptAside ? content : QByteArray());
-        QVERIFY(store.save(LocalOptions{7, false, true}));
-        QCOMPARE(store.load(), (LocalOptions{7, false, true}));
+        QVERIFY(store.save(LocalOptions{7, false, true, true}));
+        QCOMPARE(store.load(), (LocalOptions{7, false, true, true}));
     }
 
 #ifndef Q_OS_WIN

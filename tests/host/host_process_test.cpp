@@ -348,7 +348,7 @@ private Q_SLOTS:
         QTest::newRow("version") << QStringList{QStringLiteral("--version")} << 0
                                  << QByteArray("Pelinor 1.0.0\n") << QByteArray();
         QTest::newRow("help") << QStringList{QStringLiteral("--help")} << 0
-                              << QByteArray("Usage: pelinor [--help] [--version]\n") << QByteArray();
+                              << QByteArray("Usage: pelinor [--help] [--version] [--background]\n") << QByteArray();
         QTest::newRow("no display") << QStringList{} << 1 << QByteArray()
                                     << QByteArray("Pelinor needs a graphical session: no display found.\n");
     }

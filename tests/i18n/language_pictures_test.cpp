@@ -12,6 +12,7 @@
 #include "shown_widget.h"
 
 #include "core/models/local_options.h"
+#include "services/background_mode.h"
 #include "ui/dashboard/controls_panel.h"
 #include "ui/dashboard/dashboard.h"
 #include "ui/dialogs/diagnostics_dialog.h"
@@ -257,6 +258,9 @@ private Q_SLOTS:
             LocalOptionsStore options(rig.dir.path());
             AppServices services = rig.services();
             services.options = &options;
+            // A desktop with a tray: the background switches are there.
+            BackgroundMode background(true, false);
+            services.background = &background;
             SettingsPage page(services);
             page.resize(width, 900);
             page.show();

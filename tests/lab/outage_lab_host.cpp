@@ -17,6 +17,8 @@
 //        "lose"               (scripted) from now on every second check goes unanswered
 //        "close"              close the window as its close button does
 //   out: "ready"              the window is shown
+//        "hidden", "shown"    the window went into the tray on close (monitoring goes
+//                             on there), and came back from it
 //        "state FROM TO MS REASON"   each state change (MS: milliseconds since the epoch)
 //        "step STATE SAMPLE"  each monitoring step (SAMPLE "none" without an answer)
 //        "diagnosis JSON"     each diagnosis: at (ms), router, dns, beyond (the home network)
@@ -26,6 +28,7 @@
 #include "shell/corvane_app.h"
 #include "shell/lab_wiring.h"
 #include "shell/module_entry.h"
+#include "shell/root_view.h"
 #include "net/engine/network_engine.h"
 #include "net/probe/http204.h"
 #include "ui/dashboard/dashboard.h"
@@ -117,7 +120,9 @@ EngineWiring scriptedWiring()
 }
 
 // The host's window: hidden until the view's first frame, and closing it tears the view
-// down (monitoring stops, the history is written) before the event loop ends.
+// down (monitoring stops, the history is written) before the event loop ends, unless the
+// view keeps running in the tray: then, as the host does, it only hides, and it shows
+// again when the view asks.
 class LabWindow : public QWidget
 {
 public:
@@ -129,6 +134,14 @@ public:
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(view);
+        if (auto *root = qobject_cast<RootView *>(view)) {
+            QObject::connect(root, &RootView::windowRequested, this, [this] {
+                if (isVisible())
+                    return;
+                show();
+                say(QStringLiteral("shown"));
+            });
+        }
     }
     ~LabWindow() override { delete m_view.data(); }
 
@@ -137,6 +150,12 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override
     {
+        if (m_view && m_view->property("keepsRunningWhenClosed").toBool()) {
+            event->ignore();
+            hide();
+            say(QStringLiteral("hidden"));
+            return;
+        }
         event->accept();
         if (m_view)
             m_view->deleteLater();
@@ -193,13 +212,16 @@ QJsonObject showHistory(LabWindow &window, const QString &png, const QString &pd
 {
     QJsonObject shown;
     CorvaneApp *app = window.app();
-    QToolButton *button = app ? app->dashboard()->header()->historyButton() : nullptr;
-    if (!button || !button->isVisible() || button->accessibleName() != QStringLiteral("History")) {
-        shown[QStringLiteral("error")] = QStringLiteral("no History button in the header");
-        return shown;
+    const auto page = [app] { return app ? qobject_cast<HistoryPage *>(app->currentPage()) : nullptr; };
+    // Opened already (from the tray), or opened now from the header.
+    if (!page()) {
+        QToolButton *button = app ? app->dashboard()->header()->historyButton() : nullptr;
+        if (!button || !button->isVisible() || button->accessibleName() != QStringLiteral("History")) {
+            shown[QStringLiteral("error")] = QStringLiteral("no History button in the header");
+            return shown;
+        }
+        QTest::mouseClick(button, Qt::LeftButton);
     }
-    QTest::mouseClick(button, Qt::LeftButton);
-    const auto page = [app] { return qobject_cast<HistoryPage *>(app->currentPage()); };
     if (!QTest::qWaitFor([&page] { return page() && !page()->isLoading(); }, 15000)) {
         shown[QStringLiteral("error")] = QStringLiteral("the History page did not open and load within 15 s");
         return shown;

@@ -7,6 +7,9 @@
 // from the header, is drawn to outage-history.png (and outage-history-page.png, the
 // whole page) and saves its report
 // (outage-report.pdf and .csv) through the page's own dialog, all in the test's folder.
+// A third run keeps monitoring in the tray: on an X server of its own, with a mocked
+// StatusNotifierWatcher on the bus, its window is closed before the link goes down, and
+// the History page opened from the tray shows the outage.
 //
 // Like engine_lab_test it builds the namespaces itself and runs again inside the app
 // namespace (lab::runInRoutedLab), so it works inside the offline namespace too; every
@@ -148,6 +151,14 @@ class OutageLabTest : public QObject
                 return seen;
             QTest::qWait(500);
         }
+    }
+
+    // A tray host's click on the entry `label` of the tray item `item`'s menu.
+    lab::RunResult clickTray(const QString &item, const QString &label) const
+    {
+        return lab::run({QStringLiteral("env"), QStringLiteral("DBUS_SESSION_BUS_ADDRESS=") + m_bus->address(),
+                         QStringLiteral("/usr/bin/python3"), QStringLiteral(TRAY_HOST), item, label},
+                        15s);
     }
 
 private Q_SLOTS:
@@ -334,6 +345,101 @@ private Q_SLOTS:
         QCOMPARE(reader.waitForExit(15s), 0);
         // Starting again sent nothing to the desktop.
         QCOMPARE(m_bus->notifications().size(), 2);
+    }
+
+    // "Keep monitoring when the window is closed" on, the window closed, the link cut for
+    // about 20 s: the outage is recorded all the same, and the History page, opened
+    // from the tray, shows it. The tray's Quit then ends the program.
+    void outageWithTheWindowClosedIsKept()
+    {
+        if (!lab::haveProgram(QStringLiteral("Xvfb")))
+            QSKIP("needs Xvfb");
+        QTemporaryDir scratch;
+        QVERIFY(QDir().mkpath(scratch.filePath(QStringLiteral("home/.config/Quillmark"))));
+        QVERIFY(QDir().mkpath(scratch.filePath(QStringLiteral("runtime"))));
+        QVERIFY(QFile::setPermissions(scratch.filePath(QStringLiteral("runtime")),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        for (const auto &[name, content] :
+             {std::pair{"settings.json", R"({"adaptive":false,"manualIntervalSec":2})"},
+              std::pair{"options.json", R"({"keepMonitoring":true})"}}) {
+            QFile file(scratch.filePath(QStringLiteral("home/.config/Quillmark/") + QLatin1String(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        // An X server of the test's own (the tray needs one), on a display it picks.
+        lab::Child xserver;
+        const QString xlog = scratch.filePath(QStringLiteral("xvfb.log"));
+        QVERIFY(xserver.start({QStringLiteral("Xvfb"), QStringLiteral("-displayfd"), QStringLiteral("1"),
+                               QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x800x24"),
+                               QStringLiteral("-nolisten"), QStringLiteral("tcp")},
+                              xlog));
+        QString display;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                for (const QByteArray &line : readFile(xlog).split('\n')) {
+                    bool number = false;
+                    line.trimmed().toInt(&number);
+                    if (number)
+                        display = QStringLiteral(":") + QString::fromLatin1(line.trimmed());
+                }
+                return !display.isEmpty();
+            }(),
+            10000);
+        QVERIFY(m_bus->startTrayWatcher());
+
+        QProcessEnvironment environment = m_bus->programEnvironment(scratch.path());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("DISPLAY"), display);
+        environment.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
+        LabHost monitor(environment);
+        QVERIFY(monitor.start());
+        QVERIFY2(monitor.waitForLine(QRegularExpression(QStringLiteral("^ready$")), 20s), monitor.said());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_bus->trayItems().isEmpty(), 15000);
+        const QString item = m_bus->trayItems().constLast();
+        monitor.send(QStringLiteral("start"));
+        QVERIFY2(monitor.waitForLine(QRegularExpression(QStringLiteral("^step NORMAL \\d")), 20s), monitor.said());
+
+        monitor.send(QStringLiteral("close"));
+        QVERIFY2(monitor.waitForLine(QRegularExpression(QStringLiteral("^hidden$")), 10s), monitor.said());
+        const qsizetype before = monitor.lines().size();
+        QCOMPARE(setAppLink(false), QString());
+        QElapsedTimer down;
+        down.start();
+        const auto lost =
+            StateLine::parse(monitor.waitForLine(QRegularExpression(QStringLiteral("^state \\w+ OFFLINE ")), 20s, before));
+        QVERIFY2(lost, monitor.said());
+        QTest::qWait(int(std::max<qint64>(0, std::chrono::milliseconds(kOutage).count() - down.elapsed())));
+        const qsizetype held = monitor.lines().size();
+        QCOMPARE(setAppLink(true), QString());
+        const auto restored =
+            StateLine::parse(monitor.waitForLine(QRegularExpression(QStringLiteral("^state OFFLINE ")), 15s, held));
+        QVERIFY2(restored, monitor.said());
+        const qint64 outageSeconds = (restored->atMs - lost->atMs) / 1000;
+
+        // The tray host's click on "Open history".
+        const lab::RunResult clicked = clickTray(item, QStringLiteral("Open history"));
+        QVERIFY2(clicked.ok(), clicked.standardOutput.constData());
+        QVERIFY2(monitor.waitForLine(QRegularExpression(QStringLiteral("^shown$")), 10s), monitor.said());
+        const QString png = QDir::current().filePath(QStringLiteral("outage-closed-history.png"));
+        monitor.send(QStringLiteral("history %1 %2").arg(png, scratch.filePath(QStringLiteral("report.pdf"))));
+        const std::optional<QString> answer = monitor.waitForLine(QRegularExpression(QStringLiteral("^history ")), 40s);
+        QVERIFY2(answer, monitor.said());
+        const QJsonObject shown = QJsonDocument::fromJson(answer->section(QLatin1Char(' '), 1).toUtf8()).object();
+        QVERIFY2(!shown.contains(QStringLiteral("error")), qPrintable(*answer));
+        const QStringList outages =
+            shown[QStringLiteral("periods")].toString().split(QLatin1Char('\n')).filter(QStringLiteral("  Outage, "));
+        QCOMPARE(outages.size(), 1);
+        const QString start = utc(lost->atMs).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+        QVERIFY2(outages.first().startsWith(QStringLiteral("%1  Outage, %2.").arg(start, durationText(outageSeconds))),
+                 qPrintable(outages.first()));
+        qInfo("With the window closed: %s", qPrintable(outages.first()));
+
+        const lab::RunResult quit = clickTray(item, QStringLiteral("Quit"));
+        QVERIFY2(quit.ok(), quit.standardOutput.constData());
+        QCOMPARE(monitor.waitForExit(15s), 0);
+        // The shut-down's log line, once (the engine's state line says it too).
+        QVERIFY2(monitor.lines().filter(QRegularExpression(QStringLiteral("^\\[info\\] Monitoring stopped\\. "))).size() == 1,
+                 qPrintable(monitor.lines().mid(monitor.lines().size() - 6).join(QLatin1Char('\n'))));
     }
 };
 

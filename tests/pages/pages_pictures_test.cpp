@@ -13,13 +13,20 @@
 #include "ui/dialogs/diagnostics_dialog.h"
 #include "ui/dialogs/dns_results_dialog.h"
 #include "ui/dialogs/toast.h"
+#include "services/background_mode.h"
 #include "ui/settings_page/settings_page.h"
+#include "ui/tray/status_tray.h"
 #include "ui/widgets/fonts.h"
+#include "ui/widgets/palette.h"
+#include "core/models/local_options.h"
 
 #include <QDir>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace pages_test;
@@ -100,6 +107,63 @@ private Q_SLOTS:
         save(composite(&page), QStringLiteral("settings-reset-question-%1.png").arg(width));
         QTest::keyClick(question, Qt::Key_Escape);
         QTRY_VERIFY(!page.findChild<ConfirmDialog *>());
+    }
+
+    // The background options at the end of the page, with a tray and (narrow) without.
+    void settingsBackground_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("trayAvailable");
+        QTest::newRow("wide, tray") << 1280 << true;
+        QTest::newRow("narrow, no tray") << 560 << false;
+    }
+    void settingsBackground()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, trayAvailable);
+        QTemporaryDir config;
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+        PagesRig rig;
+        LocalOptionsStore options(rig.dir.path());
+        BackgroundMode background(trayAvailable, false);
+        background.setKeepMonitoring(true);
+        AppServices services = rig.services();
+        services.options = &options;
+        services.background = &background;
+        SettingsPage page(services);
+        page.resize(width, 900);
+        page.show();
+        QCoreApplication::processEvents();
+        page.scrollArea()->verticalScrollBar()->setValue(page.scrollArea()->verticalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+        save(composite(&page),
+             QStringLiteral("settings-background-%1%2.png").arg(width).arg(trayAvailable ? "" : "-no-tray"));
+        qunsetenv("XDG_CONFIG_HOME");
+    }
+
+    // The tray's menu as it pops up while monitoring is off, and the icon in four states.
+    void trayMenu()
+    {
+        PagesRig rig;
+        BackgroundMode background(true, false);
+        AppServices services = rig.services();
+        services.background = &background;
+        StatusTray tray(services, true);
+#ifndef Q_OS_WIN
+        // Drawn by the platform's own menu style: the Linux one is the reference.
+        tray.menu()->adjustSize();
+        save(tray.menu()->grab().toImage(), QStringLiteral("tray-menu.png"));
+#endif
+        QImage icons(4 * 40, 40, QImage::Format_ARGB32);
+        icons.fill(C::background);
+        QPainter painter(&icons);
+        int x = 4;
+        for (const NetState state : {NetState::stopped, NetState::normal, NetState::unstable, NetState::offline}) {
+            painter.drawPixmap(x, 4, trayPicture(state).pixmap(32, 32));
+            x += 40;
+        }
+        painter.end();
+        save(icons, QStringLiteral("tray-icons.png"));
     }
 
     void questionWithLineBreaks()

@@ -10,8 +10,8 @@
 namespace testing_support {
 
 // A session bus of its own (dbus-daemon on a socket in `dir`) with python-dbusmock's
-// notification daemon on it, so that notifications never reach the user's own bus.
-// Both processes are stopped, by their PIDs, when this object goes.
+// notification daemon on it, so that notifications never reach the user's own bus, and
+// on request a tray. Every process is stopped, by its PID, when this object goes.
 class MockSessionBus
 {
 public:
@@ -36,11 +36,22 @@ public:
     // The (summary, body) of every Notify call the daemon received, oldest first.
     QList<QPair<QString, QString>> notifications() const;
 
+    // Adds a desktop tray to the bus: python-dbusmock as the StatusNotifierWatcher, saying
+    // a tray host is registered, so Qt's tray icon registers its item with it. False when
+    // the mock did not take its name within 15 s.
+    bool startTrayWatcher();
+    // The bus names the watcher was asked to register, oldest first.
+    QStringList trayItems() const;
+
 private:
+    // The arguments of every call of `method` a mock at `service` received, oldest first.
+    QList<QVariantList> methodCalls(const QString &service, const QString &path, const QString &method) const;
+
     QString m_address;
     QString m_name;
     QProcess m_daemon;
     QProcess m_mock;
+    QProcess m_watcher;
 };
 
 } // namespace testing_support

@@ -54,6 +54,9 @@ LocalOptions LocalOptionsStore::load()
     const QJsonValue englishOnly = map.value(QStringLiteral("englishOnly"));
     if (englishOnly.isBool())
         options.englishOnly = englishOnly.toBool();
+    const QJsonValue keep = map.value(QStringLiteral("keepMonitoring"));
+    if (keep.isBool())
+        options.keepMonitoring = keep.toBool();
     return options;
 }
 
@@ -67,7 +70,8 @@ bool LocalOptionsStore::save(const LocalOptions &options)
         return false;
     const QJsonObject map{{QStringLiteral("historyDays"), options.historyDays},
                           {QStringLiteral("notifications"), options.notifications},
-                          {QStringLiteral("englishOnly"), options.englishOnly}};
+                          {QStringLiteral("englishOnly"), options.englishOnly},
+                          {QStringLiteral("keepMonitoring"), options.keepMonitoring}};
     file.write(QJsonDocument(map).toJson(QJsonDocument::Compact));
     return file.commit();
 }

@@ -1,18 +1,18 @@
 #include "ui/notify/tray_notifier.h"
 
-#include <QIcon>
+#include "ui/tray/status_tray.h"
 
-TrayNotifier::TrayNotifier()
-    : m_icon(QIcon(QStringLiteral(":/assets/logo.png")))
+#include <QSystemTrayIcon>
+
+TrayNotifier::TrayNotifier(StatusTray *tray)
+    : m_tray(tray)
 {
-    m_icon.setToolTip(QStringLiteral("Pelinor"));
 }
 
 void TrayNotifier::show(const QString &title, const QString &body)
 {
     if (!QSystemTrayIcon::isSystemTrayAvailable())
         return;
-    if (!m_icon.isVisible())
-        m_icon.show();
-    m_icon.showMessage(title, body, QSystemTrayIcon::Information);
+    m_tray->pin();
+    m_tray->icon()->showMessage(title, body, QSystemTrayIcon::Information);
 }

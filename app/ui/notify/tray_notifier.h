@@ -2,16 +2,17 @@
 
 #include "platform/notify/notification_sink.h"
 
-#include <QSystemTrayIcon>
+class StatusTray;
 
-// Notifications as tray balloons (Windows' own notifications). The icon stays in the
-// tray while the program runs, so a balloon has somewhere to come from.
+// Notifications as tray balloons (Windows' own notifications), from the program's one
+// tray icon. Once a balloon has come from it the icon stays in the tray while the
+// program runs, so the balloon has somewhere to come from.
 class TrayNotifier final : public NotificationSink
 {
 public:
-    TrayNotifier();
+    explicit TrayNotifier(StatusTray *tray);
     void show(const QString &title, const QString &body) override;
 
 private:
-    QSystemTrayIcon m_icon;
+    StatusTray *m_tray;
 };

@@ -1,6 +1,9 @@
 #include "ui/settings_page/settings_page.h"
 
 #include "core/models/settings_store.h"
+#include "platform/autostart/start_at_login.h"
+#include "services/background_mode.h"
+
 #include <QCoreApplication>
 #ifdef PELINOR_HISTORY
 #include "core/history/history_store.h"
@@ -19,6 +22,7 @@
 #include "ui/widgets/palette.h"
 #include "ui/widgets/panel.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QHash>
@@ -234,6 +238,8 @@ SettingsPage::SettingsPage(AppServices services, QWidget *parent)
     }
     if (m_services.options)
         list->addWidget(optionsPanel());
+    if (m_services.background)
+        list->addWidget(backgroundPanel());
     std::optional<QString> historyFile;
 #ifdef PELINOR_HISTORY
     if (m_services.history)
@@ -324,6 +330,61 @@ QWidget *SettingsPage::optionsPanel()
     return new Panel(section.title, content);
 }
 
+QWidget *SettingsPage::backgroundPanel()
+{
+    auto *content = new QWidget;
+    auto *rows = new QVBoxLayout(content);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(12);
+    auto *flow = new FlowLayout(16, 16);
+    rows->addLayout(flow);
+
+    auto *keep = new SwitchCapsule(tr("Keep monitoring when the window is closed"));
+    keep->setObjectName(QStringLiteral("keepMonitoringCapsule"));
+    m_keepMonitoring = keep->toggle();
+    m_keepMonitoring->setAccessibleName(tr("Keep monitoring when the window is closed"));
+    m_keepMonitoring->setAccessibleDescription(
+        tr("Closing the window leaves the program in the tray, checking and recording the connection"));
+    const bool tray = m_services.background->trayAvailable();
+    m_keepMonitoring->setChecked(tray && m_options.keepMonitoring);
+    m_keepMonitoring->setEnabled(tray);
+    keep->setEnabled(tray);
+    // The switch draws no state of its own for this: its text reads as out of use.
+    if (!tray)
+        C::setTextColor(keep->textLabel(), C::muted);
+    connect(m_keepMonitoring, &QAbstractButton::toggled, this, [this](bool on) { m_options.keepMonitoring = on; });
+    flow->addWidget(keep);
+
+    auto *login = new SwitchCapsule(tr("Start at login"));
+    login->setObjectName(QStringLiteral("startAtLoginCapsule"));
+    m_startAtLogin = login->toggle();
+    m_startAtLogin->setAccessibleName(tr("Start at login"));
+    m_startAtLogin->setAccessibleDescription(tr("Starts in the tray with monitoring on when you log in"));
+    m_startAtLogin->setChecked(startsAtLogin());
+    flow->addWidget(login);
+
+    if (!tray) {
+        m_trayNote = new QLabel(tr("This desktop has no tray to keep the program in, so closing the window ends "
+                                   "the program."));
+        m_trayNote->setObjectName(QStringLiteral("trayNote"));
+        m_trayNote->setTextFormat(Qt::PlainText);
+        m_trayNote->setWordWrap(true);
+        m_trayNote->setFont(uiFont(13));
+        m_trayNote->setPalette(textPalette(C::muted));
+        rows->addWidget(m_trayNote);
+    }
+    return new Panel(tr("In the background"), content);
+}
+
+void SettingsPage::applyStartAtLogin() const
+{
+    if (!m_startAtLogin || m_startAtLogin->isChecked() == startsAtLogin())
+        return;
+    const QString failure = setStartAtLogin(m_startAtLogin->isChecked(), QCoreApplication::applicationFilePath());
+    if (!failure.isEmpty())
+        m_services.log->add(tr("Start at login could not be changed: %1").arg(failure), LogLevel::warn);
+}
+
 QCoro::Task<> SettingsPage::clearHistory()
 {
 #ifdef PELINOR_HISTORY
@@ -395,6 +456,7 @@ QCoro::Task<> SettingsPage::save()
     }
     const QPointer<SettingsPage> self(this);
     const AppServices services = m_services;
+    applyStartAtLogin();
     if (services.options && !services.saveOptions(m_options))
         services.log->add(QCoreApplication::translate("Settings", "Could not write %1; the history and notification options hold until the "
                                          "program ends.")

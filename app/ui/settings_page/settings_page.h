@@ -94,6 +94,12 @@ public:
     // Present with the program's options (and the clear button with a history).
     ToggleSwitch *notificationsSwitch() const { return m_notifications; }
     ToggleSwitch *englishSwitch() const { return m_english; }
+    // Present with the program's background mode: "Keep monitoring when the window is
+    // closed" (disabled where the desktop has no tray, and then the note says why) and
+    // "Start at login".
+    ToggleSwitch *keepMonitoringSwitch() const { return m_keepMonitoring; }
+    ToggleSwitch *startAtLoginSwitch() const { return m_startAtLogin; }
+    QLabel *trayNote() const { return m_trayNote; }
     QPushButton *clearHistoryButton() const { return m_clearHistory; }
     // The options the inputs are checked into.
     const LocalOptions &workingOptions() const { return m_options; }
@@ -109,12 +115,18 @@ protected:
 private:
     void fillInputs();
     QWidget *optionsPanel();
+    QWidget *backgroundPanel();
+    // Writes or removes the start-at-login entry when the switch differs from it.
+    void applyStartAtLogin() const;
 
     AppServices m_services;
     Settings m_s;
     LocalOptions m_options;
     ToggleSwitch *m_notifications = nullptr;
     ToggleSwitch *m_english = nullptr;
+    ToggleSwitch *m_keepMonitoring = nullptr;
+    ToggleSwitch *m_startAtLogin = nullptr;
+    QLabel *m_trayNote = nullptr;
     QPushButton *m_clearHistory = nullptr;
     QList<SettingSection> m_fields;
     QToolButton *m_back;

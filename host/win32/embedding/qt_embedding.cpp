@@ -98,10 +98,16 @@ class ViewSignals : public QObject
 {
     Q_OBJECT
 public:
-    explicit ViewSignals(std::function<void()> onFirstFrame) : m_onFirstFrame(std::move(onFirstFrame)) {}
+    ViewSignals(std::function<void()> onFirstFrame, std::function<void()> onWindowRequest)
+        : m_onFirstFrame(std::move(onFirstFrame))
+        , m_onWindowRequest(std::move(onWindowRequest))
+    {
+    }
 
 public Q_SLOTS:
     void firstFrame() { m_onFirstFrame(); }
+    // The view wants the window on screen (the tray's Open).
+    void windowRequested() { m_onWindowRequest(); }
     // The module's start-up failed after its view existed: the program ends with exit
     // code 1, as when the module cannot be loaded at all.
     void startFailed()
@@ -113,6 +119,7 @@ public Q_SLOTS:
 
 private:
     std::function<void()> m_onFirstFrame;
+    std::function<void()> m_onWindowRequest;
 };
 
 // The view is a window of its own to Qt, so its close() (the quit shortcut, Alt+F4 seen by
@@ -171,15 +178,19 @@ public:
         m_view->show();
         m_closeToHost = new CloseToHost(m_container);
         m_view->installEventFilter(m_closeToHost);
-        m_frameWatch = new ViewSignals([this] {
-            m_firstFrame = true;
-            deliverFrame();
-        });
+        m_frameWatch = new ViewSignals(
+            [this] {
+                m_firstFrame = true;
+                deliverFrame();
+            },
+            [this] { showHostWindow(); });
         // Looked up by name: the embedding knows nothing of the module's classes. Queued,
         // so a view that reports from inside its own constructor is still heard.
         QObject::connect(m_view, SIGNAL(firstFrameReady()), m_frameWatch, SLOT(firstFrame()), Qt::QueuedConnection);
         if (m_view->metaObject()->indexOfSignal("startFailed()") >= 0)
             QObject::connect(m_view, SIGNAL(startFailed()), m_frameWatch, SLOT(startFailed()), Qt::QueuedConnection);
+        if (m_view->metaObject()->indexOfSignal("windowRequested()") >= 0)
+            QObject::connect(m_view, SIGNAL(windowRequested()), m_frameWatch, SLOT(windowRequested()));
     }
 
     ~QtViewController() override
@@ -214,7 +225,25 @@ public:
         QTimer::singleShot(0, m_frameWatch, [this] { deliverFrame(); });
     }
 
-    std::optional<LRESULT> HandleTopLevelWindowProc(HWND, UINT, WPARAM, LPARAM) override { return std::nullopt; }
+    std::optional<LRESULT> HandleTopLevelWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) override
+    {
+        if (!m_view)
+            return std::nullopt;
+        // Monitoring goes on in the tray: closing only hides the window.
+        if (message == WM_CLOSE && m_view->property("keepsRunningWhenClosed").toBool()) {
+            ShowWindow(window, SW_HIDE);
+            return 0;
+        }
+        // The view follows the host's window out of sight and back, whoever hid or showed
+        // it, so a hidden window paints nothing.
+        if (message == WM_SHOWWINDOW && lparam == 0) {
+            if (wparam)
+                m_view->show();
+            else
+                m_view->hide();
+        }
+        return std::nullopt;
+    }
 
     void ReloadSystemFonts() override
     {
@@ -246,6 +275,18 @@ private:
             SetFocus(viewWindow);
         if (!m_view->focusWidget())
             m_view->setFocus(Qt::ActiveWindowFocusReason);
+    }
+
+    void showHostWindow()
+    {
+        HWND top = m_container ? GetAncestor(m_container, GA_ROOT) : nullptr;
+        if (!top || top == m_container)
+            return;
+        if (!IsWindowVisible(top))
+            ShowWindow(top, SW_SHOW);
+        if (IsIconic(top))
+            ShowWindow(top, SW_RESTORE);
+        SetForegroundWindow(top);
     }
 
     void deliverFrame()

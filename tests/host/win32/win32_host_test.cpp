@@ -433,17 +433,19 @@ DeskRun startDesk(const std::wstring &exe, const std::wstring &tag, const std::w
     return run;
 }
 
-// The visible main window of the given process; nullptr when none shows within the bound
-// (a liveness limit for a loaded machine, not a speed claim).
-HWND deskWindow(const DeskRun &run, int waitMs = 30000)
+// The visible main window of the given process (with `hiddenToo`, shown or not); nullptr
+// when none shows within the bound (a liveness limit for a loaded machine, not a speed
+// claim).
+HWND deskWindow(const DeskRun &run, int waitMs = 30000, bool hiddenToo = false)
 {
     struct Search
     {
         DWORD processId;
         HWND found;
+        bool hiddenToo;
     };
     for (int waited = 0; waited <= waitMs; waited += 50) {
-        Search search{run.process.dwProcessId, nullptr};
+        Search search{run.process.dwProcessId, nullptr, hiddenToo};
         EnumWindows(
             [](HWND window, LPARAM data) -> BOOL {
                 auto *search = reinterpret_cast<Search *>(data);
@@ -452,7 +454,7 @@ HWND deskWindow(const DeskRun &run, int waitMs = 30000)
                 DWORD owner = 0;
                 GetWindowThreadProcessId(window, &owner);
                 if (owner == search->processId && std::wstring(className) == L"PELINOR_DESK_WINDOW"
-                    && IsWindowVisible(window)) {
+                    && (search->hiddenToo || IsWindowVisible(window))) {
                     search->found = window;
                     return FALSE;
                 }
@@ -840,10 +842,11 @@ void testOneInstanceAndDesktopOptions()
     };
     const Case options[] = {
         {L"--version", "Pelinor 1.0.0\n"},
-        {L"--help", "Usage: PelinorDesk [--help] [--version]\n"
+        {L"--help", "Usage: PelinorDesk [--help] [--version] [--background]\n"
                     "A network checker and doctor: opens its window; monitoring starts with START BOOST.\n"
-                    "  --help     show this text and exit\n"
-                    "  --version  show the version and exit\n"},
+                    "  --help        show this text and exit\n"
+                    "  --version     show the version and exit\n"
+                    "  --background  start in the tray with monitoring on, as at login\n"},
     };
     for (const Case &c : options) {
         DeskRun run = startDesk(exe, L"option", c.arguments, appData);
@@ -871,6 +874,60 @@ void testOneInstanceAndDesktopOptions()
 
     PostMessageW(window, WM_CLOSE, 0, 0);
     CHECK(finishDesk(first, 20000) == 0);
+}
+
+// Ends a run as Windows does at the end of the session, which a program hidden in the
+// tray gets like any other.
+void endSession(HWND window)
+{
+    DWORD_PTR agreed = 0;
+    CHECK(SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, 0, SMTO_ABORTIFHUNG, 10000, &agreed));
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(window, WM_ENDSESSION, TRUE, 0, SMTO_ABORTIFHUNG, 10000, &ignored);
+}
+
+// With "Keep monitoring when the window is closed" on, closing the window hides it (the
+// view too) and the program runs on; a start by the user shows it again, a start at login
+// (--background) leaves it as it is; the end of the session still shuts it down.
+void testClosingIntoTheTray()
+{
+    const std::wstring exe = ownFolder() + L"PelinorDesk.exe";
+    const std::wstring appData = freshFolder(L"pelinor-tray");
+    CreateDirectoryW((appData + L"\\Quillmark").c_str(), nullptr);
+    if (FILE *options = _wfopen((appData + L"\\Quillmark\\options.json").c_str(), L"wb")) {
+        std::fputs("{\"keepMonitoring\":true}", options);
+        std::fclose(options);
+    }
+    DeskRun run = startDesk(exe, L"tray", {}, appData);
+    HWND window = deskWindow(run);
+    CHECK(window != nullptr);
+    if (!window) {
+        finishDesk(run, 0);
+        return;
+    }
+    // The view's own window, which Qt paints: hidden with the host window, shown with it.
+    HWND view = GetWindow(GetWindow(window, GW_CHILD), GW_CHILD);
+    const auto viewShown = [view] { return view && (GetWindowLongPtrW(view, GWL_STYLE) & WS_VISIBLE) != 0; };
+    CHECK(viewShown());
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    CHECK_CASE("closed: hidden", pumpUntil([window] { return !IsWindowVisible(window); }, 500));
+    CHECK_CASE("closed: view hidden", pumpUntil([&viewShown] { return !viewShown(); }, 500));
+    CHECK_CASE("closed: still running", WaitForSingleObject(run.process.hProcess, 1000) == WAIT_TIMEOUT);
+    CHECK_CASE("closed: still running", IsWindow(window));
+
+    DeskRun login = startDesk(exe, L"tray-login", L"--background", appData);
+    CHECK_CASE("start at login", finishDesk(login, 20000) == 0);
+    CHECK_CASE("start at login", printed(login) == "Pelinor is already running.\n");
+    CHECK_CASE("start at login", !IsWindowVisible(window));
+
+    DeskRun user = startDesk(exe, L"tray-user", {}, appData);
+    CHECK_CASE("start by the user", finishDesk(user, 20000) == 0);
+    CHECK_CASE("start by the user", pumpUntil([window] { return IsWindowVisible(window); }, 500));
+    CHECK_CASE("start by the user: view shown", pumpUntil(viewShown, 500));
+
+    endSession(window);
+    CHECK(finishDesk(run, 20000) == 0);
+    CHECK(occurrences(fileText(run.outPath), "Monitoring stopped.") == 0); // never started
 }
 
 bool exists(const std::wstring &path)
@@ -1092,6 +1149,7 @@ int wmain()
     testEveryWayOfClosingEndsWithZero();
     testExecutableRemembersItsPlace();
     testOneInstanceAndDesktopOptions();
+    testClosingIntoTheTray();
     testInstaller();
 
     std::printf("%s: %d failure(s)\n", failures == 0 ? "PASS" : "FAIL", failures);
