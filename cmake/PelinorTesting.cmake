@@ -12,6 +12,10 @@
 # Built for Windows, the same tests run under wine through cmake/wine-test.sh and carry
 # the label win32; the namespace tests are Linux-only and are not registered there.
 
+# The tests read the program's English texts: whatever the machine's language, the
+# program under test speaks English (a test that wants another language asks for it).
+set(PELINOR_TEST_LANGUAGE "LANGUAGE=en")
+
 function(_pelinor_test_target name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "LAYER" "")
   if(arg_LAYER)
@@ -45,7 +49,7 @@ endfunction()
 function(pelinor_add_test name)
   _pelinor_test_target(${name} ${ARGN})
   set_tests_properties(${name} PROPERTIES TIMEOUT 120
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${PELINOR_TEST_LANGUAGE}")
   _pelinor_test_label(${name} plain)
 endfunction()
 
@@ -53,7 +57,7 @@ function(pelinor_add_gui_test name)
   _pelinor_test_target(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE Qt6::Widgets)
   set_tests_properties(${name} PROPERTIES TIMEOUT 180
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=1")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=1;${PELINOR_TEST_LANGUAGE}")
   _pelinor_test_label(${name} gui)
 endfunction()
 
@@ -63,5 +67,5 @@ function(pelinor_add_root_test name)
   endif()
   _pelinor_test_target(${name} ${ARGN})
   set_tests_properties(${name} PROPERTIES TIMEOUT 300 LABELS root RUN_SERIAL TRUE
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${PELINOR_TEST_LANGUAGE}")
 endfunction()

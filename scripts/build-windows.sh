@@ -5,7 +5,7 @@
 # The SDK folder is ../shared/windows-sdk, or the folder named by PELINOR_WINDOWS_SDK; its
 # tarball is unpacked once into build-win/sdk (again only when the tarball changes).
 # Packages: g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix cmake ninja-build
-# qt6-base-dev qt6-base-dev-tools zip (and, to run the tests, wine fonts-wine xvfb).
+# qt6-base-dev qt6-base-dev-tools qt6-l10n-tools zip (and, to run the tests, wine fonts-wine xvfb).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD

@@ -22,6 +22,8 @@ RUN_PACKAGES=(
   librsvg2-bin
   # the connection history is an SQLite file (Qt SQL's driver)
   libqt6sql6-sqlite
+  # the translations are compiled at build time (lrelease; lupdate for the translators)
+  qt6-l10n-tools
 )
 TEST_PACKAGES=(
   ccache libbenchmark-dev libx11-dev

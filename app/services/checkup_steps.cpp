@@ -2,6 +2,7 @@
 
 #include "net/checkup/checkup_keeping.h"
 #include "net/checkup/dns_check.h"
+#include <QCoreApplication>
 #include "net/checkup/ipv6_check.h"
 #include "net/checkup/link_check.h"
 #include "net/checkup/mtu_check.h"
@@ -41,10 +42,10 @@ std::optional<QString> firstIpv4(const QStringList &servers)
 QCoro::Task<CheckFinding> routerStep(QPointer<NetworkEngine> engine, std::shared_ptr<CheckCounter> counter)
 {
     if (!engine)
-        co_return couldNotCheck(CheckKind::router, QStringLiteral("The program is closing."));
+        co_return couldNotCheck(CheckKind::router, QCoreApplication::translate("Services", "The program is closing."));
     const auto ping = co_await engine->runGatewayPing();
     if (!engine)
-        co_return couldNotCheck(CheckKind::router, QStringLiteral("The program is closing."));
+        co_return couldNotCheck(CheckKind::router, QCoreApplication::translate("Services", "The program is closing."));
     const NetworkInfo info = engine->info();
     std::optional<bool> dnsAnswers;
     if (info.gateway && info.dnsServers.contains(*info.gateway)) {
@@ -64,7 +65,7 @@ QString alternativeText(const std::optional<QList<DnsResult>> &results)
         return {};
     const QString cached = QString::number(qRound(*best->medianMs()));
     if (!best->uncachedMs)
-        return QStringLiteral("%1 (%2), %3 ms").arg(best->label, best->server, cached);
+        return QCoreApplication::translate("Services", "%1 (%2), %3 ms").arg(best->label, best->server, cached);
     return QCoreApplication::translate("Checkup", "%1 (%2): %3 ms cached, %4 ms uncached")
         .arg(best->label, best->server, cached, QString::number(qRound(*best->uncachedMs)));
 }
@@ -72,7 +73,7 @@ QString alternativeText(const std::optional<QList<DnsResult>> &results)
 QCoro::Task<CheckFinding> dnsStep(QPointer<NetworkEngine> engine, std::shared_ptr<CheckCounter> counter)
 {
     if (!engine)
-        co_return couldNotCheck(CheckKind::dns, QStringLiteral("The program is closing."));
+        co_return couldNotCheck(CheckKind::dns, QCoreApplication::translate("Services", "The program is closing."));
     DnsCheckSetup setup;
     setup.server = firstIpv4(engine->info().dnsServers).value_or(QString());
     setup.knownName = testDomains().first();

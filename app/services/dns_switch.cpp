@@ -1,6 +1,7 @@
 #include "services/dns_switch.h"
 
 #include <exception>
+#include <QCoreApplication>
 #include <optional>
 
 namespace {
@@ -39,15 +40,15 @@ void DnsChangeOutcome::writeTo(AppLog *appLog) const
 
 QString unrestorableBackupText()
 {
-    return QStringLiteral("The saved DNS settings are incomplete and cannot be restored.");
+    return QCoreApplication::translate("Services", "The saved DNS settings are incomplete and cannot be restored.");
 }
 
 QString otherNetworkActiveText(const DnsBackupView &backup)
 {
     if (!backup.network)
-        return QStringLiteral("The saved DNS settings belong to another network. Connect to it and restore again; "
+        return QCoreApplication::translate("Services", "The saved DNS settings belong to another network. Connect to it and restore again; "
                               "nothing was changed.");
-    return QStringLiteral("The saved DNS settings belong to \"%1\", which is not the active network. Connect to "
+    return QCoreApplication::translate("Services", "The saved DNS settings belong to \"%1\", which is not the active network. Connect to "
                           "\"%1\" and restore again; nothing was changed.")
         .arg(*backup.network);
 }
@@ -55,15 +56,15 @@ QString otherNetworkActiveText(const DnsBackupView &backup)
 QString noLongerActiveText(const NetworkInfo &info)
 {
     if (!info.name)
-        return QStringLiteral("The network is no longer the active one; nothing was changed.");
-    return QStringLiteral("\"%1\" is no longer the active network; nothing was changed.").arg(*info.name);
+        return QCoreApplication::translate("Services", "The network is no longer the active one; nothing was changed.");
+    return QCoreApplication::translate("Services", "\"%1\" is no longer the active network; nothing was changed.").arg(*info.name);
 }
 
 QString otherNetworkChangedText(const DnsBackupView &backup)
 {
     const QString network = backup.network ? QStringLiteral("\"") + *backup.network + QStringLiteral("\"")
-                                           : QStringLiteral("another network");
-    return QStringLiteral("DNS is still changed on %1. Connect to it and restore its previous DNS first; "
+                                           : QCoreApplication::translate("Services", "another network");
+    return QCoreApplication::translate("Services", "DNS is still changed on %1. Connect to it and restore its previous DNS first; "
                           "nothing was changed.")
         .arg(network);
 }
@@ -76,7 +77,7 @@ std::optional<DnsChangeOutcome> switchRefusedAtOnce(const Settings &settings, co
     // record of what it had.
     const DnsBackupView earlier = readDnsBackup(*settings.dnsBackup);
     if (earlier.connection && earlier.connection != info.connectionId)
-        return failed(QStringLiteral("DNS change failed: "), otherNetworkChangedText(earlier));
+        return failed(QCoreApplication::translate("Services", "DNS change failed: "), otherNetworkChangedText(earlier));
     return std::nullopt;
 }
 
@@ -103,7 +104,7 @@ std::optional<DnsChangeOutcome> restoreRefusedAtOnce(const DnsBackupView &backup
 {
     // Only a hand-edited file gets here; the backup stays for the user to mend.
     if (!backup.restorable())
-        return failed(QStringLiteral("DNS restore failed: "), unrestorableBackupText());
+        return failed(QCoreApplication::translate("Services", "DNS restore failed: "), unrestorableBackupText());
     return std::nullopt;
 }
 
@@ -119,7 +120,7 @@ QCoro::Task<DnsChangeOutcome> switchDns(AppServices services, NetworkInfo info, 
         // whose servers the backup would not hold.
         const NetworkInfo now = co_await services.bridge->networkInfo();
         if (now.connectionId != info.connectionId || now.interfaceIndex != info.interfaceIndex)
-            co_return failed(QStringLiteral("DNS change failed: "), noLongerActiveText(info));
+            co_return failed(QCoreApplication::translate("Services", "DNS change failed: "), noLongerActiveText(info));
         kept = services.engine->settings().dnsBackup;
     }
 
@@ -129,7 +130,7 @@ QCoro::Task<DnsChangeOutcome> switchDns(AppServices services, NetworkInfo info, 
     try {
         co_await services.saveSettings(withBackup);
     } catch (const std::exception &e) {
-        failure = QStringLiteral("The DNS backup could not be saved, so DNS was not changed: ") + errorText(e);
+        failure = QCoreApplication::translate("Services", "The DNS backup could not be saved, so DNS was not changed: ") + errorText(e);
         // The engine took the new settings before the write failed; a backup that is
         // not on disk must not offer a restore of a change that never happened.
         Settings unsaved = services.engine->settings().copy();
@@ -160,14 +161,13 @@ QCoro::Task<DnsChangeOutcome> switchDns(AppServices services, NetworkInfo info, 
     co_await services.engine->refreshInfo();
 
     if (failure) {
-        DnsChangeOutcome outcome = failed(QStringLiteral("DNS change failed: "), *failure);
+        DnsChangeOutcome outcome = failed(QCoreApplication::translate("Services", "DNS change failed: "), *failure);
         if (unsaved)
-            outcome.log << DnsLogLine{QStringLiteral("Settings could not be saved: ") + *unsaved, LogLevel::error};
+            outcome.log << DnsLogLine{QCoreApplication::translate("Services", "Settings could not be saved: ") + *unsaved, LogLevel::error};
         co_return outcome;
     }
-    co_return succeeded(QStringLiteral("DNS changed to ") + provider.name + QStringLiteral("."),
-                        QStringLiteral("DNS changed to ") + provider.name
-                            + QStringLiteral(". Run the DNS test again to compare."));
+    co_return succeeded(QCoreApplication::translate("Services", "DNS changed to %1.").arg(provider.name),
+                        QCoreApplication::translate("Services", "DNS changed to %1. Run the DNS test again to compare.").arg(provider.name));
 }
 
 QCoro::Task<DnsChangeOutcome> restoreDns(AppServices services, DnsBackupView backup)
@@ -181,7 +181,7 @@ QCoro::Task<DnsChangeOutcome> restoreDns(AppServices services, DnsBackupView bac
     if (backup.connection) {
         const NetworkInfo now = co_await services.bridge->networkInfo();
         if (now.connectionId != backup.connection || !now.interfaceIndex)
-            co_return failed(QStringLiteral("DNS restore failed: "), otherNetworkActiveText(backup));
+            co_return failed(QCoreApplication::translate("Services", "DNS restore failed: "), otherNetworkActiveText(backup));
         index = *now.interfaceIndex;
     }
 
@@ -207,10 +207,10 @@ QCoro::Task<DnsChangeOutcome> restoreDns(AppServices services, DnsBackupView bac
     co_await services.engine->refreshInfo();
 
     if (failure)
-        co_return failed(QStringLiteral("DNS restore failed: "), *failure);
-    const QString restored = QStringLiteral("Previous DNS settings restored.");
+        co_return failed(QCoreApplication::translate("Services", "DNS restore failed: "), *failure);
+    const QString restored = QCoreApplication::translate("Services", "Previous DNS settings restored.");
     DnsChangeOutcome outcome = succeeded(restored, restored);
     if (saveFailure)
-        outcome.log << DnsLogLine{QStringLiteral("Settings could not be saved: ") + *saveFailure, LogLevel::error};
+        outcome.log << DnsLogLine{QCoreApplication::translate("Services", "Settings could not be saved: ") + *saveFailure, LogLevel::error};
     co_return outcome;
 }

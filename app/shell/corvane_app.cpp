@@ -1,6 +1,7 @@
 #include "shell/corvane_app.h"
 
 #include "core/tasks/unawaited.h"
+#include <QCoreApplication>
 #include "ui/dashboard/controls_panel.h"
 #include "ui/dashboard/dashboard.h"
 #include "ui/dashboard/header.h"
@@ -44,7 +45,7 @@ CorvaneAppState::CorvaneAppState(AppServices services, QObject *parent)
                 [this](Qt::ApplicationState state) { lifecycleChanged(lifecycleOf(state)); });
     }
     // Not awaited: the result arrives through the engine's change notification.
-    runUnawaited(m_services.engine->refreshInfo(), this, m_services.log, QStringLiteral("Network refresh failed: "));
+    runUnawaited(m_services.engine->refreshInfo(), this, m_services.log, QCoreApplication::translate("Startup", "Network refresh failed: "));
 }
 
 CorvaneAppState::~CorvaneAppState()
@@ -63,7 +64,7 @@ void CorvaneAppState::lifecycleChanged(AppLifecycle state)
         return;
     // The stop line is written before stop() first waits, so it reaches the log and the
     // console even when the event loop has already ended.
-    runUnawaited(m_services.engine->stop(), this, m_services.log, QStringLiteral("Stopping monitoring failed: "));
+    runUnawaited(m_services.engine->stop(), this, m_services.log, QCoreApplication::translate("Startup", "Stopping monitoring failed: "));
 }
 
 CorvaneApp::CorvaneApp(AppServices services, QWidget *parent)

@@ -23,6 +23,7 @@
 #include "net/notify/connection_notifier.h"
 #include "platform/bridge/platform_bridge.h"
 #include "shell/root_view.h"
+#include "ui/language.h"
 #include "ui/settings_page/settings_page.h"
 #ifdef PELINOR_HISTORY
 #include "ui/history/history_page.h"
@@ -35,6 +36,7 @@
 #include "platform/notify/freedesktop_notifier.h"
 #endif
 
+#include <QCoreApplication>
 #include <QCoroTask>
 #include <QPointer>
 #include <QSystemTrayIcon>
@@ -72,12 +74,16 @@ QCoro::Task<> startUp(QPointer<RootView> view, std::optional<EngineWiring> wirin
     const QString dir = co_await services->bridge->dataDir();
     services->store = std::make_unique<SettingsStore>(dir);
     const Settings settings = co_await services->store->load();
+    // The language comes first: every text made from here on is in it.
+    services->options = std::make_unique<LocalOptionsStore>(dir);
+    const LocalOptions options = services->options->load();
+    useLanguage(options.englishOnly);
     services->log = std::make_unique<AppLog>();
     if (dir.isEmpty())
-        services->log->add(QStringLiteral("Settings and history are not saved: %1.")
+        services->log->add(QCoreApplication::translate("Startup", "Settings and history are not saved: %1.")
                                .arg(services->bridge->dataDirRefusal()),
                            LogLevel::warn);
-    services->log->add(QStringLiteral("Ready. Press START BOOST to begin monitoring."));
+    services->log->add(QCoreApplication::translate("Startup", "Ready. Press START BOOST to begin monitoring."));
     services->engine = wiring ? std::make_unique<NetworkEngine>(services->bridge.get(), services->log.get(), settings,
                                                                 std::move(*wiring))
                               : std::make_unique<NetworkEngine>(services->bridge.get(), services->log.get(), settings);
@@ -91,9 +97,7 @@ QCoro::Task<> startUp(QPointer<RootView> view, std::optional<EngineWiring> wirin
     services->recorder = std::make_unique<HistoryRecorder>(services->engine.get(), services->history.get());
     bundle.history = services->history.get();
 #endif
-    services->options = std::make_unique<LocalOptionsStore>(dir);
     bundle.options = services->options.get();
-    const LocalOptions options = services->options->load();
     if (!services->options->setAside().isEmpty())
         services->log->add(services->options->setAside(), LogLevel::warn);
     services->background = std::make_unique<BackgroundMode>(QSystemTrayIcon::isSystemTrayAvailable(), startHidden);
@@ -155,7 +159,7 @@ QWidget *createRootView(std::optional<EngineWiring> wiring, bool startHidden)
     QTimer::singleShot(0, view, [view, wiring = std::move(wiring), startHidden]() mutable {
         // No log exists before the services do: the failure goes to the message handler.
         runUnawaited(startUp(QPointer<RootView>(view), std::move(wiring), startHidden), view, nullptr,
-                     QStringLiteral("Start-up failed: "), [view](const QString &) { Q_EMIT view->startFailed(); });
+                     QCoreApplication::translate("Startup", "Start-up failed: "), [view](const QString &) { Q_EMIT view->startFailed(); });
     });
     return view;
 }

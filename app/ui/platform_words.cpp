@@ -1,6 +1,7 @@
 #include "ui/platform_words.h"
+#include <QCoreApplication>
 
 QString networkSettingsLabel()
 {
-    return QStringLiteral("Network settings");
+    return QCoreApplication::translate("Widgets", "Network settings");
 }

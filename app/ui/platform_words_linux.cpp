@@ -1,17 +1,18 @@
 #include "ui/platform_words.h"
+#include <QCoreApplication>
 
 QString diagnosticsTitle()
 {
-    return QStringLiteral("Linux network diagnostics");
+    return QCoreApplication::translate("Widgets", "Linux network diagnostics");
 }
 
 QString adminPermissionSentence()
 {
     // The elevation prompt comes from the desktop's policy agent, not from one named program.
-    return QStringLiteral("The system will ask for administrator permission.");
+    return QCoreApplication::translate("Widgets", "The system will ask for administrator permission.");
 }
 
 QString networkSettingsTarget()
 {
-    return QStringLiteral("Opens the desktop's network settings tool");
+    return QCoreApplication::translate("Widgets", "Opens the desktop's network settings tool");
 }

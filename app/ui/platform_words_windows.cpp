@@ -1,16 +1,17 @@
 #include "ui/platform_words.h"
+#include <QCoreApplication>
 
 QString diagnosticsTitle()
 {
-    return QStringLiteral("Windows network diagnostics");
+    return QCoreApplication::translate("Widgets", "Windows network diagnostics");
 }
 
 QString adminPermissionSentence()
 {
-    return QStringLiteral("Windows will ask for administrator permission.");
+    return QCoreApplication::translate("Widgets", "Windows will ask for administrator permission.");
 }
 
 QString networkSettingsTarget()
 {
-    return QStringLiteral("Opens the Windows network settings");
+    return QCoreApplication::translate("Widgets", "Opens the Windows network settings");
 }

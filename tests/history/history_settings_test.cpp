@@ -109,37 +109,44 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<int>("days");
         QTest::addColumn<bool>("notifications");
+        QTest::addColumn<bool>("englishOnly");
         QTest::addColumn<bool>("keepMonitoring");
         QTest::addColumn<bool>("keptAside");
-        QTest::newRow("missing") << QByteArray() << 30 << true << false << false;
-        QTest::newRow("stored") << QByteArray(R"({"historyDays":90,"notifications":false})") << 90 << false << false << false;
-        QTest::newRow("held to 365") << QByteArray(R"({"historyDays":1e9})") << 365 << true << false << false;
-        QTest::newRow("held to 1") << QByteArray(R"({"historyDays":-4,"notifications":true})") << 1 << true << false << false;
-        QTest::newRow("kept monitoring") << QByteArray(R"({"keepMonitoring":true})") << 30 << true << true << false;
-        QTest::newRow("wrong types") << QByteArray(R"({"historyDays":"90","notifications":0,"keepMonitoring":1})") << 30 << true << false << false;
-        QTest::newRow("not json") << QByteArray("historyDays=90") << 30 << true << false << true;
-        QTest::newRow("an array") << QByteArray("[90,false]") << 30 << true << false << true;
+        QTest::newRow("missing") << QByteArray() << 30 << true << false << false << false;
+        QTest::newRow("stored") << QByteArray(R"({"historyDays":90,"notifications":false,"englishOnly":true})") << 90
+                                << false << true << false << false;
+        QTest::newRow("held to 365") << QByteArray(R"({"historyDays":1e9})") << 365 << true << false << false << false;
+        QTest::newRow("held to 1") << QByteArray(R"({"historyDays":-4,"notifications":true})") << 1 << true << false
+                                   << false << false;
+        QTest::newRow("kept monitoring") << QByteArray(R"({"keepMonitoring":true})") << 30 << true << false << true
+                                         << false;
+        QTest::newRow("wrong types")
+            << QByteArray(R"({"historyDays":"90","notifications":0,"englishOnly":"yes","keepMonitoring":1})") << 30
+            << true << false << false << false;
+        QTest::newRow("not json") << QByteArray("historyDays=90") << 30 << true << false << false << true;
+        QTest::newRow("an array") << QByteArray("[90,false]") << 30 << true << false << false << true;
         // Valid, and longer than a read cut at 64 KB would take whole.
         QTest::newRow("valid over 64 KB") << longOptions(70000)
-                                          << 90 << true << false << false;
+                                          << 90 << true << false << false << false;
         QTest::newRow("over the 1 MB cap") << longOptions(1100000)
-                                           << 30 << true << false << true;
+                                           << 30 << true << false << false << true;
     }
     void optionsFile()
     {
         QFETCH(QByteArray, content);
         QFETCH(int, days);
         QFETCH(bool, notifications);
+        QFETCH(bool, englishOnly);
         QFETCH(bool, keepMonitoring);
         QFETCH(bool, keptAside);
         QTemporaryDir dir;
         LocalOptionsStore store(dir.path());
         if (!content.isEmpty())
             writeFile(store.file(), content);
-        QCOMPARE(store.load(), (LocalOptions{days, notifications, keepMonitoring}));
+        QCOMPARE(store.load(), (LocalOptions{days, notifications, englishOnly, keepMonitoring}));
         QCOMPARE(readFile(store.file() + QStringLiteral(".bad")), keptAside ? content : QByteArray());
-        QVERIFY(store.save(LocalOptions{7, false, true}));
-        QCOMPARE(store.load(), (LocalOptions{7, false, true}));
+        QVERIFY(store.save(LocalOptions{7, false, true, true}));
+        QCOMPARE(store.load(), (LocalOptions{7, false, true, true}));
     }
 
 #ifndef Q_OS_WIN
@@ -186,6 +193,8 @@ private Q_SLOTS:
         QVERIFY(page.notificationsSwitch()->isChecked());
         typeInto(days, typed);
         QTest::mouseClick(page.notificationsSwitch(), Qt::LeftButton);
+        QVERIFY(!page.englishSwitch()->isChecked());
+        QTest::mouseClick(page.englishSwitch(), Qt::LeftButton);
         QTest::mouseClick(page.saveButton(), Qt::LeftButton);
         if (!notice.isEmpty()) {
             QTRY_COMPARE(toasts::history(), QStringList{notice});
@@ -200,6 +209,7 @@ private Q_SLOTS:
         const QJsonObject stored = QJsonDocument::fromJson(readFile(rig.options.file())).object();
         QCOMPARE(stored.value(QStringLiteral("historyDays")).toInt(), 90);
         QCOMPARE(stored.value(QStringLiteral("notifications")).toBool(true), false);
+        QCOMPARE(stored.value(QStringLiteral("englishOnly")).toBool(false), true);
         // settings.json holds none of it.
         const QByteArray settings = readFile(rig.pages.store.file());
         QVERIFY(!settings.isEmpty());

@@ -481,15 +481,47 @@ private Q_SLOTS:
         QVERIFY2(unstable, qPrintable(logText(*m_log)));
     }
 
-    // The program's own speed test through a shaped link (tbf, 40 Mbit/s each way, https
-    // to nginx in the router namespace): none of its bytes may show as other programs'
-    // traffic, during the test or in the 10 s after it, on a line that is otherwise quiet.
+    // The program's own speed test against a distant server: nginx in a namespace behind
+    // the router, over a link that holds every packet 50 ms each way, with both ends of
+    // the app's link shaped (tbf, 40 Mbit/s) behind deep queues. When a direction's time
+    // is up the test stops counting, but a round trip and a queue of the download are
+    // still on their way in, and the system still sends what the upload's connections
+    // had taken into their buffers. None of its bytes may show as other programs'
+    // traffic, during the test or in the 10 s after it, on a line that is otherwise
+    // quiet and checked every 2 s.
     void ownSpeedTestIsNotOtherTraffic()
     {
         const qint64 budget = 40 * 1048576;
-        testing_support::Nginx nginx({m_routerNs, QString::fromLatin1(kRouterAddress), 8080, kSpeedPort});
+        const QString farAddress = QStringLiteral("10.78.0.2");
+        lab::removeStaleNamespaces(QStringLiteral("plabF"));
+        lab::Namespace far(lab::uniqueName(QStringLiteral("plabF")));
+        QVERIFY(far.ok());
+        const QString routerEnd = lab::uniqueName(QStringLiteral("plD"));
+        const QString farEnd = lab::uniqueName(QStringLiteral("plF"));
+        lab::DelayRelay longLink(m_routerNs, routerEnd, far.name(), farEnd, 50, 120);
+        QVERIFY(longLink.ok());
+        const QList<QStringList> farSteps{
+            {QStringLiteral("-n"), m_routerNs, QStringLiteral("addr"), QStringLiteral("add"),
+             QStringLiteral("10.78.0.1/24"), QStringLiteral("dev"), routerEnd},
+            {QStringLiteral("-n"), far.name(), QStringLiteral("addr"), QStringLiteral("add"), farAddress + QStringLiteral("/24"),
+             QStringLiteral("dev"), farEnd},
+            {QStringLiteral("-n"), m_routerNs, QStringLiteral("link"), QStringLiteral("set"), routerEnd, QStringLiteral("up")},
+            {QStringLiteral("-n"), far.name(), QStringLiteral("link"), QStringLiteral("set"), farEnd, QStringLiteral("up")},
+            {QStringLiteral("-n"), far.name(), QStringLiteral("route"), QStringLiteral("add"), QStringLiteral("default"),
+             QStringLiteral("via"), QStringLiteral("10.78.0.1")},
+        };
+        for (const QStringList &step : farSteps)
+            QCOMPARE(lab::runOk(QStringList{QStringLiteral("ip")} + step), QString());
+        QCOMPARE(routerCommand({QStringLiteral("sysctl"), QStringLiteral("-qw"), QStringLiteral("net.ipv4.ip_forward=1")}),
+                 QString());
+        const auto noForwarding = qScopeGuard([this] {
+            routerCommand({QStringLiteral("sysctl"), QStringLiteral("-qw"), QStringLiteral("net.ipv4.ip_forward=0")});
+        });
+
+        testing_support::Nginx nginx({far.name(), farAddress, 8080, kSpeedPort});
         QVERIFY(nginx.ok());
         nginx.allowDownload(SpeedTester::shareOf(budget));
+        // Up to 400 ms of data waits in each queue.
         const QString shape = QStringLiteral("tbf rate 40mbit burst 32kb latency 400ms");
         const QString appLink = env("PELINOR_LAB_APP_LINK");
         QCOMPARE(lab::runOk(QStringList{QStringLiteral("tc"), QStringLiteral("qdisc"), QStringLiteral("replace"),
@@ -510,12 +542,14 @@ private Q_SLOTS:
         const SpeedEndpoints endpoints{nginx.url(true, QStringLiteral("/__down")), nginx.url(true, QStringLiteral("/__up")),
                                        QByteArray(), nginx.trust()};
         SpeedLimits limits;
-        limits.timeLimit = std::chrono::seconds(2);
+        limits.timeLimit = std::chrono::seconds(3);
         auto speedTest = [endpoints, limits](qint64 budgetBytes, std::function<void(qint64)> onBytes,
                                              std::function<void(QString)> onPhase) {
             return labSpeedTest(endpoints, limits, budgetBytes, std::move(onBytes), std::move(onPhase));
         };
         Settings settings;
+        settings.adaptive = false;
+        settings.manualIntervalSec = 2;
         settings.speedBudgetMb = 40;
         startEngineWith(settings, speedTest);
         // A quiet line first: the state reads IDLE.
@@ -532,6 +566,7 @@ private Q_SLOTS:
         QVERIFY(result && *result);
         const SpeedResult &speed = **result;
         const double during = worst;
+        const int tick = m_engine->tick();
         QElapsedTimer after;
         after.start();
         while (after.elapsed() < 10000) {
@@ -540,10 +575,12 @@ private Q_SLOTS:
         }
         disconnect(watching);
         qInfo("speed test down %.1f Mbps, up %.1f Mbps, %lld bytes; other traffic at most %.0f kbps during it, "
-              "%.0f kbps in the 10 s after; state after: %s",
+              "%.0f kbps in the 10 s after (%d checks); state after: %s",
               speed.downMbps.value_or(-1), speed.upMbps.value_or(-1), speed.bytesUsed, during, worst,
-              qPrintable(label(m_engine->state())));
+              m_engine->tick() - tick, qPrintable(label(m_engine->state())));
         QVERIFY2(speed.downMbps && speed.upMbps, qPrintable(speed.error.value_or(QString())));
+        // The states after the test were decided afresh.
+        QVERIFY(m_engine->tick() >= tick + 3);
         QVERIFY2(!busy, qPrintable(logText(*m_log)));
         // The probes and checks of the engine are taken off too: nothing is left.
         QVERIFY2(worst < 30, qPrintable(QString::number(worst)));

@@ -420,6 +420,9 @@ void relayDelayed(int fdA, int fdB, int delayMs, int maxSeconds, const std::atom
     const auto delay = std::chrono::milliseconds(delayMs);
     const auto end = Clock::now() + std::chrono::seconds(maxSeconds);
     std::deque<Packet> queue;
+    // Each queued packet keeps only its own bytes: a link with a long delay holds
+    // thousands of them at a time.
+    std::vector<char> buffer(65536);
     pollfd fds[2] = {{fdA, POLLIN, 0}, {fdB, POLLIN, 0}};
     while (!stop && Clock::now() < end) {
         auto wait = std::chrono::nanoseconds(std::chrono::milliseconds(20));
@@ -430,12 +433,9 @@ void relayDelayed(int fdA, int fdB, int delayMs, int maxSeconds, const std::atom
             for (int i = 0; i < 2; ++i) {
                 if (!(fds[i].revents & POLLIN))
                     continue;
-                std::vector<char> buffer(65536);
                 const ssize_t n = ::read(fds[i].fd, buffer.data(), buffer.size());
-                if (n > 0) {
-                    buffer.resize(size_t(n));
-                    queue.push_back({Clock::now() + delay, i == 0 ? fdB : fdA, std::move(buffer)});
-                }
+                if (n > 0)
+                    queue.push_back({Clock::now() + delay, i == 0 ? fdB : fdA, {buffer.begin(), buffer.begin() + n}});
             }
         }
         const auto now = Clock::now();

@@ -175,7 +175,7 @@ void HistoryStore::openFile(bool create)
         return;
     }
     closeConnection();
-    logLine(QStringLiteral("History is not kept: %1").arg(failure.text()), true);
+    logLine(QCoreApplication::translate("History", "History is not kept: %1").arg(failure.text()), true);
 }
 
 bool HistoryStore::openConnection(QSqlError *error)
@@ -232,10 +232,10 @@ void HistoryStore::keepAsideAndRestart(const QString &why)
             QFile::remove(m_file + suffix);
     }
     if (!moved) {
-        logLine(QStringLiteral("History is not kept: %1 could not be set aside (%2).").arg(m_file, why), true);
+        logLine(QCoreApplication::translate("History", "History is not kept: %1 could not be set aside (%2).").arg(m_file, why), true);
         return;
     }
-    logLine(QStringLiteral("History file kept aside as %1 (%2); a new history was started.")
+    logLine(QCoreApplication::translate("History", "History file kept aside as %1 (%2); a new history was started.")
                 .arg(QFileInfo(aside).fileName(), why),
             true);
     QSqlError error;
@@ -244,7 +244,7 @@ void HistoryStore::keepAsideAndRestart(const QString &why)
         return;
     }
     closeConnection();
-    logLine(QStringLiteral("History is not kept: %1").arg(error.text()), true);
+    logLine(QCoreApplication::translate("History", "History is not kept: %1").arg(error.text()), true);
 }
 
 void HistoryStore::closeLeftOpenOutage()
@@ -403,7 +403,7 @@ bool HistoryStore::flushInProcess(std::vector<history_sql::Item> batch)
         if (failure.type() == QSqlError::NoError) {
             noteCommit(1);
             if (std::exchange(m_writeFailing, false))
-                logLine(QStringLiteral("History is written again."), false);
+                logLine(QCoreApplication::translate("History", "History is written again."), false);
             return true;
         }
         const Trouble trouble = history_sql::troubleOf(failure);
@@ -415,7 +415,7 @@ bool HistoryStore::flushInProcess(std::vector<history_sql::Item> batch)
             return false;
         }
         if (!std::exchange(m_writeFailing, true))
-            logLine(QStringLiteral("History could not be written: %1").arg(failure.text()), true);
+            logLine(QCoreApplication::translate("History", "History could not be written: %1").arg(failure.text()), true);
         return false;
     }
     return false;
@@ -497,7 +497,7 @@ void HistoryStore::send(quint64 sequence, const QByteArray &frame, bool batch, q
         ++dropped;
     }
     if (dropped > 0 && !std::exchange(m_droppedSaid, true))
-        logLine(QStringLiteral("History writer is behind: the oldest unwritten checks were dropped to keep "
+        logLine(QCoreApplication::translate("History", "History writer is behind: the oldest unwritten checks were dropped to keep "
                                "memory in bounds."),
                 true);
     pump();
@@ -523,7 +523,7 @@ void HistoryStore::readWriter()
             return;
         if (next == history_wire::FrameReader::Next::bad) {
             // Nothing more it says can be trusted: a new writer takes over.
-            logLine(QStringLiteral("History writer answered with %1; it is started again.").arg(m_fromWriter.why()),
+            logLine(QCoreApplication::translate("History", "History writer answered with %1; it is started again.").arg(m_fromWriter.why()),
                     true);
             m_writer->kill();
             return;
@@ -540,7 +540,7 @@ void HistoryStore::handleAnswer(const history_wire::Message &answer)
     case Kind::committed:
         acknowledge(answer.sequence);
         if (std::exchange(m_writeFailing, false))
-            logLine(QStringLiteral("History is written again."), false);
+            logLine(QCoreApplication::translate("History", "History is written again."), false);
         return;
     case Kind::failed:
         if (answer.trouble == Trouble::damaged || answer.trouble == Trouble::locked
@@ -552,12 +552,12 @@ void HistoryStore::handleAnswer(const history_wire::Message &answer)
         }
         acknowledge(answer.sequence);
         if (!std::exchange(m_writeFailing, true))
-            logLine(QStringLiteral("History could not be written: %1").arg(answer.text), true);
+            logLine(QCoreApplication::translate("History", "History could not be written: %1").arg(answer.text), true);
         return;
     case Kind::cleared:
         acknowledge(answer.sequence);
         if (!answer.ok)
-            logLine(QStringLiteral("History could not be cleared: %1").arg(answer.text), true);
+            logLine(QCoreApplication::translate("History", "History could not be cleared: %1").arg(answer.text), true);
         Q_EMIT cleared(answer.sequence, answer.ok);
         return;
     case Kind::pruned:
@@ -623,12 +623,13 @@ void HistoryStore::writerEnded(int code, QProcess::ExitStatus status)
         m_restartTimer.start(m_restartDelayMs);
         return;
     }
-    const QString kind = status == QProcess::CrashExit ? QStringLiteral("it crashed")
-                                                       : QStringLiteral("it ended with code %1").arg(code);
+    const QString kind = status == QProcess::CrashExit
+                             ? QCoreApplication::translate("History", "it crashed")
+                             : QCoreApplication::translate("History", "it ended with code %1").arg(code);
     const QString what = kind.section(QLatin1Char(' '), 0, 2);
     if (!m_failuresSaid.contains(what)) {
         m_failuresSaid.append(what);
-        logLine(QStringLiteral("History writer stopped (%1); it is started again in %2 s.")
+        logLine(QCoreApplication::translate("History", "History writer stopped (%1); it is started again in %2 s.")
                     .arg(kind)
                     .arg(m_restartDelayMs / 1000),
                 true);
@@ -678,7 +679,7 @@ void HistoryStore::writerCannotStart()
     m_writer->disconnect(this);
     m_writer.release()->deleteLater();
     m_writerProgram.clear();
-    logLine(QStringLiteral("History writer could not be started (%1); the program writes the history itself.")
+    logLine(QCoreApplication::translate("History", "History writer could not be started (%1); the program writes the history itself.")
                 .arg(why),
             true);
     writeLeftovers();
@@ -710,7 +711,7 @@ void HistoryStore::stopWriter()
             m_writer->closeWriteChannel();
             // Bounded: a writer that hangs is killed.
             if (!m_writer->waitForFinished(quitWaitMs)) {
-                logLine(QStringLiteral("History writer did not finish in time; it was stopped."), true);
+                logLine(QCoreApplication::translate("History", "History writer did not finish in time; it was stopped."), true);
                 m_writer->kill();
                 m_writer->waitForFinished(1000);
             }
@@ -1117,7 +1118,7 @@ bool HistoryStore::clear()
     const QSqlError failure = history_sql::clearAll(QSqlDatabase::database(m_connection, false));
     if (failure.type() == QSqlError::NoError)
         return true;
-    logLine(QStringLiteral("History could not be cleared: %1").arg(failure.text()), true);
+    logLine(QCoreApplication::translate("History", "History could not be cleared: %1").arg(failure.text()), true);
     return false;
 }
 

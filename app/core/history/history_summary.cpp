@@ -3,6 +3,8 @@
 #include "core/format/number_text.h"
 #include "core/history/history_rollup.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -28,11 +30,11 @@ QString rangeLabel(HistoryRange range)
     case HistoryRange::day:
         return QStringLiteral("24 h");
     case HistoryRange::week:
-        return QStringLiteral("7 days");
+        return QCoreApplication::translate("History", "7 days");
     case HistoryRange::month:
         break;
     }
-    return QStringLiteral("30 days");
+    return QCoreApplication::translate("History", "30 days");
 }
 
 qint64 rangeSeconds(HistoryRange range)
@@ -358,7 +360,7 @@ QString hourSpanText(const QDateTime &start)
     const QString from = start.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
     const QString to = end.toString(QStringLiteral("HH:mm"));
     if (start.offsetFromUtc() == end.offsetFromUtc())
-        return QStringLiteral("%1 to %2 %3").arg(from, to, zoneText(start));
+        return QCoreApplication::translate("History", "%1 to %2 %3").arg(from, to, zoneText(start));
     // The clocks changed within the hour: each end in its own zone's words, or, where
     // both read alike, its offset.
     QString zoneFrom = zoneText(start);
@@ -367,21 +369,21 @@ QString hourSpanText(const QDateTime &start)
         zoneFrom = offsetText(start.offsetFromUtc());
         zoneTo = offsetText(end.offsetFromUtc());
     }
-    return QStringLiteral("%1 %2 to %3 %4").arg(from, zoneFrom, to, zoneTo);
+    return QCoreApplication::translate("History", "%1 %2 to %3 %4").arg(from, zoneFrom, to, zoneTo);
 }
 
 QString plainFinding(const DiagnosisRecord &diagnosis)
 {
     QString where;
     if (diagnosis.beyondHomeNetwork)
-        where = QStringLiteral("Your router answered quickly: the trouble was beyond it, with the provider or the "
+        where = QCoreApplication::translate("History", "Your router answered quickly: the trouble was beyond it, with the provider or the "
                                "route.");
     else if (diagnosis.router.contains(QLatin1String("did not answer")))
-        where = QStringLiteral("Your router did not answer pings (many block them), so the cause is not known.");
+        where = QCoreApplication::translate("History", "Your router did not answer pings (many block them), so the cause is not known.");
     else if (diagnosis.router.contains(QLatin1String("unavailable")) || diagnosis.router.isEmpty())
-        where = QStringLiteral("Your router could not be checked.");
+        where = QCoreApplication::translate("History", "Your router could not be checked.");
     else
-        where = QStringLiteral("Your router answered slowly or lost pings: the trouble was in your home network.");
+        where = QCoreApplication::translate("History", "Your router answered slowly or lost pings: the trouble was in your home network.");
     return diagnosis.dns.isEmpty() ? where : where + QLatin1Char(' ') + diagnosis.dns;
 }
 
@@ -423,8 +425,8 @@ QList<HistoryPeriod> historyPeriods(const HistoryData &data, const std::optional
                 best = best && best->at >= period.start ? best : &diagnosis;
         }
         period.finding = best ? plainFinding(*best)
-                              : (period.outage ? QStringLiteral("No diagnosis ran: there was no connection to test.")
-                                               : QStringLiteral("No diagnosis ran."));
+                              : (period.outage ? QCoreApplication::translate("History", "No diagnosis ran: there was no connection to test.")
+                                               : QCoreApplication::translate("History", "No diagnosis ran."));
         // The path trace that speaks for it, chosen the same way: where the trouble started.
         const TraceRecord *trace = nullptr;
         for (const TraceRecord &candidate : data.traces) {
@@ -437,7 +439,7 @@ QList<HistoryPeriod> historyPeriods(const HistoryData &data, const std::optional
                 trace = trace && trace->at >= period.start ? trace : &candidate;
         }
         if (trace)
-            period.finding += QStringLiteral(" Path trace: ") + trace->verdict;
+            period.finding += QCoreApplication::translate("History", " Path trace: ") + trace->verdict;
     }
     return periods;
 }

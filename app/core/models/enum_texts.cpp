@@ -1,5 +1,6 @@
 #include "core/models/http_check.h"
 #include "core/models/log_level.h"
+#include <QCoreApplication>
 #include "core/models/net_state.h"
 
 namespace {
@@ -17,7 +18,20 @@ QString netStateName(NetState state)
 }
 } // namespace
 
-QString label(NetState state) { return netStateName(state).toUpper(); }
+QString stateCode(NetState state) { return netStateName(state).toUpper(); }
+
+QString label(NetState state)
+{
+    switch (state) {
+    case NetState::stopped: return QCoreApplication::translate("NetState", "STOPPED");
+    case NetState::idle: return QCoreApplication::translate("NetState", "IDLE");
+    case NetState::normal: return QCoreApplication::translate("NetState", "NORMAL");
+    case NetState::busy: return QCoreApplication::translate("NetState", "BUSY");
+    case NetState::unstable: return QCoreApplication::translate("NetState", "UNSTABLE");
+    case NetState::offline: return QCoreApplication::translate("NetState", "OFFLINE");
+    }
+    return {};
+}
 QString enumText(NetState state) { return QStringLiteral("NetState.") + netStateName(state); }
 
 QString levelName(LogLevel level)

@@ -1,6 +1,7 @@
 #include "core/models/local_options.h"
 
 #include "core/models/own_file.h"
+#include <QCoreApplication>
 
 #include <QDir>
 #include <QFile>
@@ -35,11 +36,11 @@ LocalOptions LocalOptionsStore::load()
     const QJsonDocument doc = read.outcome == OwnFileRead::Outcome::read ? QJsonDocument::fromJson(read.bytes, &error)
                                                                         : QJsonDocument();
     if (read.outcome != OwnFileRead::Outcome::read || error.error != QJsonParseError::NoError || !doc.isObject()) {
-        const QString why = read.outcome == OwnFileRead::Outcome::notRegular ? QStringLiteral("it is not a regular file")
-                            : read.outcome == OwnFileRead::Outcome::tooLarge ? QStringLiteral("it is too large")
-                                                                              : QStringLiteral("it is damaged");
+        const QString why = read.outcome == OwnFileRead::Outcome::notRegular ? QCoreApplication::translate("Core", "it is not a regular file")
+                            : read.outcome == OwnFileRead::Outcome::tooLarge ? QCoreApplication::translate("Core", "it is too large")
+                                                                              : QCoreApplication::translate("Core", "it is damaged");
         if (keepAsideAsBad(m_file))
-            m_setAside = QStringLiteral("options.json kept aside as options.json.bad (%1); the defaults are used.").arg(why);
+            m_setAside = QCoreApplication::translate("Core", "options.json kept aside as options.json.bad (%1); the defaults are used.").arg(why);
         return options;
     }
     const QJsonObject map = doc.object();
@@ -50,6 +51,9 @@ LocalOptions LocalOptionsStore::load()
     const QJsonValue notifications = map.value(QStringLiteral("notifications"));
     if (notifications.isBool())
         options.notifications = notifications.toBool();
+    const QJsonValue englishOnly = map.value(QStringLiteral("englishOnly"));
+    if (englishOnly.isBool())
+        options.englishOnly = englishOnly.toBool();
     const QJsonValue keep = map.value(QStringLiteral("keepMonitoring"));
     if (keep.isBool())
         options.keepMonitoring = keep.toBool();
@@ -66,6 +70,7 @@ bool LocalOptionsStore::save(const LocalOptions &options)
         return false;
     const QJsonObject map{{QStringLiteral("historyDays"), options.historyDays},
                           {QStringLiteral("notifications"), options.notifications},
+                          {QStringLiteral("englishOnly"), options.englishOnly},
                           {QStringLiteral("keepMonitoring"), options.keepMonitoring}};
     file.write(QJsonDocument(map).toJson(QJsonDocument::Compact));
     return file.commit();

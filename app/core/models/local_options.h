@@ -3,8 +3,9 @@
 #include <QString>
 
 // The options of this computer's copy that settings.json does not hold (its format is
-// fixed): how long the connection history is kept, whether the desktop is notified, and
-// whether monitoring goes on in the tray once the window is closed.
+// fixed): how long the connection history is kept, whether the desktop is notified,
+// whether monitoring goes on in the tray once the window is closed, and whether the
+// program keeps to English whatever the system's language.
 // Kept in options.json beside settings.json.
 struct LocalOptions
 {
@@ -14,6 +15,7 @@ struct LocalOptions
 
     int historyDays = defaultHistoryDays;
     bool notifications = true;
+    bool englishOnly = false;
     bool keepMonitoring = false;
 
     bool operator==(const LocalOptions &) const = default;

@@ -6,7 +6,10 @@
 // colours, so values must not be reordered.
 enum class NetState { stopped, idle, normal, busy, unstable, offline };
 
-// The state's name in upper case: STOPPED, IDLE, NORMAL, BUSY, UNSTABLE, OFFLINE.
+// The state's name in upper case as shown, in the user's language (in English STOPPED,
+// IDLE, NORMAL, BUSY, UNSTABLE, OFFLINE).
 QString label(NetState state);
+// The state's English name in upper case, whatever the language: for files and exports.
+QString stateCode(NetState state);
 // "NetState.{name}"
 QString enumText(NetState state);

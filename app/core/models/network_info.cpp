@@ -1,6 +1,7 @@
 #include "core/models/network_info.h"
 
 #include <QHostAddress>
+#include <QCoreApplication>
 
 NetworkInfo unknownInfo()
 {
@@ -35,14 +36,14 @@ bool isMetered(const NetworkInfo &info)
 QString typeLabel(const QString &type)
 {
     if (type == QLatin1String("wifi"))
-        return QStringLiteral("Wi-Fi");
+        return QCoreApplication::translate("Core", "Wi-Fi");
     if (type == QLatin1String("cellular"))
-        return QStringLiteral("Mobile data");
+        return QCoreApplication::translate("Core", "Mobile data");
     if (type == QLatin1String("ethernet"))
-        return QStringLiteral("Ethernet");
+        return QCoreApplication::translate("Core", "Ethernet");
     if (type == QLatin1String("none"))
-        return QStringLiteral("Disconnected");
+        return QCoreApplication::translate("Core", "Disconnected");
     if (type == QLatin1String("other"))
-        return QStringLiteral("Other");
-    return QStringLiteral("Unknown");
+        return QCoreApplication::translate("Core", "Other");
+    return QCoreApplication::translate("Core", "Unknown");
 }

@@ -1,6 +1,7 @@
 #include "core/models/settings.h"
 
 #include <QJsonArray>
+#include <QCoreApplication>
 #include <QJsonDocument>
 
 #include <cmath>
@@ -38,28 +39,28 @@ int readNumber(const QJsonObject &map, const SettingRange &range)
 
 const QList<SettingRange> &numericSettingRanges()
 {
-    static const char *const intervals = "Adaptive intervals (seconds between checks)";
-    static const char *const thresholds = "Detection thresholds";
-    static const char *const limits = "Speed test data limits (download; upload is half)";
+    static const char *const intervals = QT_TRANSLATE_NOOP("Settings", "Adaptive intervals (seconds between checks)");
+    static const char *const thresholds = QT_TRANSLATE_NOOP("Settings", "Detection thresholds");
+    static const char *const limits = QT_TRANSLATE_NOOP("Settings", "Speed test data limits (download; upload is half)");
     static const QList<SettingRange> ranges = {
-        {"idleSec", 20, 2, 600, &Settings::idleSec, intervals, "Idle", "Network quiet"},
-        {"normalSec", 5, 2, 600, &Settings::normalSec, intervals, "Normal", "Regular monitoring"},
-        {"busySec", 30, 2, 600, &Settings::busySec, intervals, "Busy", "Other apps using bandwidth"},
-        {"unstableSec", 3, 2, 600, &Settings::unstableSec, intervals, "Unstable", "Diagnostic rate (first 20 probes)"},
-        {"offlineSec", 10, 2, 600, &Settings::offlineSec, intervals, "Offline", "Waiting for reconnection"},
-        {"manualIntervalSec", 10, 2, 600, &Settings::manualIntervalSec, intervals, "Manual mode",
-         "Fixed interval in Manual mode"},
-        {"busyKbps", 800, 50, 1000000, &Settings::busyKbps, thresholds, "Busy above (kbps)",
-         "Other traffic that counts as busy"},
-        {"idleKbps", 30, 1, 100000, &Settings::idleKbps, thresholds, "Idle below (kbps)", "Traffic that counts as idle"},
-        {"jitterThresholdMs", 40, 5, 1000, &Settings::jitterThresholdMs, thresholds, "Jitter (ms)",
-         "Unstable above this jitter"},
-        {"lossThresholdPct", 20, 1, 100, &Settings::lossThresholdPct, thresholds, "Packet loss (%)",
-         "Unstable at or above this loss"},
-        {"speedBudgetMb", 40, 2, 500, &Settings::speedBudgetMb, limits, "Wi-Fi / Ethernet (MB)",
-         "Max per test on unmetered links"},
-        {"meteredBudgetMb", 8, 1, 100, &Settings::meteredBudgetMb, limits, "Mobile / metered (MB)",
-         "Max per test on metered links"},
+        {"idleSec", 20, 2, 600, &Settings::idleSec, intervals, QT_TRANSLATE_NOOP("Settings", "Idle"), QT_TRANSLATE_NOOP("Settings", "Network quiet")},
+        {"normalSec", 5, 2, 600, &Settings::normalSec, intervals, QT_TRANSLATE_NOOP("Settings", "Normal"), QT_TRANSLATE_NOOP("Settings", "Regular monitoring")},
+        {"busySec", 30, 2, 600, &Settings::busySec, intervals, QT_TRANSLATE_NOOP("Settings", "Busy"), QT_TRANSLATE_NOOP("Settings", "Other apps using bandwidth")},
+        {"unstableSec", 3, 2, 600, &Settings::unstableSec, intervals, QT_TRANSLATE_NOOP("Settings", "Unstable"), QT_TRANSLATE_NOOP("Settings", "Diagnostic rate (first 20 probes)")},
+        {"offlineSec", 10, 2, 600, &Settings::offlineSec, intervals, QT_TRANSLATE_NOOP("Settings", "Offline"), QT_TRANSLATE_NOOP("Settings", "Waiting for reconnection")},
+        {"manualIntervalSec", 10, 2, 600, &Settings::manualIntervalSec, intervals, QT_TRANSLATE_NOOP("Settings", "Manual mode"),
+         QT_TRANSLATE_NOOP("Settings", "Fixed interval in Manual mode")},
+        {"busyKbps", 800, 50, 1000000, &Settings::busyKbps, thresholds, QT_TRANSLATE_NOOP("Settings", "Busy above (kbps)"),
+         QT_TRANSLATE_NOOP("Settings", "Other traffic that counts as busy")},
+        {"idleKbps", 30, 1, 100000, &Settings::idleKbps, thresholds, QT_TRANSLATE_NOOP("Settings", "Idle below (kbps)"), QT_TRANSLATE_NOOP("Settings", "Traffic that counts as idle")},
+        {"jitterThresholdMs", 40, 5, 1000, &Settings::jitterThresholdMs, thresholds, QT_TRANSLATE_NOOP("Settings", "Jitter (ms)"),
+         QT_TRANSLATE_NOOP("Settings", "Unstable above this jitter")},
+        {"lossThresholdPct", 20, 1, 100, &Settings::lossThresholdPct, thresholds, QT_TRANSLATE_NOOP("Settings", "Packet loss (%)"),
+         QT_TRANSLATE_NOOP("Settings", "Unstable at or above this loss")},
+        {"speedBudgetMb", 40, 2, 500, &Settings::speedBudgetMb, limits, QT_TRANSLATE_NOOP("Settings", "Wi-Fi / Ethernet (MB)"),
+         QT_TRANSLATE_NOOP("Settings", "Max per test on unmetered links")},
+        {"meteredBudgetMb", 8, 1, 100, &Settings::meteredBudgetMb, limits, QT_TRANSLATE_NOOP("Settings", "Mobile / metered (MB)"),
+         QT_TRANSLATE_NOOP("Settings", "Max per test on metered links")},
     };
     return ranges;
 }

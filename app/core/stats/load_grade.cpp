@@ -1,6 +1,7 @@
 #include "core/stats/load_grade.h"
 
 #include "core/format/number_text.h"
+#include <QCoreApplication>
 #include "core/stats/stats.h"
 
 #include <algorithm>
@@ -81,6 +82,15 @@ LoadedLatency loadedLatencyOf(const QList<std::optional<double>> &samples, std::
     return loaded;
 }
 
+namespace {
+// The direction as the texts name it; worseDirection() gives the English key.
+QString directionText(const QString &direction)
+{
+    return direction == QLatin1String("download") ? QCoreApplication::translate("Core", "download")
+                                                  : QCoreApplication::translate("Core", "upload");
+}
+} // namespace
+
 std::optional<QString> worseDirection(const SpeedLatency &latency)
 {
     const bool down = latency.down.addedMs.has_value();
@@ -107,24 +117,24 @@ void gradeLatency(SpeedLatency &latency)
 QString gradeAdvice(const QString &grade)
 {
     static const QString fix =
-        QStringLiteral(" A router with smart queue management (SQM) or QoS fixes this.");
+        QCoreApplication::translate("Core", " A router with smart queue management (SQM) or QoS fixes this.");
     if (grade == QLatin1String("A+"))
-        return QStringLiteral("Calls, games and streaming stay smooth even while the line is full.");
+        return QCoreApplication::translate("Core", "Calls, games and streaming stay smooth even while the line is full.");
     if (grade == QLatin1String("A"))
-        return QStringLiteral("Calls, games and streaming stay smooth while something else downloads.");
+        return QCoreApplication::translate("Core", "Calls, games and streaming stay smooth while something else downloads.");
     if (grade == QLatin1String("B"))
-        return QStringLiteral("Calls and streaming stay smooth while something else downloads; fast online games "
+        return QCoreApplication::translate("Core", "Calls and streaming stay smooth while something else downloads; fast online games "
                               "may feel a little slower.");
     if (grade == QLatin1String("C"))
-        return QStringLiteral("Video calls may stutter and online games lag while something else downloads; "
+        return QCoreApplication::translate("Core", "Video calls may stutter and online games lag while something else downloads; "
                               "streaming copes.")
                + fix;
     if (grade == QLatin1String("D"))
-        return QStringLiteral("Video calls break up and online games lag badly while something else downloads; "
+        return QCoreApplication::translate("Core", "Video calls break up and online games lag badly while something else downloads; "
                               "streams may pause to buffer.")
                + fix;
     if (grade == QLatin1String("F"))
-        return QStringLiteral("While something else downloads, video calls and online games become unusable and "
+        return QCoreApplication::translate("Core", "While something else downloads, video calls and online games become unusable and "
                               "streams stall.")
                + fix;
     return {};
@@ -135,21 +145,22 @@ QString underLoadText(const SpeedLatency &latency)
     const std::optional<QString> worse = worseDirection(latency);
     if (!worse || !latency.grade) {
         if (!latency.idleMedianMs)
-            return QStringLiteral("Latency under load: not measured (the latency probe did not answer before "
+            return QCoreApplication::translate("Core", "Latency under load: not measured (the latency probe did not answer before "
                                   "the test).");
-        return QStringLiteral("Latency under load: not measured (too few probes answered while the line was "
+        return QCoreApplication::translate("Core", "Latency under load: not measured (too few probes answered while the line was "
                               "full).");
     }
     const LoadedLatency &loaded = *worse == QLatin1String("download") ? latency.down : latency.up;
-    return QStringLiteral("Latency under load: +%1 ms on %2 (grade %3). %4")
-        .arg(QString::number(addedWholeMs(*loaded.addedMs)), *worse, *latency.grade, gradeAdvice(*latency.grade));
+    return QCoreApplication::translate("Core", "Latency under load: +%1 ms on %2 (grade %3). %4")
+        .arg(QString::number(addedWholeMs(*loaded.addedMs)), directionText(*worse), *latency.grade,
+             gradeAdvice(*latency.grade));
 }
 
 QString responsivenessText(const SpeedLatency &latency)
 {
     if (!latency.rpm)
         return {};
-    return QStringLiteral("Responsiveness: %1 round trips a minute (%2).")
+    return QCoreApplication::translate("Core", "Responsiveness: %1 round trips a minute (%2).")
         .arg(QString::number(*latency.rpm), rpmBand(*latency.rpm));
 }
 
@@ -160,10 +171,10 @@ QString underLoadDetails(const SpeedLatency &latency)
     const auto ms = [](const std::optional<double> &value, int decimals) {
         return value ? fixedText(*value, decimals) + QStringLiteral(" ms") : QStringLiteral("N/A");
     };
-    QString text = QStringLiteral("Idle %1").arg(ms(latency.idleMedianMs, 1));
+    QString text = QCoreApplication::translate("Core", "Idle %1").arg(ms(latency.idleMedianMs, 1));
     if (latency.idleJitterMs)
-        text += QStringLiteral(" (jitter %1)").arg(ms(latency.idleJitterMs, 1));
-    text += QStringLiteral("; under load %1 on download, %2 on upload.")
+        text += QCoreApplication::translate("Core", " (jitter %1)").arg(ms(latency.idleJitterMs, 1));
+    text += QCoreApplication::translate("Core", "; under load %1 on download, %2 on upload.")
                 .arg(ms(latency.down.medianMs, 0), ms(latency.up.medianMs, 0));
     if (const QString rpm = responsivenessText(latency); !rpm.isEmpty())
         text += QLatin1Char(' ') + rpm;
@@ -175,15 +186,16 @@ QString underLoadSummary(const SpeedLatencyRecord &latency)
     const bool down = latency.downAddedMs.has_value();
     const bool up = latency.upAddedMs.has_value();
     if (!latency.grade || (!down && !up))
-        return QStringLiteral("not measured");
+        return QCoreApplication::translate("Core", "not measured");
     const bool onDown = down && (!up || *latency.downAddedMs >= *latency.upAddedMs);
-    QString text = QStringLiteral("+%1 ms on %2, grade %3")
+    QString text = QCoreApplication::translate("Core", "+%1 ms on %2, grade %3")
                        .arg(QString::number(addedWholeMs(onDown ? *latency.downAddedMs : *latency.upAddedMs)),
-                            onDown ? QStringLiteral("download") : QStringLiteral("upload"), *latency.grade);
+                            directionText(onDown ? QStringLiteral("download") : QStringLiteral("upload")),
+                            *latency.grade);
     if (latency.rpm)
-        text += QStringLiteral(", %1 round trips a minute").arg(*latency.rpm);
+        text += QCoreApplication::translate("Core", ", %1 round trips a minute").arg(*latency.rpm);
     if (latency.idleMs)
-        text += QStringLiteral(" (idle %1 ms)").arg(fixedText(*latency.idleMs, 1));
+        text += QCoreApplication::translate("Core", " (idle %1 ms)").arg(fixedText(*latency.idleMs, 1));
     return text;
 }
 

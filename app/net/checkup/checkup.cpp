@@ -1,6 +1,7 @@
 #include "net/checkup/checkup.h"
 
 #include "core/tasks/wakeup.h"
+#include <QCoreApplication>
 
 #include <exception>
 
@@ -53,9 +54,9 @@ QCoro::Task<QList<CheckFinding>> Checkup::run()
         if (slot->result)
             finding = *slot->result;
         else if (m_cancelled)
-            finding = couldNotCheck(step.kind, QStringLiteral("The check was cancelled."));
+            finding = couldNotCheck(step.kind, QCoreApplication::translate("Checkup", "The check was cancelled."));
         else
-            finding = couldNotCheck(step.kind, QStringLiteral("The check did not finish within %1 s.")
+            finding = couldNotCheck(step.kind, QCoreApplication::translate("Checkup", "The check did not finish within %1 s.")
                                                    .arg(qMax<qint64>(1, step.limit.count() / 1000)));
         finding.kind = step.kind;
         m_findings.append(finding);
@@ -79,9 +80,9 @@ QCoro::Task<> driveCheck(CheckStep step, std::shared_ptr<CheckCounter> counter,
     try {
         finding = co_await step.run(std::move(counter));
     } catch (const std::exception &error) {
-        finding = couldNotCheck(step.kind, QStringLiteral("The check failed: %1.").arg(QString::fromUtf8(error.what())));
+        finding = couldNotCheck(step.kind, QCoreApplication::translate("Checkup", "The check failed: %1.").arg(QString::fromUtf8(error.what())));
     } catch (...) {
-        finding = couldNotCheck(step.kind, QStringLiteral("The check failed."));
+        finding = couldNotCheck(step.kind, QCoreApplication::translate("Checkup", "The check failed."));
     }
     slot->result = std::move(finding);
     slot->done.wake();

@@ -1,6 +1,7 @@
 #include "net/checkup/checkup_finding.h"
 
 #include <algorithm>
+#include <QCoreApplication>
 #include <array>
 
 namespace {
@@ -39,21 +40,21 @@ QString checkTitle(CheckKind kind)
 {
     switch (kind) {
     case CheckKind::link:
-        return QStringLiteral("Link");
+        return QCoreApplication::translate("Checkup", "Link");
     case CheckKind::router:
-        return QStringLiteral("Router");
+        return QCoreApplication::translate("Checkup", "Router");
     case CheckKind::path:
-        return QStringLiteral("Path");
+        return QCoreApplication::translate("Checkup", "Path");
     case CheckKind::dns:
-        return QStringLiteral("DNS");
+        return QCoreApplication::translate("Checkup", "DNS");
     case CheckKind::ipv6:
-        return QStringLiteral("IPv6");
+        return QCoreApplication::translate("Checkup", "IPv6");
     case CheckKind::pathMtu:
-        return QStringLiteral("Path MTU");
+        return QCoreApplication::translate("Checkup", "Path MTU");
     case CheckKind::portal:
-        return QStringLiteral("Captive portal");
+        return QCoreApplication::translate("Checkup", "Captive portal");
     case CheckKind::underLoad:
-        return QStringLiteral("Under load");
+        return QCoreApplication::translate("Checkup", "Under load");
     }
     return {};
 }
@@ -62,15 +63,15 @@ QString checkStatusText(CheckStatus status)
 {
     switch (status) {
     case CheckStatus::fine:
-        return QStringLiteral("Fine");
+        return QCoreApplication::translate("Checkup", "Fine");
     case CheckStatus::worthALook:
-        return QStringLiteral("Worth a look");
+        return QCoreApplication::translate("Checkup", "Worth a look");
     case CheckStatus::problem:
-        return QStringLiteral("Problem");
+        return QCoreApplication::translate("Checkup", "Problem");
     case CheckStatus::couldNotCheck:
         break;
     }
-    return QStringLiteral("Could not check");
+    return QCoreApplication::translate("Checkup", "Could not check");
 }
 
 CheckFinding couldNotCheck(CheckKind kind, QString reason)
@@ -94,10 +95,10 @@ QString checkupSummary(const QList<CheckFinding> &findings)
     if (worst)
         return sentence(*worst);
     if (findings.isEmpty() || unchecked == findings.size())
-        return QStringLiteral("The checkup could not examine this connection.");
+        return QCoreApplication::translate("Checkup", "The checkup could not examine this connection.");
     if (unchecked == 0)
-        return QStringLiteral("Your connection is fine: every check passed.");
+        return QCoreApplication::translate("Checkup", "Your connection is fine: every check passed.");
     if (unchecked == 1)
-        return QStringLiteral("Your connection looks fine; 1 check could not run.");
-    return QStringLiteral("Your connection looks fine; %1 checks could not run.").arg(unchecked);
+        return QCoreApplication::translate("Checkup", "Your connection looks fine; 1 check could not run.");
+    return QCoreApplication::translate("Checkup", "Your connection looks fine; %1 checks could not run.").arg(unchecked);
 }

@@ -1,6 +1,7 @@
 #include "net/checkup/dns_check.h"
 
 #include "core/tasks/wakeup.h"
+#include <QCoreApplication>
 #include "net/dns/dns_query.h"
 
 #include <QElapsedTimer>
@@ -70,7 +71,7 @@ QCoro::Task<std::optional<DnsAnswer>> askResolver(QString server, quint16 port, 
 QCoro::Task<CheckFinding> checkDns(DnsCheckSetup setup, std::shared_ptr<CheckCounter> counter)
 {
     if (setup.server.isEmpty())
-        co_return couldNotCheck(CheckKind::dns, QStringLiteral("The computer has no DNS server this check can ask."));
+        co_return couldNotCheck(CheckKind::dns, QCoreApplication::translate("Checkup", "The computer has no DNS server this check can ask."));
     // The first answer puts the known name in the resolver's cache if it was not yet.
     co_await askResolver(setup.server, setup.port, setup.knownName, setup.timeout, counter);
     const auto known = co_await askResolver(setup.server, setup.port, setup.knownName, setup.timeout, counter);
@@ -84,37 +85,37 @@ CheckFinding dnsFinding(const QString &server, const std::optional<DnsAnswer> &k
 {
     CheckFinding finding{CheckKind::dns, CheckStatus::fine, {}, {}};
     const QString instead = alternative.isEmpty()
-                                ? QStringLiteral("Switch to another DNS server.")
-                                : QStringLiteral("Switch to %1.").arg(alternative);
+                                ? QCoreApplication::translate("Checkup", "Switch to another DNS server.")
+                                : QCoreApplication::translate("Checkup", "Switch to %1.").arg(alternative);
     if (!known && !fresh) {
         finding.status = CheckStatus::problem;
-        finding.finding = QStringLiteral("Your DNS server %1 does not answer.").arg(server);
+        finding.finding = QCoreApplication::translate("Checkup", "Your DNS server %1 does not answer.").arg(server);
         finding.advice = instead;
         return finding;
     }
     if (fresh && fresh->rcode != nxdomain && fresh->answers > 0) {
         finding.status = CheckStatus::problem;
-        finding.finding = QStringLiteral("Your DNS server %1 gives an address for names that do not exist: it "
+        finding.finding = QCoreApplication::translate("Checkup", "Your DNS server %1 gives an address for names that do not exist: it "
                                          "rewrites failures, so mistyped addresses open someone else's page.")
                               .arg(server);
-        finding.advice = alternative.isEmpty() ? QStringLiteral("Use a DNS server that answers honestly.")
-                                               : QStringLiteral("Use an honest DNS server: %1.").arg(alternative);
+        finding.advice = alternative.isEmpty() ? QCoreApplication::translate("Checkup", "Use a DNS server that answers honestly.")
+                                               : QCoreApplication::translate("Checkup", "Use an honest DNS server: %1.").arg(alternative);
         return finding;
     }
     if (!known || !fresh) {
         finding.status = CheckStatus::worthALook;
-        finding.finding = QStringLiteral("Your DNS server %1 left a question unanswered.").arg(server);
+        finding.finding = QCoreApplication::translate("Checkup", "Your DNS server %1 left a question unanswered.").arg(server);
         finding.advice = instead;
         return finding;
     }
-    const QString times = QStringLiteral("%1 ms for a known name and %2 ms for a new one")
+    const QString times = QCoreApplication::translate("Checkup", "%1 ms for a known name and %2 ms for a new one")
                               .arg(msText(known->ms), msText(fresh->ms));
     if (known->ms > slowKnownMs || fresh->ms > slowFreshMs) {
         finding.status = CheckStatus::worthALook;
-        finding.finding = QStringLiteral("Your DNS server %1 is slow: %2.").arg(server, times);
+        finding.finding = QCoreApplication::translate("Checkup", "Your DNS server %1 is slow: %2.").arg(server, times);
         finding.advice = instead;
         return finding;
     }
-    finding.finding = QStringLiteral("Your DNS server %1 answers honestly, in %2.").arg(server, times);
+    finding.finding = QCoreApplication::translate("Checkup", "Your DNS server %1 answers honestly, in %2.").arg(server, times);
     return finding;
 }

@@ -1,6 +1,7 @@
 #include "net/checkup/ipv6_check.h"
 
 #include "net/probe/tcp_handshake.h"
+#include <QCoreApplication>
 
 #include <QNetworkInterface>
 
@@ -25,22 +26,22 @@ QCoro::Task<CheckFinding> checkIpv6(QList<QHostAddress> targets, quint16 port, b
 {
     CheckFinding finding{CheckKind::ipv6, CheckStatus::fine, {}, {}};
     if (!hasAddress) {
-        finding.finding = QStringLiteral("This network has no IPv6; everything goes over IPv4, which is fine.");
+        finding.finding = QCoreApplication::translate("Checkup", "This network has no IPv6; everything goes over IPv4, which is fine.");
         co_return finding;
     }
     for (const QHostAddress &target : std::as_const(targets)) {
         counter->sent(handshakeBytes);
         const auto ms = co_await timedHandshake(target, port, timeout);
         if (ms) {
-            finding.finding = QStringLiteral("IPv6 works: a connection to %1 took %2 ms.")
+            finding.finding = QCoreApplication::translate("Checkup", "IPv6 works: a connection to %1 took %2 ms.")
                                   .arg(target.toString(), QString::number(qRound(*ms)));
             co_return finding;
         }
     }
     finding.status = CheckStatus::worthALook;
-    finding.finding = QStringLiteral("The network gives an IPv6 address, but connections over IPv6 fail, so some "
+    finding.finding = QCoreApplication::translate("Checkup", "The network gives an IPv6 address, but connections over IPv6 fail, so some "
                                      "sites may open slowly.");
-    finding.advice = QStringLiteral("Restart the router; if it persists, turn IPv6 off on the router or ask your "
+    finding.advice = QCoreApplication::translate("Checkup", "Restart the router; if it persists, turn IPv6 off on the router or ask your "
                                     "provider.");
     co_return finding;
 }

@@ -1,6 +1,7 @@
 #include "net/checkup/link_check.h"
 
 #include "platform/bridge/platform_bridge.h"
+#include <QCoreApplication>
 
 #include <array>
 #include <cstdlib>
@@ -38,7 +39,7 @@ int strongOnBand(const QList<AccessPointSeen> &others, const QString &band)
 
 QString networks(int count)
 {
-    return count == 1 ? QStringLiteral("1 strong network") : QStringLiteral("%1 strong networks").arg(count);
+    return count == 1 ? QCoreApplication::translate("Checkup", "1 strong network") : QCoreApplication::translate("Checkup", "%1 strong networks").arg(count);
 }
 
 } // namespace
@@ -80,30 +81,30 @@ CheckFinding linkFinding(const NetworkInfo &info, const std::optional<WifiNeighb
     CheckFinding finding{CheckKind::link, CheckStatus::fine, {}, {}};
     if (info.type == QStringLiteral("none")) {
         finding.status = CheckStatus::problem;
-        finding.finding = QStringLiteral("The computer has no network connection.");
-        finding.advice = QStringLiteral("Plug in the cable or join a Wi-Fi network.");
+        finding.finding = QCoreApplication::translate("Checkup", "The computer has no network connection.");
+        finding.advice = QCoreApplication::translate("Checkup", "Plug in the cable or join a Wi-Fi network.");
         return finding;
     }
     if (info.type == QStringLiteral("ethernet")) {
         if (info.linkMbps && *info.linkMbps < slowCableMbps) {
             finding.status = CheckStatus::worthALook;
-            finding.finding = QStringLiteral("The cable link runs at only %1 Mbit/s.").arg(mbpsText(*info.linkMbps));
-            finding.advice = QStringLiteral("Try another cable or another port on the router.");
+            finding.finding = QCoreApplication::translate("Checkup", "The cable link runs at only %1 Mbit/s.").arg(mbpsText(*info.linkMbps));
+            finding.advice = QCoreApplication::translate("Checkup", "Try another cable or another port on the router.");
         } else {
-            finding.finding = info.linkMbps ? QStringLiteral("Connected by cable at %1 Mbit/s.").arg(mbpsText(*info.linkMbps))
-                                            : QStringLiteral("Connected by cable.");
+            finding.finding = info.linkMbps ? QCoreApplication::translate("Checkup", "Connected by cable at %1 Mbit/s.").arg(mbpsText(*info.linkMbps))
+                                            : QCoreApplication::translate("Checkup", "Connected by cable.");
         }
         return finding;
     }
     if (info.type != QStringLiteral("wifi")) {
-        finding.finding = QStringLiteral("Connected over %1.").arg(typeLabel(info.type));
+        finding.finding = QCoreApplication::translate("Checkup", "Connected over %1.").arg(typeLabel(info.type));
         return finding;
     }
 
     const std::optional<int> signal = wifi ? std::optional<int>(wifi->own.strengthPct) : info.signalPct;
-    const QString signalText = signal ? QStringLiteral(", %1% signal").arg(*signal) : QString();
+    const QString signalText = signal ? QCoreApplication::translate("Checkup", ", %1% signal").arg(*signal) : QString();
     if (!wifi || wifiChannel(wifi->own.frequencyMhz) == 0) {
-        finding.finding = QStringLiteral("Connected by Wi-Fi%1.").arg(signalText);
+        finding.finding = QCoreApplication::translate("Checkup", "Connected by Wi-Fi%1.").arg(signalText);
     } else {
         const int frequency = wifi->own.frequencyMhz;
         const int channel = wifiChannel(frequency);
@@ -111,7 +112,7 @@ CheckFinding linkFinding(const NetworkInfo &info, const std::optional<WifiNeighb
         const int crowd = strongNeighboursOn(wifi->others, frequency);
         if (crowd >= crowdedWorthALook) {
             finding.status = crowd >= crowdedProblem ? CheckStatus::problem : CheckStatus::worthALook;
-            finding.finding = QStringLiteral("Your Wi-Fi shares channel %1 with %2; losses start there.")
+            finding.finding = QCoreApplication::translate("Checkup", "Your Wi-Fi shares channel %1 with %2; losses start there.")
                                   .arg(QString::number(channel), networks(crowd));
             QString move;
             if (band == QStringLiteral("2.4 GHz")) {
@@ -126,23 +127,23 @@ CheckFinding linkFinding(const NetworkInfo &info, const std::optional<WifiNeighb
                 }
                 const bool fiveFree = strongOnBand(wifi->others, QStringLiteral("5 GHz")) < crowdedWorthALook;
                 if (best != 0)
-                    move = QStringLiteral("Move the router to channel %1").arg(best);
+                    move = QCoreApplication::translate("Checkup", "Move the router to channel %1").arg(best);
                 if (fiveFree)
-                    move = move.isEmpty() ? QStringLiteral("Use 5 GHz") : move + QStringLiteral(" or use 5 GHz");
+                    move = move.isEmpty() ? QCoreApplication::translate("Checkup", "Use 5 GHz") : move + QCoreApplication::translate("Checkup", " or use 5 GHz");
             } else {
-                move = QStringLiteral("Move the router to a freer %1 channel").arg(band);
+                move = QCoreApplication::translate("Checkup", "Move the router to a freer %1 channel").arg(band);
             }
-            finding.advice = move.isEmpty() ? QStringLiteral("Use a cable where you can.") : move + QLatin1Char('.');
+            finding.advice = move.isEmpty() ? QCoreApplication::translate("Checkup", "Use a cable where you can.") : move + QLatin1Char('.');
             return finding;
         }
-        finding.finding = QStringLiteral("Connected by Wi-Fi on channel %1 (%2)%3; %4 share the channel.")
+        finding.finding = QCoreApplication::translate("Checkup", "Connected by Wi-Fi on channel %1 (%2)%3; %4 share the channel.")
                               .arg(QString::number(channel), band, signalText,
-                                   crowd == 0 ? QStringLiteral("no strong networks") : networks(crowd));
+                                   crowd == 0 ? QCoreApplication::translate("Checkup", "no strong networks") : networks(crowd));
     }
     if (signal && *signal < weakSignalPct) {
         finding.status = CheckStatus::worthALook;
-        finding.finding = QStringLiteral("The Wi-Fi signal is weak (%1%).").arg(*signal);
-        finding.advice = QStringLiteral("Move closer to the router, or move it higher and away from walls.");
+        finding.finding = QCoreApplication::translate("Checkup", "The Wi-Fi signal is weak (%1%).").arg(*signal);
+        finding.advice = QCoreApplication::translate("Checkup", "Move closer to the router, or move it higher and away from walls.");
     }
     return finding;
 }
@@ -150,10 +151,10 @@ CheckFinding linkFinding(const NetworkInfo &info, const std::optional<WifiNeighb
 QCoro::Task<CheckFinding> checkLink(PlatformBridge *bridge)
 {
     if (!bridge)
-        co_return couldNotCheck(CheckKind::link, QStringLiteral("The connection could not be read."));
+        co_return couldNotCheck(CheckKind::link, QCoreApplication::translate("Checkup", "The connection could not be read."));
     const NetworkInfo info = co_await bridge->networkInfo();
     if (info.type == QStringLiteral("unknown"))
-        co_return couldNotCheck(CheckKind::link, QStringLiteral("The system did not describe the connection."));
+        co_return couldNotCheck(CheckKind::link, QCoreApplication::translate("Checkup", "The system did not describe the connection."));
     std::optional<WifiNeighbours> wifi;
     if (info.type == QStringLiteral("wifi"))
         wifi = co_await bridge->wifiNeighbours();

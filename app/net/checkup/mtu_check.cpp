@@ -1,6 +1,7 @@
 #include "net/checkup/mtu_check.h"
 
 #include "net/dns/dns_query.h"
+#include <QCoreApplication>
 
 #include <algorithm>
 
@@ -70,31 +71,31 @@ CheckFinding mtuFinding(const std::optional<MtuProbeResult> &result)
 {
     if (!result)
         return couldNotCheck(CheckKind::pathMtu,
-                             QStringLiteral("No packet came back from the DNS server, so packet sizes could not be tried."));
+                             QCoreApplication::translate("Checkup", "No packet came back from the DNS server, so packet sizes could not be tried."));
     CheckFinding finding{CheckKind::pathMtu, CheckStatus::fine, {}, {}};
     // Many resolvers (home routers among them) take no query above 1232 bytes, the size
     // DNS agreed on for UDP; a limit found there is theirs, not the path's.
     if (result->largest < result->linkMtu && result->largest >= resolverLimitIpBytes - 8
         && result->largest <= resolverLimitIpBytes)
         return couldNotCheck(CheckKind::pathMtu,
-                             QStringLiteral("The DNS server takes no queries above 1232 bytes, so full-size packets "
+                             QCoreApplication::translate("Checkup", "The DNS server takes no queries above 1232 bytes, so full-size packets "
                                             "could not be tried."));
     if (result->largest >= result->linkMtu) {
-        finding.finding = QStringLiteral("Full-size packets (%1 bytes) pass without being split.").arg(result->linkMtu);
+        finding.finding = QCoreApplication::translate("Checkup", "Full-size packets (%1 bytes) pass without being split.").arg(result->linkMtu);
         return finding;
     }
     if (result->announcedMtu > 0 && result->announcedMtu < result->linkMtu) {
         finding.status = CheckStatus::worthALook;
-        finding.finding = QStringLiteral("The path carries packets of at most %1 bytes and says so, so the "
+        finding.finding = QCoreApplication::translate("Checkup", "The path carries packets of at most %1 bytes and says so, so the "
                                          "computer sends smaller ones.")
                               .arg(result->announcedMtu);
         return finding;
     }
     finding.status = CheckStatus::problem;
-    finding.finding = QStringLiteral("Packets larger than %1 bytes silently vanish on the way (an MTU black "
+    finding.finding = QCoreApplication::translate("Checkup", "Packets larger than %1 bytes silently vanish on the way (an MTU black "
                                      "hole): large pages and downloads may stall.")
                           .arg(result->largest);
-    finding.advice = QStringLiteral("Set this connection's MTU to %1 bytes, or ask your provider to fix the path.")
+    finding.advice = QCoreApplication::translate("Checkup", "Set this connection's MTU to %1 bytes, or ask your provider to fix the path.")
                          .arg(result->largest);
     return finding;
 }
@@ -103,6 +104,6 @@ QCoro::Task<CheckFinding> checkPathMtu(QString server, quint16 port, std::shared
                                        std::chrono::milliseconds timeout)
 {
     if (server.isEmpty())
-        co_return couldNotCheck(CheckKind::pathMtu, QStringLiteral("There is no DNS server to send test packets to."));
+        co_return couldNotCheck(CheckKind::pathMtu, QCoreApplication::translate("Checkup", "There is no DNS server to send test packets to."));
     co_return mtuFinding(co_await probePathMtu(std::move(server), port, timeout, std::move(counter)));
 }

@@ -1,6 +1,7 @@
 #include "net/checkup/router_check.h"
 
 #include <algorithm>
+#include <QCoreApplication>
 
 namespace {
 
@@ -17,11 +18,11 @@ CheckFinding routerFinding(const std::optional<PingResult> &ping, std::optional<
 {
     CheckFinding finding{CheckKind::router, CheckStatus::fine, {}, {}};
     if (!ping || ping->sent == 0)
-        return couldNotCheck(CheckKind::router, QStringLiteral("The computer knows no router to ask."));
+        return couldNotCheck(CheckKind::router, QCoreApplication::translate("Checkup", "The computer knows no router to ask."));
     if (ping->timesMs.isEmpty()) {
         finding.status = CheckStatus::problem;
-        finding.finding = QStringLiteral("The router does not answer.");
-        finding.advice = QStringLiteral("Restart the router, then check its cable or Wi-Fi.");
+        finding.finding = QCoreApplication::translate("Checkup", "The router does not answer.");
+        finding.advice = QCoreApplication::translate("Checkup", "Restart the router, then check its cable or Wi-Fi.");
         return finding;
     }
     QList<double> sorted = ping->timesMs;
@@ -30,27 +31,27 @@ CheckFinding routerFinding(const std::optional<PingResult> &ping, std::optional<
                                             : (sorted[sorted.size() / 2 - 1] + sorted[sorted.size() / 2]) / 2;
     const double worst = sorted.last();
     const double loss = ping->lossPct();
-    const QString figures = QStringLiteral("%1% lost, %2 ms typical, %3 ms at worst")
+    const QString figures = QCoreApplication::translate("Checkup", "%1% lost, %2 ms typical, %3 ms at worst")
                                 .arg(QString::number(qRound(loss)), ms(median), ms(worst));
     if (loss >= 50) {
         finding.status = CheckStatus::problem;
-        finding.finding = QStringLiteral("The way to the router loses packets: %1.").arg(figures);
-        finding.advice = QStringLiteral("Move closer to the router or use a cable; restart the router if it persists.");
+        finding.finding = QCoreApplication::translate("Checkup", "The way to the router loses packets: %1.").arg(figures);
+        finding.advice = QCoreApplication::translate("Checkup", "Move closer to the router or use a cable; restart the router if it persists.");
     } else if (loss > 0 || worst > slowRouterMs) {
         finding.status = CheckStatus::worthALook;
-        finding.finding = QStringLiteral("The way to the router is uneven: %1.").arg(figures);
-        finding.advice = QStringLiteral("Move closer to the router or use a cable.");
+        finding.finding = QCoreApplication::translate("Checkup", "The way to the router is uneven: %1.").arg(figures);
+        finding.advice = QCoreApplication::translate("Checkup", "Move closer to the router or use a cable.");
     } else {
-        finding.finding = QStringLiteral("The router answers: %1.").arg(figures);
+        finding.finding = QCoreApplication::translate("Checkup", "The router answers: %1.").arg(figures);
     }
     if (dnsAnswers == false) {
         if (finding.status == CheckStatus::fine)
             finding.status = CheckStatus::worthALook;
-        finding.finding += QStringLiteral(" Its DNS server does not answer.");
+        finding.finding += QCoreApplication::translate("Checkup", " Its DNS server does not answer.");
         if (finding.advice.isEmpty())
-            finding.advice = QStringLiteral("Restart the router, or use another DNS server.");
+            finding.advice = QCoreApplication::translate("Checkup", "Restart the router, or use another DNS server.");
     } else if (dnsAnswers == true) {
-        finding.finding += QStringLiteral(" Its DNS server answers.");
+        finding.finding += QCoreApplication::translate("Checkup", " Its DNS server answers.");
     }
     return finding;
 }
@@ -61,27 +62,27 @@ CheckFinding portalFinding(HttpCheck check, std::optional<bool> osInternet)
     switch (check) {
     case HttpCheck::captivePortal:
         finding.status = CheckStatus::problem;
-        finding.finding = QStringLiteral("A sign-in page stands between you and the internet.");
-        finding.advice = QStringLiteral("Open a web page and sign in or accept the terms.");
+        finding.finding = QCoreApplication::translate("Checkup", "A sign-in page stands between you and the internet.");
+        finding.advice = QCoreApplication::translate("Checkup", "Open a web page and sign in or accept the terms.");
         return finding;
     case HttpCheck::failed:
         finding.status = CheckStatus::problem;
         finding.finding = osInternet == true
-                              ? QStringLiteral("The system reports internet access, but a test page did not load.")
-                              : QStringLiteral("A test page did not load: there is no way to the internet.");
-        finding.advice = QStringLiteral("Restart the router; if it persists, ask your provider.");
+                              ? QCoreApplication::translate("Checkup", "The system reports internet access, but a test page did not load.")
+                              : QCoreApplication::translate("Checkup", "A test page did not load: there is no way to the internet.");
+        finding.advice = QCoreApplication::translate("Checkup", "Restart the router; if it persists, ask your provider.");
         return finding;
     case HttpCheck::ok:
         break;
     }
     if (osInternet == false) {
         finding.status = CheckStatus::worthALook;
-        finding.finding = QStringLiteral("A test page loads, but the system believes there is no internet access.");
-        finding.advice = QStringLiteral("Some programs may wait for the system; reconnecting usually settles it.");
+        finding.finding = QCoreApplication::translate("Checkup", "A test page loads, but the system believes there is no internet access.");
+        finding.advice = QCoreApplication::translate("Checkup", "Some programs may wait for the system; reconnecting usually settles it.");
         return finding;
     }
-    finding.finding = QStringLiteral("No sign-in page in the way, and the system agrees the internet is reachable.");
+    finding.finding = QCoreApplication::translate("Checkup", "No sign-in page in the way, and the system agrees the internet is reachable.");
     if (!osInternet)
-        finding.finding = QStringLiteral("No sign-in page in the way; the internet is reachable.");
+        finding.finding = QCoreApplication::translate("Checkup", "No sign-in page in the way; the internet is reachable.");
     return finding;
 }

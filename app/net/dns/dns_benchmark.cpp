@@ -1,6 +1,7 @@
 #include "net/dns/dns_benchmark.h"
 
 #include "net/dns/dns_query.h"
+#include <QCoreApplication>
 
 #include <QHostAddress>
 #include <QSet>
@@ -52,7 +53,7 @@ QString uncachedDomain()
 
 QString currentDnsLabel()
 {
-    return QStringLiteral("Current (system)");
+    return QCoreApplication::translate("Engine", "Current (system)");
 }
 
 QList<DnsBenchmarkEntry> dnsBenchmarkEntries(const QStringList &currentServers, const QList<DnsProvider> &providers)

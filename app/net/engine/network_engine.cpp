@@ -1,6 +1,7 @@
 #include "net/engine/network_engine.h"
 
 #include "core/stats/load_grade.h"
+#include <QCoreApplication>
 #include "core/stats/stats.h"
 #include "net/dns/dns_benchmark.h"
 #include "net/engine/decide_state.h"
@@ -186,10 +187,10 @@ QCoro::Task<> NetworkEngine::start()
     m_lastCounters.reset();
     m_state = NetState::normal;
 
-    const QString mode = m_settings.adaptive ? QStringLiteral("Smart Adaptive")
-                                             : QStringLiteral("Manual %1s").arg(m_settings.manualIntervalSec);
-    const QString passive = m_settings.backgroundChecks ? QString() : QStringLiteral(", passive: no outbound checks");
-    const QString started = QStringLiteral("Monitoring started (%1%2).").arg(mode, passive);
+    const QString mode = m_settings.adaptive ? QCoreApplication::translate("Engine", "Smart Adaptive")
+                                             : QCoreApplication::translate("Engine", "Manual %1s").arg(m_settings.manualIntervalSec);
+    const QString passive = m_settings.backgroundChecks ? QString() : QCoreApplication::translate("Engine", ", passive: no outbound checks");
+    const QString started = QCoreApplication::translate("Engine", "Monitoring started (%1%2).").arg(mode, passive);
     m_log->add(started, LogLevel::good);
     Q_EMIT stateChanged(StateChangeRecord{now(), NetState::stopped, m_state, started});
     Q_EMIT changed();
@@ -204,7 +205,7 @@ QCoro::Task<> NetworkEngine::start()
     if (!self)
         co_return;
     if (failure)
-        m_log->add(QStringLiteral("Could not start background notification: %1").arg(errorText(failure)),
+        m_log->add(QCoreApplication::translate("Engine", "Could not start background notification: %1").arg(errorText(failure)),
                    LogLevel::warn);
 
     // A failed first read must not leave monitoring switched on with no loop behind it.
@@ -238,7 +239,7 @@ QCoro::Task<> NetworkEngine::stop()
         m_signInPage.clear();
         Q_EMIT signInChanged(false);
     }
-    const QString stopped = QStringLiteral("Monitoring stopped. No further requests will be sent.");
+    const QString stopped = QCoreApplication::translate("Engine", "Monitoring stopped. No further requests will be sent.");
     m_log->add(stopped, LogLevel::info);
     Q_EMIT stateChanged(StateChangeRecord{now(), old, NetState::stopped, stopped});
     Q_EMIT changed();
@@ -483,13 +484,13 @@ void NetworkEngine::changeState(NetState next)
     if (next == NetState::offline) {
         m_offlineSince = now();
         // The pace the loop really keeps: Manual mode stays at its own interval.
-        reason = QStringLiteral("Connection lost. Pausing checks to every %1s.")
+        reason = QCoreApplication::translate("Engine", "Connection lost. Pausing checks to every %1s.")
                      .arg(intervalFor(NetState::offline, m_settings, 0).count());
         m_log->add(reason, LogLevel::error);
     } else if (old == NetState::offline) {
         // A clock set back reads as an instant recovery, never as a negative duration.
         const qint64 seconds = m_offlineSince ? std::max<qint64>(0, m_offlineSince->msecsTo(now()) / 1000) : 0;
-        reason = QStringLiteral("Connection restored after %1s.").arg(seconds);
+        reason = QCoreApplication::translate("Engine", "Connection restored after %1s.").arg(seconds);
         m_log->add(reason, LogLevel::good);
         // The lost samples of the outage would otherwise count against the restored link.
         m_window.clear();
@@ -497,13 +498,13 @@ void NetworkEngine::changeState(NetState next)
     } else {
         QString detail;
         if (next == NetState::busy || next == NetState::idle) {
-            detail = QStringLiteral(" (traffic %1 kbps)").arg(fixedText(trafficNow(), 0));
+            detail = QCoreApplication::translate("Engine", " (traffic %1 kbps)").arg(fixedText(trafficNow(), 0));
         } else if (next == NetState::unstable) {
             const WindowStats now = stats();
-            detail = QStringLiteral(" (loss %1, jitter %2)")
+            detail = QCoreApplication::translate("Engine", " (loss %1, jitter %2)")
                          .arg(withUnit(fixedText(now.lossPct(), 0), u"%"), withUnit(fixedText(now.jitterMs, 0), u" ms"));
         }
-        reason = QStringLiteral("State %1 -> %2%3.").arg(label(old), label(next), detail);
+        reason = QCoreApplication::translate("Engine", "State %1 -> %2%3.").arg(label(old), label(next), detail);
         m_log->add(reason, next == NetState::unstable ? LogLevel::warn : LogLevel::info);
     }
     Q_EMIT stateChanged(StateChangeRecord{now(), old, next, reason});
@@ -518,7 +519,7 @@ QCoro::Task<> NetworkEngine::diagnose()
         co_return;
     // Set before the first wait, so that unstable steps meanwhile do not start another.
     m_lastDiagnosisAt = startedAt;
-    m_log->add(QStringLiteral("Running diagnostics: router ping + DNS response time."), LogLevel::warn);
+    m_log->add(QCoreApplication::translate("Engine", "Running diagnostics: router ping + DNS response time."), LogLevel::warn);
 
     DiagnosisRecord finding;
     finding.at = startedAt;
@@ -529,11 +530,11 @@ QCoro::Task<> NetworkEngine::diagnose()
         count(routerPingBytes);
         m_gatewayPing = ping;
         if (!ping) {
-            finding.router = QStringLiteral("Router ping unavailable on this device.");
+            finding.router = QCoreApplication::translate("Engine", "Router ping unavailable on this device.");
             m_log->add(finding.router, LogLevel::info);
         } else if (ping->timesMs.isEmpty()) {
             finding.router =
-                QStringLiteral("Router %1 did not answer ping (many routers block it; not proof of a fault).")
+                QCoreApplication::translate("Engine", "Router %1 did not answer ping (many routers block it; not proof of a fault).")
                     .arg(*gateway);
             m_log->add(finding.router, LogLevel::info);
         } else {
@@ -542,7 +543,7 @@ QCoro::Task<> NetworkEngine::diagnose()
             // The same bounds as the advice: a router slower or lossier than this is the
             // local network's fault.
             finding.beyondHomeNetwork = loss <= 0 && avg <= 30.0;
-            finding.router = QStringLiteral("Router %1: %2 ms avg, %3% loss.")
+            finding.router = QCoreApplication::translate("Engine", "Router %1: %2 ms avg, %3% loss.")
                                  .arg(*gateway, fixedText(avg, 1), fixedText(loss, 0));
             m_log->add(finding.router, finding.beyondHomeNetwork ? LogLevel::info : LogLevel::warn);
         }
@@ -568,10 +569,10 @@ QCoro::Task<> NetworkEngine::diagnose()
         co_return;
     count(dnsQueryBytes);
     if (!answerMs) {
-        finding.dns = QStringLiteral("DNS %1 did not answer within 2 s.").arg(server);
+        finding.dns = QCoreApplication::translate("Engine", "DNS %1 did not answer within 2 s.").arg(server);
         m_log->add(finding.dns, LogLevel::warn);
     } else {
-        finding.dns = QStringLiteral("DNS %1 answered in %2 ms.").arg(server, fixedText(*answerMs, 0));
+        finding.dns = QCoreApplication::translate("Engine", "DNS %1 answered in %2 ms.").arg(server, fixedText(*answerMs, 0));
         m_log->add(finding.dns, *answerMs > 150.0 ? LogLevel::warn : LogLevel::info);
     }
     // The trace follows the checks' own path, at most every 5 minutes, and never in passive
@@ -669,7 +670,7 @@ QCoro::Task<> NetworkEngine::sampleTraffic()
         // carrier for a moment has none meanwhile, and detection resumes with its return.
         if (!m_countersUnavailableLogged && !m_countersRead) {
             m_countersUnavailableLogged = true;
-            m_log->add(QStringLiteral("System traffic counters unavailable: busy/idle detection disabled."),
+            m_log->add(QCoreApplication::translate("Engine", "System traffic counters unavailable: busy/idle detection disabled."),
                        LogLevel::warn);
         }
         // A link without carrier has no counters for a while: the reading after it starts
@@ -723,7 +724,7 @@ QCoro::Task<> NetworkEngine::refreshInfo()
     // this one may already have reported the same change.
     const NetworkInfo old = std::exchange(m_info, std::move(fresh));
     if (old.type != m_info.type && old.type != QLatin1String("unknown"))
-        m_log->add(QStringLiteral("Network changed: %1 -> %2.").arg(typeLabel(old.type), typeLabel(m_info.type)),
+        m_log->add(QCoreApplication::translate("Engine", "Network changed: %1 -> %2.").arg(typeLabel(old.type), typeLabel(m_info.type)),
                    LogLevel::info);
     Q_EMIT changed();
 }
@@ -762,7 +763,7 @@ QCoro::Task<std::optional<SpeedResult>> NetworkEngine::runSpeedTest()
     std::exception_ptr failure;
     try {
         const qint64 budget = speedBudgetBytes();
-        m_log->add(QStringLiteral("Speed test started (budget %1 MB max).")
+        m_log->add(QCoreApplication::translate("Engine", "Speed test started (budget %1 MB max).")
                        .arg(fixedText(double(budget) * 1.5 / 1048576.0, 0)),
                    LogLevel::info);
 
@@ -791,7 +792,7 @@ QCoro::Task<std::optional<SpeedResult>> NetworkEngine::runSpeedTest()
             co_return result;
         if (m_speedCancelled) {
             // The bytes it moved are counted; its figures are not a measurement.
-            m_log->add(QStringLiteral("Speed test cancelled (used %1 MB). No result kept.")
+            m_log->add(QCoreApplication::translate("Engine", "Speed test cancelled (used %1 MB). No result kept.")
                            .arg(fixedText(double(m_speedBytes) / 1048576.0, 1)),
                        LogLevel::info);
             throw SpeedCancelled();
@@ -811,9 +812,9 @@ QCoro::Task<std::optional<SpeedResult>> NetworkEngine::runSpeedTest()
         if (result.error)
             notes.append(*result.error);
         if (result.upCountedAsSent && result.upMbps)
-            notes.append(QStringLiteral("upload counted as sent"));
+            notes.append(QCoreApplication::translate("Engine", "upload counted as sent"));
         const QString note = notes.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(notes.join(QStringLiteral("; ")));
-        m_log->add(QStringLiteral("Speed: down %1, up %2, used %3 MB%4.")
+        m_log->add(QCoreApplication::translate("Engine", "Speed: down %1, up %2, used %3 MB%4.")
                        .arg(rate(result.downMbps), rate(result.upMbps),
                             fixedText(double(result.bytesUsed) / 1048576.0, 1), note),
                    result.error ? LogLevel::warn : LogLevel::good);
@@ -930,7 +931,7 @@ QCoro::Task<std::optional<QList<DnsResult>>> NetworkEngine::runDnsTest()
             lookups += result.samplesMs.size() + (result.freshAsked ? 1 : 0);
         m_bytesUsed += dnsQueryBytes * lookups;
         if (m_dnsCancelled) {
-            m_log->add(QStringLiteral("DNS test cancelled. No result kept."), LogLevel::info);
+            m_log->add(QCoreApplication::translate("Engine", "DNS test cancelled. No result kept."), LogLevel::info);
             throw DnsCancelled();
         }
         m_dnsResults = results;
@@ -939,9 +940,9 @@ QCoro::Task<std::optional<QList<DnsResult>>> NetworkEngine::runDnsTest()
         for (const DnsResult &result : results)
             summary << QStringLiteral("%1 %2").arg(result.label, withUnit(fixedText(result.medianMs(), 0), u" ms"));
         const std::optional<DnsResult> better = dnsRecommendation(results);
-        const QString verdict = better ? QStringLiteral(" Faster option: %1.").arg(better->label)
-                                       : QStringLiteral(" Current DNS is fine.");
-        m_log->add(QStringLiteral("DNS test: %1.%2").arg(summary.join(QStringLiteral(", ")), verdict),
+        const QString verdict = better ? QCoreApplication::translate("Engine", " Faster option: %1.").arg(better->label)
+                                       : QCoreApplication::translate("Engine", " Current DNS is fine.");
+        m_log->add(QCoreApplication::translate("Engine", "DNS test: %1.%2").arg(summary.join(QStringLiteral(", ")), verdict),
                    LogLevel::good);
         QList<DnsTestRecord> records;
         const QDateTime at = now();
@@ -1000,7 +1001,7 @@ QCoro::Task<std::optional<HttpCheckResult>> NetworkEngine::portalCheck(int g)
     // Said when the portal appears and then at the usual pace of the check, not at
     // every step that asks while it lasts.
     if (check.outcome == HttpCheck::captivePortal && (!m_signInWanted || m_tick % 12 == 1))
-        m_log->add(QStringLiteral("Captive portal detected: sign in to this network."), LogLevel::warn);
+        m_log->add(QCoreApplication::translate("Engine", "Captive portal detected: sign in to this network."), LogLevel::warn);
     notePortal(check);
     co_return check;
 }
@@ -1020,7 +1021,7 @@ void NetworkEngine::notePortal(const HttpCheckResult &check)
     } else if (check.outcome == HttpCheck::ok && m_signInWanted) {
         m_signInWanted = false;
         m_signInPage.clear();
-        m_log->add(QStringLiteral("Sign-in page gone: the network answers the check normally again."), LogLevel::good);
+        m_log->add(QCoreApplication::translate("Engine", "Sign-in page gone: the network answers the check normally again."), LogLevel::good);
         Q_EMIT signInChanged(false);
         Q_EMIT changed();
     }
@@ -1028,12 +1029,12 @@ void NetworkEngine::notePortal(const HttpCheckResult &check)
 
 void NetworkEngine::logRecovered(const QString &error)
 {
-    m_log->add(QStringLiteral("Engine error (recovered): %1").arg(error), LogLevel::error);
+    m_log->add(QCoreApplication::translate("Engine", "Engine error (recovered): %1").arg(error), LogLevel::error);
 }
 
 void NetworkEngine::guarded(QCoro::Task<> task)
 {
-    runUnawaited(std::move(task), this, m_log, QStringLiteral("Engine error (recovered): "));
+    runUnawaited(std::move(task), this, m_log, QCoreApplication::translate("Engine", "Engine error (recovered): "));
 }
 
 QDateTime NetworkEngine::now() const

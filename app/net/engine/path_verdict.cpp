@@ -1,6 +1,7 @@
 #include "net/engine/path_verdict.h"
 
 #include "core/format/number_text.h"
+#include <QCoreApplication>
 
 #include <QHostAddress>
 
@@ -58,15 +59,15 @@ QString where(PathPart part)
 {
     switch (part) {
     case PathPart::router:
-        return QStringLiteral("at your router");
+        return QCoreApplication::translate("Path", "at your router");
     case PathPart::wifi:
-        return QStringLiteral("on your Wi-Fi");
+        return QCoreApplication::translate("Path", "on your Wi-Fi");
     case PathPart::accessNetwork:
     case PathPart::provider:
     case PathPart::beyond:
         break;
     }
-    return QStringLiteral("in ") + partText(part);
+    return QCoreApplication::translate("Path", "in %1").arg(partText(part));
 }
 
 } // namespace
@@ -75,17 +76,17 @@ QString partText(PathPart part)
 {
     switch (part) {
     case PathPart::router:
-        return QStringLiteral("your router");
+        return QCoreApplication::translate("Path", "your router");
     case PathPart::wifi:
-        return QStringLiteral("your Wi-Fi");
+        return QCoreApplication::translate("Path", "your Wi-Fi");
     case PathPart::accessNetwork:
-        return QStringLiteral("your provider's access network");
+        return QCoreApplication::translate("Path", "your provider's access network");
     case PathPart::provider:
-        return QStringLiteral("your provider's network");
+        return QCoreApplication::translate("Path", "your provider's network");
     case PathPart::beyond:
         break;
     }
-    return QStringLiteral("the internet beyond your provider");
+    return QCoreApplication::translate("Path", "the internet beyond your provider");
 }
 
 bool isNonPublicAddress(const QString &text)
@@ -131,9 +132,9 @@ QString hopLabel(const PathVerdict &verdict, const QList<PathPart> &parts, int h
 {
     const QString owner = hop >= 1 && hop <= parts.size() ? partText(parts[hop - 1]) : QString();
     if (verdict.slowHops.contains(hop))
-        return owner + QStringLiteral(", slow to answer pings (normal for many routers)");
+        return QCoreApplication::translate("Path", "%1, slow to answer pings (normal for many routers)").arg(owner);
     if (verdict.silentHops.contains(hop))
-        return owner + QStringLiteral(", does not answer pings (normal for many routers)");
+        return QCoreApplication::translate("Path", "%1, does not answer pings (normal for many routers)").arg(owner);
     return owner;
 }
 
@@ -145,9 +146,9 @@ QList<QStringList> hopTableRows(const PathTrace &trace, const PathVerdict &verdi
         const TraceHop &hop = trace.hops[i];
         const std::optional<double> median = hop.medianMs();
         rows.append({QString::number(i + 1), hopLabel(verdict, parts, i + 1),
-                     hop.address.value_or(QStringLiteral("no answer")),
+                     hop.address.value_or(QCoreApplication::translate("Path", "no answer")),
                      QStringLiteral("%1%").arg(fixedText(hop.lossPct(), 0)),
-                     median ? QStringLiteral("%1 ms").arg(fixedText(*median, 1)) : QStringLiteral("N/A")});
+                     median ? QCoreApplication::translate("Path", "%1 ms").arg(fixedText(*median, 1)) : QStringLiteral("N/A")});
     }
     return rows;
 }
@@ -159,7 +160,7 @@ PathVerdict judgePath(const PathTrace &trace, const std::optional<PingResult> &r
     const QList<TraceHop> &hops = trace.hops;
     const int n = int(hops.size());
     if (std::none_of(hops.cbegin(), hops.cend(), answered)) {
-        verdict.sentence = QStringLiteral("Nothing along the path to %1 answered the trace.").arg(trace.target);
+        verdict.sentence = QCoreApplication::translate("Path", "Nothing along the path to %1 answered the trace.").arg(trace.target);
         return verdict;
     }
     const QList<PathPart> parts = hopParts(trace);
@@ -222,29 +223,30 @@ PathVerdict judgePath(const PathTrace &trace, const std::optional<PingResult> &r
         verdict.hop.reset();
         verdict.slowHops.clear();
         verdict.silentHops.clear();
-        verdict.sentence = QStringLiteral("Too few answers to say where the trouble starts (%1 of "
+        verdict.sentence = QCoreApplication::translate("Path", "Too few answers to say where the trouble starts (%1 of "
                                           "the %2 a hop needs).")
                                .arg(samples)
                                .arg(minimumSamples);
         return verdict;
     }
     verdict.likely = samples < firmSamples;
-    const QString likely = verdict.likely ? QStringLiteral("likely ") : QString();
+    const QString likely = verdict.likely ? QCoreApplication::translate("Path", "likely ") : QString();
 
     QString tail;
     if (!verdict.slowHops.isEmpty())
-        tail += QStringLiteral(" %1 %2 slow to answer pings (normal for many routers).")
-                    .arg(verdict.slowHops.size() == 1 ? QStringLiteral("Hop") : QStringLiteral("Hops"),
-                         hopList(verdict.slowHops)
-                             + (verdict.slowHops.size() == 1 ? QStringLiteral(" is") : QStringLiteral(" are")));
+        tail += QLatin1Char(' ')
+            + (verdict.slowHops.size() == 1
+                   ? QCoreApplication::translate("Path", "Hop %1 is slow to answer pings (normal for many routers).")
+                   : QCoreApplication::translate("Path", "Hops %1 are slow to answer pings (normal for many routers)."))
+                  .arg(hopList(verdict.slowHops));
     if (!trace.reached)
-        tail += QStringLiteral(" The target did not answer; the path is seen up to hop %1.").arg(n);
+        tail += QCoreApplication::translate("Path", " The target did not answer; the path is seen up to hop %1.").arg(n);
 
     if (!start) {
         QString sentence =
-            QStringLiteral("No loss or delay that carries on along the path to %1 (%2 hops).").arg(trace.target).arg(n);
+            QCoreApplication::translate("Path", "No loss or delay that carries on along the path to %1 (%2 hops).").arg(trace.target).arg(n);
         if (window.lossPct().value_or(0) >= lossyPct)
-            sentence += QStringLiteral(" The losses the checks saw came and went "
+            sentence += QCoreApplication::translate("Path", " The losses the checks saw came and went "
                                        "while the path was traced.");
         verdict.sentence = sentence + tail;
         return verdict;
@@ -256,16 +258,17 @@ PathVerdict judgePath(const PathTrace &trace, const std::optional<PingResult> &r
         part = PathPart::wifi;
     verdict.part = part;
     const bool loss = verdict.finding == PathVerdict::Finding::loss;
-    const QString what = loss ? QStringLiteral("The losses") : QStringLiteral("The delay");
     const QString measure = loss
-                                ? QStringLiteral("%1% lost at the end").arg(fixedText(hops[end].lossPct(), 0))
-                                : QStringLiteral("+%1 ms from there to the end").arg(fixedText(verdict.addedMs.value_or(0), 0));
-    const QString verbs =
-        loss ? QStringLiteral("start %1 (hop %2) and carry on") : QStringLiteral("starts %1 (hop %2) and carries on");
-    verdict.sentence = QStringLiteral("%1 %2%3 to the end of the path (%4).")
-                           .arg(what, likely, verbs.arg(where(part)).arg(*verdict.hop), measure);
+                                ? QCoreApplication::translate("Path", "%1% lost at the end").arg(fixedText(hops[end].lossPct(), 0))
+                                : QCoreApplication::translate("Path", "+%1 ms from there to the end").arg(fixedText(verdict.addedMs.value_or(0), 0));
+    // %1 is "likely " or nothing.
+    verdict.sentence = (loss ? QCoreApplication::translate("Path", "The losses %1start %2 (hop %3) and carry on to the end of the path (%4).")
+                             : QCoreApplication::translate("Path", "The delay %1starts %2 (hop %3) and carries on to the end of the path (%4)."))
+                           .arg(likely, where(part))
+                           .arg(*verdict.hop)
+                           .arg(measure);
     if (verdict.blamesLocal())
-        verdict.sentence += QStringLiteral(" The problem is on your local network.");
+        verdict.sentence += QCoreApplication::translate("Path", " The problem is on your local network.");
     verdict.sentence += tail;
 
     // The advice. A router that answered its own ping well and a Wi-Fi that is
@@ -273,28 +276,28 @@ PathVerdict judgePath(const PathTrace &trace, const std::optional<PingResult> &r
     // router otherwise.
     const bool routerPingFine = !routerPing || routerPing->timesMs.isEmpty()
                                 || (routerPing->lossPct() <= 0 && routerPing->avgMs().value_or(0) <= addedDelayMs);
-    const QString losses = loss ? QStringLiteral("the losses") : QStringLiteral("the delay");
+    const QString losses = loss ? QCoreApplication::translate("Path", "the losses") : QCoreApplication::translate("Path", "the delay");
     switch (part) {
     case PathPart::wifi:
-        verdict.advice = QStringLiteral("%1 start on your Wi-Fi (signal %2%). Move "
+        verdict.advice = QCoreApplication::translate("Path", "%1 start on your Wi-Fi (signal %2%). Move "
                                         "closer to the router, use the 5 GHz "
                                         "band or a cable.")
-                             .arg(loss ? QStringLiteral("The losses") : QStringLiteral("The delays"))
+                             .arg(loss ? QCoreApplication::translate("Path", "The losses") : QCoreApplication::translate("Path", "The delays"))
                              .arg(*wifiSignalPct);
         break;
     case PathPart::router:
-        verdict.advice = QStringLiteral("%1 start at your router (hop 1). Restart "
+        verdict.advice = QCoreApplication::translate("Path", "%1 start at your router (hop 1). Restart "
                                         "the router; if it keeps happening, "
                                         "connect by cable to see whether the "
                                         "router or the link to it is at fault.")
-                             .arg(loss ? QStringLiteral("The losses") : QStringLiteral("The delays"));
+                             .arg(loss ? QCoreApplication::translate("Path", "The losses") : QCoreApplication::translate("Path", "The delays"));
         break;
     case PathPart::accessNetwork:
     case PathPart::provider: {
         const QString fine = !routerPingFine ? QString()
-                             : wifiSignalPct ? QStringLiteral("Your router and Wi-Fi are fine; ")
-                                             : QStringLiteral("Your router is fine; ");
-        const QString sentence = QStringLiteral("%1 start %2 (hop %3). Save a report for your provider "
+                             : wifiSignalPct ? QCoreApplication::translate("Path", "Your router and Wi-Fi are fine; ")
+                                             : QCoreApplication::translate("Path", "Your router is fine; ");
+        const QString sentence = QCoreApplication::translate("Path", "%1 start %2 (hop %3). Save a report for your provider "
                                                 "from History.")
                                      .arg(losses, where(part))
                                      .arg(*verdict.hop);
@@ -302,7 +305,7 @@ PathVerdict judgePath(const PathTrace &trace, const std::optional<PingResult> &r
         break;
     }
     case PathPart::beyond:
-        verdict.advice = QStringLiteral("Your router and your provider's network "
+        verdict.advice = QCoreApplication::translate("Path", "Your router and your provider's network "
                                         "look fine; %1 start beyond your "
                                         "provider (hop %2). There is little to "
                                         "change on your side; if it lasts, "

@@ -1,10 +1,11 @@
 #include "net/engine/recommendations.h"
 
 #include "core/format/number_text.h"
+#include <QCoreApplication>
 
 QString signInAdvice()
 {
-    return QStringLiteral("This network wants you to sign in (a captive portal) before it lets traffic through. "
+    return QCoreApplication::translate("Engine", "This network wants you to sign in (a captive portal) before it lets traffic through. "
                           "Open the sign-in page and sign in; checks notice when it is done.");
 }
 
@@ -18,8 +19,8 @@ QStringList buildRecommendations(const std::optional<DnsResult> &dnsRecommendati
 
     if (state == NetState::offline) {
         const QString medium =
-            info.type == QLatin1String("cellular") ? QStringLiteral("mobile data") : QStringLiteral("Wi-Fi / cable");
-        return {QStringLiteral("No connection. Check that %1 is on, then try reconnecting or restarting your router.")
+            info.type == QLatin1String("cellular") ? QCoreApplication::translate("Engine", "mobile data") : QCoreApplication::translate("Engine", "Wi-Fi / cable");
+        return {QCoreApplication::translate("Engine", "No connection. Check that %1 is on, then try reconnecting or restarting your router.")
                     .arg(medium)};
     }
 
@@ -27,7 +28,7 @@ QStringList buildRecommendations(const std::optional<DnsResult> &dnsRecommendati
     if (signInWanted)
         texts << signInAdvice();
     else if (info.osInternet.has_value() && !*info.osInternet)
-        texts << QStringLiteral("The OS reports no internet on this network. You may need to sign in (captive portal).");
+        texts << QCoreApplication::translate("Engine", "The OS reports no internet on this network. You may need to sign in (captive portal).");
 
     const bool tracedLoss = pathVerdict && pathVerdict->finding == PathVerdict::Finding::loss && pathVerdict->part
         && !pathVerdict->advice.isEmpty();
@@ -39,7 +40,7 @@ QStringList buildRecommendations(const std::optional<DnsResult> &dnsRecommendati
             texts << pathVerdict->advice;
             verdictShown = true;
         } else {
-            texts << QStringLiteral("Packet loss is %1% over the last %2 probes. Try reconnecting to the network.")
+            texts << QCoreApplication::translate("Engine", "Packet loss is %1% over the last %2 probes. Try reconnecting to the network.")
                          .arg(fixedText(loss, 0), QString::number(stats.sent));
             if (tracedLoss) {
                 texts << pathVerdict->advice;
@@ -55,25 +56,25 @@ QStringList buildRecommendations(const std::optional<DnsResult> &dnsRecommendati
     const bool tracedWifi = verdictShown && pathVerdict->part == PathPart::wifi;
 
     if (wifi && info.signalPct && *info.signalPct < 50 && !tracedWifi)
-        texts << QStringLiteral("Wi-Fi signal is weak (%1%). Move closer to the router or use the 5 GHz band.")
+        texts << QCoreApplication::translate("Engine", "Wi-Fi signal is weak (%1%). Move closer to the router or use the 5 GHz band.")
                      .arg(*info.signalPct);
 
     const double jitter = stats.jitterMs.value_or(0);
     if (stats.sent >= 5 && jitter > thresholds.jitterMs) {
-        const QString hint = wifi ? QStringLiteral("A wired connection or a less crowded Wi-Fi channel usually helps.")
+        const QString hint = wifi ? QCoreApplication::translate("Engine", "A wired connection or a less crowded Wi-Fi channel usually helps.")
                                   : QString();
-        texts << QStringLiteral("Jitter is %1 ms. Calls and games may stutter. %2").arg(fixedText(jitter, 0), hint);
+        texts << QCoreApplication::translate("Engine", "Jitter is %1 ms. Calls and games may stutter. %2").arg(fixedText(jitter, 0), hint);
     }
 
     if (gatewayPing && !gatewayPing->timesMs.isEmpty()) {
         const double avg = gatewayPing->avgMs().value_or(0);
         const double routerLoss = gatewayPing->lossPct();
         if (avg > 30.0 || routerLoss > 0) {
-            texts << QStringLiteral("Your router itself answers slowly (%1 ms, %2% loss): the problem is on your local "
+            texts << QCoreApplication::translate("Engine", "Your router itself answers slowly (%1 ms, %2% loss): the problem is on your local "
                                     "network, not the ISP.")
                          .arg(fixedText(avg, 0), fixedText(routerLoss, 0));
         } else if (stats.medianMs && *stats.medianMs > 80.0) {
-            texts << QStringLiteral("Local network is fine (router %1 ms) but internet latency is %2 ms: the delay is "
+            texts << QCoreApplication::translate("Engine", "Local network is fine (router %1 ms) but internet latency is %2 ms: the delay is "
                                     "beyond your router (ISP or route).")
                          .arg(fixedText(avg, 0), fixedText(*stats.medianMs, 0));
         }
@@ -82,11 +83,11 @@ QStringList buildRecommendations(const std::optional<DnsResult> &dnsRecommendati
         texts << pathVerdict->advice;
 
     if (state == NetState::busy)
-        texts << QStringLiteral("Other apps are using a lot of bandwidth. Latency rises under load; pause large "
+        texts << QCoreApplication::translate("Engine", "Other apps are using a lot of bandwidth. Latency rises under load; pause large "
                                 "downloads if a call or game feels laggy.");
 
     if (dnsRecommendation)
-        texts << QStringLiteral("%1 DNS answered in %2 ms, faster than your current DNS. Consider switching (DNS only "
+        texts << QCoreApplication::translate("Engine", "%1 DNS answered in %2 ms, faster than your current DNS. Consider switching (DNS only "
                                 "affects lookup time, not download speed).")
                      .arg(dnsRecommendation->label, fixedText(dnsRecommendation->medianMs(), 0));
 

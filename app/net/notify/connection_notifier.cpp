@@ -1,6 +1,7 @@
 #include "net/notify/connection_notifier.h"
 
 #include "core/format/duration_text.h"
+#include <QCoreApplication>
 #include "net/engine/network_engine.h"
 
 #include <QPointer>
@@ -15,8 +16,8 @@ ConnectionNotifier::ConnectionNotifier(NetworkEngine *engine, NotificationSink *
     connect(engine, &NetworkEngine::diagnosed, this, &ConnectionNotifier::onDiagnosed);
     connect(engine, &NetworkEngine::signInChanged, this, [this](bool wanted) {
         if (wanted)
-            notify({QStringLiteral("Sign-in needed"),
-                    QStringLiteral("This network wants you to sign in before it lets traffic through. Open the "
+            notify({QCoreApplication::translate("Notifications", "Sign-in needed"),
+                    QCoreApplication::translate("Notifications", "This network wants you to sign in before it lets traffic through. Open the "
                                    "sign-in page from the Pelinor window.")});
     });
 }
@@ -43,15 +44,15 @@ void ConnectionNotifier::onStateChanged(const StateChangeRecord &change)
     const std::optional<QDateTime> offlineSince = std::exchange(m_offlineSince, std::nullopt);
     if (change.to == NetState::offline) {
         m_offlineSince = change.at;
-        notify({QStringLiteral("Connection lost"),
-                QStringLiteral("No answer from the internet since %1.")
+        notify({QCoreApplication::translate("Notifications", "Connection lost"),
+                QCoreApplication::translate("Notifications", "No answer from the internet since %1.")
                     .arg(change.at.toLocalTime().toString(QStringLiteral("HH:mm"))),
                 Kind::loss});
     } else if (change.from == NetState::offline && change.to != NetState::stopped) {
         // A clock set back reads as an instant recovery, as in the log.
         const qint64 seconds = offlineSince ? std::max<qint64>(0, offlineSince->msecsTo(change.at) / 1000) : 0;
-        notify({QStringLiteral("Connection restored"),
-                QStringLiteral("The connection was down for %1.").arg(durationText(seconds)), Kind::restore});
+        notify({QCoreApplication::translate("Notifications", "Connection restored"),
+                QCoreApplication::translate("Notifications", "The connection was down for %1.").arg(durationText(seconds)), Kind::restore});
     } else if (change.to == NetState::stopped) {
         // A restore held back by the minute goes out now: it is still true, and
         // without it the last word the user saw would be "lost". Anything else held is
@@ -67,8 +68,8 @@ void ConnectionNotifier::onDiagnosed(const DiagnosisRecord &diagnosis)
     if (m_state != NetState::unstable || m_unstableTold || !diagnosis.beyondHomeNetwork)
         return;
     m_unstableTold = true;
-    notify({QStringLiteral("Connection unstable"),
-            QStringLiteral("Your home network is fine (%1) but the internet is not: the trouble lies with your "
+    notify({QCoreApplication::translate("Notifications", "Connection unstable"),
+            QCoreApplication::translate("Notifications", "Your home network is fine (%1) but the internet is not: the trouble lies with your "
                            "provider or the route.")
                 .arg(diagnosis.router.isEmpty() ? diagnosis.dns : diagnosis.router)});
 }

@@ -1,6 +1,7 @@
 #include "net/speed_test/http_stream.h"
 
 #include "net/speed_test/send_queue.h"
+#include <QCoreApplication>
 
 #include <QNetworkProxy>
 #include <QSslSocket>
@@ -19,7 +20,7 @@ constexpr qint64 readBufferBytes = 16 * 1024;
 QString socketDescription(QAbstractSocket *socket)
 {
     const QString text = socket->errorString();
-    return text.isEmpty() ? QStringLiteral("Connection failed") : text;
+    return text.isEmpty() ? QCoreApplication::translate("Engine", "Connection failed") : text;
 }
 
 bool isToken(const QByteArray &value)
@@ -124,7 +125,7 @@ void HttpStream::resumeWaiter()
 void HttpStream::throwIfBroken() const
 {
     if (m_aborted)
-        throw TransferError(QStringLiteral("Transfer cancelled"));
+        throw TransferError(QCoreApplication::translate("Engine", "Transfer cancelled"));
     if (m_socketError)
         throw TransferError(*m_socketError);
 }
@@ -196,10 +197,10 @@ QCoro::Task<> HttpStream::open(std::chrono::milliseconds connectTimeout)
     const QString scheme = m_url.scheme().toLower();
     const bool secure = scheme == QLatin1String("https");
     if (!secure && scheme != QLatin1String("http"))
-        throw TransferError(QStringLiteral("Unsupported URL scheme \"%1\"").arg(scheme));
+        throw TransferError(QCoreApplication::translate("Engine", "Unsupported URL scheme \"%1\"").arg(scheme));
     const QString host = m_url.host();
     if (host.isEmpty())
-        throw TransferError(QStringLiteral("URL without a host"));
+        throw TransferError(QCoreApplication::translate("Engine", "URL without a host"));
     const quint16 port = quint16(m_url.port(secure ? 443 : 80));
 
     QSslSocket *tls = nullptr;
@@ -258,13 +259,13 @@ QCoro::Task<> HttpStream::open(std::chrono::milliseconds connectTimeout)
         if (m_connectTimedOut && !m_aborted) {
             m_socket->abort();
             const auto seconds = std::chrono::duration<double>(connectTimeout).count();
-            throw TransferError(QStringLiteral("No connection within %1 s").arg(seconds));
+            throw TransferError(QCoreApplication::translate("Engine", "No connection within %1 s").arg(seconds));
         }
         throwIfBroken();
         if (m_socket->state() == QAbstractSocket::ConnectedState && (!tls || tls->isEncrypted()))
             break;
         if (m_socket->state() == QAbstractSocket::UnconnectedState)
-            throw TransferError(QStringLiteral("Connection closed during set-up"));
+            throw TransferError(QCoreApplication::translate("Engine", "Connection closed during set-up"));
         co_await changed();
     }
     m_connectTimer.stop();
@@ -311,7 +312,7 @@ QCoro::Task<> HttpStream::write(const char *data, qint64 size)
         if (pending == 0)
             co_return;
         if (m_socket->state() != QAbstractSocket::ConnectedState)
-            throw TransferError(QStringLiteral("Connection closed during the upload"));
+            throw TransferError(QCoreApplication::translate("Engine", "Connection closed during the upload"));
         co_await changed();
     }
 }
@@ -339,7 +340,7 @@ QCoro::Task<int> HttpStream::readStatus()
         while (!readLine(&line)) {
             throwIfBroken();
             if (m_socket->state() != QAbstractSocket::ConnectedState)
-                throw TransferError(QStringLiteral("Connection closed before a reply"));
+                throw TransferError(QCoreApplication::translate("Engine", "Connection closed before a reply"));
             co_await changed();
         }
         if (!line.startsWith("HTTP/1.") || line.size() < 12 || line[8] != ' ')
@@ -357,7 +358,7 @@ QCoro::Task<int> HttpStream::readStatus()
             while (!readLine(&line)) {
                 throwIfBroken();
                 if (m_socket->state() != QAbstractSocket::ConnectedState)
-                    throw TransferError(QStringLiteral("Connection closed inside the reply head"));
+                    throw TransferError(QCoreApplication::translate("Engine", "Connection closed inside the reply head"));
                 co_await changed();
             }
             if (line.isEmpty())
@@ -432,7 +433,7 @@ QCoro::Task<qint64> HttpStream::readBody(qint64 maxBytes)
                 co_return n;
             }
             if (m_socket->state() != QAbstractSocket::ConnectedState)
-                throw TransferError(QStringLiteral("Connection closed before the body was complete"));
+                throw TransferError(QCoreApplication::translate("Engine", "Connection closed before the body was complete"));
             break;
         case Body::untilClose:
             if (m_socket->bytesAvailable() > 0)
@@ -494,7 +495,7 @@ QCoro::Task<qint64> HttpStream::readChunked(qint64 maxBytes)
         if (progressed)
             continue;
         if (m_socket->state() != QAbstractSocket::ConnectedState)
-            throw TransferError(QStringLiteral("Connection closed before the body was complete"));
+            throw TransferError(QCoreApplication::translate("Engine", "Connection closed before the body was complete"));
         co_await changed();
     }
 }

@@ -1,6 +1,7 @@
 #include "net/speed_test/speed_tester.h"
 
 #include "core/stats/load_grade.h"
+#include <QCoreApplication>
 #include "core/stats/stats.h"
 #include "net/probe/tcp_rtt.h"
 #include "net/speed_test/http_stream.h"
@@ -185,7 +186,7 @@ QCoro::Task<> downloadStream(std::shared_ptr<Direction> d, QUrl url, qint64 shar
         stream->sendHead(QByteArrayLiteral("GET"), commonHeaders(endpoints.referer));
         const int status = co_await stream->readStatus();
         if (status != 200)
-            throw TransferError(QStringLiteral("HTTP %1").arg(status));
+            throw TransferError(QCoreApplication::translate("Engine", "HTTP %1").arg(status));
         // A server that sends more than was asked for is not allowed past the budget.
         qint64 own = 0;
         while (own < share) {
@@ -232,7 +233,7 @@ QCoro::Task<> uploadStream(std::shared_ptr<Direction> d, QByteArray piece, qint6
             throw TransferError(*sendFailure);
         const int status = co_await stream->readStatus();
         if (status >= 400)
-            throw TransferError(QStringLiteral("HTTP %1").arg(status));
+            throw TransferError(QCoreApplication::translate("Engine", "HTTP %1").arg(status));
         if (sendFailure)
             throw TransferError(*sendFailure);
         settle.answered = true;
@@ -426,9 +427,9 @@ QCoro::Task<SpeedResult> runWith(SpeedEndpoints endpoints, SpeedLimits limits, q
             onPhase(QStringLiteral("download"));
         result.downMbps = co_await downloadWith(endpoints, limits, budgetBytes, counter, downProbes, cancel);
     } catch (const std::exception &failure) {
-        errors.append(QStringLiteral("download: ") + SpeedTester::shortText(failure));
+        errors.append(QCoreApplication::translate("Engine", "download: ") + SpeedTester::shortText(failure));
     } catch (...) {
-        errors.append(QStringLiteral("download: unknown failure"));
+        errors.append(QCoreApplication::translate("Engine", "download: unknown failure"));
     }
     latency.down = downProbes->result(latency.idleMedianMs);
     try {
@@ -441,9 +442,9 @@ QCoro::Task<SpeedResult> runWith(SpeedEndpoints endpoints, SpeedLimits limits, q
                                             cancel);
         result.upCountedAsSent = *countedAsSent;
     } catch (const std::exception &failure) {
-        errors.append(QStringLiteral("upload: ") + SpeedTester::shortText(failure));
+        errors.append(QCoreApplication::translate("Engine", "upload: ") + SpeedTester::shortText(failure));
     } catch (...) {
-        errors.append(QStringLiteral("upload: unknown failure"));
+        errors.append(QCoreApplication::translate("Engine", "upload: unknown failure"));
     }
     latency.up = upProbes->result(latency.idleMedianMs);
     gradeLatency(latency);

@@ -1,6 +1,7 @@
 #include "platform/bridge/data_dir.h"
 
 #include <QDir>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -55,22 +56,22 @@ QString preparePrivateDataDir(const QString &dir)
         QDir().mkpath(QFileInfo(dir).absolutePath());
         // Made private from the start: nobody else ever sees it open.
         if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
-            return QStringLiteral("%1 could not be created").arg(dir);
+            return QCoreApplication::translate("Platform", "%1 could not be created").arg(dir);
         if (::lstat(path.constData(), &named) != 0)
-            return QStringLiteral("%1 could not be created").arg(dir);
+            return QCoreApplication::translate("Platform", "%1 could not be created").arg(dir);
     }
     const uid_t me = ::geteuid();
     if (named.st_uid != me)
-        return QStringLiteral("%1 belongs to another user").arg(dir);
+        return QCoreApplication::translate("Platform", "%1 belongs to another user").arg(dir);
     struct stat folder = named;
     if (S_ISLNK(named.st_mode) && ::stat(path.constData(), &folder) != 0)
-        return QStringLiteral("%1 is a link to nothing").arg(dir);
+        return QCoreApplication::translate("Platform", "%1 is a link to nothing").arg(dir);
     if (!S_ISDIR(folder.st_mode))
-        return QStringLiteral("%1 is not a folder").arg(dir);
+        return QCoreApplication::translate("Platform", "%1 is not a folder").arg(dir);
     if (folder.st_uid != me)
-        return QStringLiteral("%1 belongs to another user").arg(dir);
+        return QCoreApplication::translate("Platform", "%1 belongs to another user").arg(dir);
     if ((folder.st_mode & S_IWOTH) != 0)
-        return QStringLiteral("%1 can be written by other users").arg(dir);
+        return QCoreApplication::translate("Platform", "%1 can be written by other users").arg(dir);
     return {};
 #endif
 }

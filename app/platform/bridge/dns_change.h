@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -18,9 +19,9 @@ bool isDnsServerLiteral(const QString &text);
 // The entries that are DNS server literals, in order; everything else is dropped.
 QStringList validDnsServers(const QStringList &servers);
 
-inline QString noValidServersMessage() { return QStringLiteral("No valid DNS servers."); }
-inline QString declinedMessage() { return QStringLiteral("Administrator permission was declined."); }
+inline QString noValidServersMessage() { return QCoreApplication::translate("Platform", "No valid DNS servers."); }
+inline QString declinedMessage() { return QCoreApplication::translate("Platform", "Administrator permission was declined."); }
 inline QString commandFailedMessage(int exitCode)
 {
-    return QStringLiteral("Command failed (exit %1).").arg(exitCode);
+    return QCoreApplication::translate("Platform", "Command failed (exit %1).").arg(exitCode);
 }

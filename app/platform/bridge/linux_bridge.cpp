@@ -1,6 +1,7 @@
 #include "platform/bridge/linux_bridge.h"
 
 #include "platform/bridge/system_programs_linux.h"
+#include <QCoreApplication>
 
 #include "platform/bridge/data_dir.h"
 #include "platform/bridge/dns_change.h"
@@ -42,7 +43,7 @@ struct SettingsTool
 
 QString noInterfaceMessage(int index)
 {
-    return QStringLiteral("No network interface has index %1.").arg(index);
+    return QCoreApplication::translate("Platform", "No network interface has index %1.").arg(index);
 }
 
 // The probe target of each family, IPv4 first.
@@ -57,7 +58,7 @@ QList<QStringList> routeLookups()
 
 QString noDnsServiceMessage()
 {
-    return QStringLiteral("Neither NetworkManager nor systemd-resolved runs here, so the DNS servers cannot be changed.");
+    return QCoreApplication::translate("Platform", "Neither NetworkManager nor systemd-resolved runs here, so the DNS servers cannot be changed.");
 }
 } // namespace
 

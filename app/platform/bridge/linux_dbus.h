@@ -4,6 +4,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -49,7 +50,7 @@ bool serviceAbsent(const QDBusMessage &reply);
 // (an authorisation still open, a restart): the user is not told that nothing changed.
 inline QString unansweredChangeMessage(const QString &service)
 {
-    return service + QStringLiteral(" did not answer in time; the change may still take effect.");
+    return QCoreApplication::translate("Platform", "%1 did not answer in time; the change may still take effect.").arg(service);
 }
 
 // True when the path names an object: not empty and not the "/" that services use for none.

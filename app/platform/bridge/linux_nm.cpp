@@ -1,6 +1,7 @@
 #include "platform/bridge/linux_nm.h"
 
 #include "platform/bridge/dns_change.h"
+#include <QCoreApplication>
 #include "platform/bridge/linux_dbus.h"
 #include "platform/bridge/linux_iw.h"
 
@@ -50,8 +51,8 @@ QString busFailure(const QDBusMessage &reply, const QString &what)
     if (refused(reply))
         return declinedMessage();
     if (reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.NoReply"))
-        return what + QStringLiteral(" did not answer in time; nothing was changed.");
-    return what + QStringLiteral(" refused the change (") + reply.errorMessage() + QStringLiteral("); nothing was changed.");
+        return QCoreApplication::translate("Platform", "%1 did not answer in time; nothing was changed.").arg(what);
+    return QCoreApplication::translate("Platform", "%1 refused the change (%2); nothing was changed.").arg(what, reply.errorMessage());
 }
 
 QStringList addressesOf(const QVariant &addressData)
@@ -400,7 +401,7 @@ QCoro::Task<NmChangeOutcome> changeNetworkManagerDns(QDBusConnection bus, QStrin
     const auto managed = device ? boolOf(device->value(QStringLiteral("Managed"))) : std::nullopt;
     if (device && managed == false)
         co_return NmChangeOutcome{};
-    const QString gone = QStringLiteral("The connection on %1 is no longer active; nothing was changed.").arg(interfaceName);
+    const QString gone = QCoreApplication::translate("Platform", "The connection on %1 is no longer active; nothing was changed.").arg(interfaceName);
     const auto activePath = device ? objectPathOf(device->value(QStringLiteral("ActiveConnection"))) : std::nullopt;
     const auto active = co_await propertiesOf(bus, activePath, kActive, readLimit);
     const auto settingsPath = active ? objectPathOf(active->value(QStringLiteral("Connection"))) : std::nullopt;
@@ -428,8 +429,9 @@ QCoro::Task<NmChangeOutcome> changeNetworkManagerDns(QDBusConnection bus, QStrin
     const QDBusMessage undone = co_await updateSettings(bus, *settingsPath, explicitDns(*original), changeLimit);
     QString failure = busFailure(applied, what);
     if (undone.type() != QDBusMessage::ReplyMessage)
-        failure = QStringLiteral("NetworkManager stored the new DNS servers but could not apply them (")
-                  + applied.errorMessage() + QStringLiteral("); they take effect when the network reconnects.");
+        failure = QCoreApplication::translate("Platform", "NetworkManager stored the new DNS servers but could not apply them (%1); they take "
+                                                          "effect when the network reconnects.")
+                      .arg(applied.errorMessage());
     co_return NmChangeOutcome{true, failure};
 }
 

@@ -1,6 +1,7 @@
 #include "platform/bridge/linux_resolved.h"
 
 #include "platform/bridge/dns_change.h"
+#include <QCoreApplication>
 #include "platform/bridge/linux_dbus.h"
 
 #include <QDBusArgument>
@@ -53,7 +54,7 @@ ResolvedOutcome outcomeOf(const QDBusMessage &reply)
         return {true, declinedMessage()};
     if (name == QLatin1String("org.freedesktop.DBus.Error.NoReply"))
         return {true, unansweredChangeMessage(QStringLiteral("systemd-resolved"))};
-    return {true, QStringLiteral("systemd-resolved refused the change (") + reply.errorMessage() + QStringLiteral(").")};
+    return {true, QCoreApplication::translate("Platform", "systemd-resolved refused the change (%1).").arg(reply.errorMessage())};
 }
 
 QString textOf(const LinkAddress &entry)

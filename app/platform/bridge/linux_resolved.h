@@ -2,6 +2,7 @@
 
 #include <QCoroTask>
 #include <QDBusConnection>
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -34,5 +35,5 @@ QCoro::Task<ResolvedOutcome> flushResolvedCaches(QDBusConnection bus, std::chron
 // What the confirmation adds when a change can only go through resolved.
 inline QString untilReconnectNote()
 {
-    return QStringLiteral("This change lasts until the network reconnects.");
+    return QCoreApplication::translate("Platform", "This change lasts until the network reconnects.");
 }

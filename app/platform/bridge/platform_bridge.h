@@ -4,6 +4,7 @@
 #include "core/models/wifi_neighbours.h"
 
 #include <QCoroTask>
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -34,7 +35,7 @@ public:
 // user, not a failure.
 inline QString noDnsCacheMessage()
 {
-    return QStringLiteral("This system keeps no DNS cache to flush.");
+    return QCoreApplication::translate("Platform", "This system keeps no DNS cache to flush.");
 }
 
 // The one way from the application to the operating system. Reads never fail (they give

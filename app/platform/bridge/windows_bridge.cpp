@@ -1,6 +1,7 @@
 #include "platform/bridge/windows_bridge.h"
 
 #include "platform/bridge/data_dir.h"
+#include <QCoreApplication>
 #include "platform/bridge/dns_change.h"
 #include "platform/bridge/link_speed.h"
 #include "platform/bridge/netsh_wlan.h"
@@ -320,7 +321,7 @@ QCoro::Task<std::optional<QString>> WindowsBridge::flushDns()
     if (!output.started)
         throw BridgeError("Could not start ipconfig.");
     if (output.exitCode != 0)
-        co_return QStringLiteral("ipconfig /flushdns failed");
+        co_return QCoreApplication::translate("Platform", "ipconfig /flushdns failed");
     co_return std::nullopt;
 }
 

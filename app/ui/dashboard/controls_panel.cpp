@@ -1,6 +1,7 @@
 #include "ui/dashboard/controls_panel.h"
 
 #include "core/tasks/unawaited.h"
+#include <QCoreApplication>
 #include "ui/dashboard/action_button.h"
 #include "ui/widgets/flow_layout.h"
 #include "ui/dashboard/mode_selector.h"
@@ -28,56 +29,62 @@ QKeySequence checkupShortcut()
 QString speedButtonLabel(bool testing, const std::optional<QString> &phase)
 {
     if (!testing)
-        return QStringLiteral("Test internet speed");
-    return QStringLiteral("Testing ") + phase.value_or(QString()) + QStringLiteral("...");
+        return QCoreApplication::translate("Dashboard", "Test internet speed");
+    // The engine names its phases in English.
+    static const char *const phases[] = {QT_TRANSLATE_NOOP("Dashboard", "Testing download..."),
+                                         QT_TRANSLATE_NOOP("Dashboard", "Testing upload..."),
+                                         QT_TRANSLATE_NOOP("Dashboard", "Testing latency...")};
+    Q_UNUSED(phases);
+    const QString text = QStringLiteral("Testing %1...").arg(phase.value_or(QString()));
+    return QCoreApplication::translate("Dashboard", text.toUtf8().constData());
 }
 
 QString dnsButtonLabel(bool testing)
 {
-    return testing ? QStringLiteral("Testing DNS...") : QStringLiteral("Test DNS");
+    return testing ? QCoreApplication::translate("Dashboard", "Testing DNS...") : QCoreApplication::translate("Dashboard", "Test DNS");
 }
 
 QString speedProgressText(const std::optional<double> &rateMbps, qint64 usedBytes, qint64 allowanceBytes)
 {
-    const QString used = QStringLiteral("%1 of %2 MB")
+    const QString used = QCoreApplication::translate("Dashboard", "%1 of %2 MB")
                              .arg(fixedText(double(usedBytes) / 1048576.0, 1),
                                   fixedText(double(allowanceBytes) / 1048576.0, 0));
     if (!rateMbps)
         return used;
-    return QStringLiteral("%1 Mbps · %2").arg(fixedText(*rateMbps, 1), used);
+    return QCoreApplication::translate("Dashboard", "%1 Mbps · %2").arg(fixedText(*rateMbps, 1), used);
 }
 
 QString dnsProgressText(const std::optional<std::pair<int, int>> &progress)
 {
     if (!progress)
         return {};
-    return QStringLiteral("%1 of %2 resolvers done").arg(progress->first).arg(progress->second);
+    return QCoreApplication::translate("Dashboard", "%1 of %2 resolvers done").arg(progress->first).arg(progress->second);
 }
 
 QString backgroundChecksLine(bool on)
 {
-    return on ? QStringLiteral("Background checks enabled.")
-              : QStringLiteral("Background checks disabled: passive mode, no outbound traffic.");
+    return on ? QCoreApplication::translate("Dashboard", "Background checks enabled.")
+              : QCoreApplication::translate("Dashboard", "Background checks disabled: passive mode, no outbound traffic.");
 }
 
 ControlsPanel::ControlsPanel(AppServices services, QWidget *screen, QWidget *parent)
     : Panel(parent)
     , m_services(services)
     , m_screen(screen)
-    , m_mode(new ModeSelector(new SegmentButton(Icon::autoMode, QStringLiteral("Auto adaptive")),
-                              new SegmentButton(Icon::timer, QStringLiteral("Manual"))))
-    , m_capsule(new SwitchCapsule(QStringLiteral("Background checks")))
+    , m_mode(new ModeSelector(new SegmentButton(Icon::autoMode, QCoreApplication::translate("Dashboard", "Auto adaptive")),
+                              new SegmentButton(Icon::timer, QCoreApplication::translate("Dashboard", "Manual"))))
+    , m_capsule(new SwitchCapsule(QCoreApplication::translate("Dashboard", "Background checks")))
     , m_speed(new ActionButton(Icon::speed, speedButtonLabel(false, std::nullopt)))
     , m_dns(new ActionButton(Icon::dns, dnsButtonLabel(false)))
-    , m_diagnostics(new ActionButton(Icon::troubleshoot, QStringLiteral("Diagnostics")))
-    , m_speedCancel(new ActionButton(Icon::close, QStringLiteral("Cancel")))
-    , m_dnsCancel(new ActionButton(Icon::close, QStringLiteral("Cancel")))
+    , m_diagnostics(new ActionButton(Icon::troubleshoot, QCoreApplication::translate("Dashboard", "Diagnostics")))
+    , m_speedCancel(new ActionButton(Icon::close, QCoreApplication::translate("Dashboard", "Cancel")))
+    , m_dnsCancel(new ActionButton(Icon::close, QCoreApplication::translate("Dashboard", "Cancel")))
     , m_speedProgress(new QLabel)
     , m_dnsProgress(new QLabel)
 {
-    setTitle(QStringLiteral("Controls"));
-    setAccessibleName(QStringLiteral("Controls"));
-    m_mode->setAccessibleName(QStringLiteral("Monitoring mode"));
+    setTitle(QCoreApplication::translate("Dashboard", "Controls"));
+    setAccessibleName(QCoreApplication::translate("Dashboard", "Controls"));
+    m_mode->setAccessibleName(QCoreApplication::translate("Dashboard", "Monitoring mode"));
 
     // One height for the whole row, the tool buttons' (their inner space is fixed), so
     // the controls line up top and bottom.
@@ -88,8 +95,8 @@ ControlsPanel::ControlsPanel(AppServices services, QWidget *screen, QWidget *par
     auto *content = new QWidget;
     auto *flow = new FlowLayout(controlGap, controlGap, content);
     flow->setContentsMargins(0, 0, 0, 0);
-    m_speedCancel->setAccessibleName(QStringLiteral("Cancel speed test"));
-    m_dnsCancel->setAccessibleName(QStringLiteral("Cancel DNS test"));
+    m_speedCancel->setAccessibleName(QCoreApplication::translate("Dashboard", "Cancel speed test"));
+    m_dnsCancel->setAccessibleName(QCoreApplication::translate("Dashboard", "Cancel DNS test"));
     for (QLabel *progress : {m_speedProgress, m_dnsProgress}) {
         progress->setFixedHeight(rowHeight);
         progress->setTextFormat(Qt::PlainText);
@@ -99,9 +106,13 @@ ControlsPanel::ControlsPanel(AppServices services, QWidget *screen, QWidget *par
     // Room for the widest figures from the start, so the buttons after it hold still
     // while the figures change.
     m_speedProgress->setMinimumWidth(
-        m_speedProgress->fontMetrics().horizontalAdvance(QStringLiteral("8888.8 Mbps · 8888.8 of 8888 MB")));
+        m_speedProgress->fontMetrics().horizontalAdvance(
+            QCoreApplication::translate("Dashboard", "%1 Mbps · %2")
+                .arg(QStringLiteral("8888.8"),
+                     QCoreApplication::translate("Dashboard", "%1 of %2 MB").arg(QStringLiteral("8888.8"), QStringLiteral("8888")))));
     m_dnsProgress->setMinimumWidth(
-        m_dnsProgress->fontMetrics().horizontalAdvance(QStringLiteral("88 of 88 resolvers done")));
+        m_dnsProgress->fontMetrics().horizontalAdvance(
+            QCoreApplication::translate("Dashboard", "%1 of %2 resolvers done").arg(88).arg(88)));
     for (QWidget *w : std::initializer_list<QWidget *>{m_speedCancel, m_dnsCancel, m_speedProgress, m_dnsProgress})
         w->hide();
     for (QWidget *w : std::initializer_list<QWidget *>{m_mode, m_capsule, m_speed, m_speedCancel, m_speedProgress, m_dns,
@@ -121,19 +132,19 @@ ControlsPanel::ControlsPanel(AppServices services, QWidget *screen, QWidget *par
     connect(m_mode, &ModeSelector::chosen, this, &ControlsPanel::chooseMode);
     connect(m_capsule->toggle(), &QAbstractButton::clicked, this, &ControlsPanel::switchBackgroundChecks);
     connect(m_speed, &QAbstractButton::clicked, this,
-            [this] { launch(runSpeedTestFlow, QStringLiteral("Speed test")); });
+            [this] { launch(runSpeedTestFlow, QCoreApplication::translate("Dashboard", "Speed test")); });
     connect(m_dns, &QAbstractButton::clicked, this,
-            [this] { launch(runDnsFlow, QStringLiteral("DNS test"), m_dns); });
+            [this] { launch(runDnsFlow, QCoreApplication::translate("Dashboard", "DNS test"), m_dns); });
     connect(m_speedCancel, &QAbstractButton::clicked, this, [this] { m_services.engine->cancelSpeedTest(); });
     connect(m_dnsCancel, &QAbstractButton::clicked, this, [this] { m_services.engine->cancelDnsTest(); });
     connect(m_diagnostics, &QAbstractButton::clicked, this,
-            [this] { launch(showDiagnostics, QStringLiteral("Diagnostics"), m_diagnostics); });
+            [this] { launch(showDiagnostics, QCoreApplication::translate("Dashboard", "Diagnostics"), m_diagnostics); });
     // Anywhere on the dashboard, not while a dialog over it has the keyboard: there the
     // checkup's own button answers the same keys.
     auto *checkup = new QShortcut(checkupShortcut(), screen ? screen : this);
     checkup->setContext(Qt::WidgetWithChildrenShortcut);
     connect(checkup, &QShortcut::activated, this,
-            [this] { launch(showCheckup, QStringLiteral("Checkup"), m_diagnostics); });
+            [this] { launch(showCheckup, QCoreApplication::translate("Dashboard", "Checkup"), m_diagnostics); });
     m_diagnostics->setToolTip(tr("Connection details, path trace and checkup (%1 runs the checkup)")
                                   .arg(checkupShortcut().toString(QKeySequence::NativeText)));
     m_diagnostics->setAccessibleDescription(m_diagnostics->toolTip());
@@ -158,7 +169,7 @@ void ControlsPanel::refresh()
     m_speed->setBusy(speedTesting);
     m_speed->setLabel(speedButtonLabel(speedTesting, engine->speedPhase()));
     const QString speedDone = engine->speedCancelling()
-        ? QStringLiteral("Cancelling...")
+        ? QCoreApplication::translate("Dashboard", "Cancelling...")
         : speedProgressText(engine->speedRateMbps(), engine->speedBytesSoFar(), engine->speedBudgetBytes() * 3 / 2);
     if (speedTesting && m_speedProgress->text() != speedDone)
         m_speedProgress->setText(speedDone);
@@ -170,7 +181,7 @@ void ControlsPanel::refresh()
     m_dns->setBusy(dnsTesting);
     m_dns->setLabel(dnsButtonLabel(dnsTesting));
     const QString dnsDone =
-        engine->dnsCancelling() ? QStringLiteral("Cancelling...") : dnsProgressText(engine->dnsProgress());
+        engine->dnsCancelling() ? QCoreApplication::translate("Dashboard", "Cancelling...") : dnsProgressText(engine->dnsProgress());
     if (dnsTesting && m_dnsProgress->text() != dnsDone)
         m_dnsProgress->setText(dnsDone);
     m_dnsProgress->setVisible(dnsTesting && !dnsDone.isEmpty());
@@ -185,7 +196,7 @@ void ControlsPanel::chooseMode(bool adaptive)
         return;
     next.adaptive = adaptive;
     runUnawaited(m_services.saveSettings(std::move(next)), this, m_services.log,
-                 QStringLiteral("Settings could not be saved: "));
+                 QCoreApplication::translate("Dashboard", "Settings could not be saved: "));
 }
 
 void ControlsPanel::switchBackgroundChecks(bool on)
@@ -196,7 +207,7 @@ void ControlsPanel::switchBackgroundChecks(bool on)
     next.backgroundChecks = on;
     // The engine holds the new settings when this call returns; the file follows later.
     runUnawaited(m_services.saveSettings(std::move(next)), this, m_services.log,
-                 QStringLiteral("Settings could not be saved: "));
+                 QCoreApplication::translate("Dashboard", "Settings could not be saved: "));
     m_services.log->add(backgroundChecksLine(on));
 }
 
@@ -215,5 +226,5 @@ void ControlsPanel::launch(FlowStarter flow, const QString &what, QAbstractButto
     QCoro::Task<> started = flow(screen, m_services);
     if (opener)
         started = runThenRefocus(std::move(started), QPointer<QAbstractButton>(opener));
-    runUnawaited(std::move(started), this, m_services.log, what + QStringLiteral(" failed: "));
+    runUnawaited(std::move(started), this, m_services.log, what + QCoreApplication::translate("Dashboard", " failed: "));
 }

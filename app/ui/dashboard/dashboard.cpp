@@ -1,6 +1,7 @@
 #include "ui/dashboard/dashboard.h"
 
 #include "ui/dashboard/big_button.h"
+#include <QCoreApplication>
 #include "ui/dashboard/header.h"
 #include "ui/dashboard/hero_panel.h"
 #include "ui/dashboard/log_panel.h"
@@ -42,7 +43,7 @@ Dashboard::Dashboard(AppServices services, QWidget *parent)
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setAccessibleName(QStringLiteral("Dashboard"));
+    setAccessibleName(QCoreApplication::translate("Dashboard", "Dashboard"));
     setFocusPolicy(Qt::NoFocus);
     viewport()->setAutoFillBackground(false);
     m_body->setAutoFillBackground(false);
@@ -50,7 +51,7 @@ Dashboard::Dashboard(AppServices services, QWidget *parent)
 
     auto *controls = new QVBoxLayout(m_controlsSlot);
     controls->setContentsMargins(0, 0, 0, 0);
-    m_controlsSlot->setAccessibleName(QStringLiteral("Controls"));
+    m_controlsSlot->setAccessibleName(QCoreApplication::translate("Dashboard", "Controls"));
 
     auto *column = new QVBoxLayout(m_body);
     column->setSpacing(0);

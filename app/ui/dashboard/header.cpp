@@ -1,6 +1,7 @@
 #include "ui/dashboard/header.h"
 
 #include "core/tasks/unawaited.h"
+#include <QCoreApplication>
 #include "ui/dialogs/about_dialog.h"
 #include "ui/dashboard/elided_text.h"
 #include "ui/widgets/fonts.h"
@@ -21,7 +22,7 @@ ChipLook connectionChip(NetState state, const NetworkInfo &info)
     if (state != NetState::stopped)
         return {label(state), C::state(state), true};
     if (info.type == QLatin1String("none"))
-        return {QStringLiteral("DISCONNECTED"), C::red, false};
+        return {QCoreApplication::translate("Dashboard", "DISCONNECTED"), C::red, false};
     return {typeLabel(info.type).toUpper(), C::muted, false};
 }
 
@@ -34,7 +35,7 @@ LogoMark::LogoMark(QWidget *parent)
     : QWidget(parent)
 {
     setFixedSize(sizeHint());
-    setAccessibleName(QStringLiteral("Pelinor logo"));
+    setAccessibleName(QCoreApplication::translate("Dashboard", "Pelinor logo"));
 }
 
 QSize LogoMark::sizeHint() const
@@ -106,7 +107,7 @@ Header::Header(AppServices services, QWidget *parent)
     auto *title = new ElidedText(titleFont, C::textColor, 1, this);
     title->setText(QStringLiteral("PELINOR"));
     auto *subtitle = new ElidedText(uiFont(12.5), C::muted, 1, this);
-    subtitle->setText(QStringLiteral("Network checker & doctor"));
+    subtitle->setText(QCoreApplication::translate("Dashboard", "Network checker & doctor"));
     texts->addStretch(1);
     texts->addWidget(title);
     texts->addWidget(subtitle);
@@ -130,8 +131,8 @@ Header::Header(AppServices services, QWidget *parent)
             "QToolButton:focus { border: 2px solid #22D3EE; }"));
     }
     m_history->setText(Icon::glyph(0xe889)); // history
-    m_history->setToolTip(QStringLiteral("History"));
-    m_history->setAccessibleName(QStringLiteral("History"));
+    m_history->setToolTip(QCoreApplication::translate("Dashboard", "History"));
+    m_history->setAccessibleName(QCoreApplication::translate("Dashboard", "History"));
     m_history->hide();
     row->addWidget(m_history, 0, Qt::AlignVCenter);
     connect(m_history, &QToolButton::clicked, this, &Header::historyRequested);
@@ -139,17 +140,17 @@ Header::Header(AppServices services, QWidget *parent)
     // Before Settings, which stays the last stop of the header, right before START
     // BOOST below it.
     m_about->setText(Icon::glyph(0xe88f)); // info_outline
-    m_about->setToolTip(QStringLiteral("About Pelinor"));
-    m_about->setAccessibleName(QStringLiteral("About Pelinor"));
-    m_about->setAccessibleDescription(QStringLiteral("Version, licence, what the program contacts and where its files are"));
+    m_about->setToolTip(QCoreApplication::translate("Dashboard", "About Pelinor"));
+    m_about->setAccessibleName(QCoreApplication::translate("Dashboard", "About Pelinor"));
+    m_about->setAccessibleDescription(QCoreApplication::translate("Dashboard", "Version, licence, what the program contacts and where its files are"));
     row->addWidget(m_about, 0, Qt::AlignVCenter);
     connect(m_about, &QToolButton::clicked, this, [this] {
-        runUnawaited(showAboutDialog(this, m_services), this, m_services.log, QStringLiteral("About could not be shown: "));
+        runUnawaited(showAboutDialog(this, m_services), this, m_services.log, QCoreApplication::translate("Dashboard", "About could not be shown: "));
     });
 
     m_settings->setText(Icon::sliders);
-    m_settings->setToolTip(QStringLiteral("Settings"));
-    m_settings->setAccessibleName(QStringLiteral("Settings"));
+    m_settings->setToolTip(QCoreApplication::translate("Dashboard", "Settings"));
+    m_settings->setAccessibleName(QCoreApplication::translate("Dashboard", "Settings"));
     row->addWidget(m_settings, 0, Qt::AlignVCenter);
     connect(m_settings, &QToolButton::clicked, this, &Header::settingsRequested);
     setTabOrder(m_about, m_settings);

@@ -1,6 +1,7 @@
 #include "ui/dashboard/hero_panel.h"
 
 #include "core/tasks/unawaited.h"
+#include <QCoreApplication>
 
 #include "ui/dashboard/big_button.h"
 #include "ui/dashboard/elided_text.h"
@@ -28,12 +29,12 @@ QString stateSentence(NetState state, bool passive)
     if (passive) {
         switch (state) {
         case NetState::idle:
-            return QStringLiteral("Network is quiet. Passive mode: nothing is sent or measured.");
+            return QCoreApplication::translate("Dashboard", "Network is quiet. Passive mode: nothing is sent or measured.");
         case NetState::normal:
         case NetState::unstable:
-            return QStringLiteral("Passive mode: nothing is sent or measured.");
+            return QCoreApplication::translate("Dashboard", "Passive mode: nothing is sent or measured.");
         case NetState::busy:
-            return QStringLiteral("Heavy traffic detected. Passive mode: nothing is sent or measured.");
+            return QCoreApplication::translate("Dashboard", "Heavy traffic detected. Passive mode: nothing is sent or measured.");
         case NetState::stopped:
         case NetState::offline:
             break;
@@ -41,17 +42,17 @@ QString stateSentence(NetState state, bool passive)
     }
     switch (state) {
     case NetState::stopped:
-        return QStringLiteral("Monitoring is off. Nothing is being sent.");
+        return QCoreApplication::translate("Dashboard", "Monitoring is off. Nothing is being sent.");
     case NetState::idle:
-        return QStringLiteral("Network is quiet. Minimal check rate.");
+        return QCoreApplication::translate("Dashboard", "Network is quiet. Minimal check rate.");
     case NetState::normal:
-        return QStringLiteral("Regular lightweight checks.");
+        return QCoreApplication::translate("Dashboard", "Regular lightweight checks.");
     case NetState::busy:
-        return QStringLiteral("Heavy traffic detected. Backing off to stay out of the way.");
+        return QCoreApplication::translate("Dashboard", "Heavy traffic detected. Backing off to stay out of the way.");
     case NetState::unstable:
-        return QStringLiteral("Loss or jitter detected. Running controlled diagnostics.");
+        return QCoreApplication::translate("Dashboard", "Loss or jitter detected. Running controlled diagnostics.");
     case NetState::offline:
-        return QStringLiteral("No connectivity. Waiting for the network to return.");
+        return QCoreApplication::translate("Dashboard", "No connectivity. Waiting for the network to return.");
     }
     return {};
 }
@@ -59,7 +60,7 @@ QString stateSentence(NetState state, bool passive)
 QString heroSentence(NetState state, bool signInWanted, bool passive)
 {
     if (signInWanted && state != NetState::stopped && state != NetState::offline)
-        return QStringLiteral("This network wants you to sign in before it lets traffic through.");
+        return QCoreApplication::translate("Dashboard", "This network wants you to sign in before it lets traffic through.");
     return stateSentence(state, passive);
 }
 
@@ -82,7 +83,7 @@ QString latencySummary(const WindowStats &stats)
 {
     const std::optional<double> loss = stats.lossPct();
     const QString lossText = loss ? fixedText(*loss, 0) : naText();
-    return QStringLiteral("median %1 · jitter %2 · loss %3")
+    return QCoreApplication::translate("Dashboard", "median %1 · jitter %2 · loss %3")
         .arg(withUnit(fmtMs(stats.medianMs), u" ms"), withUnit(fmtMs(stats.jitterMs), u" ms"), withUnit(lossText, u"%"));
 }
 
@@ -96,7 +97,7 @@ std::optional<int> heroScore(NetState state, std::optional<int> engineScore)
 namespace {
 QString monitoringFailed()
 {
-    return QStringLiteral("Monitoring operation failed: ");
+    return QCoreApplication::translate("Dashboard", "Monitoring operation failed: ");
 }
 
 QFont bigFigureFont()
@@ -115,7 +116,7 @@ FigureRow::FigureRow(QWidget *parent)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_figure = {naText(), C::muted};
-    setAccessibleName(QStringLiteral("Live latency: N/A"));
+    setAccessibleName(QCoreApplication::translate("Dashboard", "Live latency: N/A"));
 }
 
 void FigureRow::setFigure(const LiveFigure &figure)
@@ -126,7 +127,7 @@ void FigureRow::setFigure(const LiveFigure &figure)
     // change of size needs the layouts to run again.
     const QSize before = sizeHint();
     m_figure = figure;
-    setAccessibleName(QStringLiteral("Live latency: %1").arg(withUnit(figure.text, u" ms")));
+    setAccessibleName(QCoreApplication::translate("Dashboard", "Live latency: %1").arg(withUnit(figure.text, u" ms")));
     if (sizeHint() != before)
         updateGeometry();
     update();
@@ -167,9 +168,9 @@ HeroPanel::HeroPanel(AppServices services, QWidget *parent)
     , m_body(new QWidget)
     , m_buttons(new QWidget(m_body))
     , m_live(new QWidget(m_body))
-    , m_start(new BigButton(QStringLiteral("START BOOST"), Icon::play,
+    , m_start(new BigButton(QCoreApplication::translate("Dashboard", "START BOOST"), Icon::play,
                             {QColor::fromRgba(0xFF22D3EE), QColor::fromRgba(0xFF3B82F6)}, m_buttons))
-    , m_stop(new BigButton(QStringLiteral("STOP"), Icon::stop,
+    , m_stop(new BigButton(QCoreApplication::translate("Dashboard", "STOP"), Icon::stop,
                            {QColor::fromRgba(0xFFEF4444), QColor::fromRgba(0xFFB91C1C)}, m_buttons))
     , m_chip(new Pill(m_buttons))
     , m_sentence(new ElidedText(uiFont(13), C::muted, 3, m_buttons))
@@ -178,7 +179,7 @@ HeroPanel::HeroPanel(AppServices services, QWidget *parent)
     , m_ring(new ScoreRing(std::nullopt, 132, m_body))
     , m_tiles(new MetricTiles(m_body))
 {
-    setAccessibleName(QStringLiteral("Monitoring"));
+    setAccessibleName(QCoreApplication::translate("Dashboard", "Monitoring"));
     // Room for the longest state sentence whole, whatever the state: nothing below the
     // hero moves when the state changes, and no sentence is cut short beside the chip.
     QStringList sentences;
@@ -196,8 +197,8 @@ HeroPanel::HeroPanel(AppServices services, QWidget *parent)
         widestChip = std::max(widestChip, m_chip->sizeHint().width());
     }
     m_chip->setMinimumWidth(widestChip);
-    m_start->setAccessibleDescription(QStringLiteral("Start monitoring the connection"));
-    m_stop->setAccessibleDescription(QStringLiteral("Stop monitoring; nothing more is sent"));
+    m_start->setAccessibleDescription(QCoreApplication::translate("Dashboard", "Start monitoring the connection"));
+    m_stop->setAccessibleDescription(QCoreApplication::translate("Dashboard", "Stop monitoring; nothing more is sent"));
 
     auto *buttons = new QVBoxLayout(m_buttons);
     buttons->setContentsMargins(0, 0, 0, 0);
@@ -215,7 +216,7 @@ HeroPanel::HeroPanel(AppServices services, QWidget *parent)
     auto *live = new QVBoxLayout(m_live);
     live->setContentsMargins(0, 0, 0, 0);
     live->setSpacing(0);
-    auto *caption = new QLabel(QStringLiteral("LIVE LATENCY"), m_live);
+    auto *caption = new QLabel(QCoreApplication::translate("Dashboard", "LIVE LATENCY"), m_live);
     QFont captionFont = headingFont(11);
     caption->setFont(captionFont);
     C::setTextColor(caption, C::muted);
@@ -305,7 +306,7 @@ void HeroPanel::refresh()
     // A screen reader hears every change of state (UNSTABLE, OFFLINE, ...) as it
     // happens; the state the screen opens with is no news.
     if (m_shownState && *m_shownState != state)
-        announce(m_chip, QStringLiteral("State %1 -> %2. %3").arg(label(*m_shownState), label(state), stateSentence(state)));
+        announce(m_chip, QCoreApplication::translate("Dashboard", "State %1 -> %2. %3").arg(label(*m_shownState), label(state), stateSentence(state)));
     m_shownState = state;
     m_figure->setFigure(liveFigure(state, engine.settings().backgroundChecks, engine.latencyHistory()));
     // The window still holds the answers of before passive mode; they are not now.

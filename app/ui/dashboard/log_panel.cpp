@@ -1,6 +1,7 @@
 #include "ui/dashboard/log_panel.h"
 
 #include "ui/widgets/fonts.h"
+#include <QCoreApplication>
 #include "ui/widgets/palette.h"
 
 #include <QFontMetrics>
@@ -156,14 +157,14 @@ LogPanel::LogPanel(AppServices services, QWidget *parent)
     , m_services(services)
     , m_model(new LogListModel(services.log, this))
     , m_list(new QListView)
-    , m_clear(new QPushButton(QStringLiteral("Clear")))
+    , m_clear(new QPushButton(QCoreApplication::translate("Dashboard", "Clear")))
 {
-    setTitle(QStringLiteral("Network activity log"));
+    setTitle(QCoreApplication::translate("Dashboard", "Network activity log"));
 
     m_clear->setCursor(Qt::PointingHandCursor);
     m_clear->setFlat(true);
     m_clear->setFont(uiFont(13, QFont::Medium));
-    m_clear->setAccessibleName(QStringLiteral("Clear the activity log"));
+    m_clear->setAccessibleName(QCoreApplication::translate("Dashboard", "Clear the activity log"));
     m_clear->setStyleSheet(QStringLiteral(
         "QPushButton { outline: none; color: #22D3EE; border: 1px solid transparent; padding: 2px 8px; border-radius: 8px; background: transparent; }"
         "QPushButton:hover { background: rgba(34, 211, 238, 30); }"
@@ -181,7 +182,7 @@ LogPanel::LogPanel(AppServices services, QWidget *parent)
     m_list->setResizeMode(QListView::Adjust);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setUniformItemSizes(false);
-    m_list->setAccessibleName(QStringLiteral("Network activity log"));
+    m_list->setAccessibleName(QCoreApplication::translate("Dashboard", "Network activity log"));
     m_list->setAutoFillBackground(false);
     m_list->viewport()->setAutoFillBackground(false);
     m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));

@@ -1,6 +1,7 @@
 #include "ui/dashboard/measurement_panels.h"
 
 #include "core/stats/load_grade.h"
+#include <QCoreApplication>
 #include "ui/widgets/flow_layout.h"
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/formatters.h"
@@ -21,45 +22,45 @@ ChipLook lossChip(const WindowStats &stats, bool measuring)
 {
     const std::optional<double> loss = measuring ? lossPercent(stats) : std::nullopt;
     if (!loss)
-        return {QStringLiteral("LOSS ") + naText(), C::muted, false};
+        return {QCoreApplication::translate("Dashboard", "LOSS ") + naText(), C::muted, false};
     const QColor color = *loss == 0 ? C::green : *loss < 10 ? C::amber : C::red;
-    return {QStringLiteral("LOSS %1%").arg(fixedText(*loss, 0)), color, false};
+    return {QCoreApplication::translate("Dashboard", "LOSS %1%").arg(fixedText(*loss, 0)), color, false};
 }
 
 QString latencyEmptyText(NetState state)
 {
-    return state == NetState::stopped ? QStringLiteral("Press START BOOST to begin")
-                                      : QStringLiteral("Waiting for first probe...");
+    return state == NetState::stopped ? QCoreApplication::translate("Dashboard", "Press START BOOST to begin")
+                                      : QCoreApplication::translate("Dashboard", "Waiting for first probe...");
 }
 
 QString trafficEmptyText(NetState state)
 {
-    return state == NetState::stopped ? QStringLiteral("Shown while monitoring")
-                                      : QStringLiteral("Sampling system counters...");
+    return state == NetState::stopped ? QCoreApplication::translate("Dashboard", "Shown while monitoring")
+                                      : QCoreApplication::translate("Dashboard", "Sampling system counters...");
 }
 
 QString speedEmptyText()
 {
-    return QStringLiteral("Speed tests run only when you press \"Test internet speed\".");
+    return QCoreApplication::translate("Dashboard", "Speed tests run only when you press \"Test internet speed\".");
 }
 
 QList<Kv> latencyPairs(NetState state, const WindowStats &stats, std::optional<double> baselineMs)
 {
     return {
-        kv(QStringLiteral("Activity state"), label(state), C::state(state)),
-        kv(QStringLiteral("Min / max"), stats.minMs || stats.maxMs
-                                            ? QStringLiteral("%1 / %2 ms").arg(fmtMs(stats.minMs), fmtMs(stats.maxMs))
+        kv(QCoreApplication::translate("Dashboard", "Activity state"), label(state), C::state(state)),
+        kv(QCoreApplication::translate("Dashboard", "Min / max"), stats.minMs || stats.maxMs
+                                            ? QCoreApplication::translate("Dashboard", "%1 / %2 ms").arg(fmtMs(stats.minMs), fmtMs(stats.maxMs))
                                             : naText()),
-        kv(QStringLiteral("Baseline"), withUnit(fmtMs(baselineMs), u" ms")),
-        kv(QStringLiteral("Window"), QStringLiteral("%1/%2 answered").arg(stats.answered).arg(stats.sent)),
+        kv(QCoreApplication::translate("Dashboard", "Baseline"), withUnit(fmtMs(baselineMs), u" ms")),
+        kv(QCoreApplication::translate("Dashboard", "Window"), QCoreApplication::translate("Dashboard", "%1/%2 answered").arg(stats.answered).arg(stats.sent)),
     };
 }
 
 QList<Kv> trafficPairs(const Ring<double> &downKbps, const Ring<double> &upKbps)
 {
     return {
-        kv(QStringLiteral("Now down"), fmtKbps(downKbps.lastOrNull())),
-        kv(QStringLiteral("Now up"), fmtKbps(upKbps.lastOrNull())),
+        kv(QCoreApplication::translate("Dashboard", "Now down"), fmtKbps(downKbps.lastOrNull())),
+        kv(QCoreApplication::translate("Dashboard", "Now up"), fmtKbps(upKbps.lastOrNull())),
     };
 }
 
@@ -116,10 +117,10 @@ LatencyPanel::LatencyPanel(AppServices services, QWidget *parent)
     , m_loss(new Pill)
     , m_chart(new LineChart({}, QStringLiteral("ms"), 170, 50, QString()))
 {
-    setTitle(QStringLiteral("Live latency (TCP RTT to 1.1.1.1)"));
+    setTitle(QCoreApplication::translate("Dashboard", "Live latency (TCP RTT to 1.1.1.1)"));
     setTrailing(m_loss);
     setContent(chartWithPairs(m_chart, 10, 4, m_pairs));
-    m_chart->setAccessibleName(QStringLiteral("Latency chart"));
+    m_chart->setAccessibleName(QCoreApplication::translate("Dashboard", "Latency chart"));
     refresh();
 }
 
@@ -129,7 +130,7 @@ void LatencyPanel::refresh()
     const WindowStats stats = engine.stats();
     applyChip(m_loss, lossChip(stats, engine.settings().backgroundChecks || engine.state() == NetState::stopped));
     m_chart->setEmptyText(latencyEmptyText(engine.state()));
-    m_chart->setSeries({Series{QStringLiteral("Latency"), engine.latencyHistory().items(), C::accent}});
+    m_chart->setSeries({Series{QCoreApplication::translate("Dashboard", "Latency"), engine.latencyHistory().items(), C::accent}});
     showPairs(m_pairs, latencyPairs(engine.state(), stats, engine.baselineMs()));
 }
 
@@ -139,15 +140,15 @@ TrafficPanel::TrafficPanel(AppServices services, QWidget *parent)
     , m_unavailable(new Pill(naText(), C::muted, false))
     , m_chart(new LineChart({}, QStringLiteral("Mbps"), 150, 1, QString()))
 {
-    setTitle(QStringLiteral("Live throughput (all apps)"));
+    setTitle(QCoreApplication::translate("Dashboard", "Live throughput (all apps)"));
     setTrailing(m_unavailable);
-    auto *note = new QLabel(QStringLiteral("Read from OS byte counters. No traffic is generated to measure this."));
+    auto *note = new QLabel(QCoreApplication::translate("Dashboard", "Read from OS byte counters. No traffic is generated to measure this."));
     note->setFont(uiFont(11));
     note->setWordWrap(true);
     C::setTextColor(note, C::muted);
     setContent(chartWithPairs(m_chart, 6, 2, m_pairs, note));
-    m_chart->setAccessibleName(QStringLiteral("Throughput chart"));
-    m_unavailable->setAccessibleName(QStringLiteral("Traffic counters unavailable"));
+    m_chart->setAccessibleName(QCoreApplication::translate("Dashboard", "Throughput chart"));
+    m_unavailable->setAccessibleName(QCoreApplication::translate("Dashboard", "Traffic counters unavailable"));
     refresh();
 }
 
@@ -157,8 +158,8 @@ void TrafficPanel::refresh()
     m_unavailable->setVisible(!engine.countersAvailable());
     m_chart->setEmptyText(trafficEmptyText(engine.state()));
     m_chart->setSeries({
-        Series{QStringLiteral("Download"), inMbps(engine.downKbps()), C::green},
-        Series{QStringLiteral("Upload"), inMbps(engine.upKbps()), C::violet},
+        Series{QCoreApplication::translate("Dashboard", "Download"), inMbps(engine.downKbps()), C::green},
+        Series{QCoreApplication::translate("Dashboard", "Upload"), inMbps(engine.upKbps()), C::violet},
     });
     showPairs(m_pairs, trafficPairs(engine.downKbps(), engine.upKbps()));
 }
@@ -168,7 +169,7 @@ SpeedPanel::SpeedPanel(AppServices services, QWidget *parent)
     , m_services(services)
     , m_chart(new LineChart({}, QStringLiteral("Mbps"), 130, 10, speedEmptyText()))
 {
-    setTitle(QStringLiteral("Speed test history"));
+    setTitle(QCoreApplication::translate("Dashboard", "Speed test history"));
     m_underLoad = new QLabel;
     m_underLoad->setFont(uiFont(12));
     m_underLoad->setWordWrap(true);
@@ -184,8 +185,8 @@ SpeedPanel::SpeedPanel(AppServices services, QWidget *parent)
     column->addWidget(m_underLoad);
     column->addWidget(m_underLoadDetails);
     setContent(content);
-    m_chart->setAccessibleName(QStringLiteral("Speed test history chart"));
-    m_underLoad->setAccessibleName(QStringLiteral("Latency under load"));
+    m_chart->setAccessibleName(QCoreApplication::translate("Dashboard", "Speed test history chart"));
+    m_underLoad->setAccessibleName(QCoreApplication::translate("Dashboard", "Latency under load"));
     refresh();
 }
 
@@ -198,8 +199,8 @@ void SpeedPanel::refresh()
         up.append(r.upMbps);
     }
     m_chart->setSeries({
-        Series{QStringLiteral("Download"), down, C::green},
-        Series{QStringLiteral("Upload"), up, C::violet},
+        Series{QCoreApplication::translate("Dashboard", "Download"), down, C::green},
+        Series{QCoreApplication::translate("Dashboard", "Upload"), up, C::violet},
     });
     showUnderLoad();
 }
@@ -219,7 +220,7 @@ void SpeedPanel::showUnderLoad()
     if (latency.grade)
         color = gradeIsGood(latency.grade) ? C::green : C::amber;
     C::setTextColor(m_underLoad, color);
-    m_underLoadDetails->setText(QStringLiteral("Last test: down %1 Mbps, up %2 Mbps. %3")
+    m_underLoadDetails->setText(QCoreApplication::translate("Dashboard", "Last test: down %1 Mbps, up %2 Mbps. %3")
                                     .arg(fmtMbps(last->downMbps), fmtMbps(last->upMbps),
                                          underLoadDetails(latency)));
 }

@@ -1,6 +1,7 @@
 #include "ui/dashboard/metric_tiles.h"
 
 #include "ui/dashboard/ago.h"
+#include <QCoreApplication>
 #include "ui/dashboard/arrangement.h"
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/formatters.h"
@@ -44,13 +45,13 @@ TileSpec connectionTile(const NetworkInfo &info)
     tile.caption = info.name.value_or(QString());
     if (info.signalPct) {
         tile.value = QString::number(*info.signalPct);
-        tile.unit = QStringLiteral("% signal");
+        tile.unit = QCoreApplication::translate("Dashboard", "% signal");
     } else if (info.linkMbps && std::isfinite(*info.linkMbps)) {
         tile.value = fixedText(*info.linkMbps, 0);
-        tile.unit = QStringLiteral("Mbps link");
+        tile.unit = QCoreApplication::translate("Dashboard", "Mbps link");
     } else {
         tile.value = naText();
-        tile.unit = QStringLiteral("Mbps link");
+        tile.unit = QCoreApplication::translate("Dashboard", "Mbps link");
     }
     return tile;
 }
@@ -59,18 +60,18 @@ QList<TileSpec> heroTiles(const NetworkEngine &engine, const QDateTime &now)
 {
     const std::optional<SpeedResult> &speed = engine.lastSpeed();
     const QString speedCaption =
-        speed ? QStringLiteral("Last test ") + ago(speed->at, now) : QStringLiteral("Run a speed test");
+        speed ? QCoreApplication::translate("Dashboard", "Last test ") + ago(speed->at, now) : QCoreApplication::translate("Dashboard", "Run a speed test");
 
     const auto [bytesValue, bytesUnit] = splitBytes(engine.bytesUsed());
 
     return {
-        {QStringLiteral("Download"), fmtMbps(speed ? speed->downMbps : std::nullopt), QStringLiteral("Mbps"),
+        {QCoreApplication::translate("Dashboard", "Download"), fmtMbps(speed ? speed->downMbps : std::nullopt), QStringLiteral("Mbps"),
          C::green, speedCaption, Icon::arrowDown},
-        {QStringLiteral("Upload"), fmtMbps(speed ? speed->upMbps : std::nullopt), QStringLiteral("Mbps"),
+        {QCoreApplication::translate("Dashboard", "Upload"), fmtMbps(speed ? speed->upMbps : std::nullopt), QStringLiteral("Mbps"),
          C::violet, speedCaption, Icon::arrowUp},
         connectionTile(engine.info()),
-        {QStringLiteral("Data used by app"), bytesValue, bytesUnit, C::amber,
-         QStringLiteral("%1 checks sent").arg(engine.checksSent()), Icon::dataUsage},
+        {QCoreApplication::translate("Dashboard", "Data used by app"), bytesValue, bytesUnit, C::amber,
+         QCoreApplication::translate("Dashboard", "%1 checks sent").arg(engine.checksSent()), Icon::dataUsage},
     };
 }
 

@@ -1,6 +1,7 @@
 #include "ui/dashboard/recommendations_panel.h"
 
 #include "ui/dashboard/action_button.h"
+#include <QCoreApplication>
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/palette.h"
 #include "ui/widgets/web_address.h"
@@ -12,10 +13,10 @@
 QString recommendationsEmptyText(NetState state, const WindowStats &stats)
 {
     if (state == NetState::stopped)
-        return QStringLiteral("Start monitoring or run a DNS test to get recommendations.");
+        return QCoreApplication::translate("Dashboard", "Start monitoring or run a DNS test to get recommendations.");
     if (stats.sent >= 5)
-        return QStringLiteral("No problems detected. Nothing to change.");
-    return QStringLiteral("Collecting measurements (need at least 5 probes)...");
+        return QCoreApplication::translate("Dashboard", "No problems detected. Nothing to change.");
+    return QCoreApplication::translate("Dashboard", "Collecting measurements (need at least 5 probes)...");
 }
 
 RecommendationsPanel::RecommendationsPanel(AppServices services, QWidget *parent)
@@ -26,9 +27,9 @@ RecommendationsPanel::RecommendationsPanel(AppServices services, QWidget *parent
     , m_empty(new QLabel(m_body))
     , m_signIn(new QWidget(m_body))
     , m_signInAddress(new QLabel(m_signIn))
-    , m_signInButton(new ActionButton(Icon::openInNew, QStringLiteral("Open sign-in page"), m_signIn))
+    , m_signInButton(new ActionButton(Icon::openInNew, QCoreApplication::translate("Dashboard", "Open sign-in page"), m_signIn))
 {
-    setTitle(QStringLiteral("Optimization recommendations"));
+    setTitle(QCoreApplication::translate("Dashboard", "Optimization recommendations"));
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
     m_empty->setWordWrap(true);
@@ -85,7 +86,7 @@ void RecommendationsPanel::refresh()
             bulb->setFont(iconFont(16));
             C::setTextColor(bulb, C::amber);
             bulb->setContentsMargins(0, 2, 0, 0);
-            bulb->setAccessibleName(QStringLiteral("Recommendation"));
+            bulb->setAccessibleName(QCoreApplication::translate("Dashboard", "Recommendation"));
             auto *label = new QLabel(row);
             label->setTextFormat(Qt::PlainText);
             label->setText(text);
@@ -110,8 +111,8 @@ void RecommendationsPanel::refresh()
             m_column->insertWidget(below, m_signIn);
         }
         const QString address = page.isEmpty()
-            ? QStringLiteral("The portal gave no address: any web page you open in your browser should lead to it.")
-            : QStringLiteral("Sign-in page: %1").arg(shownWebAddress(page));
+            ? QCoreApplication::translate("Dashboard", "The portal gave no address: any web page you open in your browser should lead to it.")
+            : QCoreApplication::translate("Dashboard", "Sign-in page: %1").arg(shownWebAddress(page));
         if (m_signInAddress->text() != address)
             m_signInAddress->setText(address);
         m_signInButton->setVisible(!page.isEmpty());

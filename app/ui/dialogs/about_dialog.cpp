@@ -21,26 +21,26 @@ QStringList aboutParagraphs(const QString &version, const QString &dataDir)
 {
     const QString folder = QDir::toNativeSeparators(dataDir);
     return {
-        QStringLiteral("Pelinor %1, a network checker and doctor.")
-            .arg(version.isEmpty() ? QStringLiteral("(development build)") : version),
-        QStringLiteral("Licensed under the Apache License 2.0. The bundled Roboto and Material Icons fonts are under "
+        QCoreApplication::translate("Dialogs", "Pelinor %1, a network checker and doctor.")
+            .arg(version.isEmpty() ? QCoreApplication::translate("Dialogs", "(development build)") : version),
+        QCoreApplication::translate("Dialogs", "Licensed under the Apache License 2.0. The bundled Roboto and Material Icons fonts are under "
                        "the same licence."),
-        QStringLiteral("What the program contacts"),
-        QStringLiteral("Nothing until you press START BOOST. Notifications go to this computer's own notification "
+        QCoreApplication::translate("Dialogs", "What the program contacts"),
+        QCoreApplication::translate("Dialogs", "Nothing until you press START BOOST. Notifications go to this computer's own notification "
                        "service."),
-        QStringLiteral("While monitoring is on with background checks, each check is a TCP handshake with "
+        QCoreApplication::translate("Dialogs", "While monitoring is on with background checks, each check is a TCP handshake with "
                        "1.1.1.1:443, falling back to 8.8.8.8:443 and 9.9.9.9:443; now and then an HTTP request to "
                        "http://connectivitycheck.gstatic.com/generate_204. When the connection turns unstable, a "
                        "diagnosis pings your router and sends one DNS query (for google.com) to your DNS server. On "
                        "a network without IPv4 the same providers' IPv6 addresses are used."),
-        QStringLiteral("Passive mode (background checks off) sends nothing and only reads the system's traffic "
+        QCoreApplication::translate("Dialogs", "Passive mode (background checks off) sends nothing and only reads the system's traffic "
                        "counters."),
-        QStringLiteral("Only when you ask: the DNS test queries Cloudflare, Google, Quad9, OpenDNS and your current "
+        QCoreApplication::translate("Dialogs", "Only when you ask: the DNS test queries Cloudflare, Google, Quad9, OpenDNS and your current "
                        "DNS server for five well-known names; the speed test downloads from and uploads to "
                        "%1 within the data budget set in Settings.")
             .arg(speedTestHost()),
-        QStringLiteral("Where its files are"),
-        QStringLiteral("%1: settings.json (the settings), options.json (history and notification options) "
+        QCoreApplication::translate("Dialogs", "Where its files are"),
+        QCoreApplication::translate("Dialogs", "%1: settings.json (the settings), options.json (history and notification options) "
                        "and history.db (the connection history, kept on this computer only).")
             .arg(folder),
     };
@@ -67,12 +67,12 @@ QString aboutHtml(const QStringList &paragraphs)
 AboutDialog::AboutDialog(QWidget *window, const QString &version, const QString &dataDir)
     : OverlayDialog(window, cardWidth)
     , m_body(new QLabel)
-    , m_close(new QPushButton(QStringLiteral("Close")))
+    , m_close(new QPushButton(QCoreApplication::translate("Dialogs", "Close")))
 {
-    setWindowTitle(QStringLiteral("About Pelinor"));
-    setAccessibleName(QStringLiteral("About Pelinor"));
+    setWindowTitle(QCoreApplication::translate("Dialogs", "About Pelinor"));
+    setAccessibleName(QCoreApplication::translate("Dialogs", "About Pelinor"));
     QVBoxLayout *layout = cardLayout();
-    layout->addWidget(dialogTitle(QStringLiteral("About Pelinor")));
+    layout->addWidget(dialogTitle(QCoreApplication::translate("Dialogs", "About Pelinor")));
     layout->addSpacing(12);
 
     const QStringList paragraphs = aboutParagraphs(version, dataDir);
@@ -83,7 +83,7 @@ AboutDialog::AboutDialog(QWidget *window, const QString &version, const QString 
     m_body->setFont(uiFont(13));
     m_body->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_body->setFocusPolicy(Qt::StrongFocus);
-    m_body->setAccessibleName(QStringLiteral("About Pelinor"));
+    m_body->setAccessibleName(QCoreApplication::translate("Dialogs", "About Pelinor"));
     m_body->setAccessibleDescription(paragraphs.join(QLatin1Char(' ')));
     C::setTextColor(m_body, C::muted);
 

@@ -1,6 +1,7 @@
 #include "ui/dialogs/checkup_panel.h"
 
 #include "core/tasks/unawaited.h"
+#include <QCoreApplication>
 #include "services/checkup_steps.h"
 #include "ui/dialogs/button_styles.h"
 #include "ui/dialogs/confirm.h"
@@ -32,8 +33,8 @@ void clearRows(QLayout *rows)
 CheckupPanel::CheckupPanel(AppServices services, QWidget *parent)
     : QWidget(parent)
     , m_services(services)
-    , m_run(new QPushButton(QStringLiteral("Run checkup")))
-    , m_cancel(new QPushButton(QStringLiteral("Cancel")))
+    , m_run(new QPushButton(QCoreApplication::translate("Dialogs", "Run checkup")))
+    , m_cancel(new QPushButton(QCoreApplication::translate("Dialogs", "Cancel")))
     , m_summary(new QLabel)
     , m_list(new QWidget)
     , m_rows(new QVBoxLayout(m_list))
@@ -49,11 +50,12 @@ CheckupPanel::CheckupPanel(AppServices services, QWidget *parent)
     // Wide enough for either text, so the row does not jump between them.
     const QFontMetrics metrics(m_run->font());
     m_run->setMinimumWidth(
-        qMax(metrics.horizontalAdvance(QStringLiteral("Run checkup")), metrics.horizontalAdvance(QStringLiteral("Checking...")))
+        qMax(metrics.horizontalAdvance(QCoreApplication::translate("Dialogs", "Run checkup")),
+             metrics.horizontalAdvance(QCoreApplication::translate("Dialogs", "Checking...")))
         + 2 * 18 + 8);
     m_cancel->setAutoDefault(false);
     m_run->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
-    m_run->setToolTip(QStringLiteral("Examine the whole connection (Ctrl+K)"));
+    m_run->setToolTip(QCoreApplication::translate("Dialogs", "Examine the whole connection (Ctrl+K)"));
     buttons->addWidget(m_run);
     buttons->addWidget(m_cancel);
     buttons->addStretch(1);
@@ -87,7 +89,7 @@ void CheckupPanel::cancel()
 void CheckupPanel::setRunning(bool running)
 {
     m_run->setEnabled(!running);
-    m_run->setText(running ? QStringLiteral("Checking...") : QStringLiteral("Run checkup"));
+    m_run->setText(running ? QCoreApplication::translate("Dialogs", "Checking...") : QCoreApplication::translate("Dialogs", "Run checkup"));
     m_cancel->setVisible(running);
 }
 
@@ -177,10 +179,10 @@ QCoro::Task<> CheckupPanel::runCheckup()
         co_return;
     if (!m_services.engine->settings().backgroundChecks) {
         QPointer<CheckupPanel> self(this);
-        const bool go = co_await confirm(this, QStringLiteral("Run checkup?"),
+        const bool go = co_await confirm(this, QCoreApplication::translate("Dialogs", "Run checkup?"),
                                          tr("Background checks are off, so nothing is sent now. The checkup "
                                             "sends a few hundred small test packets (under 100 KB)."),
-                                         QStringLiteral("Run checkup"));
+                                         QCoreApplication::translate("Dialogs", "Run checkup"));
         if (!self || !go)
             co_return;
     }

@@ -1,6 +1,7 @@
 #include "ui/dialogs/confirm.h"
 
 #include "ui/dialogs/button_styles.h"
+#include <QCoreApplication>
 #include "ui/dialogs/dialog_title.h"
 #include "ui/dialogs/modal.h"
 #include "ui/widgets/fonts.h"
@@ -30,7 +31,7 @@ ConfirmDialog::ConfirmDialog(QWidget *window, const QString &title, const QStrin
     , m_title(dialogTitle(title))
     , m_message(new QLabel(bodyHtml(message)))
     , m_plainMessage(message)
-    , m_cancel(new QPushButton(QStringLiteral("Cancel")))
+    , m_cancel(new QPushButton(QCoreApplication::translate("Dialogs", "Cancel")))
     , m_ok(new QPushButton(QString(ok).replace(QLatin1Char('&'), QLatin1String("&&"))))
 {
     setWindowTitle(title);

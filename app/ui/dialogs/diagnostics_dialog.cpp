@@ -1,6 +1,7 @@
 #include "ui/dialogs/diagnostics_dialog.h"
 
 #include "core/tasks/unawaited.h"
+#include <QCoreApplication>
 #include "ui/dialogs/checkup_panel.h"
 #include "ui/widgets/flow_layout.h"
 #include "ui/dialogs/button_styles.h"
@@ -42,11 +43,11 @@ QString yesNo(const std::optional<bool> &value, const QString &yes, const QStrin
 QString pingText(const std::optional<PingResult> &ping)
 {
     if (!ping)
-        return QStringLiteral("Not run");
+        return QCoreApplication::translate("Dialogs", "Not run");
     const std::optional<double> avg = ping->avgMs();
     if (!avg)
-        return QStringLiteral("No reply (router may block ping)");
-    return QStringLiteral("%1 ms avg, %2% loss").arg(fmtMs(avg), fixedText(ping->lossPct(), 0));
+        return QCoreApplication::translate("Dialogs", "No reply (router may block ping)");
+    return QCoreApplication::translate("Dialogs", "%1 ms avg, %2% loss").arg(fmtMs(avg), fixedText(ping->lossPct(), 0));
 }
 
 // As tall as its table at the body width, so the card shows every row when the window
@@ -76,44 +77,46 @@ QString httpCheckText(HttpCheck check)
 {
     switch (check) {
     case HttpCheck::ok:
-        return QStringLiteral("OK (HTTP 204)");
+        return QCoreApplication::translate("Dialogs", "OK (HTTP 204)");
     case HttpCheck::captivePortal:
-        return QStringLiteral("Intercepted: captive portal / sign-in page");
+        return QCoreApplication::translate("Dialogs", "Intercepted: captive portal / sign-in page");
     case HttpCheck::failed:
         break;
     }
-    return QStringLiteral("Failed");
+    return QCoreApplication::translate("Dialogs", "Failed");
 }
 
 QStringList traceTableTitles()
 {
-    return {QStringLiteral("Hop"), QStringLiteral("Who"), QStringLiteral("Address"), QStringLiteral("Loss"),
-            QStringLiteral("Median")};
+    return {QCoreApplication::translate("Dialogs", "Hop"), QCoreApplication::translate("Dialogs", "Who"), QCoreApplication::translate("Dialogs", "Address"), QCoreApplication::translate("Dialogs", "Loss"),
+            QCoreApplication::translate("Dialogs", "Median")};
 }
 
 QList<QPair<QString, QString>> diagnosticsRows(const NetworkInfo &info, const std::optional<PingResult> &gatewayPing,
                                                 const std::optional<QString> &httpText)
 {
     QList<QPair<QString, QString>> rows;
-    auto row = [&rows](const char *label, const QString &value) { rows.append(qMakePair(QString::fromUtf8(label), value)); };
-    row("Connection", typeLabel(info.type));
-    row("Name", orNa(info.name));
-    row("Details", orNa(info.details));
+    auto row = [&rows](const char *label, const QString &value) {
+        rows.append(qMakePair(QCoreApplication::translate("Dialogs", label), value));
+    };
+    row(QT_TRANSLATE_NOOP("Dialogs", "Connection"), typeLabel(info.type));
+    row(QT_TRANSLATE_NOOP("Dialogs", "Name"), orNa(info.name));
+    row(QT_TRANSLATE_NOOP("Dialogs", "Details"), orNa(info.details));
     if (info.signalPct)
-        row("Signal", QStringLiteral("%1%").arg(*info.signalPct));
+        row(QT_TRANSLATE_NOOP("Dialogs", "Signal"), QStringLiteral("%1%").arg(*info.signalPct));
     else if (info.wlanLocationDenied)
-        row("Signal", QStringLiteral("Windows needs location permission to show Wi-Fi details"));
+        row(QT_TRANSLATE_NOOP("Dialogs", "Signal"), QCoreApplication::translate("Dialogs", "Windows needs location permission to show Wi-Fi details"));
     else
-        row("Signal", naText());
-    row("Link rate", info.linkMbps ? fixedText(*info.linkMbps, 0) + QStringLiteral(" Mbps") : naText());
-    row("Metered", naText());
-    row("Local IP", orNa(info.localIp));
-    row("Gateway (router)", orNa(info.gateway));
-    row("DNS servers", info.dnsServers.isEmpty() ? naText() : info.dnsServers.join(QStringLiteral(", ")));
-    row("DNS mode", yesNo(info.staticDns, QStringLiteral("Manual"), QStringLiteral("Automatic (DHCP)")));
-    row("OS says internet", yesNo(info.osInternet, QStringLiteral("Yes"), QStringLiteral("No")));
-    row("Router ping", pingText(gatewayPing));
-    row("HTTP check", httpText.value_or(QStringLiteral("Not run")));
+        row(QT_TRANSLATE_NOOP("Dialogs", "Signal"), naText());
+    row(QT_TRANSLATE_NOOP("Dialogs", "Link rate"), info.linkMbps ? fixedText(*info.linkMbps, 0) + QStringLiteral(" Mbps") : naText());
+    row(QT_TRANSLATE_NOOP("Dialogs", "Metered"), naText());
+    row(QT_TRANSLATE_NOOP("Dialogs", "Local IP"), orNa(info.localIp));
+    row(QT_TRANSLATE_NOOP("Dialogs", "Gateway (router)"), orNa(info.gateway));
+    row(QT_TRANSLATE_NOOP("Dialogs", "DNS servers"), info.dnsServers.isEmpty() ? naText() : info.dnsServers.join(QStringLiteral(", ")));
+    row(QT_TRANSLATE_NOOP("Dialogs", "DNS mode"), yesNo(info.staticDns, QCoreApplication::translate("Dialogs", "Manual"), QCoreApplication::translate("Dialogs", "Automatic (DHCP)")));
+    row(QT_TRANSLATE_NOOP("Dialogs", "OS says internet"), yesNo(info.osInternet, QCoreApplication::translate("Dialogs", "Yes"), QCoreApplication::translate("Dialogs", "No")));
+    row(QT_TRANSLATE_NOOP("Dialogs", "Router ping"), pingText(gatewayPing));
+    row(QT_TRANSLATE_NOOP("Dialogs", "HTTP check"), httpText.value_or(QCoreApplication::translate("Dialogs", "Not run")));
     return rows;
 }
 
@@ -127,10 +130,10 @@ DiagnosticsDialog::DiagnosticsDialog(AppServices services, QWidget *window)
     , m_hopGrid(new QGridLayout(m_hopTable))
     , m_test(new QPushButton)
     , m_trace(new QPushButton)
-    , m_flush(new QPushButton(QStringLiteral("Flush DNS cache")))
+    , m_flush(new QPushButton(QCoreApplication::translate("Dialogs", "Flush DNS cache")))
     , m_settings(new QPushButton(networkSettingsLabel()))
-    , m_close(new QPushButton(QStringLiteral("Close")))
-    , m_restoreDns(new QPushButton(QStringLiteral("Restore previous DNS")))
+    , m_close(new QPushButton(QCoreApplication::translate("Dialogs", "Close")))
+    , m_restoreDns(new QPushButton(QCoreApplication::translate("Dialogs", "Restore previous DNS")))
 {
     setWindowTitle(diagnosticsTitle());
     QVBoxLayout *layout = cardLayout();
@@ -215,7 +218,7 @@ DiagnosticsDialog::DiagnosticsDialog(AppServices services, QWidget *window)
     bodyLayout->addSpacing(6);
     // The trace's own line: its title and its action, apart from the dialog's buttons.
     auto *traceLine = new QHBoxLayout;
-    auto *traceTitle = new QLabel(QStringLiteral("Path to the internet"));
+    auto *traceTitle = new QLabel(QCoreApplication::translate("Dialogs", "Path to the internet"));
     traceTitle->setFont(uiFont(14));
     traceTitle->setPalette(labelPal);
     traceLine->addWidget(traceTitle);
@@ -287,7 +290,7 @@ void DiagnosticsDialog::redraw()
     for (int i = 0; i < rows.size() && i < m_rows.size(); ++i)
         m_rows[i].second->setText(rows[i].second);
     // "&&": a lone ampersand would underline the next letter as a shortcut.
-    m_test->setText(m_busy ? QStringLiteral("Testing...") : QStringLiteral("Test router && HTTP"));
+    m_test->setText(m_busy ? QCoreApplication::translate("Dialogs", "Testing...") : QCoreApplication::translate("Dialogs", "Test router && HTTP"));
     m_test->setEnabled(!m_busy && info.gateway.has_value());
     m_restoreDns->setVisible(dnsRestoreOffered(m_services.engine->settings(), info));
     redrawTrace();
@@ -297,7 +300,7 @@ void DiagnosticsDialog::redrawTrace()
 {
     const NetworkEngine *engine = m_services.engine;
     const bool running = tracing() || engine->pathTracing();
-    m_trace->setText(tracing() ? QStringLiteral("Cancel trace") : QStringLiteral("Trace path"));
+    m_trace->setText(tracing() ? QCoreApplication::translate("Dialogs", "Cancel trace") : QCoreApplication::translate("Dialogs", "Trace path"));
     // A trace of the diagnosis runs to its end; this dialog cancels only its own.
     m_trace->setEnabled(tracing() || !engine->pathTracing());
     const std::optional<PathTrace> &trace = engine->lastTrace();
@@ -351,7 +354,7 @@ QString DiagnosticsDialog::traceStatus() const
 {
     const NetworkEngine *engine = m_services.engine;
     if (tracing() || engine->pathTracing())
-        return QStringLiteral("Tracing...");
+        return QCoreApplication::translate("Dialogs", "Tracing...");
     if (const std::optional<PathVerdict> &verdict = engine->pathVerdict())
         return verdict->sentence;
     return {};
@@ -461,7 +464,7 @@ QCoro::Task<> DiagnosticsDialog::flushDns()
     LogLevel level = LogLevel::good;
     try {
         const std::optional<QString> error = co_await bridge->flushDns();
-        text = error ? *error : QStringLiteral("DNS cache flushed.");
+        text = error ? *error : QCoreApplication::translate("Dialogs", "DNS cache flushed.");
         level = !error ? LogLevel::good : *error == noDnsCacheMessage() ? LogLevel::info : LogLevel::error;
     } catch (const BridgeError &e) {
         // The flush program could not be started at all: said like a failed flush, so

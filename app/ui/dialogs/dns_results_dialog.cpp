@@ -1,6 +1,7 @@
 #include "ui/dialogs/dns_results_dialog.h"
 
 #include "core/tasks/unawaited.h"
+#include <QCoreApplication>
 #include "net/dns/dns_benchmark.h"
 #include "ui/dialogs/button_styles.h"
 #include "ui/dialogs/confirm.h"
@@ -51,6 +52,14 @@ QLabel *plainLabel(const QString &text, const QFont &font, const QColor &color)
     return label;
 }
 
+// A row's name and address: the column's full width when there is room, down to the
+// width of its own texts in a narrow window (longer button texts in some languages).
+class NameColumn : public QWidget
+{
+public:
+    QSize sizeHint() const override { return {std::max(labelColumn, QWidget::sizeHint().width()), QWidget::sizeHint().height()}; }
+};
+
 // A row's median as a bar on a dark track.
 class DnsBar : public QWidget
 {
@@ -60,6 +69,8 @@ public:
         , m_color(color)
     {
         setFixedHeight(barHeight);
+        // Still a bar in a narrow window: the names give way first.
+        setMinimumWidth(2 * barHeight);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         setProperty("fraction", m_fraction);
         setProperty("barColor", m_color);
@@ -118,7 +129,7 @@ QString dnsUncachedText(const DnsResult &result)
 QString dnsFailuresText(const DnsResult &result)
 {
     const int failures = result.failures();
-    return failures > 0 ? QString::number(failures) + QStringLiteral(" failed") : QString();
+    return failures > 0 ? QCoreApplication::translate("Dialogs", "%1 failed").arg(failures) : QString();
 }
 
 std::optional<DnsProvider> providerForPrimary(const QString &server)
@@ -135,9 +146,9 @@ QString dnsRecommendationText(const QList<DnsResult> &results)
 {
     const std::optional<DnsResult> best = dnsRecommendation(results);
     if (!best)
-        return QStringLiteral("Recommendation: keep your current DNS. No server was meaningfully faster.");
-    return QStringLiteral("Recommendation: ") + best->label + QStringLiteral(" (") + fmtMs(best->medianMs())
-        + QStringLiteral(" ms) is meaningfully faster than your current DNS.");
+        return QCoreApplication::translate("Dialogs", "Recommendation: keep your current DNS. No server was meaningfully faster.");
+    return QCoreApplication::translate("Dialogs", "Recommendation: %1 (%2 ms) is meaningfully faster than your current DNS.")
+        .arg(best->label, fmtMs(best->medianMs()));
 }
 
 QColor dnsRecommendationColor(const QList<DnsResult> &results)
@@ -147,12 +158,12 @@ QColor dnsRecommendationColor(const QList<DnsResult> &results)
 
 QString switchButtonText(const DnsProvider &provider)
 {
-    return QStringLiteral("Use ") + provider.name;
+    return QCoreApplication::translate("Dialogs", "Use %1").arg(provider.name);
 }
 
 QString switchButtonTip(const DnsProvider &provider)
 {
-    return QStringLiteral("Set DNS to %1 and %2").arg(provider.primary, provider.secondary);
+    return QCoreApplication::translate("Dialogs", "Set DNS to %1 and %2").arg(provider.primary, provider.secondary);
 }
 
 QString dnsResultsSpoken(const QList<DnsResult> &results)
@@ -172,21 +183,19 @@ QString dnsResultsSpoken(const QList<DnsResult> &results)
 DnsQuestion applyQuestion(const DnsProvider &provider, const NetworkInfo &info, const std::optional<QString> &note,
                           bool againstKeeping)
 {
-    const QString adapter = info.name.value_or(QStringLiteral("active adapter"));
+    const QString adapter = info.name.value_or(QCoreApplication::translate("Dialogs", "active adapter"));
     const QString current = info.staticDns.value_or(false)
-        ? QStringLiteral("manual: ") + info.dnsServers.join(QStringLiteral(", "))
-        : QStringLiteral("automatic / DHCP");
+        ? QCoreApplication::translate("Dialogs", "manual: %1").arg(info.dnsServers.join(QStringLiteral(", ")))
+        : QCoreApplication::translate("Dialogs", "automatic / DHCP");
     DnsQuestion q;
-    q.title = QStringLiteral("Change DNS to ") + provider.name + QStringLiteral("?");
-    q.ok = QStringLiteral("Change DNS");
-    q.message = (againstKeeping ? QStringLiteral("The test recommends keeping your current DNS: no server was "
+    q.title = QCoreApplication::translate("Dialogs", "Change DNS to %1?").arg(provider.name);
+    q.ok = QCoreApplication::translate("Dialogs", "Change DNS");
+    q.message = (againstKeeping ? QCoreApplication::translate("Dialogs", "The test recommends keeping your current DNS: no server was "
                                                  "meaningfully faster.\n\n")
                                 : QString())
-        + QStringLiteral("This sets DNS on \"") + adapter + QStringLiteral("\" to ") + provider.primary
-        + QStringLiteral(" and ") + provider.secondary + QStringLiteral(".")
+        + QCoreApplication::translate("Dialogs", "This sets DNS on \"%1\" to %2 and %3.").arg(adapter, provider.primary, provider.secondary)
         + (note ? QLatin1Char(' ') + *note : QString()) + QStringLiteral("\n\n") + adminPermissionSentence()
-        + QStringLiteral(" Your current settings (") + current
-        + QStringLiteral(") are saved so you can restore them at any time.");
+        + QCoreApplication::translate("Dialogs", " Your current settings (%1) are saved so you can restore them at any time.").arg(current);
     return q;
 }
 
@@ -195,12 +204,12 @@ DnsQuestion restoreQuestion(const DnsBackupView &backup, const std::optional<QSt
     // Named by what the restore will really do: a manual backup without servers goes
     // back to automatic DNS, so it is not announced as "manual DNS".
     const QString what = backup.toManual()
-        ? QStringLiteral("manual DNS ") + backup.servers.join(QStringLiteral(", "))
-        : QStringLiteral("automatic DNS (DHCP)");
+        ? QCoreApplication::translate("Dialogs", "manual DNS %1").arg(backup.servers.join(QStringLiteral(", ")))
+        : QCoreApplication::translate("Dialogs", "automatic DNS (DHCP)");
     DnsQuestion q;
-    q.title = QStringLiteral("Restore previous DNS?");
-    q.ok = QStringLiteral("Restore");
-    q.message = QStringLiteral("Restore ") + what + QStringLiteral(". ")
+    q.title = QCoreApplication::translate("Dialogs", "Restore previous DNS?");
+    q.ok = QCoreApplication::translate("Dialogs", "Restore");
+    q.message = QCoreApplication::translate("Dialogs", "Restore %1. ").arg(what)
         + (note && backup.toManual() ? *note + QLatin1Char(' ') : QString()) + adminPermissionSentence();
     return q;
 }
@@ -209,20 +218,20 @@ DnsDialog::DnsDialog(QWidget *window, AppServices services, QList<DnsResult> res
     : OverlayDialog(window, bodyWidth + 2 * cardInsets)
     , m_services(services)
     , m_results(std::move(results))
-    , m_note(plainLabel(QStringLiteral("Median of 5 real lookups per server, sent directly (OS cache bypassed). "
+    , m_note(plainLabel(QCoreApplication::translate("Dialogs", "Median of 5 real lookups per server, sent directly (OS cache bypassed). "
                                        "DNS speed affects how fast connections start, not download speed."),
                         uiFont(12), C::muted))
     , m_scroll(new QScrollArea)
     , m_recommendation(plainLabel(dnsRecommendationText(m_results), uiFont(14, QFont::DemiBold),
                                   dnsRecommendationColor(m_results)))
     , m_blocked(plainLabel(QString(), uiFont(13), C::amber))
-    , m_restore(new QPushButton(QStringLiteral("Restore previous DNS")))
-    , m_close(new QPushButton(QStringLiteral("Close")))
+    , m_restore(new QPushButton(QCoreApplication::translate("Dialogs", "Restore previous DNS")))
+    , m_close(new QPushButton(QCoreApplication::translate("Dialogs", "Close")))
 {
-    setWindowTitle(QStringLiteral("DNS performance"));
-    setAccessibleName(QStringLiteral("DNS performance"));
+    setWindowTitle(QCoreApplication::translate("Dialogs", "DNS performance"));
+    setAccessibleName(QCoreApplication::translate("Dialogs", "DNS performance"));
     QVBoxLayout *layout = cardLayout();
-    layout->addWidget(dialogTitle(QStringLiteral("DNS performance")));
+    layout->addWidget(dialogTitle(QCoreApplication::translate("Dialogs", "DNS performance")));
     layout->addSpacing(10);
     m_note->setWordWrap(true);
     layout->addWidget(m_note);
@@ -237,7 +246,6 @@ DnsDialog::DnsDialog(QWidget *window, AppServices services, QList<DnsResult> res
     grid->setContentsMargins(8, 6, 8, 6);
     grid->setHorizontalSpacing(columnGap);
     grid->setVerticalSpacing(rowGap);
-    grid->setColumnMinimumWidth(0, labelColumn);
     grid->setColumnStretch(1, 1);
     grid->setColumnMinimumWidth(2, valueColumn);
     grid->setColumnMinimumWidth(3, 0);
@@ -245,7 +253,7 @@ DnsDialog::DnsDialog(QWidget *window, AppServices services, QList<DnsResult> res
         const DnsResult &result = m_results.at(i);
         const bool isRecommended = recommended && *recommended == result;
         Row row;
-        auto *names = new QWidget;
+        auto *names = new NameColumn;
         auto *nameColumn = new QVBoxLayout(names);
         nameColumn->setContentsMargins(0, 0, 0, 0);
         nameColumn->setSpacing(2);
@@ -254,7 +262,7 @@ DnsDialog::DnsDialog(QWidget *window, AppServices services, QList<DnsResult> res
         row.server->setTextInteractionFlags(Qt::TextSelectableByMouse);
         nameColumn->addWidget(row.label);
         nameColumn->addWidget(row.server);
-        names->setFixedWidth(labelColumn);
+        names->setMaximumWidth(std::max(labelColumn, names->minimumSizeHint().width()));
         grid->addWidget(names, i, 0);
 
         row.bar = new DnsBar(dnsBarFraction(result, scale), isRecommended ? C::green : C::accent);
@@ -291,7 +299,7 @@ DnsDialog::DnsDialog(QWidget *window, AppServices services, QList<DnsResult> res
             button->setText(switchButtonText(*provider));
             button->setFont(uiFont(12, QFont::DemiBold));
             button->setToolTip(switchButtonTip(*provider));
-            button->setAccessibleName(switchButtonText(*provider) + QStringLiteral(" DNS"));
+            button->setAccessibleName(QCoreApplication::translate("Dialogs", "%1 DNS").arg(switchButtonText(*provider)));
             button->setAccessibleDescription(switchButtonTip(*provider));
             button->setCursor(Qt::PointingHandCursor);
             button->setFocusPolicy(Qt::StrongFocus);
@@ -304,7 +312,7 @@ DnsDialog::DnsDialog(QWidget *window, AppServices services, QList<DnsResult> res
             const DnsProvider chosen = *provider;
             connect(button, &QToolButton::clicked, this, [this, chosen] {
                 if (!m_busy)
-                    start(apply(chosen), QStringLiteral("DNS change failed: "));
+                    start(apply(chosen), QCoreApplication::translate("Dialogs", "DNS change failed: "));
             });
             row.switchButton = button;
             grid->addWidget(button, i, 3);
@@ -320,7 +328,7 @@ DnsDialog::DnsDialog(QWidget *window, AppServices services, QList<DnsResult> res
     // The keyboard starts on the results, which a screen reader reads out as one text,
     // and the arrow keys scroll them; Tab goes on to the buttons.
     m_scroll->setFocusPolicy(Qt::StrongFocus);
-    m_scroll->setAccessibleName(QStringLiteral("DNS results"));
+    m_scroll->setAccessibleName(QCoreApplication::translate("Dialogs", "DNS results"));
     m_scroll->setAccessibleDescription(dnsResultsSpoken(m_results) + QLatin1Char('\n') + m_recommendation->text());
     body->setStyleSheet(QStringLiteral("background: transparent;"));
     m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; border: 1px solid transparent;"
@@ -362,14 +370,14 @@ DnsDialog::DnsDialog(QWidget *window, AppServices services, QList<DnsResult> res
     connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_restore, &QPushButton::clicked, this, [this] {
         if (!m_busy)
-            start(restore(), QStringLiteral("DNS restore failed: "));
+            start(restore(), QCoreApplication::translate("Dialogs", "DNS restore failed: "));
     });
     redraw();
     // Known at once where nothing could make the change: said once, in place of the buttons.
     if (const std::optional<int> index = m_services.engine->info().interfaceIndex) {
         const bool anySwitch = std::any_of(m_rows.cbegin(), m_rows.cend(), [](const Row &r) { return r.switchButton; });
         if (anySwitch)
-            runUnawaited(tellIfBlocked(*index), this, m_services.log, QStringLiteral("DNS test: "));
+            runUnawaited(tellIfBlocked(*index), this, m_services.log, QCoreApplication::translate("Dialogs", "DNS test: "));
     }
 }
 
@@ -498,7 +506,7 @@ QCoro::Task<> DnsDialog::apply(DnsProvider provider)
     const AppServices services = m_services;
     const NetworkInfo info = services.engine->info();
     if (!info.interfaceIndex) {
-        toast(this, QStringLiteral("Active network adapter not found."));
+        toast(this, QCoreApplication::translate("Dialogs", "Active network adapter not found."));
         co_return;
     }
     // A change that would be refused anyway is not asked about.

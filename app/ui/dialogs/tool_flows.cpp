@@ -1,6 +1,7 @@
 #include "ui/dialogs/tool_flows.h"
 
 #include "net/speed_test/speed_tester.h"
+#include <QCoreApplication>
 #include "ui/dialogs/confirm.h"
 #include "ui/dialogs/modal.h"
 #include "ui/dialogs/diagnostics_dialog.h"
@@ -25,8 +26,9 @@ QString speedDataFigure(qint64 budgetBytes)
 
 QString mobileDataMessage(const QString &figure, const QString &host)
 {
-    return QStringLiteral("You are on a metered connection. The speed test downloads and uploads up to ") + figure
-           + QStringLiteral(" MB of test data from ") + host + QStringLiteral(" (limit adjustable in Settings).");
+    return QCoreApplication::translate("Dialogs", "You are on a metered connection. The speed test downloads and uploads up to %1 MB of test data "
+                                                   "from %2 (limit adjustable in Settings).")
+        .arg(figure, host);
 }
 
 QString speedTestHost()
@@ -42,17 +44,17 @@ QCoro::Task<> runSpeedTestFlow(QWidget *screen, AppServices services)
     if (isMetered(engine->info())) {
         if (!flowScreenShown(guard))
             co_return;
-        const QString title = engine->info().type == QLatin1String("cellular") ? QStringLiteral("Use mobile data?")
-                                                                                : QStringLiteral("Use metered connection?");
+        const QString title = engine->info().type == QLatin1String("cellular") ? QCoreApplication::translate("Dialogs", "Use mobile data?")
+                                                                                : QCoreApplication::translate("Dialogs", "Use metered connection?");
         const bool go = co_await confirm(guard, title,
-                                         mobileDataMessage(figure, speedTestHost()), QStringLiteral("Continue"));
+                                         mobileDataMessage(figure, speedTestHost()), QCoreApplication::translate("Dialogs", "Continue"));
         if (!go || !guard)
             co_return;
     }
     const std::optional<SpeedResult> result = co_await engine->runSpeedTest();
     if (!result || !result->error || !flowScreenShown(guard))
         co_return;
-    toast(guard, QStringLiteral("Speed test issue: ") + *result->error);
+    toast(guard, QCoreApplication::translate("Dialogs", "Speed test issue: ") + *result->error);
 }
 
 QCoro::Task<> runDnsFlow(QWidget *screen, AppServices services)

@@ -1,6 +1,7 @@
 #include "ui/history/history_charts.h"
 
 #include "ui/widgets/chart_painter.h"
+#include <QCoreApplication>
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/layer_cache.h"
 #include "ui/widgets/nice.h"
@@ -162,7 +163,7 @@ void paintSpeedChart(QPainter &painter, const QRectF &area, const QList<SpeedRec
         painter.drawLine(QPointF(plot.left(), yAt(best)), QPointF(plot.right(), yAt(best)));
         painter.setPen(C::green);
         painter.drawText(QRectF(area.left(), yAt(best) - 7, 48, 14), Qt::AlignRight | Qt::AlignVCenter,
-                         QStringLiteral("best"));
+                         QCoreApplication::translate("History", "best"));
     }
     for (const SpeedRecord &s : speeds) {
         if (!s.downMbps)

@@ -1,6 +1,7 @@
 #include "ui/history/history_page.h"
 
 #include "core/format/duration_text.h"
+#include <QCoreApplication>
 #include "core/format/number_text.h"
 #include "core/history/history_reading.h"
 #include "core/history/history_store.h"
@@ -82,18 +83,30 @@ QWidget *stack(QWidget *a, QWidget *b, QWidget *c = nullptr)
     return box;
 }
 
+// One entry of a chart's key: its mark and its words, never broken apart.
+QString keyEntry(const QColor &color, const QString &mark, const QString &words)
+{
+    return QStringLiteral("<span style='color:%1'>%2</span>&nbsp;%3")
+        .arg(color.name(), mark, words.toHtmlEscaped().replace(QLatin1Char(' '), QStringLiteral("&nbsp;")));
+}
+
+// Between the entries of a key: the line may break there (in a narrow window, or where
+// the words are long).
+QString keyGap() { return QStringLiteral("&nbsp;&nbsp; "); }
+
 QLabel *legend()
 {
     QStringList parts;
     for (NetState state : {NetState::normal, NetState::idle, NetState::busy, NetState::unstable, NetState::offline})
-        parts << QStringLiteral("<span style='color:%1'>&#9632;</span> %2").arg(C::state(state).name(), label(state));
+        parts << keyEntry(C::state(state), QStringLiteral("&#9632;"), label(state));
     // The strip's own dark ground where nothing was recorded.
-    parts << QStringLiteral("<span style='color:%1'>&#9633;</span> NOT MONITORED").arg(C::controlOutline.name());
-    auto *text = new QLabel(parts.join(QStringLiteral("&nbsp;&nbsp;&nbsp;")));
+    parts << keyEntry(C::controlOutline, QStringLiteral("&#9633;"), QCoreApplication::translate("History", "NOT MONITORED"));
+    auto *text = new QLabel(parts.join(keyGap()));
     text->setTextFormat(Qt::RichText);
+    text->setWordWrap(true);
     text->setFont(uiFont(11));
     C::setTextColor(text, C::muted);
-    text->setAccessibleName(QStringLiteral("Colours: normal green, idle blue, busy amber, unstable orange, offline red; empty: not monitored"));
+    text->setAccessibleName(QCoreApplication::translate("History", "Colours: normal green, idle blue, busy amber, unstable orange, offline red; empty: not monitored"));
     return text;
 }
 
@@ -104,7 +117,7 @@ HistoryPage::HistoryPage(AppServices services, QWidget *parent)
     , m_services(services)
     , m_back(new QToolButton)
     , m_ranges(new QButtonGroup(this))
-    , m_report(new QPushButton(QStringLiteral("Save report")))
+    , m_report(new QPushButton(QCoreApplication::translate("History", "Save report")))
     , m_scroll(new QScrollArea)
     , m_summary(bodyLabel(QStringLiteral("historySummary")))
     , m_timeline(new HistoryChart(36))
@@ -120,7 +133,7 @@ HistoryPage::HistoryPage(AppServices services, QWidget *parent)
     , m_checkups(new CheckupList)
     , m_savedRow(new QWidget)
     , m_saved(new QLabel)
-    , m_openSaved(new QPushButton(QStringLiteral("Open")))
+    , m_openSaved(new QPushButton(QCoreApplication::translate("History", "Open")))
     , m_openFile([](const QUrl &url) { return QDesktopServices::openUrl(url); })
 {
     QVBoxLayout *outer = beginFullPage(this, QStringLiteral("historyPage"));
@@ -130,7 +143,7 @@ HistoryPage::HistoryPage(AppServices services, QWidget *parent)
         auto *button = new QPushButton(rangeLabel(range));
         button->setCheckable(true);
         button->setAutoDefault(false);
-        button->setAccessibleName(QStringLiteral("Show the last %1").arg(rangeLabel(range)));
+        button->setAccessibleName(QCoreApplication::translate("History", "Show the last %1").arg(rangeLabel(range)));
         button->setCursor(Qt::PointingHandCursor);
         button->setStyleSheet(QStringLiteral(
             "QPushButton { outline: none; color: #8A94A8; background: transparent; border: 1px solid #5E6A84;"
@@ -143,7 +156,7 @@ HistoryPage::HistoryPage(AppServices services, QWidget *parent)
     m_ranges->button(int(m_range))->setChecked(true);
     styleFilledButton(m_report);
     m_report->setAutoDefault(false);
-    addPageTopBar(outer, m_back, QStringLiteral("History"), rangeButtons, {m_report});
+    addPageTopBar(outer, m_back, QCoreApplication::translate("History", "History"), rangeButtons, {m_report});
 
     // Where the last report went, with a way to open it; hidden until one is saved.
     auto *savedLine = new QHBoxLayout(m_savedRow);
@@ -156,7 +169,7 @@ HistoryPage::HistoryPage(AppServices services, QWidget *parent)
     C::setTextColor(m_saved, C::muted);
     styleTextButton(m_openSaved);
     m_openSaved->setAutoDefault(false);
-    m_openSaved->setAccessibleName(QStringLiteral("Open the saved report"));
+    m_openSaved->setAccessibleName(QCoreApplication::translate("History", "Open the saved report"));
     savedLine->addWidget(m_saved, 1);
     savedLine->addWidget(m_openSaved, 0, Qt::AlignVCenter);
     m_savedRow->setStyleSheet(QStringLiteral("background: %1;").arg(C::background.name()));
@@ -168,21 +181,23 @@ HistoryPage::HistoryPage(AppServices services, QWidget *parent)
     auto *list = new QVBoxLayout(body);
     list->setContentsMargins(pageMargin, pageMargin, pageMargin, pageMargin);
     list->setSpacing(16);
-    list->addWidget(new Panel(QStringLiteral("Summary"), m_summary));
-    m_timeline->setAccessibleName(QStringLiteral("State timeline"));
-    list->addWidget(new Panel(QStringLiteral("Connection states"), stack(m_timeline, m_timelineKey, m_timelineEmpty)));
-    m_latency->setAccessibleName(QStringLiteral("Latency chart"));
-    m_latencyKey = new QLabel(QStringLiteral("<span style='color:%1'>&#9644;</span> median&nbsp;&nbsp;&nbsp;"
-                                             "<span style='color:%2'>&#9644;</span> 95th percentile&nbsp;&nbsp;&nbsp;"
-                                             "<span style='color:%3'>&#9632;</span> lost checks")
-                                  .arg(C::accent.name(), C::violet.name(), C::red.name()));
+    list->addWidget(new Panel(QCoreApplication::translate("History", "Summary"), m_summary));
+    m_timeline->setAccessibleName(QCoreApplication::translate("History", "State timeline"));
+    list->addWidget(new Panel(QCoreApplication::translate("History", "Connection states"), stack(m_timeline, m_timelineKey, m_timelineEmpty)));
+    m_latency->setAccessibleName(QCoreApplication::translate("History", "Latency chart"));
+    m_latencyKey = new QLabel(
+        QStringList{keyEntry(C::accent, QStringLiteral("&#9644;"), QCoreApplication::translate("History", "median")),
+                    keyEntry(C::violet, QStringLiteral("&#9644;"), QCoreApplication::translate("History", "95th percentile")),
+                    keyEntry(C::red, QStringLiteral("&#9632;"), QCoreApplication::translate("History", "lost checks"))}
+            .join(keyGap()));
+    m_latencyKey->setWordWrap(true);
     m_latencyKey->setFont(uiFont(11));
     C::setTextColor(m_latencyKey, C::muted);
-    list->addWidget(new Panel(QStringLiteral("Latency"), stack(m_latency, m_latencyKey, m_latencyEmpty)));
-    list->addWidget(new Panel(QStringLiteral("Outages and unstable periods"), m_periods));
-    m_speeds->setAccessibleName(QStringLiteral("Speed tests chart"));
-    list->addWidget(new Panel(QStringLiteral("Speed tests"), stack(m_speeds, m_speedLatency, m_speedsEmpty)));
-    list->addWidget(new Panel(QStringLiteral("DNS tests"), m_dnsTests));
+    list->addWidget(new Panel(QCoreApplication::translate("History", "Latency"), stack(m_latency, m_latencyKey, m_latencyEmpty)));
+    list->addWidget(new Panel(QCoreApplication::translate("History", "Outages and unstable periods"), m_periods));
+    m_speeds->setAccessibleName(QCoreApplication::translate("History", "Speed tests chart"));
+    list->addWidget(new Panel(QCoreApplication::translate("History", "Speed tests"), stack(m_speeds, m_speedLatency, m_speedsEmpty)));
+    list->addWidget(new Panel(QCoreApplication::translate("History", "DNS tests"), m_dnsTests));
     list->addWidget(new Panel(tr("Checkups"), m_checkups));
     list->addStretch(1);
 
@@ -213,7 +228,7 @@ HistoryPage::HistoryPage(AppServices services, QWidget *parent)
     connect(m_report, &QPushButton::clicked, this, &HistoryPage::saveReport);
     connect(m_openSaved, &QPushButton::clicked, this, [this] {
         if (!m_openFile || !m_openFile(m_savedUrl))
-            toast(this, QStringLiteral("Could not open %1. Open it from your file manager.")
+            toast(this, QCoreApplication::translate("History", "Could not open %1. Open it from your file manager.")
                             .arg(QDir::toNativeSeparators(m_savedUrl.toLocalFile())));
     });
     // Made afresh each time it is opened, so this one read is up to date; a clear answered
@@ -237,12 +252,12 @@ void HistoryPage::setRange(HistoryRange range)
     m_ranges->button(int(range))->setChecked(true);
     // The keyboard stays on the range button; the new summary is read out when it is
     // there.
-    runUnawaited(load(++m_generation, true), this, m_services.log, QStringLiteral("History could not be shown: "));
+    runUnawaited(load(++m_generation, true), this, m_services.log, QCoreApplication::translate("History", "History could not be shown: "));
 }
 
 void HistoryPage::reload()
 {
-    runUnawaited(load(++m_generation, false), this, m_services.log, QStringLiteral("History could not be shown: "));
+    runUnawaited(load(++m_generation, false), this, m_services.log, QCoreApplication::translate("History", "History could not be shown: "));
 }
 
 QCoro::Task<> HistoryPage::load(quint64 generation, bool announce)
@@ -257,7 +272,7 @@ QCoro::Task<> HistoryPage::load(quint64 generation, bool announce)
     m_readAgain = false;
     m_hasData = false;
     updateReportButton();
-    m_summary->setText(QStringLiteral("Reading the last %1…").arg(rangeLabel(m_range)));
+    m_summary->setText(QCoreApplication::translate("History", "Reading the last %1…").arg(rangeLabel(m_range)));
 
     const std::function<bool()> stillWanted = [self, generation] { return self && self->m_generation == generation; };
     std::optional<RangeReading> reading =
@@ -275,7 +290,7 @@ void HistoryPage::showRange(const StepDigest &steps, const HistoryData &data, bo
     const bool empty = lines.isEmpty();
     if (const QString networks = networksLine(data.networks); !empty && !networks.isEmpty())
         lines << networks;
-    m_summary->setText(empty ? QStringLiteral("Nothing was recorded in the last %1. While monitoring runs, every "
+    m_summary->setText(empty ? QCoreApplication::translate("History", "Nothing was recorded in the last %1. While monitoring runs, every "
                                               "check is kept here, and this summary fills in after the first one.")
                                    .arg(span)
                              : lines.join(QLatin1Char('\n')));
@@ -287,7 +302,7 @@ void HistoryPage::showRange(const StepDigest &steps, const HistoryData &data, bo
     m_timeline->setVisible(!empty);
     m_timelineKey->setVisible(!empty);
     m_timelineEmpty->setVisible(empty);
-    m_timelineEmpty->setText(QStringLiteral("The states of the connection appear here as coloured bands once "
+    m_timelineEmpty->setText(QCoreApplication::translate("History", "The states of the connection appear here as coloured bands once "
                                             "monitoring has run (press START BOOST on the dashboard)."));
     m_timeline->setPainter([bands, rangeFrom, rangeTo](QPainter &p, const QRectF &r) {
         paintStateTimeline(p, r, bands, rangeFrom, rangeTo);
@@ -297,7 +312,7 @@ void HistoryPage::showRange(const StepDigest &steps, const HistoryData &data, bo
     m_latency->setVisible(!empty);
     m_latencyKey->setVisible(!empty);
     m_latencyEmpty->setVisible(empty);
-    m_latencyEmpty->setText(QStringLiteral("Latency per half hour (per 3 or 12 hours in the longer ranges) appears "
+    m_latencyEmpty->setText(QCoreApplication::translate("History", "Latency per half hour (per 3 or 12 hours in the longer ranges) appears "
                                            "here after the first checks."));
     m_latency->setAccessibleDescription(empty ? QString() : lines.value(3));
     m_latency->setPainter([buckets](QPainter &p, const QRectF &r) { paintLatencyChart(p, r, buckets); });
@@ -305,14 +320,16 @@ void HistoryPage::showRange(const StepDigest &steps, const HistoryData &data, bo
     QStringList periodLines;
     for (const HistoryPeriod &period : historyPeriods(data, steps.lastStep()))
         periodLines << periodLine(period);
-    m_periods->setLines(periodLines, empty ? QStringLiteral("Outages and unstable periods are listed here, with "
-                                                             "what the diagnosis found, as they happen.")
-                                           : QStringLiteral("No outages or unstable periods in the last %1.").arg(span));
+    m_periods->setLines(periodLines,
+                        empty ? QCoreApplication::translate("History", "Outages and unstable periods are listed here, with "
+                                                                       "what the diagnosis found, as they happen.")
+                              : QCoreApplication::translate("History", "No outages or unstable periods in the last %1.")
+                                    .arg(span));
 
     const QList<SpeedRecord> speeds = data.speeds;
     m_speeds->setVisible(!speeds.isEmpty());
     m_speedsEmpty->setVisible(speeds.isEmpty());
-    m_speedsEmpty->setText(QStringLiteral("No speed tests in the last %1. Run one from the dashboard and its "
+    m_speedsEmpty->setText(QCoreApplication::translate("History", "No speed tests in the last %1. Run one from the dashboard and its "
                                           "result appears here against your best.")
                                .arg(span));
     m_speeds->setAccessibleDescription(speeds.isEmpty() ? QString() : lines.value(4));
@@ -324,8 +341,9 @@ void HistoryPage::showRange(const StepDigest &steps, const HistoryData &data, bo
     m_speedLatency->setLines(latencyLines);
 
     const QStringList dnsLines = dnsTestLines(data.dnsTests, shownDnsTests);
-    m_dnsTests->setLines(dnsLines, QStringLiteral("No DNS tests in the last %1. Run one from the dashboard and each "
-                                                  "resolver's answer time appears here.")
+    m_dnsTests->setLines(dnsLines, QCoreApplication::translate("History", "No DNS tests in the last %1. Run one from the "
+                                                                          "dashboard and each resolver's answer time "
+                                                                          "appears here.")
                                        .arg(span));
     m_checkups->setCheckups(data.checkups, span);
     // A checkup is worth a report even where monitoring never ran.
@@ -401,7 +419,7 @@ void HistoryPage::saveReport()
         folder = QDir::homePath();
     // Qt's own dialog in the program's palette: a native one follows the desktop's
     // theme, often light, and cannot offer the three kinds of file.
-    auto *dialog = new QFileDialog(this, QStringLiteral("Save history report"), folder);
+    auto *dialog = new QFileDialog(this, QCoreApplication::translate("History", "Save history report"), folder);
     dialog->setObjectName(QStringLiteral("historySaveDialog"));
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
@@ -412,7 +430,7 @@ void HistoryPage::saveReport()
     dialog->setDefaultSuffix(QStringLiteral("pdf"));
     dialog->selectFile(QStringLiteral("pelinor-history-%1.pdf").arg(m_to.toString(QStringLiteral("yyyy-MM-dd"))));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setAccessibleName(QStringLiteral("Save history report"));
+    dialog->setAccessibleName(QCoreApplication::translate("History", "Save history report"));
     connect(dialog, &QFileDialog::filterSelected, dialog, [dialog](const QString &type) {
         dialog->setDefaultSuffix(reportKindsOf(type) == ReportKinds::csv ? QStringLiteral("csv") : QStringLiteral("pdf"));
     });
@@ -420,7 +438,7 @@ void HistoryPage::saveReport()
         if (chosen.isEmpty())
             return;
         runUnawaited(withoutResult(saveReportTo(chosen, reportKindsOf(dialog->selectedNameFilter()))), this,
-                     m_services.log, QStringLiteral("History report could not be saved: "));
+                     m_services.log, QCoreApplication::translate("History", "History report could not be saved: "));
     });
     m_saveDialog = dialog;
     dialog->open();
@@ -433,7 +451,7 @@ void HistoryPage::showSaved(const ReportFiles &files)
         if (!path.isEmpty())
             names << QDir::toNativeSeparators(path);
     }
-    m_saved->setText(QStringLiteral("Report saved: %1").arg(names.join(QStringLiteral(" and "))));
+    m_saved->setText(QCoreApplication::translate("History", "Report saved: %1").arg(names.join(QCoreApplication::translate("History", " and "))));
     m_savedUrl = QUrl::fromLocalFile(files.pdf.isEmpty() ? files.csv : files.pdf);
     m_savedRow->show();
 }
@@ -441,13 +459,13 @@ void HistoryPage::showSaved(const ReportFiles &files)
 void HistoryPage::updateReportButton()
 {
     m_report->setEnabled(m_hasData && !m_saving);
-    m_report->setText(m_saving ? QStringLiteral("Saving report…") : QStringLiteral("Save report"));
+    m_report->setText(m_saving ? QCoreApplication::translate("History", "Saving report…") : QCoreApplication::translate("History", "Save report"));
 }
 
 QCoro::Task<QString> HistoryPage::saveReportTo(QString chosen, ReportKinds kinds)
 {
     if (m_saving)
-        co_return QStringLiteral("A report is already being saved. Wait until it is done.");
+        co_return QCoreApplication::translate("History", "A report is already being saved. Wait until it is done.");
     const QPointer<HistoryPage> self(this);
     const ReportFiles files = reportFilesFor(chosen, kinds);
     const quint64 generation = m_saveGeneration;
@@ -472,9 +490,9 @@ QCoro::Task<QString> HistoryPage::saveReportTo(QString chosen, ReportKinds kinds
         co_return error;
     }
     showSaved(files);
-    m_services.log->add(QStringLiteral("History report saved: %1.").arg(m_saved->text().section(QStringLiteral(": "), 1)));
+    m_services.log->add(QCoreApplication::translate("History", "History report saved: %1.").arg(m_saved->text().section(QStringLiteral(": "), 1)));
     const QString shownName = QFileInfo(m_savedUrl.toLocalFile()).fileName();
-    toast(this, kinds == ReportKinds::both ? QStringLiteral("Report saved: %1 and its CSV.").arg(shownName)
-                                           : QStringLiteral("Report saved: %1.").arg(shownName));
+    toast(this, kinds == ReportKinds::both ? QCoreApplication::translate("History", "Report saved: %1 and its CSV.").arg(shownName)
+                                           : QCoreApplication::translate("History", "Report saved: %1.").arg(shownName));
     co_return QString();
 }

@@ -1,6 +1,7 @@
 #include "ui/history/history_report.h"
 
 #include "core/format/duration_text.h"
+#include <QCoreApplication>
 #include "core/history/history_reading.h"
 #include "core/history/history_rollup.h"
 #include "core/history/history_store.h"
@@ -215,7 +216,7 @@ void addTable(std::vector<PdfBlock> &blocks, const QList<Row> &rows, const QList
               const QStringList &headings, Cells cells)
 {
     if (rows.isEmpty()) {
-        blocks.push_back([](PdfFlow &flow) { flow.text(QStringLiteral("None in this range."), 10); });
+        blocks.push_back([](PdfFlow &flow) { flow.text(QCoreApplication::translate("History", "None in this range."), 10); });
         return;
     }
     const auto widths = [shares](const PdfFlow &flow) {
@@ -243,42 +244,42 @@ std::vector<PdfBlock> reportBlocks(const ReportContent &c)
         });
     };
     add([&c, grey](PdfFlow &flow) {
-        flow.text(QStringLiteral("Pelinor connection history"), 18, QFont::Bold);
-        flow.text(QStringLiteral("The last %1: %2 to %3 (local time)")
+        flow.text(QCoreApplication::translate("History", "Pelinor connection history"), 18, QFont::Bold);
+        flow.text(QCoreApplication::translate("History", "The last %1: %2 to %3 (local time)")
                       .arg(rangeLabel(c.range), localTime(c.from), localTime(c.to)),
                   10, QFont::Normal, grey);
     });
-    heading(QStringLiteral("Summary"));
+    heading(QCoreApplication::translate("History", "Summary"));
     add([&c](PdfFlow &flow) {
         QStringList lines = summaryLines(c.summary, c.range);
         if (const QString networks = networksLine(c.networks); !lines.isEmpty() && !networks.isEmpty())
             lines << networks;
-        flow.text(lines.isEmpty() ? QStringLiteral("Nothing was recorded in this range.") : lines.join(QLatin1Char('\n')),
+        flow.text(lines.isEmpty() ? QCoreApplication::translate("History", "Nothing was recorded in this range.") : lines.join(QLatin1Char('\n')),
                   10);
     });
-    heading(QStringLiteral("Connection states"));
+    heading(QCoreApplication::translate("History", "Connection states"));
     add([&c, grey](PdfFlow &flow) {
         flow.picture(90, [&c](QPainter &p, const QRectF &r) { paintStateTimeline(p, r, c.bands, c.from, c.to); });
-        flow.text(QStringLiteral("Green normal, blue idle, amber busy, orange unstable, red offline; dark grey: not "
+        flow.text(QCoreApplication::translate("History", "Green normal, blue idle, amber busy, orange unstable, red offline; dark grey: not "
                                  "monitored."),
                   8, QFont::Normal, grey);
     });
-    heading(QStringLiteral("Outages and unstable periods"));
+    heading(QCoreApplication::translate("History", "Outages and unstable periods"));
     addTable(blocks, c.periods, {0.2, 0.12, 0.14, 0.54},
-             {QStringLiteral("Began"), QStringLiteral("What"), QStringLiteral("Lasted"),
-              QStringLiteral("What the diagnosis found")},
+             {QCoreApplication::translate("History", "Began"), QCoreApplication::translate("History", "What"), QCoreApplication::translate("History", "Lasted"),
+              QCoreApplication::translate("History", "What the diagnosis found")},
              [](const HistoryPeriod &period) {
                  return QStringList{localTime(period.start),
-                                    period.outage ? QStringLiteral("Outage") : QStringLiteral("Unstable"),
+                                    period.outage ? QCoreApplication::translate("History", "Outage") : QCoreApplication::translate("History", "Unstable"),
                                     durationText(period.durationSec)
-                                        + (period.end ? QString() : QStringLiteral(" (still going)")),
+                                        + (period.end ? QString() : QCoreApplication::translate("History", " (still going)")),
                                     period.finding};
              });
-    heading(QStringLiteral("Speed tests"));
+    heading(QCoreApplication::translate("History", "Speed tests"));
     const std::optional<double> best = c.summary.bestDownMbps;
     addTable(blocks, c.speeds, {0.16, 0.12, 0.12, 0.2, 0.4},
-             {QStringLiteral("When"), QStringLiteral("Download"), QStringLiteral("Upload"),
-              QStringLiteral("Against the best download"), QStringLiteral("Latency under load")},
+             {QCoreApplication::translate("History", "When"), QCoreApplication::translate("History", "Download"), QCoreApplication::translate("History", "Upload"),
+              QCoreApplication::translate("History", "Against the best download"), QCoreApplication::translate("History", "Latency under load")},
              [best](const SpeedRecord &speed) {
                  const QString versus = speed.downMbps && best && *best > 0
                                             ? fixedText(100.0 * *speed.downMbps / *best, 0) + QStringLiteral("%")
@@ -289,19 +290,19 @@ std::vector<PdfBlock> reportBlocks(const ReportContent &c)
     // Only where the range has any, so a report without them reads as before.
     const QStringList dnsLines = dnsTestLines(c.dnsTests, 20);
     if (!dnsLines.isEmpty()) {
-        heading(QStringLiteral("DNS tests"));
+        heading(QCoreApplication::translate("History", "DNS tests"));
         add([dnsLines](PdfFlow &flow) { flow.text(dnsLines.join(QLatin1Char('\n')), 9); });
     }
     // Each trace as a provider's support desk reads one: the hops in order, whose each is,
     // how many probes it lost and how fast it answered.
     if (!c.traces.isEmpty()) {
-        heading(QStringLiteral("Path traces"));
+        heading(QCoreApplication::translate("History", "Path traces"));
         for (const TraceRecord &trace : c.traces) {
             add([&trace, grey](PdfFlow &flow) {
                 flow.gap(6);
-                flow.text(QStringLiteral("%1, to %2 port %3%4").arg(localTime(trace.at), trace.trace.target)
+                flow.text(QCoreApplication::translate("History", "%1, to %2 port %3%4").arg(localTime(trace.at), trace.trace.target)
                               .arg(trace.trace.port)
-                              .arg(trace.trace.reached ? QString() : QStringLiteral(" (the target did not answer)")),
+                              .arg(trace.trace.reached ? QString() : QCoreApplication::translate("History", " (the target did not answer)")),
                           10, QFont::Bold);
                 if (!trace.verdict.isEmpty())
                     flow.text(trace.verdict, 9, QFont::Normal, grey);
@@ -314,9 +315,9 @@ std::vector<PdfBlock> reportBlocks(const ReportContent &c)
                     result << flow.width() * share;
                 return result;
             };
-            const QStringList titles{QStringLiteral("Hop"),         QStringLiteral("Address"),
-                                     QStringLiteral("Belongs to"),  QStringLiteral("Probes lost"),
-                                     QStringLiteral("Median"),      QStringLiteral("Slowest")};
+            const QStringList titles{QCoreApplication::translate("History", "Hop"),         QCoreApplication::translate("History", "Address"),
+                                     QCoreApplication::translate("History", "Belongs to"),  QCoreApplication::translate("History", "Probes lost"),
+                                     QCoreApplication::translate("History", "Median"),      QCoreApplication::translate("History", "Slowest")};
             add([widths, titles](PdfFlow &flow) { flow.row(titles, widths(flow), 9, QFont::Bold); });
             for (const QStringList &row : traceReportRows(trace))
                 add([row, widths](PdfFlow &flow) { flow.row(row, widths(flow), 9); });
@@ -352,17 +353,17 @@ public:
     QString begin()
     {
         if (!m_scratch.open())
-            return QStringLiteral("The report could not be written: no room for a temporary file. Free some disk space and save again.");
+            return QCoreApplication::translate("History", "The report could not be written: no room for a temporary file. Free some disk space and save again.");
         m_name = m_scratch.fileName();
         m_scratch.close();
         m_writer = std::make_unique<QPdfWriter>(m_name);
         m_writer->setPageSize(QPageSize(QPageSize::A4));
         m_writer->setPageMargins(QMarginsF(18, 18, 18, 18), QPageLayout::Millimeter);
         m_writer->setResolution(300);
-        m_writer->setTitle(QStringLiteral("Pelinor connection history"));
+        m_writer->setTitle(QCoreApplication::translate("History", "Pelinor connection history"));
         m_writer->setCreator(QStringLiteral("Pelinor"));
         if (!m_painter.begin(m_writer.get()))
-            return QStringLiteral("The report could not be written: the PDF could not be started. Save it again.");
+            return QCoreApplication::translate("History", "The report could not be written: the PDF could not be started. Save it again.");
         m_flow = std::make_unique<PdfFlow>(m_writer.get(), &m_painter);
         return QString();
     }
@@ -372,13 +373,13 @@ public:
     {
         m_flow.reset();
         if (!m_painter.end()) {
-            *error = QStringLiteral("The report could not be written: the PDF could not be finished. Save it again.");
+            *error = QCoreApplication::translate("History", "The report could not be written: the PDF could not be finished. Save it again.");
             return std::nullopt;
         }
         m_writer.reset();
         QFile made(m_name);
         if (!made.open(QIODevice::ReadOnly)) {
-            *error = QStringLiteral("The report could not be written: the PDF could not be read back. Save it again.");
+            *error = QCoreApplication::translate("History", "The report could not be written: the PDF could not be read back. Save it again.");
             return std::nullopt;
         }
         return made.readAll();
@@ -403,11 +404,11 @@ QList<QStringList> traceReportRows(const TraceRecord &trace)
     QList<QStringList> rows;
     for (const TraceHop &hop : trace.trace.hops) {
         const int lost = std::max(0, hop.sent - hop.replies());
-        rows.append({QString::number(hop.hop), hop.address.value_or(QStringLiteral("no answer")),
+        rows.append({QString::number(hop.hop), hop.address.value_or(QCoreApplication::translate("History", "no answer")),
                      hopLabel(verdict, parts, hop.hop),
-                     QStringLiteral("%1 of %2 (%3%)").arg(lost).arg(hop.sent).arg(fixedText(hop.lossPct(), 0)),
-                     hop.medianMs() ? QStringLiteral("%1 ms").arg(fixedText(*hop.medianMs(), 1)) : naText(),
-                     hop.worstMs() ? QStringLiteral("%1 ms").arg(fixedText(*hop.worstMs(), 1)) : naText()});
+                     QCoreApplication::translate("History", "%1 of %2 (%3%)").arg(lost).arg(hop.sent).arg(fixedText(hop.lossPct(), 0)),
+                     hop.medianMs() ? QCoreApplication::translate("History", "%1 ms").arg(fixedText(*hop.medianMs(), 1)) : naText(),
+                     hop.worstMs() ? QCoreApplication::translate("History", "%1 ms").arg(fixedText(*hop.worstMs(), 1)) : naText()});
     }
     return rows;
 }
@@ -427,8 +428,8 @@ ReportFiles reportFilesFor(const QString &chosen, ReportKinds kinds)
 
 QStringList reportFileTypes()
 {
-    return {QStringLiteral("PDF report (*.pdf)"), QStringLiteral("CSV data (*.csv)"),
-            QStringLiteral("PDF report and CSV data (*.pdf *.csv)")};
+    return {QCoreApplication::translate("History", "PDF report (*.pdf)"), QCoreApplication::translate("History", "CSV data (*.csv)"),
+            QCoreApplication::translate("History", "PDF report and CSV data (*.pdf *.csv)")};
 }
 
 ReportKinds reportKindsOf(const QString &fileType)
@@ -443,7 +444,7 @@ ReportKinds reportKindsOf(const QString &fileType)
 
 QString reportNotSavedText(const QString &path)
 {
-    return QStringLiteral("Could not save %1. Choose a folder you can write to and save again.")
+    return QCoreApplication::translate("History", "Could not save %1. Choose a folder you can write to and save again.")
         .arg(QDir::toNativeSeparators(path));
 }
 
@@ -455,7 +456,7 @@ QByteArray periodRow(const HistoryPeriod &period)
 {
     return isoUtc(period.start) + (period.outage ? ",outage," : ",unstable,") + (period.outage ? "OFFLINE" : "UNSTABLE")
            + ",," + QByteArray::number(period.durationSec) + ','
-           + field(period.end ? period.finding : QStringLiteral("still going ") + period.finding) + '\n';
+           + field(period.end ? period.finding : QCoreApplication::translate("History", "still going ") + period.finding) + '\n';
 }
 
 } // namespace
@@ -469,7 +470,7 @@ HistoryCsv::HistoryCsv(const HistoryData &rest)
     // first, then these in this order.
     for (const StateChangeRecord &change : m_rest.changes)
         m_others.push_back({change.at.toMSecsSinceEpoch(),
-                            isoUtc(change.at) + ",state," + label(change.to).toUtf8() + ",,," + field(change.reason) + '\n'});
+                            isoUtc(change.at) + ",state," + stateCode(change.to).toUtf8() + ",,," + field(change.reason) + '\n'});
     // Which periods there are, and the rows of those that ended, do not depend on the
     // last step.
     const QList<HistoryPeriod> periods = historyPeriods(m_rest, std::nullopt);
@@ -486,11 +487,11 @@ HistoryCsv::HistoryCsv(const HistoryData &rest)
     // network): 5 of 10 lost, median 3.0 ms, slowest 3.1 ms").
     for (const TraceRecord &trace : m_rest.traces) {
         QByteArray rows = isoUtc(trace.at) + ",trace,,,,"
-            + field(QStringLiteral("to %1 port %2: %3").arg(trace.trace.target).arg(trace.trace.port).arg(trace.verdict))
+            + field(QCoreApplication::translate("History", "to %1 port %2: %3").arg(trace.trace.target).arg(trace.trace.port).arg(trace.verdict))
             + '\n';
         for (const QStringList &hop : traceReportRows(trace))
             rows += isoUtc(trace.at) + ",trace hop,,,,"
-                + field(QStringLiteral("hop %1 %2 (%3): %4 lost, median %5, slowest %6")
+                + field(QCoreApplication::translate("History", "hop %1 %2 (%3): %4 lost, median %5, slowest %6")
                             .arg(hop[0], hop[1], hop[2], hop[3], hop[4], hop[5]))
                 + '\n';
         m_others.push_back({trace.at.toMSecsSinceEpoch(), rows});
@@ -498,9 +499,9 @@ HistoryCsv::HistoryCsv(const HistoryData &rest)
     for (const SpeedRecord &speed : m_rest.speeds)
         m_others.push_back({speed.at.toMSecsSinceEpoch(),
                             isoUtc(speed.at) + ",speed,,,,"
-                                + field(QStringLiteral("down %1, up %2%3%4")
+                                + field(QCoreApplication::translate("History", "down %1, up %2%3%4")
                                             .arg(mbpsText(speed.downMbps), mbpsText(speed.upMbps),
-                                                 speed.latency ? QStringLiteral("; under load ")
+                                                 speed.latency ? QCoreApplication::translate("History", "; under load ")
                                                                      + underLoadSummary(*speed.latency)
                                                                : QString(),
                                                  speed.error.isEmpty() ? QString() : QStringLiteral("; ") + speed.error))
@@ -517,7 +518,7 @@ HistoryCsv::HistoryCsv(const HistoryData &rest)
         m_others.push_back({result.at.toMSecsSinceEpoch(),
                             isoUtc(result.at) + ",dns,," + (result.medianMs ? number(result.medianMs, 3) : QByteArray())
                                 + ",,"
-                                + field(QStringLiteral("%1 %2; %3 failed").arg(result.label, result.server).arg(result.failures))
+                                + field(QCoreApplication::translate("History", "%1 %2; %3 failed").arg(result.label, result.server).arg(result.failures))
                                 + '\n'});
     std::stable_sort(m_others.begin(), m_others.end(), [](const Row &a, const Row &b) { return a.ms < b.ms; });
 }
@@ -546,7 +547,7 @@ void HistoryCsv::addSteps(const QList<StepRecord> &steps)
         putOthersBefore(ms);
         const QByteArray latency = step.sampleMs ? number(step.sampleMs, 3) : QByteArray();
         const char *detail = !step.probed ? "passive" : (step.sampleMs ? "" : "lost");
-        put({ms, isoUtc(step.at) + ",check," + label(step.state).toUtf8() + ',' + latency + ",," + detail + '\n'});
+        put({ms, isoUtc(step.at) + ",check," + stateCode(step.state).toUtf8() + ',' + latency + ",," + detail + '\n'});
     }
 }
 
@@ -640,7 +641,7 @@ QString writeHistoryReport(const ReportFiles &files, const HistoryData &data, Hi
 
 QString reportDroppedText()
 {
-    return QStringLiteral("The report was not saved: the History page was closed while it was being written.");
+    return QCoreApplication::translate("History", "The report was not saved: the History page was closed while it was being written.");
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "ui/history/history_text.h"
 
 #include "core/format/duration_text.h"
+#include <QCoreApplication>
 #include "core/format/number_text.h"
 #include "core/models/network_info.h"
 #include "core/stats/load_grade.h"
@@ -18,7 +19,7 @@ QString localTime(const QDateTime &at)
 
 QString mbps(const std::optional<double> &value)
 {
-    return value ? fixedText(*value, 1) + QStringLiteral(" Mbps") : QStringLiteral("N/A");
+    return value ? fixedText(*value, 1) + QCoreApplication::translate("History", " Mbps") : QStringLiteral("N/A");
 }
 
 } // namespace
@@ -35,7 +36,7 @@ QString networksLine(const QList<NetworkRecord> &networks)
     }
     if (seen.isEmpty())
         return QString();
-    return (seen.size() == 1 ? QStringLiteral("Network: %1.") : QStringLiteral("Networks: %1."))
+    return (seen.size() == 1 ? QCoreApplication::translate("History", "Network: %1.") : QCoreApplication::translate("History", "Networks: %1."))
         .arg(seen.join(QStringLiteral(", ")));
 }
 
@@ -44,19 +45,19 @@ QStringList summaryLines(const HistorySummary &s, HistoryRange range)
     QStringList lines;
     if (s.monitoredSec == 0)
         return lines;
-    lines << QStringLiteral("Monitored: %1 of the last %2; connected %3% of it.")
+    lines << QCoreApplication::translate("History", "Monitored: %1 of the last %2; connected %3% of it.")
                  .arg(durationText(s.monitoredSec), rangeLabel(range), fixedText(s.uptimePct, 2));
-    lines << (s.outageCount == 0 ? QStringLiteral("Outages: none.")
-                                 : QStringLiteral("Outages: %1, %2 in total.")
+    lines << (s.outageCount == 0 ? QCoreApplication::translate("History", "Outages: none.")
+                                 : QCoreApplication::translate("History", "Outages: %1, %2 in total.")
                                        .arg(s.outageCount)
                                        .arg(durationText(s.outageSec)));
-    lines << (s.worstHour ? QStringLiteral("Worst hour: %1, %2% of checks lost.")
+    lines << (s.worstHour ? QCoreApplication::translate("History", "Worst hour: %1, %2% of checks lost.")
                                 .arg(hourSpanText(*s.worstHour), fixedText(s.worstHourLossPct, 0))
-                          : QStringLiteral("Worst hour: no check was lost."));
-    lines << QStringLiteral("Latency: median %1 ms; %2% of checks lost.")
+                          : QCoreApplication::translate("History", "Worst hour: no check was lost."));
+    lines << QCoreApplication::translate("History", "Latency: median %1 ms; %2% of checks lost.")
                  .arg(fixedText(s.medianMs, 1), fixedText(s.lossPct, 2));
-    lines << (s.speedTests == 0 ? QStringLiteral("Speed tests: none in this range.")
-                                : QStringLiteral("Speed tests: %1; latest down %2 (best %3), up %4 (best %5).")
+    lines << (s.speedTests == 0 ? QCoreApplication::translate("History", "Speed tests: none in this range.")
+                                : QCoreApplication::translate("History", "Speed tests: %1; latest down %2 (best %3), up %4 (best %5).")
                                       .arg(s.speedTests)
                                       .arg(mbps(s.latestDownMbps), mbps(s.bestDownMbps), mbps(s.latestUpMbps),
                                            mbps(s.bestUpMbps)));
@@ -65,9 +66,9 @@ QStringList summaryLines(const HistorySummary &s, HistoryRange range)
 
 QString periodLine(const HistoryPeriod &period)
 {
-    const QString kind = period.outage ? QStringLiteral("Outage") : QStringLiteral("Unstable");
+    const QString kind = period.outage ? QCoreApplication::translate("History", "Outage") : QCoreApplication::translate("History", "Unstable");
     const QString length = period.end ? durationText(period.durationSec)
-                                      : durationText(period.durationSec) + QStringLiteral(" (still going)");
+                                      : durationText(period.durationSec) + QCoreApplication::translate("History", " (still going)");
     return QStringLiteral("%1  %2, %3. %4").arg(localTime(period.start), kind, length, period.finding);
 }
 
@@ -84,9 +85,9 @@ QStringList dnsTestLines(const QList<DnsTestRecord> &results, int tests)
         for (qsizetype i = begin; i < end; ++i) {
             const DnsTestRecord &r = results.at(i);
             const QString name = r.label.isEmpty() ? r.server : QStringLiteral("%1 (%2)").arg(r.label, r.server);
-            parts << (r.medianMs ? QStringLiteral("%1 %2 ms").arg(name, fixedText(*r.medianMs, 1))
-                                 : QStringLiteral("%1 did not answer").arg(name))
-                         + (r.failures > 0 && r.medianMs ? QStringLiteral(" (%1 failed)").arg(r.failures) : QString());
+            parts << (r.medianMs ? QCoreApplication::translate("History", "%1 %2 ms").arg(name, fixedText(*r.medianMs, 1))
+                                 : QCoreApplication::translate("History", "%1 did not answer").arg(name))
+                         + (r.failures > 0 && r.medianMs ? QCoreApplication::translate("History", " (%1 failed)").arg(r.failures) : QString());
         }
         lines << QStringLiteral("%1  %2.").arg(localTime(results.at(end - 1).at), parts.join(QStringLiteral("; ")));
         end = begin;
@@ -100,7 +101,7 @@ QStringList speedLatencyLines(const QList<SpeedRecord> &speeds, int tests)
     for (qsizetype i = speeds.size() - 1; i >= 0 && lines.size() < tests; --i) {
         const SpeedRecord &speed = speeds.at(i);
         if (speed.latency)
-            lines << QStringLiteral("%1  Under load %2.").arg(localTime(speed.at), underLoadSummary(*speed.latency));
+            lines << QCoreApplication::translate("History", "%1  Under load %2.").arg(localTime(speed.at), underLoadSummary(*speed.latency));
     }
     return lines;
 }

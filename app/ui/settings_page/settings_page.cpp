@@ -3,6 +3,8 @@
 #include "core/models/settings_store.h"
 #include "platform/autostart/start_at_login.h"
 #include "services/background_mode.h"
+
+#include <QCoreApplication>
 #ifdef PELINOR_HISTORY
 #include "core/history/history_store.h"
 #endif
@@ -56,8 +58,8 @@ int hexDigit(QChar c)
 Field field(const SettingRange &range)
 {
     Field f;
-    f.label = QString::fromUtf8(range.label);
-    f.help = QString::fromUtf8(range.help);
+    f.label = QCoreApplication::translate("Settings", range.label);
+    f.help = QCoreApplication::translate("Settings", range.help);
     f.key = QString::fromUtf8(range.key);
     f.read = [member = range.member](const Settings &s) { return s.*member; };
     f.write = [member = range.member](Settings &s, int value) { s.*member = value; };
@@ -68,7 +70,7 @@ Field field(const SettingRange &range)
 
 QString settingsPageFailed()
 {
-    return QStringLiteral("Settings page: ");
+    return QCoreApplication::translate("Settings", "Settings page: ");
 }
 
 QPalette textPalette(const QColor &color)
@@ -122,15 +124,16 @@ QString fieldDescription(const QString &sectionTitle, const Field &field)
     // The unit is in the label's brackets, or for the intervals in the section's title.
     static const QRegularExpression bracketed(QStringLiteral("\\(([^)]+)\\)"));
     const QRegularExpressionMatch inLabel = bracketed.match(field.label);
-    QString unit = inLabel.hasMatch()                                ? inLabel.captured(1)
-                   : sectionTitle.contains(QLatin1String("seconds")) ? QStringLiteral("seconds")
-                                                                     : QString();
-    static const QHash<QString, QString> spoken = {{QStringLiteral("ms"), QStringLiteral("milliseconds")},
-                                                   {QStringLiteral("%"), QStringLiteral("percent")},
-                                                   {QStringLiteral("MB"), QStringLiteral("megabytes")}};
+    const QString seconds = QCoreApplication::translate("Settings", "seconds");
+    QString unit = inLabel.hasMatch()              ? inLabel.captured(1)
+                   : sectionTitle.contains(seconds) ? seconds
+                                                    : QString();
+    const QHash<QString, QString> spoken = {{QStringLiteral("ms"), QCoreApplication::translate("Settings", "milliseconds")},
+                                            {QStringLiteral("%"), QCoreApplication::translate("Settings", "percent")},
+                                            {QStringLiteral("MB"), QCoreApplication::translate("Settings", "megabytes")}};
     unit = spoken.value(unit, unit);
-    const QString range = QStringLiteral("from %1 to %2.").arg(field.min).arg(field.max);
-    return field.help + QStringLiteral(". ") + (unit.isEmpty() ? QStringLiteral("A number ") + range : QStringLiteral("In ") + unit + QStringLiteral(", ") + range);
+    return unit.isEmpty() ? QCoreApplication::translate("Settings", "%1. A number from %2 to %3.").arg(field.help).arg(field.min).arg(field.max)
+                          : QCoreApplication::translate("Settings", "%1. In %2, from %3 to %4.").arg(field.help, unit).arg(field.min).arg(field.max);
 }
 
 std::optional<qint64> parseSettingInteger(const QString &text)
@@ -168,19 +171,19 @@ std::optional<qint64> parseSettingInteger(const QString &text)
 
 QString invalidSettingNotice(const QString &label, int min, int max)
 {
-    return QStringLiteral("%1: enter a number from %2 to %3.").arg(label).arg(min).arg(max);
+    return QCoreApplication::translate("Settings", "%1: enter a number from %2 to %3.").arg(label).arg(min).arg(max);
 }
 
 QString privacyNote(const QString &checkHost, const QString &speedHost, const std::optional<QString> &historyFile)
 {
     QString note =
-        QStringLiteral("All measurements stay on this device. The app never reads browsing history or other "
-                       "apps' traffic contents, sends no analytics and has no accounts. Network contacts: "
-                       "1.1.1.1 / 8.8.8.8 / 9.9.9.9 (TCP handshake only), ")
-        + checkHost + QStringLiteral(" (connectivity check), public DNS servers (DNS test), ") + speedHost
-        + QStringLiteral(" (speed test, only when you press it).");
+        QCoreApplication::translate("Settings", "All measurements stay on this device. The app never reads browsing history or other "
+                                    "apps' traffic contents, sends no analytics and has no accounts. Network contacts: "
+                                    "1.1.1.1 / 8.8.8.8 / 9.9.9.9 (TCP handshake only), %1 (connectivity check), public "
+                                    "DNS servers (DNS test), %2 (speed test, only when you press it).")
+            .arg(checkHost, speedHost);
     if (historyFile)
-        note += QStringLiteral(" The connection history (each check's state and latency, outages, diagnoses and "
+        note += QCoreApplication::translate("Settings", " The connection history (each check's state and latency, outages, diagnoses and "
                                "test results) is kept in %1 on this computer only; it never leaves it, and Clear "
                                "history deletes it.")
                     .arg(QDir::toNativeSeparators(*historyFile));
@@ -191,7 +194,7 @@ QList<SettingSection> settingSections()
 {
     QList<SettingSection> sections;
     for (const SettingRange &range : numericSettingRanges()) {
-        const QString title = QString::fromUtf8(range.section);
+        const QString title = QCoreApplication::translate("Settings", range.section);
         if (sections.isEmpty() || sections.last().title != title)
             sections.append({title, {}});
         sections.last().fields.append(field(range));
@@ -206,8 +209,8 @@ SettingsPage::SettingsPage(AppServices services, QWidget *parent)
     , m_options(services.currentOptions())
     , m_fields(settingSections())
     , m_back(new QToolButton)
-    , m_reset(new QPushButton(QStringLiteral("Reset settings")))
-    , m_save(new QPushButton(QStringLiteral("Save")))
+    , m_reset(new QPushButton(QCoreApplication::translate("Settings", "Reset settings")))
+    , m_save(new QPushButton(QCoreApplication::translate("Settings", "Save")))
     , m_scroll(new QScrollArea)
 {
     QVBoxLayout *outer = beginFullPage(this, QStringLiteral("settingsPage"));
@@ -217,7 +220,7 @@ SettingsPage::SettingsPage(AppServices services, QWidget *parent)
     styleFilledButton(m_save);
     m_reset->setAutoDefault(false);
     m_save->setAutoDefault(false);
-    addPageTopBar(outer, m_back, QStringLiteral("Settings"), {}, {m_reset, m_save})
+    addPageTopBar(outer, m_back, QCoreApplication::translate("Settings", "Settings"), {}, {m_reset, m_save})
         ->setObjectName(QStringLiteral("settingsTopBar"));
 
     // The scrolling list of sections and the privacy note.
@@ -249,7 +252,7 @@ SettingsPage::SettingsPage(AppServices services, QWidget *parent)
     m_privacy->setWordWrap(true);
     m_privacy->setFont(uiFont(13));
     m_privacy->setPalette(textPalette(C::muted));
-    list->addWidget(new Panel(QStringLiteral("Privacy"), m_privacy));
+    list->addWidget(new Panel(QCoreApplication::translate("Settings", "Privacy"), m_privacy));
     list->addStretch(1);
 
     m_scroll->setWidget(body);
@@ -274,15 +277,15 @@ SettingsPage::SettingsPage(AppServices services, QWidget *parent)
 
 QWidget *SettingsPage::optionsPanel()
 {
-    SettingSection section{QStringLiteral("History and notifications"), {}};
+    SettingSection section{QCoreApplication::translate("Settings", "History and notifications"), {}};
     auto *content = new QWidget;
     auto *flow = new FlowLayout(16, 16, content);
 #ifdef PELINOR_HISTORY
     if (m_services.history) {
         // Checked with the other inputs, in the same way; it fills the page's options.
         Field days;
-        days.label = QStringLiteral("Keep history (days)");
-        days.help = QStringLiteral("Older entries are deleted");
+        days.label = QCoreApplication::translate("Settings", "Keep history (days)");
+        days.help = QCoreApplication::translate("Settings", "Older entries are deleted");
         days.key = QStringLiteral("historyDays");
         days.min = LocalOptions::lowestHistoryDays;
         days.max = LocalOptions::highestHistoryDays;
@@ -292,18 +295,28 @@ QWidget *SettingsPage::optionsPanel()
         flow->addWidget(inputBlock(section.fields.last(), section.title));
     }
 #endif
-    auto *notify = new SwitchCapsule(QStringLiteral("Desktop notifications"));
+    auto *notify = new SwitchCapsule(QCoreApplication::translate("Settings", "Desktop notifications"));
     notify->setObjectName(QStringLiteral("notificationsCapsule"));
     m_notifications = notify->toggle();
-    m_notifications->setAccessibleName(QStringLiteral("Desktop notifications"));
+    m_notifications->setAccessibleName(QCoreApplication::translate("Settings", "Desktop notifications"));
     m_notifications->setAccessibleDescription(
-        QStringLiteral("When the connection is lost, comes back, or is unstable beyond your router; at most one a minute"));
+        QCoreApplication::translate("Settings", "When the connection is lost, comes back, or is unstable beyond your router; at most one a minute"));
     m_notifications->setChecked(m_options.notifications);
     connect(m_notifications, &QAbstractButton::toggled, this, [this](bool on) { m_options.notifications = on; });
     flow->addWidget(notify);
+    // The program speaks the system's language when it has it; this keeps it in English.
+    auto *english = new SwitchCapsule(QCoreApplication::translate("Settings", "Always in English"));
+    english->setObjectName(QStringLiteral("englishCapsule"));
+    m_english = english->toggle();
+    m_english->setAccessibleName(QCoreApplication::translate("Settings", "Always in English"));
+    m_english->setAccessibleDescription(
+        QCoreApplication::translate("Settings", "Shows Pelinor in English whatever the system's language, from the next start"));
+    m_english->setChecked(m_options.englishOnly);
+    connect(m_english, &QAbstractButton::toggled, this, [this](bool on) { m_options.englishOnly = on; });
+    flow->addWidget(english);
 #ifdef PELINOR_HISTORY
     if (m_services.history) {
-        m_clearHistory = new QPushButton(QStringLiteral("Clear history"));
+        m_clearHistory = new QPushButton(QCoreApplication::translate("Settings", "Clear history"));
         m_clearHistory->setObjectName(QStringLiteral("clearHistory"));
         styleTextButton(m_clearHistory);
         m_clearHistory->setAutoDefault(false);
@@ -377,10 +390,10 @@ QCoro::Task<> SettingsPage::clearHistory()
 #ifdef PELINOR_HISTORY
     const AppServices services = m_services;
     const bool confirmed = co_await confirm(
-        this, QStringLiteral("Clear history?"),
-        QStringLiteral("Every recorded check, outage, diagnosis and test result is deleted from this computer. "
+        this, QCoreApplication::translate("Settings", "Clear history?"),
+        QCoreApplication::translate("Settings", "Every recorded check, outage, diagnosis and test result is deleted from this computer. "
                        "This cannot be undone."),
-        QStringLiteral("Clear"));
+        QCoreApplication::translate("Settings", "Clear"));
     if (!confirmed || !services.history)
         co_return;
     // The history writer answers once the rows are gone; the page waits for it, a while.
@@ -388,10 +401,10 @@ QCoro::Task<> SettingsPage::clearHistory()
     m_clearHistory->setEnabled(false);
     const std::optional<bool> cleared = co_await clearHistoryAwaited(services.history, std::chrono::seconds(10));
     if (!cleared)
-        services.log->add(QStringLiteral("History is not cleared yet: the history writer has not answered."),
+        services.log->add(QCoreApplication::translate("Settings", "History is not cleared yet: the history writer has not answered."),
                           LogLevel::warn);
     else if (*cleared)
-        services.log->add(QStringLiteral("History cleared."));
+        services.log->add(QCoreApplication::translate("Settings", "History cleared."));
     if (!self)
         co_return;
     self->m_clearHistory->setEnabled(true);
@@ -445,7 +458,7 @@ QCoro::Task<> SettingsPage::save()
     const AppServices services = m_services;
     applyStartAtLogin();
     if (services.options && !services.saveOptions(m_options))
-        services.log->add(QStringLiteral("Could not write %1; the history and notification options hold until the "
+        services.log->add(QCoreApplication::translate("Settings", "Could not write %1; the history and notification options hold until the "
                                          "program ends.")
                               .arg(QDir::toNativeSeparators(services.options->file())),
                           LogLevel::warn);
@@ -455,7 +468,7 @@ QCoro::Task<> SettingsPage::save()
         // The engine already holds the new settings; the page stays open for another try.
         co_return;
     }
-    services.log->add(QStringLiteral("Settings saved."));
+    services.log->add(QCoreApplication::translate("Settings", "Settings saved."));
     if (self)
         self->close();
 }
@@ -464,10 +477,10 @@ QCoro::Task<> SettingsPage::reset()
 {
     const QPointer<SettingsPage> self(this);
     const AppServices services = m_services;
-    const bool confirmed = co_await confirm(this, QStringLiteral("Reset settings?"),
-                                            QStringLiteral("All intervals, thresholds and limits go back to defaults. "
+    const bool confirmed = co_await confirm(this, QCoreApplication::translate("Settings", "Reset settings?"),
+                                            QCoreApplication::translate("Settings", "All intervals, thresholds and limits go back to defaults. "
                                                            "A saved DNS backup is kept so you can still restore your DNS."),
-                                            QStringLiteral("Reset"));
+                                            QCoreApplication::translate("Settings", "Reset"));
     if (!confirmed || !self)
         co_return;
     Settings defaults;
@@ -479,7 +492,7 @@ QCoro::Task<> SettingsPage::reset()
     } catch (const SettingsSaveError &) {
         co_return;
     }
-    services.log->add(QStringLiteral("Settings reset to defaults."));
+    services.log->add(QCoreApplication::translate("Settings", "Settings reset to defaults."));
     if (self)
         self->fillInputs();
 }

@@ -93,6 +93,7 @@ public:
     QScrollArea *scrollArea() const { return m_scroll; }
     // Present with the program's options (and the clear button with a history).
     ToggleSwitch *notificationsSwitch() const { return m_notifications; }
+    ToggleSwitch *englishSwitch() const { return m_english; }
     // Present with the program's background mode: "Keep monitoring when the window is
     // closed" (disabled where the desktop has no tray, and then the note says why) and
     // "Start at login".
@@ -122,6 +123,7 @@ private:
     Settings m_s;
     LocalOptions m_options;
     ToggleSwitch *m_notifications = nullptr;
+    ToggleSwitch *m_english = nullptr;
     ToggleSwitch *m_keepMonitoring = nullptr;
     ToggleSwitch *m_startAtLogin = nullptr;
     QLabel *m_trayNote = nullptr;

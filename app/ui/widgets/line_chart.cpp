@@ -1,6 +1,7 @@
 #include "ui/widgets/line_chart.h"
 
 #include "ui/widgets/layer_cache.h"
+#include <QCoreApplication>
 #include "ui/widgets/fonts.h"
 #include "ui/widgets/palette.h"
 
@@ -164,9 +165,9 @@ void LineChart::updateAccessibleText()
         if (last != s.values.crend())
             newest.append(s.label + QLatin1Char(' ') + chartAxisLabel(**last, m_unit));
     }
-    setAccessibleName(names.join(QStringLiteral(", ")) + QStringLiteral(" chart"));
+    setAccessibleName(names.join(QStringLiteral(", ")) + QCoreApplication::translate("Widgets", " chart"));
     setAccessibleDescription(showsEmptyText() ? m_emptyText
-                                              : QStringLiteral("Newest: ") + newest.join(QStringLiteral(", ")));
+                                              : QCoreApplication::translate("Widgets", "Newest: ") + newest.join(QStringLiteral(", ")));
 }
 
 void LineChart::renderChart(QPainter &painter) const

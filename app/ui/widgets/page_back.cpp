@@ -1,6 +1,7 @@
 #include "ui/widgets/page_back.h"
 
 #include "ui/widgets/fonts.h"
+#include <QCoreApplication>
 
 #include <QToolButton>
 
@@ -8,8 +9,8 @@ void stylePageBackButton(QToolButton *button)
 {
     button->setText(Icon::glyph(0xe5c4)); // arrow_back
     button->setFont(iconFont(24));
-    button->setToolTip(QStringLiteral("Back"));
-    button->setAccessibleName(QStringLiteral("Back"));
+    button->setToolTip(QCoreApplication::translate("Widgets", "Back"));
+    button->setAccessibleName(QCoreApplication::translate("Widgets", "Back"));
     button->setCursor(Qt::PointingHandCursor);
     button->setFixedSize(40, 40);
     button->setStyleSheet(QStringLiteral(

@@ -1,6 +1,7 @@
 #include "ui/widgets/score_ring.h"
 #include "ui/widgets/frame_pacer.h"
 #include "ui/widgets/on_screen.h"
+#include <QCoreApplication>
 
 #include "ui/widgets/layer_cache.h"
 #include "ui/widgets/fonts.h"
@@ -204,9 +205,9 @@ void ScoreRing::hideEvent(QHideEvent *event)
 void ScoreRing::updateAccessibleText()
 {
     const QString number = m_score ? QString::number(*m_score) : QStringLiteral("N/A");
-    setAccessibleName(QStringLiteral("Stability %1").arg(number));
-    setAccessibleDescription(m_score ? QStringLiteral("Stability score %1 of 100").arg(number)
-                                     : QStringLiteral("No stability score"));
+    setAccessibleName(QCoreApplication::translate("Widgets", "Stability %1").arg(number));
+    setAccessibleDescription(m_score ? QCoreApplication::translate("Widgets", "Stability score %1 of 100").arg(number)
+                                     : QCoreApplication::translate("Widgets", "No stability score"));
 }
 
 void ScoreRing::paintEvent(QPaintEvent *)
@@ -260,7 +261,7 @@ void ScoreRing::paintFace(QPainter &painter, const QColor &color)
     painter.setPen(m_score ? C::textColor : C::muted);
     painter.drawText(QPointF((m_size - numberMetrics.horizontalAdvance(number)) / 2, numberBaseline),
                      number);
-    const QString caption = QStringLiteral("STABILITY");
+    const QString caption = QCoreApplication::translate("Widgets", "STABILITY");
     painter.setFont(captionFont);
     painter.setPen(C::muted);
     painter.drawText(QPointF((m_size - captionMetrics.horizontalAdvance(caption)) / 2, captionBaseline),

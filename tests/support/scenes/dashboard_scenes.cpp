@@ -9,6 +9,7 @@
 #include "ui/dashboard/controls_panel.h"
 #include "ui/dashboard/dashboard.h"
 
+#include <QCoreApplication>
 #include <QApplication>
 
 #include <cmath>
@@ -37,7 +38,7 @@ SceneRig::SceneRig(Settings settings, bool quietConsole)
         log.setConsoleWriter([](const QByteArray &) {});
     const std::shared_ptr<SimulatedTimeSource> clock = time;
     log.setClock([clock] { return clock->now(); });
-    log.add(QStringLiteral("Ready. Press START BOOST to begin monitoring."));
+    log.add(QCoreApplication::translate("Startup", "Ready. Press START BOOST to begin monitoring."));
 
     // The lambdas decide synchronously and hand the value to a coroutine that takes it by
     // value: a coroutine lambda must not capture.
