@@ -173,13 +173,38 @@ Checkup *makeCheckup(AppServices services, QObject *parent, QList<CheckStep> ste
         if (engine)
             engine->countSent(bytes);
     });
-#ifdef PELINOR_HISTORY
-    // Kept once it has run to its end; a cancelled one examined only part of the line.
-    const QPointer<HistoryStore> history = services.history;
-    QObject::connect(checkup, &Checkup::finished, checkup, [checkup, history](const QString &summary) {
-        if (history && !checkup->cancelled())
-            history->addCheckup(checkupRecord(history->now(), checkup->findings(), summary));
-    });
-#endif
     return checkup;
+}
+
+std::optional<QDateTime> checkupKeepingTime(AppServices services)
+{
+#ifdef PELINOR_HISTORY
+    if (services.history)
+        return services.history->now();
+#else
+    Q_UNUSED(services);
+#endif
+    return std::nullopt;
+}
+
+QObject *checkupHistoryObject(AppServices services)
+{
+#ifdef PELINOR_HISTORY
+    return services.history;
+#else
+    Q_UNUSED(services);
+    return nullptr;
+#endif
+}
+
+void keepCheckup(AppServices services, const QDateTime &at, const QList<CheckFinding> &findings)
+{
+#ifdef PELINOR_HISTORY
+    if (services.history)
+        services.history->addCheckup(checkupRecord(at, findings, checkupSummary(findings)));
+#else
+    Q_UNUSED(services);
+    Q_UNUSED(at);
+    Q_UNUSED(findings);
+#endif
 }
