@@ -56,18 +56,34 @@ QCoro::Task<CheckFinding> routerStep(QPointer<NetworkEngine> engine, std::shared
     co_return routerFinding(ping, dnsAnswers);
 }
 
-QString alternativeText(const std::optional<QList<DnsResult>> &results)
+QString alternativeText(const DnsResult &best)
 {
+    const QString cached = QString::number(qRound(*best.medianMs()));
+    if (!best.uncachedMs)
+        return QCoreApplication::translate("Services", "%1 (%2), %3 ms").arg(best.label, best.server, cached);
+    return QCoreApplication::translate("Checkup", "%1 (%2): %3 ms cached, %4 ms uncached")
+        .arg(best.label, best.server, cached, QString::number(qRound(*best.uncachedMs)));
+}
+
+// The benchmark's recommendation, then the other fully answering alternatives behind it,
+// fastest first: the DNS check names the first of them that answers honestly.
+QList<DnsAlternative> alternativeCandidates(const std::optional<QList<DnsResult>> &results)
+{
+    QList<DnsAlternative> candidates;
     if (!results)
-        return {};
+        return candidates;
     const auto best = dnsRecommendation(*results);
     if (!best || !best->medianMs())
-        return {};
-    const QString cached = QString::number(qRound(*best->medianMs()));
-    if (!best->uncachedMs)
-        return QCoreApplication::translate("Services", "%1 (%2), %3 ms").arg(best->label, best->server, cached);
-    return QCoreApplication::translate("Checkup", "%1 (%2): %3 ms cached, %4 ms uncached")
-        .arg(best->label, best->server, cached, QString::number(qRound(*best->uncachedMs)));
+        return candidates;
+    bool behindBest = false;
+    for (const DnsResult &result : *results) {
+        if (result.server == best->server)
+            behindBest = true;
+        if (!behindBest || result.isCurrent() || result.failures() != 0 || !result.medianMs())
+            continue;
+        candidates.append(DnsAlternative{result.server, 53, alternativeText(result)});
+    }
+    return candidates;
 }
 
 QCoro::Task<CheckFinding> dnsStep(QPointer<NetworkEngine> engine, std::shared_ptr<CheckCounter> counter)
@@ -77,7 +93,7 @@ QCoro::Task<CheckFinding> dnsStep(QPointer<NetworkEngine> engine, std::shared_pt
     DnsCheckSetup setup;
     setup.server = firstIpv4(engine->info().dnsServers).value_or(QString());
     setup.knownName = testDomains().first();
-    setup.alternative = alternativeText(engine->dnsResults());
+    setup.candidates = alternativeCandidates(engine->dnsResults());
     co_return co_await checkDns(setup, std::move(counter));
 }
 
@@ -157,13 +173,38 @@ Checkup *makeCheckup(AppServices services, QObject *parent, QList<CheckStep> ste
         if (engine)
             engine->countSent(bytes);
     });
-#ifdef PELINOR_HISTORY
-    // Kept once it has run to its end; a cancelled one examined only part of the line.
-    const QPointer<HistoryStore> history = services.history;
-    QObject::connect(checkup, &Checkup::finished, checkup, [checkup, history](const QString &summary) {
-        if (history && !checkup->cancelled())
-            history->addCheckup(checkupRecord(history->now(), checkup->findings(), summary));
-    });
-#endif
     return checkup;
+}
+
+std::optional<QDateTime> checkupKeepingTime(AppServices services)
+{
+#ifdef PELINOR_HISTORY
+    if (services.history)
+        return services.history->now();
+#else
+    Q_UNUSED(services);
+#endif
+    return std::nullopt;
+}
+
+QObject *checkupHistoryObject(AppServices services)
+{
+#ifdef PELINOR_HISTORY
+    return services.history;
+#else
+    Q_UNUSED(services);
+    return nullptr;
+#endif
+}
+
+void keepCheckup(AppServices services, const QDateTime &at, const QList<CheckFinding> &findings)
+{
+#ifdef PELINOR_HISTORY
+    if (services.history)
+        services.history->addCheckup(checkupRecord(at, findings, checkupSummary(findings)));
+#else
+    Q_UNUSED(services);
+    Q_UNUSED(at);
+    Q_UNUSED(findings);
+#endif
 }

@@ -115,10 +115,16 @@ private Q_SLOTS:
         setup.port = kRewritingPort;
         setup.knownName = QStringLiteral("router.test");
         setup.freshDomain = QStringLiteral("test");
-        const CheckFinding finding = awaitTask(checkDns(setup, std::make_shared<CheckCounter>()), 10s);
+        // The faster alternative rewrites failures as well: the honest one is named.
+        setup.candidates = {DnsAlternative{router, kRewritingPort, QStringLiteral("Rewriting")},
+                            DnsAlternative{router, 53, QStringLiteral("Honest")}};
+        auto counter = std::make_shared<CheckCounter>();
+        const CheckFinding finding = awaitTask(checkDns(setup, counter), 10s);
         m_rewriting.stop();
         QCOMPARE(finding.status, CheckStatus::problem);
         QVERIFY2(finding.finding.contains(QStringLiteral("rewrites failures")), qPrintable(finding.finding));
+        QCOMPARE(finding.advice, QStringLiteral("Use an honest DNS server: Honest."));
+        QCOMPARE(counter->packets(), 5);
     }
 
     void fullSizePacketsPassACleanLink()

@@ -366,6 +366,69 @@ private Q_SLOTS:
             QCOMPARE(finding.advice, QStringLiteral("Use an honest DNS server: Quad (10.0.0.9): 5 ms cached, 20 ms uncached."));
     }
 
+    void honestNxdomainAnswer_data()
+    {
+        QTest::addColumn<bool>("answered");
+        QTest::addColumn<int>("rcode");
+        QTest::addColumn<int>("answers");
+        QTest::addColumn<bool>("honest");
+        QTest::newRow("NXDOMAIN") << true << 3 << 0 << true;
+        QTest::newRow("an address for a name that does not exist") << true << 0 << 1 << false;
+        QTest::newRow("no error and no address") << true << 0 << 0 << true;
+        QTest::newRow("no answer at all") << false << 0 << 0 << false;
+    }
+    void honestNxdomainAnswer()
+    {
+        QFETCH(bool, answered);
+        QFETCH(int, rcode);
+        QFETCH(int, answers);
+        QFETCH(bool, honest);
+        const std::optional<DnsAnswer> answer =
+            answered ? std::optional<DnsAnswer>(DnsAnswer{5, rcode, answers}) : std::nullopt;
+        QCOMPARE(answersNxdomainHonestly(answer), honest);
+    }
+
+    void alternativeMustAnswerHonestly_data()
+    {
+        QTest::addColumn<QList<bool>>("rewrites"); // per candidate, fastest first
+        QTest::addColumn<int>("maxCandidates");
+        QTest::addColumn<QString>("advice");
+        QTest::addColumn<int>("packets");
+        QTest::newRow("the fastest is honest") << QList<bool>{false, false} << 2 << QStringLiteral("Switch to A.") << 4;
+        QTest::newRow("the fastest rewrites, the next is honest")
+            << QList<bool>{true, false} << 2 << QStringLiteral("Switch to B.") << 5;
+        QTest::newRow("every candidate rewrites")
+            << QList<bool>{true, true} << 2 << QStringLiteral("Switch to another DNS server.") << 5;
+        QTest::newRow("the honest one is beyond the count asked")
+            << QList<bool>{true, false} << 1 << QStringLiteral("Switch to another DNS server.") << 4;
+    }
+    void alternativeMustAnswerHonestly()
+    {
+        QFETCH(QList<bool>, rewrites);
+        QFETCH(int, maxCandidates);
+        QFETCH(QString, advice);
+        QFETCH(int, packets);
+        // The current resolver answers slowly, so the advice names the alternative.
+        FakeResolver current(QStringLiteral("www.known.test"), false, 450);
+        std::vector<std::unique_ptr<FakeResolver>> alternatives;
+        DnsCheckSetup setup;
+        setup.server = QStringLiteral("127.0.0.1");
+        setup.port = current.port();
+        setup.knownName = QStringLiteral("www.known.test");
+        setup.freshDomain = QStringLiteral("fresh.test");
+        setup.maxCandidates = maxCandidates;
+        const QStringList names{QStringLiteral("A"), QStringLiteral("B")};
+        for (qsizetype i = 0; i < rewrites.size(); ++i) {
+            alternatives.push_back(std::make_unique<FakeResolver>(QStringLiteral("www.known.test"), rewrites[i], 0));
+            setup.candidates.append(DnsAlternative{QStringLiteral("127.0.0.1"), alternatives.back()->port(), names[i]});
+        }
+        auto counter = std::make_shared<CheckCounter>();
+        const CheckFinding finding = awaitTask(checkDns(setup, counter), 10s);
+        QCOMPARE(finding.status, CheckStatus::worthALook);
+        QCOMPARE(finding.advice, advice);
+        QCOMPARE(counter->packets(), packets);
+    }
+
     void dnsCheckTimesFreshNamesApart()
     {
         // The known name comes from the cache at once, a fresh one 40 ms later: the

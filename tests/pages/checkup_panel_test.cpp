@@ -38,6 +38,25 @@ QCoro::Task<CheckFinding> scripted(CheckFinding finding, std::chrono::millisecon
     co_return finding;
 }
 
+#ifdef PELINOR_HISTORY
+// A history in a folder of its own, and the checkups it keeps around now.
+struct KeptCheckups
+{
+    QTemporaryDir dir;
+    HistoryStore history{dir.path()};
+    // The services with this history.
+    AppServices with(AppServices services)
+    {
+        services.history = &history;
+        return services;
+    }
+    QList<CheckupRecord> operator()()
+    {
+        return history.checkups(history.now().addSecs(-3600), history.now().addSecs(3600));
+    }
+};
+#endif
+
 CheckStep step(CheckKind kind, CheckStatus status, QString text, QString advice, std::chrono::milliseconds wait)
 {
     const CheckFinding finding{kind, status, std::move(text), std::move(advice)};
@@ -126,13 +145,8 @@ private Q_SLOTS:
     void finishedCheckupIsKeptCancelledIsNot()
     {
         PagesRig rig;
-        QTemporaryDir dir;
-        HistoryStore history(dir.path());
-        AppServices services = rig.services();
-        services.history = &history;
-        const auto kept = [&history] {
-            return history.checkups(history.now().addSecs(-3600), history.now().addSecs(3600));
-        };
+        KeptCheckups kept;
+        const AppServices services = kept.with(rig.services());
         CheckupPanel panel(services);
         panel.setSteps(crowdedLab);
         panel.show();
@@ -277,10 +291,15 @@ private Q_SLOTS:
         rig.speedResult.latency.idleMedianMs = 12;
         rig.speedResult.latency.down.addedMs = 250;
         rig.speedResult.latency.grade = QStringLiteral("D");
-        QWidget window;
-        CheckupPanel *panel = panelOnCard(window, rig.services());
-        window.resize(560, 300);
+#ifdef PELINOR_HISTORY
+        KeptCheckups kept;
+        const AppServices services = kept.with(rig.services());
+#else
         const AppServices services = rig.services();
+#endif
+        QWidget window;
+        CheckupPanel *panel = panelOnCard(window, services);
+        window.resize(560, 300);
         panel->setSteps([services] { return underLoadOnly(services); });
         window.show();
         QSignalSpy finished(panel, &CheckupPanel::checkupFinished);
@@ -294,6 +313,10 @@ private Q_SLOTS:
         QCOMPARE(offer->text(), metered ? QStringLiteral("Run speed test (up to 6 MB)")
                                         : QStringLiteral("Run speed test (up to 30 MB)"));
         QVERIFY(offer->accessibleDescription().contains(metered ? QStringLiteral("6 MB") : QStringLiteral("30 MB")));
+#ifdef PELINOR_HISTORY
+        // Kept once the offer is answered, with what it brought.
+        QCOMPARE(kept().size(), 0);
+#endif
         const QString out = qEnvironmentVariable("PELINOR_PICTURES");
         if (!out.isEmpty() && !metered)
             QVERIFY(window.grab().save(out + QStringLiteral("/checkup_load_offer.png")));
@@ -312,6 +335,10 @@ private Q_SLOTS:
             QCOMPARE(rig.speedTests, 0);
             QCOMPARE(panel->findings().value(0).status, CheckStatus::couldNotCheck);
             QVERIFY(offer->isVisible());
+#ifdef PELINOR_HISTORY
+            QTRY_COMPARE(kept().size(), 1);
+            QCOMPARE(kept().first().findings.value(0).status, CheckStatus::couldNotCheck);
+#endif
             return;
         }
         QTRY_COMPARE(panel->findings().value(0).status, CheckStatus::problem);
@@ -321,11 +348,39 @@ private Q_SLOTS:
                                 "(idle 12.0 ms)."));
         QCOMPARE(panel->summary(), panel->findings().value(0).finding + u' ' + panel->findings().value(0).advice);
         QVERIFY(!offer->isVisible());
+#ifdef PELINOR_HISTORY
+        QTRY_COMPARE(kept().size(), 1);
+        QCOMPARE(kept().first().findings.value(0).check, QStringLiteral("under_load"));
+        QCOMPARE(kept().first().findings.value(0).status, CheckStatus::problem);
+        QCOMPARE(kept().first().findings.value(0).finding, panel->findings().value(0).finding);
+        QCOMPARE(kept().first().summary, panel->summary());
+#endif
         // The longer texts take their height at the next layout pass.
         QTest::qWait(50);
         if (!out.isEmpty() && !metered)
             QVERIFY(window.grab().save(out + QStringLiteral("/checkup_load_graded.png")));
     }
+
+#ifdef PELINOR_HISTORY
+    // A checkup whose speed-test offer is still open when the panel goes is kept as it is.
+    void openOfferIsKeptWhenThePanelGoes()
+    {
+        PagesRig rig;
+        KeptCheckups kept;
+        const AppServices services = kept.with(rig.services());
+        auto panel = std::make_unique<CheckupPanel>(services);
+        panel->setSteps([services] { return underLoadOnly(services); });
+        panel->show();
+        QSignalSpy finished(panel.get(), &CheckupPanel::checkupFinished);
+        QTest::mouseClick(panel->runButton(), Qt::LeftButton);
+        QTRY_COMPARE(finished.size(), 1);
+        QVERIFY(panel->loadTestButton());
+        QCOMPARE(kept().size(), 0);
+        panel.reset();
+        QCOMPARE(kept().size(), 1);
+        QCOMPARE(kept().first().findings.value(0).status, CheckStatus::couldNotCheck);
+    }
+#endif
 
     // A test of the last hour is taken as it is: no offer, nothing sent.
     void aRecentSpeedTestIsTakenAsItIs()

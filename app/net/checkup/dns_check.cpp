@@ -9,6 +9,8 @@
 #include <QNetworkDatagram>
 #include <QUdpSocket>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int nxdomain = 3;
@@ -77,7 +79,27 @@ QCoro::Task<CheckFinding> checkDns(DnsCheckSetup setup, std::shared_ptr<CheckCou
     const auto known = co_await askResolver(setup.server, setup.port, setup.knownName, setup.timeout, counter);
     const QString fresh = randomDnsLabel() + QLatin1Char('.') + setup.freshDomain;
     const auto freshAnswer = co_await askResolver(setup.server, setup.port, fresh, setup.timeout, counter);
-    co_return dnsFinding(setup.server, known, freshAnswer, setup.alternative);
+    QString alternative = setup.alternative;
+    if (!setup.candidates.isEmpty()) {
+        // An alternative that rewrites failures is no cure: the first honest one is named.
+        alternative.clear();
+        const qsizetype asked = std::min<qsizetype>(setup.candidates.size(), std::max(setup.maxCandidates, 0));
+        for (qsizetype i = 0; i < asked; ++i) {
+            const DnsAlternative candidate = setup.candidates.at(i);
+            const QString missing = randomDnsLabel() + QLatin1Char('.') + setup.freshDomain;
+            const auto answer = co_await askResolver(candidate.server, candidate.port, missing, setup.candidateTimeout, counter);
+            if (answersNxdomainHonestly(answer)) {
+                alternative = candidate.text;
+                break;
+            }
+        }
+    }
+    co_return dnsFinding(setup.server, known, freshAnswer, alternative);
+}
+
+bool answersNxdomainHonestly(const std::optional<DnsAnswer> &answer)
+{
+    return answer && (answer->rcode == nxdomain || answer->answers == 0);
 }
 
 CheckFinding dnsFinding(const QString &server, const std::optional<DnsAnswer> &known,

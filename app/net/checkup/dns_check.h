@@ -3,6 +3,7 @@
 #include "net/checkup/checkup.h"
 
 #include <QCoroTask>
+#include <QList>
 #include <QString>
 
 #include <chrono>
@@ -25,6 +26,14 @@ QCoro::Task<std::optional<DnsAnswer>> askResolver(QString server, quint16 port, 
                                                   std::chrono::milliseconds timeout,
                                                   std::shared_ptr<CheckCounter> counter);
 
+// An alternative resolver to name in the advice: where it listens and how it is named.
+struct DnsAlternative
+{
+    QString server; // an IPv4 literal
+    quint16 port = 53;
+    QString text; // "Cloudflare (1.1.1.1): 12 ms cached, 30 ms uncached"
+};
+
 // The resolver the DNS check examines and the names it asks.
 struct DnsCheckSetup
 {
@@ -36,9 +45,19 @@ struct DnsCheckSetup
     QString freshDomain = QStringLiteral("example.com");
     std::chrono::milliseconds timeout{2000};
     // The fastest honest alternative, as "Cloudflare (1.1.1.1): 12 ms cached, 30 ms
-    // uncached"; empty when there is none to name.
+    // uncached"; empty when there is none to name. Used as it is when `candidates` is empty.
     QString alternative;
+    // Alternatives from the benchmark, fastest first: the check asks at most
+    // `maxCandidates` of them, each for a random name that does not exist, and names the
+    // first that answers it honestly (none: no alternative is named).
+    QList<DnsAlternative> candidates;
+    int maxCandidates = 2;
+    std::chrono::milliseconds candidateTimeout{800};
 };
+
+// Whether a resolver's answer for a name that does not exist is honest: it answered, and
+// with NXDOMAIN or no address. No answer is not honest: nothing shows it.
+bool answersNxdomainHonestly(const std::optional<DnsAnswer> &answer);
 
 // Times the resolver for a known name (asked twice, the second time counts) and for a
 // fresh random name, and reads its answer for that name: a resolver that gives an address

@@ -40,6 +40,7 @@ CheckupPanel::CheckupPanel(AppServices services, QWidget *parent)
     , m_rows(new QVBoxLayout(m_list))
 {
     setObjectName(QStringLiteral("checkupPanel"));
+    m_history = checkupHistoryObject(services);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
@@ -73,6 +74,24 @@ CheckupPanel::CheckupPanel(AppServices services, QWidget *parent)
 
     connect(m_run, &QPushButton::clicked, this, [this] { runUnawaited(runCheckup(), this, m_services.log, {}); });
     connect(m_cancel, &QPushButton::clicked, this, &CheckupPanel::cancel);
+}
+
+CheckupPanel::~CheckupPanel()
+{
+    keepPending();
+}
+
+void CheckupPanel::keepPending()
+{
+    if (!m_pendingAt)
+        return;
+    const QDateTime at = *m_pendingAt;
+    m_pendingAt.reset();
+    // The program may close the history before the dialog.
+    AppServices services = m_services;
+    if (!m_history)
+        services.history = nullptr;
+    keepCheckup(services, at, m_findings);
 }
 
 QString CheckupPanel::summary() const
@@ -162,6 +181,8 @@ QCoro::Task<> CheckupPanel::runLoadTest()
     }
     if (m_summary->isVisible())
         m_summary->setText(checkupSummary(m_findings));
+    // The speed test ran, was declined or failed: the checkup is kept as it stands now.
+    keepPending();
     if (!button)
         co_return;
     if (finding.status == CheckStatus::couldNotCheck) {
@@ -186,6 +207,7 @@ QCoro::Task<> CheckupPanel::runCheckup()
         if (!self || !go)
             co_return;
     }
+    keepPending();
     clearRows(m_rows);
     m_rowLabels.clear();
     m_findings.clear();
@@ -201,6 +223,13 @@ QCoro::Task<> CheckupPanel::runCheckup()
     m_checkup = nullptr;
     checkup->deleteLater();
     const QString summary = checkupSummary(findings);
+    // A cancelled checkup examined only part of the line and is not kept; one with the
+    // speed-test offer open is kept once the offer is taken up or the panel goes.
+    if (!checkup->cancelled()) {
+        m_pendingAt = checkupKeepingTime(m_services);
+        if (!m_loadTest)
+            keepPending();
+    }
     m_summary->setText(summary);
     m_summary->show();
     setRunning(false);

@@ -4,11 +4,13 @@
 #include "services/app_services.h"
 
 #include <QCoroTask>
+#include <QDateTime>
 #include <QPointer>
 #include <QPushButton>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QVBoxLayout;
@@ -20,6 +22,8 @@ class CheckupPanel : public QWidget
     Q_OBJECT
 public:
     explicit CheckupPanel(AppServices services, QWidget *parent = nullptr);
+    // A checkup still waiting on the speed-test offer is kept as it stands.
+    ~CheckupPanel() override;
 
     QPushButton *runButton() const { return m_run; }
     QPushButton *cancelButton() const { return m_cancel; }
@@ -49,6 +53,8 @@ private:
     void addFinding(const CheckFinding &finding);
     void offerLoadTest();
     void setRunning(bool running);
+    // Keeps the finished checkup not yet kept, with the findings as they stand now.
+    void keepPending();
 
     AppServices m_services;
     QPushButton *m_run;
@@ -61,4 +67,7 @@ private:
     QPointer<Checkup> m_checkup;
     QList<CheckFinding> m_findings;
     StepsFn m_steps;
+    // When the last checkup finished, while it waits on the speed-test offer to be kept.
+    std::optional<QDateTime> m_pendingAt;
+    QPointer<QObject> m_history;
 };
