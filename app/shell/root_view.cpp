@@ -4,6 +4,7 @@
 #include "ui/widgets/palette.h"
 #include "ui/widgets/window_cover.h"
 
+#include <QDialog>
 #include <QFocusEvent>
 #include <QPixmap>
 #include <QScreen>
@@ -25,7 +26,12 @@ RootView::RootView(QWidget *parent)
 RootView::~RootView()
 {
     Q_EMIT detached();
-    // Screens go before the services they read.
+    // Screens go before the services they read; so do the dialogs, which sit on the
+    // window above the view (a checkup waiting on its offer keeps itself as it goes).
+    if (QWidget *top = window(); top != this) {
+        for (QDialog *dialog : top->findChildren<QDialog *>(Qt::FindDirectChildrenOnly))
+            delete dialog;
+    }
     delete m_content;
     m_content = nullptr;
     while (!m_owned.isEmpty())

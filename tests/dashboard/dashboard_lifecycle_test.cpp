@@ -5,6 +5,8 @@
 #include "shell/corvane_app.h"
 #include "shell/root_view.h"
 
+#include <QDialog>
+#include <QPointer>
 #include <QTest>
 
 using scenes::SceneRig;
@@ -84,6 +86,18 @@ private Q_SLOTS:
         const int probes = rig.probes;
         rig.time->advance(std::chrono::minutes(5));
         QCOMPARE(rig.probes, probes);
+    }
+
+    void dialogsGoBeforeTheServices()
+    {
+        SceneRig rig(Settings(), false);
+        QWidget window;
+        RootView *view = rootViewFor(new CorvaneApp(rig.services()));
+        view->setParent(&window);
+        const QPointer<QDialog> dialog = new QDialog(&window);
+        dialog->show();
+        delete view; // the services the dialog reads go with the view
+        QVERIFY(dialog.isNull());
     }
 
     void minimisingKeepsMonitoring()
