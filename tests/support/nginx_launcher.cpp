@@ -45,8 +45,10 @@ Nginx::Nginx(NginxPlace place)
     if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0)
         return;
 
-    m_httpPort = place.httpPort ? place.httpPort : freePort();
-    m_httpsPort = place.httpsPort ? place.httpsPort : freePort();
+    // Picked together, so that the two listeners never ask for the same port.
+    const QList<quint16> picked = freePorts(2);
+    m_httpPort = place.httpPort ? place.httpPort : picked[0];
+    m_httpsPort = place.httpsPort ? place.httpsPort : picked[1];
     // "user": nginx run as root hands its temporary folders to "nobody", which a
     // root mapped into a user namespace cannot; they stay with the user running it.
     const QString conf = QStringLiteral(R"(master_process off;
